@@ -1,0 +1,1 @@
+// A layer whose sources have not arrived yet still builds as a library.

@@ -1,0 +1,96 @@
+#include "support/DisplayServer.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qvtest
+{
+namespace
+{
+// A display number whose lock file nobody holds; Xvfb itself refuses a taken one.
+int freeDisplayNumber()
+{
+    for (int n = 90 + (static_cast<int> (::getpid()) % 400);; ++n)
+    {
+        const auto lock = "/tmp/.X" + std::to_string (n) + "-lock";
+        const auto socket = "/tmp/.X11-unix/X" + std::to_string (n);
+        struct stat st;
+        if (::stat (lock.c_str(), &st) != 0 && ::stat (socket.c_str(), &st) != 0)
+            return n;
+    }
+}
+} // namespace
+
+DisplayServer::DisplayServer()
+{
+    for (int attempt = 0; attempt < 5 && ! xvfb; ++attempt)
+    {
+        name = ":" + std::to_string (freeDisplayNumber() + attempt);
+        auto server = std::make_unique<ChildProcess> (ChildProcess::Options {
+            { "/usr/bin/Xvfb", name, "-screen", "0", "1920x1200x24", "-nolisten", "tcp" }, {}, {}, "/dev/null", "/dev/null" });
+        const auto socket = "/tmp/.X11-unix/X" + name.substr (1);
+        const bool up = waitUntil ([&] {
+            struct stat st;
+            return ::stat (socket.c_str(), &st) == 0 || ! server->running();
+        }, std::chrono::seconds (10));
+        if (up && server->running())
+            xvfb = std::move (server);
+    }
+    if (! xvfb)
+        throw std::runtime_error ("Xvfb did not start");
+    ::setenv ("DISPLAY", name.c_str(), 1);
+
+    windowManager = std::make_unique<ChildProcess> (ChildProcess::Options {
+        { "/usr/bin/openbox" }, { { "DISPLAY", name } }, {}, "/dev/null", "/dev/null" });
+    // openbox is ready once it owns the EWMH check window that wmctrl reads.
+    waitUntil ([&] {
+        int rc = -1;
+        runAndCapture ({ "wmctrl", "-m" }, &rc);
+        return rc == 0;
+    }, std::chrono::seconds (10));
+}
+
+DisplayServer::~DisplayServer()
+{
+    windowManager.reset();
+    xvfb.reset();
+}
+
+std::string DisplayServer::listWindows() const { return runAndCapture ({ "wmctrl", "-lx" }); }
+
+std::string DisplayServer::findWindow (const std::string& match) const
+{
+    const auto list = listWindows();
+    size_t start = 0;
+    while (start < list.size())
+    {
+        auto end = list.find ('\n', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const auto line = list.substr (start, end - start);
+        if (line.find (match) != std::string::npos)
+            return line.substr (0, line.find (' '));
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string DisplayServer::windowTitle (const std::string& windowId) const
+{
+    // xprop prints: WM_NAME(UTF8_STRING) = "title"
+    const auto out = runAndCapture ({ "xprop", "-id", windowId, "WM_NAME" });
+    const auto open = out.find ('"');
+    const auto close = out.rfind ('"');
+    return open != std::string::npos && close > open ? out.substr (open + 1, close - open - 1) : std::string {};
+}
+
+bool DisplayServer::closeWindow (const std::string& windowId) const
+{
+    int rc = -1;
+    runAndCapture ({ "wmctrl", "-i", "-c", windowId }, &rc);
+    return rc == 0;
+}
+} // namespace qvtest

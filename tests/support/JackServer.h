@@ -1,0 +1,25 @@
+#pragma once
+
+#include "support/ChildProcess.h"
+
+#include <memory>
+#include <string>
+
+namespace qvtest
+{
+// jackd with its dummy driver (48 kHz, 256 frames) under a private server name, for tests that need
+// a real audio device. The constructor sets JACK_DEFAULT_SERVER for this process, so JUCE's JACK
+// device type reaches this server; the destructor stops it by process id.
+class JackServer
+{
+public:
+    explicit JackServer (int sampleRate = 48000, int blockSize = 256);
+    ~JackServer();
+
+    const std::string& serverName() const { return name; }
+
+private:
+    std::string name;
+    std::unique_ptr<ChildProcess> server;
+};
+} // namespace qvtest
