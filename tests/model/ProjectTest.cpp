@@ -1,0 +1,92 @@
+#include "model/Project.h"
+
+#include <gtest/gtest.h>
+
+using namespace marrowick::lab;
+
+TEST (ProjectDefaults, NewProjectHasDocumentedDefaults)
+{
+    Project p;
+    EXPECT_EQ (p.title, "Untitled");
+    EXPECT_EQ (p.projectSampleRate, 44100);
+    EXPECT_EQ (p.numerator, 4);
+    EXPECT_EQ (p.denominator, 4);
+    EXPECT_FALSE (p.hasTimeSignature);
+    EXPECT_FALSE (p.tempoBpm.has_value());
+    EXPECT_FALSE (p.renderRange.has_value());
+    EXPECT_EQ (p.revision, 0);
+    EXPECT_EQ (p.minimumReaderVersion, 1);
+    EXPECT_EQ (p.masterGainDb, 0.0);
+    EXPECT_TRUE (p.masterEq.isDefault());
+    EXPECT_EQ (p.uiState.mode, "edit");
+    EXPECT_EQ (p.uiState.shelfTab, "clip");
+    EXPECT_EQ (p.uiState.pixelsPerSecond, 100.0);
+    EXPECT_TRUE (p.extensions.isVoid());
+}
+
+TEST (ProjectDefaults, ClipAndTrackDefaults)
+{
+    Clip c;
+    EXPECT_EQ (c.fadeCurve, "linear");
+    EXPECT_EQ (c.timelineStartFrame, 0);
+    EXPECT_EQ (c.timelineDurationFrames, 0);
+    EXPECT_EQ (c.sourceInFrame, 0);
+    EXPECT_EQ (c.sourceOutFrame, 0);
+    EXPECT_EQ (c.fadeInFrames + c.fadeOutFrames, 0);
+    EXPECT_EQ (c.gainDb, 0.0);
+    EXPECT_FALSE (c.locked);
+    ASSERT_TRUE (c.processors.isArray());
+    EXPECT_EQ (c.processors.size(), 0);
+
+    Track t;
+    EXPECT_EQ (t.colorToken, "orange");
+    EXPECT_TRUE (t.channelEq.isDefault());
+}
+
+TEST (ChannelEqDefault, AnyDifferenceMakesItNonDefault)
+{
+    ChannelEq eq;
+    EXPECT_TRUE (eq.isDefault());
+
+    auto nearly = eq;
+    nearly.bands[0].q = 0.7070001;
+    EXPECT_FALSE (nearly.isDefault());
+
+    auto switchedOn = eq;
+    switchedOn.on = true;
+    EXPECT_FALSE (switchedOn.isDefault());
+
+    auto otherGain = eq;
+    otherGain.bands[3].gainDb = 0.5;
+    EXPECT_FALSE (otherGain.isDefault());
+}
+
+TEST (ProjectCopy, ReplacingProcessorsInCopyLeavesOriginal)
+{
+    Project original;
+    Track track;
+    Clip clip;
+    auto* entry = new juce::DynamicObject();
+    entry->setProperty ("algorithmId", "drovelin-pt-offline");
+    clip.processors = juce::Array<juce::var> { juce::var (entry) };
+    track.clips.push_back (clip);
+    original.tracks.push_back (track);
+
+    Project copy = original;
+    // The copy shares the JSON handle until an edit assigns a new value.
+    EXPECT_EQ (copy.tracks[0].clips[0].processors.getArray(), original.tracks[0].clips[0].processors.getArray());
+
+    copy.tracks[0].clips[0].processors = juce::Array<juce::var>();
+    EXPECT_EQ (original.tracks[0].clips[0].processors.size(), 1);
+    EXPECT_EQ (copy.tracks[0].clips[0].processors.size(), 0);
+}
+
+TEST (ProjectTables, MembershipIsExact)
+{
+    EXPECT_TRUE (isTrackColourToken ("aqua"));
+    EXPECT_FALSE (isTrackColourToken ("Orange"));
+    EXPECT_TRUE (isFadeCurveName ("s-curve"));
+    EXPECT_FALSE (isFadeCurveName ("scurve"));
+    EXPECT_TRUE (isAssetSourceKind ("project-copy"));
+    EXPECT_FALSE (isAssetSourceKind (""));
+}
