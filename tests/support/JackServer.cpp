@@ -1,5 +1,6 @@
 #include "support/JackServer.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <jack/jack.h>
 #include <stdexcept>
@@ -37,6 +38,13 @@ JackServer::JackServer (int sampleRate, int blockSize)
 JackServer::~JackServer()
 {
     ::unsetenv ("JACK_DEFAULT_SERVER");
+    // A killed jackd never leaves the machine-wide server registry, which holds only eight entries;
+    // SIGTERM lets it unregister. SIGKILL (the ChildProcess destructor) stays the fallback.
+    if (server->running())
+    {
+        server->signal (SIGTERM);
+        server->waitFor (std::chrono::seconds (5));
+    }
     server.reset();
 }
 } // namespace qvtest
