@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace marrowick
+{
+// A sound the session knows, named by the SHA-256 of its final WAV.
+struct SoundItem
+{
+    juce::String artifactId;
+    juce::String title;
+    juce::String sampleClass;
+    juce::String createdAt;
+    juce::String jobId;
+    juce::File file;
+    double duration = 0.0;
+    double tempo = 0.0;
+    double measuredTempo = 0.0;
+    int sampleRate = 0;
+    int channels = 0;
+    bool kept = false;
+    bool cached = false;
+    juce::StringArray qualityFlags;
+
+    bool operator== (const SoundItem&) const = default;
+};
+} // namespace marrowick
