@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+
+namespace marrowick::platform
+{
+// File operations that survive a crash or power loss at any moment: each either happened and is on
+// the disk, or did not happen. Every function answers false on any system error and sets errno.
+
+// Moves `source` to `target` with write-through: the source's data is flushed first, the move is
+// one rename, and the folders are flushed afterwards. With replaceExisting false an existing target
+// makes the move fail (EEXIST) and nothing changes.
+bool moveFileWriteThrough (const juce::File& source, const juce::File& target, bool replaceExisting);
+
+enum class LinkOutcome
+{
+    linked,  // target is a hard link to source
+    copied,  // links were impossible here (other volume, no link support); target is a new copy
+    failed   // nothing was created
+};
+
+// Creates `target` as a hard link to `source`, or, where the file system cannot link, as a copy.
+// Never replaces an existing target.
+LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target);
+
+// Copies `source` into a new file `target` (failing when target exists) and flushes it. A failed
+// copy removes what it created.
+bool copyToNewFile (const juce::File& source, const juce::File& target);
+
+// Writes the bytes into `file`, creating it (failing when it exists if mustBeNew, else truncating
+// it) and flushing it to the disk before answering true. A failed write removes a file it created.
+bool writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew);
+
+// Flushes a file's data (or a folder's entries) to the disk.
+bool flushToDisk (const juce::File& fileOrFolder);
+} // namespace marrowick::platform

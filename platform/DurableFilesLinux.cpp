@@ -1,0 +1,210 @@
+#include "platform/DurableFiles.h"
+
+#include "platform/FileFaults.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace marrowick::platform
+{
+namespace
+{
+std::string nativePath (const juce::File& file)
+{
+    return file.getFullPathName().toStdString();
+}
+
+bool injected (FileStep step)
+{
+    int error = 0;
+    if (! takeInjectedFault (step, error))
+        return false;
+    errno = error;
+    return true;
+}
+
+int closeKeepingErrno (int fd)
+{
+    const int saved = errno;
+    const int result = ::close (fd);
+    errno = saved;
+    return result;
+}
+
+bool flushPath (const std::string& path)
+{
+    const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync (fd) == 0;
+    closeKeepingErrno (fd);
+    return ok;
+}
+
+bool writeAll (int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write (fd, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= (size_t) written;
+    }
+    return true;
+}
+
+// A move that refuses an existing target. renameat2 does it in one step; file systems that do
+// not support the flag get link + unlink, which refuses an existing target just the same.
+bool renameNoReplace (const std::string& from, const std::string& to)
+{
+    if (::renameat2 (AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (::link (from.c_str(), to.c_str()) != 0)
+        return false;
+    if (::unlink (from.c_str()) != 0)
+    {
+        const int saved = errno;
+        ::unlink (to.c_str());
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool flushToDisk (const juce::File& fileOrFolder)
+{
+    if (injected (FileStep::flush))
+        return false;
+    return flushPath (nativePath (fileOrFolder));
+}
+
+bool moveFileWriteThrough (const juce::File& source, const juce::File& target, bool replaceExisting)
+{
+    if (injected (FileStep::move))
+        return false;
+    const auto from = nativePath (source);
+    const auto to = nativePath (target);
+    if (! flushPath (from))
+        return false;
+    const bool moved = replaceExisting ? ::rename (from.c_str(), to.c_str()) == 0 : renameNoReplace (from, to);
+    if (! moved)
+        return false;
+    // The rename is durable only once the folder entries are on the disk.
+    const auto targetFolder = nativePath (target.getParentDirectory());
+    const auto sourceFolder = nativePath (source.getParentDirectory());
+    bool ok = flushPath (targetFolder);
+    if (sourceFolder != targetFolder)
+        ok = flushPath (sourceFolder) && ok;
+    // The file is already in place; a failed folder flush only weakens durability, which the
+    // caller cannot repair, so the move still counts.
+    (void) ok;
+    return true;
+}
+
+bool copyToNewFile (const juce::File& source, const juce::File& target)
+{
+    if (injected (FileStep::copy))
+        return false;
+    const int in = ::open (nativePath (source).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const auto to = nativePath (target);
+    const int out = ::open (to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0)
+    {
+        closeKeepingErrno (in);
+        return false;
+    }
+    std::vector<char> buffer (1 << 20);
+    bool ok = true;
+    for (;;)
+    {
+        const ssize_t got = ::read (in, buffer.data(), buffer.size());
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (! writeAll (out, buffer.data(), (size_t) got))
+        {
+            ok = false;
+            break;
+        }
+    }
+    if (ok)
+        ok = ::fsync (out) == 0;
+    if (closeKeepingErrno (out) != 0)
+        ok = false;
+    closeKeepingErrno (in);
+    if (! ok)
+    {
+        const int saved = errno;
+        ::unlink (to.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+
+LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target)
+{
+    int error = 0;
+    bool linked = false;
+    if (takeInjectedFault (FileStep::hardLink, error))
+        errno = error;
+    else
+        linked = ::link (nativePath (source).c_str(), nativePath (target).c_str()) == 0;
+    if (linked)
+    {
+        flushPath (nativePath (target.getParentDirectory()));
+        return LinkOutcome::linked;
+    }
+    // Only "links are impossible here" falls back to a copy; any other failure is a failure.
+    if (errno != EXDEV && errno != EPERM && errno != ENOTSUP && errno != EMLINK)
+        return LinkOutcome::failed;
+    if (! copyToNewFile (source, target))
+        return LinkOutcome::failed;
+    flushPath (nativePath (target.getParentDirectory()));
+    return LinkOutcome::copied;
+}
+
+bool writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew)
+{
+    if (injected (FileStep::write))
+        return false;
+    const auto path = nativePath (file);
+    const bool existed = ::access (path.c_str(), F_OK) == 0;
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : O_TRUNC);
+    const int fd = ::open (path.c_str(), flags, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll (fd, static_cast<const char*> (data), size);
+    if (ok && injected (FileStep::flush))
+        ok = false;
+    if (ok)
+        ok = ::fsync (fd) == 0;
+    if (closeKeepingErrno (fd) != 0)
+        ok = false;
+    if (! ok && ! existed)
+    {
+        const int saved = errno;
+        ::unlink (path.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+} // namespace marrowick::platform

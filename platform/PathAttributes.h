@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+namespace marrowick::platform
+{
+// What the file system says about one path itself, without following a link at its end.
+struct PathAttributes
+{
+    bool readable = false;        // the attributes could be read (the path exists)
+    bool isDirectory = false;
+    bool isRegularFile = false;
+    bool isReparsePoint = false;  // a symbolic link; mount points are not counted
+    std::int64_t size = 0;        // bytes, for a regular file
+};
+
+PathAttributes readAttributes (const juce::File& path);
+
+// True when the path or any folder above it is a link, or when the attributes of one of them
+// cannot be read: such a path may lead somewhere other than it names.
+bool passesThroughReparsePoint (const juce::File& path);
+
+// The path with every link and "." / ".." resolved, or an empty File when it does not resolve.
+juce::File finalPath (const juce::File& path);
+} // namespace marrowick::platform

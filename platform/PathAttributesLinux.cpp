@@ -1,0 +1,48 @@
+#include "platform/PathAttributes.h"
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace marrowick::platform
+{
+PathAttributes readAttributes (const juce::File& path)
+{
+    PathAttributes attributes;
+    struct stat info {};
+    if (path.getFullPathName().isEmpty() || ::lstat (path.getFullPathName().toRawUTF8(), &info) != 0)
+        return attributes;
+    attributes.readable = true;
+    attributes.isReparsePoint = S_ISLNK (info.st_mode);
+    attributes.isDirectory = S_ISDIR (info.st_mode);
+    attributes.isRegularFile = S_ISREG (info.st_mode);
+    attributes.size = attributes.isRegularFile ? (std::int64_t) info.st_size : 0;
+    return attributes;
+}
+
+bool passesThroughReparsePoint (const juce::File& path)
+{
+    if (path.getFullPathName().isEmpty())
+        return true;
+    for (auto current = path;;)
+    {
+        const auto attributes = readAttributes (current);
+        if (! attributes.readable || attributes.isReparsePoint)
+            return true;
+        const auto parent = current.getParentDirectory();
+        if (parent == current)
+            return false;
+        current = parent;
+    }
+}
+
+juce::File finalPath (const juce::File& path)
+{
+    if (path.getFullPathName().isEmpty())
+        return {};
+    char resolved[PATH_MAX];
+    if (::realpath (path.getFullPathName().toRawUTF8(), resolved) == nullptr)
+        return {};
+    return juce::File (juce::String::fromUTF8 (resolved));
+}
+} // namespace marrowick::platform

@@ -1,0 +1,153 @@
+#include "platform/Processes.h"
+
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace marrowick::platform
+{
+namespace
+{
+// /proc/<pid>/stat: "pid (comm) state ..."; comm may itself hold ")" so the last one ends it.
+bool readStat (pid_t pid, juce::String& shortName, char& state)
+{
+    const auto text = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    const int open = text.indexOfChar ('(');
+    const int close = text.lastIndexOfChar (')');
+    if (open < 0 || close < open || close + 2 >= text.length())
+        return false;
+    shortName = text.substring (open + 1, close);
+    state = (char) text[close + 2];
+    return true;
+}
+
+bool isDecimal (const char* text)
+{
+    if (*text == 0)
+        return false;
+    for (; *text != 0; ++text)
+        if (*text < '0' || *text > '9')
+            return false;
+    return true;
+}
+
+int decodeStatus (int status)
+{
+    if (WIFEXITED (status))
+        return WEXITSTATUS (status);
+    if (WIFSIGNALED (status))
+        return 128 + WTERMSIG (status);
+    return -1;
+}
+} // namespace
+
+juce::String processImagePath (pid_t pid)
+{
+    char buffer[PATH_MAX];
+    const auto link = "/proc/" + std::to_string (pid) + "/exe";
+    const ssize_t length = ::readlink (link.c_str(), buffer, sizeof (buffer) - 1);
+    if (length <= 0)
+        return {};
+    buffer[length] = 0;
+    auto path = juce::String::fromUTF8 (buffer);
+    // The kernel marks an executable replaced while running.
+    if (path.endsWith (" (deleted)"))
+        path = path.dropLastCharacters (10);
+    return path;
+}
+
+std::vector<ProcessEntry> listProcesses (bool& complete)
+{
+    std::vector<ProcessEntry> result;
+    complete = false;
+    DIR* dir = ::opendir ("/proc");
+    if (dir == nullptr)
+        return result;
+    for (;;)
+    {
+        errno = 0;
+        const dirent* entry = ::readdir (dir);
+        if (entry == nullptr)
+        {
+            complete = errno == 0;
+            break;
+        }
+        if (! isDecimal (entry->d_name))
+            continue;
+        ProcessEntry process;
+        process.pid = (pid_t) std::atol (entry->d_name);
+        juce::String shortName;
+        char state = 0;
+        if (! readStat (process.pid, shortName, state))
+            continue; // ended while the list was read
+        const auto image = processImagePath (process.pid);
+        process.name = image.isNotEmpty() ? image.fromLastOccurrenceOf ("/", false, false) : shortName;
+        result.push_back (process);
+    }
+    ::closedir (dir);
+    return result;
+}
+
+ProcessState processState (pid_t pid)
+{
+    if (pid <= 0)
+        return ProcessState::unknown;
+    if (::kill (pid, 0) != 0 && errno == ESRCH)
+        return ProcessState::gone;
+    juce::String shortName;
+    char state = 0;
+    if (! readStat (pid, shortName, state))
+        return ::kill (pid, 0) != 0 && errno == ESRCH ? ProcessState::gone : ProcessState::unknown;
+    return state == 'Z' || state == 'X' ? ProcessState::gone : ProcessState::running;
+}
+
+bool waitForProcessExit (pid_t pid, std::chrono::milliseconds timeout, int* exitCode)
+{
+    if (pid <= 0)
+        return false;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    // A child of ours: waitpid gives its exit code and removes the zombie.
+    for (;;)
+    {
+        int status = 0;
+        const pid_t reaped = ::waitpid (pid, &status, WNOHANG);
+        if (reaped == pid)
+        {
+            if (exitCode != nullptr)
+                *exitCode = decodeStatus (status);
+            return true;
+        }
+        if (reaped < 0)
+            break; // not our child (ECHILD): watch it from outside
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    const int pidFd = (int) ::syscall (SYS_pidfd_open, pid, 0);
+    if (pidFd >= 0)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - std::chrono::steady_clock::now());
+        pollfd poller { pidFd, POLLIN, 0 };
+        const int ready = ::poll (&poller, 1, (int) std::max<long long> (0, left.count()));
+        ::close (pidFd);
+        if (ready > 0)
+            return true;
+        return processState (pid) == ProcessState::gone;
+    }
+    for (;;)
+    {
+        if (processState (pid) == ProcessState::gone)
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+}
+} // namespace marrowick::platform

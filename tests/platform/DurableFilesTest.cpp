@@ -1,0 +1,135 @@
+#include "platform/DurableFiles.h"
+#include "platform/FileFaults.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using namespace marrowick::platform;
+
+namespace
+{
+class DurableFilesTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { clearFileFaults(); }
+
+    juce::File write (const char* name, const char* text)
+    {
+        auto f = temp / name;
+        f.replaceWithText (text);
+        return f;
+    }
+
+    static ino_t inode (const juce::File& f)
+    {
+        struct stat info {};
+        ::stat (f.getFullPathName().toRawUTF8(), &info);
+        return info.st_ino;
+    }
+
+    qvtest::TempDir temp;
+};
+
+TEST_F (DurableFilesTest, MoveReplacesOnlyWhenAsked)
+{
+    auto source = write ("a.tmp", "new");
+    auto target = write ("a", "old");
+
+    EXPECT_FALSE (moveFileWriteThrough (source, target, false));
+    EXPECT_EQ (errno, EEXIST);
+    EXPECT_EQ (source.loadFileAsString(), "new");
+    EXPECT_EQ (target.loadFileAsString(), "old");
+
+    EXPECT_TRUE (moveFileWriteThrough (source, target, true));
+    EXPECT_FALSE (source.exists());
+    EXPECT_EQ (target.loadFileAsString(), "new");
+
+    auto fresh = write ("b.tmp", "b");
+    EXPECT_TRUE (moveFileWriteThrough (fresh, temp / "b", false));
+    EXPECT_EQ ((temp / "b").loadFileAsString(), "b");
+}
+
+TEST_F (DurableFilesTest, MoveOfMissingSourceOrInjectedFaultChangesNothing)
+{
+    auto target = write ("t", "old");
+    EXPECT_FALSE (moveFileWriteThrough (temp / "missing", target, true));
+    EXPECT_EQ (target.loadFileAsString(), "old");
+
+    auto source = write ("s", "new");
+    injectFileFault (FileStep::move, EIO);
+    EXPECT_FALSE (moveFileWriteThrough (source, target, true));
+    EXPECT_EQ (errno, EIO);
+    EXPECT_EQ (target.loadFileAsString(), "old");
+    EXPECT_TRUE (source.existsAsFile());
+    // The fault is used up: the next move works.
+    EXPECT_TRUE (moveFileWriteThrough (source, target, true));
+}
+
+TEST_F (DurableFilesTest, LinkFallsBackToCopyOnlyWhereLinksAreImpossible)
+{
+    auto source = write ("src", "content");
+
+    EXPECT_EQ (linkOrCopyFile (source, temp / "linked"), LinkOutcome::linked);
+    EXPECT_EQ (inode (temp / "linked"), inode (source));
+
+    for (int impossible : { EXDEV, EPERM, ENOTSUP })
+    {
+        auto target = temp / ("copy" + juce::String (impossible));
+        injectFileFault (FileStep::hardLink, impossible);
+        EXPECT_EQ (linkOrCopyFile (source, target), LinkOutcome::copied) << impossible;
+        EXPECT_NE (inode (target), inode (source));
+        EXPECT_EQ (target.loadFileAsString(), "content");
+    }
+
+    injectFileFault (FileStep::hardLink, EACCES);
+    EXPECT_EQ (linkOrCopyFile (source, temp / "refused"), LinkOutcome::failed);
+    EXPECT_FALSE ((temp / "refused").exists());
+
+    // The copy fallback failing too leaves nothing behind.
+    injectFileFault (FileStep::hardLink, EXDEV);
+    injectFileFault (FileStep::copy, ENOSPC);
+    EXPECT_EQ (linkOrCopyFile (source, temp / "nospace"), LinkOutcome::failed);
+    EXPECT_FALSE ((temp / "nospace").exists());
+}
+
+TEST_F (DurableFilesTest, NeitherLinkNorCopyReplacesAnExistingTarget)
+{
+    auto source = write ("src", "content");
+    auto target = write ("dst", "keep");
+    EXPECT_EQ (linkOrCopyFile (source, target), LinkOutcome::failed);
+    injectFileFault (FileStep::hardLink, EXDEV);
+    EXPECT_EQ (linkOrCopyFile (source, target), LinkOutcome::failed);
+    EXPECT_FALSE (copyToNewFile (source, target));
+    EXPECT_EQ (target.loadFileAsString(), "keep");
+}
+
+TEST_F (DurableFilesTest, WriteFlushedCreatesOrRefusesAndCleansUp)
+{
+    auto file = temp / "w";
+    EXPECT_TRUE (writeFileFlushed (file, "abc", 3, true));
+    EXPECT_EQ (file.loadFileAsString(), "abc");
+    EXPECT_FALSE (writeFileFlushed (file, "xyz", 3, true));
+    EXPECT_EQ (file.loadFileAsString(), "abc");
+    EXPECT_TRUE (writeFileFlushed (file, "z", 1, false));
+    EXPECT_EQ (file.loadFileAsString(), "z");
+
+    for (auto step : { FileStep::write, FileStep::flush })
+    {
+        auto fresh = temp / "fresh";
+        injectFileFault (step, EIO);
+        EXPECT_FALSE (writeFileFlushed (fresh, "abc", 3, true));
+        EXPECT_FALSE (fresh.exists());
+    }
+}
+
+TEST_F (DurableFilesTest, FaultsCanSkipCalls)
+{
+    injectFileFault (FileStep::write, EIO, 1);
+    EXPECT_TRUE (writeFileFlushed (temp / "1", "a", 1, true));
+    EXPECT_FALSE (writeFileFlushed (temp / "2", "a", 1, true));
+    EXPECT_TRUE (writeFileFlushed (temp / "3", "a", 1, true));
+}
+} // namespace

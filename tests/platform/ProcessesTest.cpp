@@ -1,0 +1,112 @@
+#include "platform/ChildProgram.h"
+#include "platform/PathAttributes.h"
+#include "platform/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace marrowick::platform;
+
+namespace
+{
+TEST (ProcessesTest, SnapshotHoldsThisProcessWithItsImage)
+{
+    bool complete = false;
+    const auto processes = listProcesses (complete);
+    EXPECT_TRUE (complete);
+    const auto self = finalPath (juce::File ("/proc/self/exe"));
+    bool found = false;
+    for (const auto& p : processes)
+        if (p.pid == ::getpid())
+        {
+            found = true;
+            EXPECT_EQ (p.name, self.getFileName());
+        }
+    EXPECT_TRUE (found);
+    EXPECT_EQ (processImagePath (::getpid()), self.getFullPathName());
+    EXPECT_EQ (processState (::getpid()), ProcessState::running);
+}
+
+TEST (ProcessesTest, EndedChildIsGoneAndItsExitCodeIsKept)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::usleep (100 * 1000);
+        ::_exit (7);
+    }
+    EXPECT_EQ (processState (child), ProcessState::running);
+    EXPECT_FALSE (waitForProcessExit (child, std::chrono::milliseconds (0)));
+    int code = -1;
+    EXPECT_TRUE (waitForProcessExit (child, std::chrono::milliseconds (5000), &code));
+    EXPECT_EQ (code, 7);
+    EXPECT_EQ (processState (child), ProcessState::gone);
+    EXPECT_EQ (processImagePath (child), "");
+}
+
+TEST (ProcessesTest, KilledChildGivesSignalExitCode)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::pause();
+        ::_exit (0);
+    }
+    ::kill (child, SIGKILL);
+    int code = -1;
+    EXPECT_TRUE (waitForProcessExit (child, std::chrono::milliseconds (5000), &code));
+    EXPECT_EQ (code, 128 + SIGKILL);
+}
+
+TEST (ChildProgramTest, RunsWithItsOwnEnvironmentAndKeepsItsOutput)
+{
+    ChildProgramRequest request;
+    request.arguments = { "/bin/sh", "-c", "printf '%s|%s' \"$QV_ONE\" \"$HOME\"; exit 3" };
+    request.environment = { { "QV_ONE", "one two" } };
+    const auto result = runChildProgram (request);
+    EXPECT_TRUE (result.started);
+    EXPECT_TRUE (result.finished);
+    EXPECT_EQ (result.exitCode, 3);
+    EXPECT_EQ (result.output, "one two|"); // nothing of this program's environment leaks in
+    EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("QV_ONE", "unset"), "unset");
+}
+
+TEST (ChildProgramTest, OutputLimitDeadlineAndMissingProgram)
+{
+    ChildProgramRequest big;
+    big.arguments = { "/bin/sh", "-c", "head -c 200000 /dev/zero" };
+    big.environment = currentEnvironment();
+    big.outputLimit = 1000;
+    auto result = runChildProgram (big);
+    EXPECT_TRUE (result.finished); // the pipe kept flowing though the output was cut
+    EXPECT_TRUE (result.outputTruncated);
+    EXPECT_EQ (result.output.size(), 1000u);
+
+    ChildProgramRequest slow;
+    slow.arguments = { "/bin/sleep", "10" };
+    slow.deadline = std::chrono::milliseconds (200);
+    result = runChildProgram (slow);
+    EXPECT_TRUE (result.started);
+    EXPECT_FALSE (result.finished);
+    EXPECT_EQ (result.exitCode, 128 + SIGKILL);
+
+    ChildProgramRequest missing;
+    missing.arguments = { "/nonexistent/program" };
+    EXPECT_FALSE (runChildProgram (missing).started);
+}
+
+TEST (ChildProgramTest, ProgramLeavingAHelperRunningDoesNotStallTheRead)
+{
+    // Like a launcher that starts an engine which inherits its standard output.
+    ChildProgramRequest request;
+    request.arguments = { "/bin/sh", "-c", "sleep 20 & echo ready" };
+    request.deadline = std::chrono::milliseconds (10000);
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = runChildProgram (request);
+    EXPECT_TRUE (result.finished);
+    EXPECT_EQ (result.output, "ready\n");
+    EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (5));
+}
+} // namespace

@@ -1,0 +1,119 @@
+#include "platform/Environment.h"
+#include "platform/ProbeFile.h"
+#include "platform/Registry.h"
+#include "platform/RunFolders.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+using namespace marrowick::platform;
+
+namespace
+{
+// Sets (or, for nullptr, unsets) a variable for one test and restores it afterwards.
+class ScopedVariable
+{
+public:
+    ScopedVariable (const char* variableName, const char* value) : name (variableName)
+    {
+        if (const char* old = ::getenv (name))
+            previous = old;
+        value == nullptr ? ::unsetenv (name) : ::setenv (name, value, 1);
+    }
+    ~ScopedVariable() { previous ? ::setenv (name, previous->c_str(), 1) : ::unsetenv (name); }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+TEST (ProbeFileTest, ProbeLeavesNothingAndNeverTouchesAnExistingFile)
+{
+    qvtest::TempDir temp;
+    EXPECT_TRUE (writeProbeFile (temp.file(), ".probe"));
+    EXPECT_EQ (temp.file().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 0);
+    EXPECT_FALSE ((temp / ".probe").exists());
+
+    (temp / ".taken").replaceWithText ("mine");
+    EXPECT_FALSE (writeProbeFile (temp.file(), ".taken"));
+    EXPECT_EQ ((temp / ".taken").loadFileAsString(), "mine");
+
+    EXPECT_FALSE (writeProbeFile (temp / "missing", ".probe"));
+    EXPECT_FALSE (writeProbeFile (temp.file(), "../escape"));
+}
+
+TEST (RegistryTest, ValuesReadAsTextOrMissing)
+{
+    qvtest::TempDir temp;
+    auto file = temp / "registry.json";
+    file.replaceWithText (R"({"HKEY_CURRENT_USER\\Software\\Marrowick\\Engine": )"
+                          R"({"LauncherPath": "/opt/orvex/launcher/launcher.exe", "LauncherProtocolVersion": 1, "Big": 4294967296, "List": [1]}})");
+    ScopedVariable registry ("MW_REGISTRY_FILE", file.getFullPathName().toRawUTF8());
+    EXPECT_EQ (registryFile(), file);
+
+    const juce::String key = "HKEY_CURRENT_USER\\Software\\Marrowick\\Engine\\";
+    EXPECT_EQ (readRegistryText (key, "LauncherPath").value_or ("?"), "/opt/orvex/launcher/launcher.exe");
+    EXPECT_EQ (readRegistryText (key, "LauncherProtocolVersion").value_or ("?"), "1");
+    EXPECT_EQ (readRegistryText (key, "Big").value_or ("?"), "4294967296");
+    EXPECT_EQ (readRegistryText (key.toLowerCase(), "launcherpath").value_or ("?"), "/opt/orvex/launcher/launcher.exe");
+    EXPECT_FALSE (readRegistryText (key, "List"));
+    EXPECT_FALSE (readRegistryText (key, "Missing"));
+    EXPECT_FALSE (readRegistryText ("HKEY_CURRENT_USER\\Software\\Other", "LauncherPath"));
+
+    file.replaceWithText ("{ not json");
+    EXPECT_FALSE (readRegistryText (key, "LauncherPath"));
+    file.deleteFile();
+    EXPECT_FALSE (readRegistryText (key, "LauncherPath"));
+}
+
+TEST (RegistryTest, DefaultFileFollowsTheConfigFolder)
+{
+    ScopedVariable registry ("MW_REGISTRY_FILE", nullptr);
+    {
+        ScopedVariable config ("XDG_CONFIG_HOME", "/cfg");
+        EXPECT_EQ (registryFile(), juce::File ("/cfg/marrowick/registry.json"));
+    }
+    ScopedVariable config ("XDG_CONFIG_HOME", nullptr);
+    ScopedVariable home ("HOME", "/home/someone");
+    EXPECT_EQ (registryFile(), juce::File ("/home/someone/.config/marrowick/registry.json"));
+}
+
+TEST (EnvironmentTest, DefaultsFillOnlyWhatIsUnset)
+{
+    ScopedVariable home ("HOME", "/home/someone");
+    {
+        ScopedVariable local ("LOCALAPPDATA", nullptr), data ("XDG_DATA_HOME", "/data"), profile ("USERPROFILE", nullptr);
+        applyEnvironmentDefaults();
+        EXPECT_EQ (environmentValue ("LOCALAPPDATA"), "/data");
+        EXPECT_EQ (environmentValue ("USERPROFILE"), "/home/someone");
+    }
+    {
+        ScopedVariable local ("LOCALAPPDATA", nullptr), data ("XDG_DATA_HOME", nullptr);
+        applyEnvironmentDefaults();
+        EXPECT_EQ (environmentValue ("LOCALAPPDATA"), "/home/someone/.local/share");
+    }
+    ScopedVariable local ("LOCALAPPDATA", "/mine"), profile ("USERPROFILE", "/profile");
+    applyEnvironmentDefaults();
+    EXPECT_EQ (environmentValue ("LOCALAPPDATA"), "/mine");
+    EXPECT_EQ (environmentValue ("USERPROFILE"), "/profile");
+}
+
+TEST (RunFoldersTest, RunFoldersAreNewAndPrivate)
+{
+    qvtest::TempDir temp;
+    ScopedVariable tmp ("TMPDIR", temp.path().toRawUTF8());
+    const auto a = createRunFolder ("orvex-run-");
+    const auto b = createRunFolder ("orvex-run-");
+    ASSERT_TRUE (a.isDirectory() && b.isDirectory());
+    EXPECT_NE (a, b);
+    EXPECT_EQ (a.getParentDirectory(), temp.file());
+    EXPECT_TRUE (a.getFileName().startsWith ("orvex-run-"));
+    struct stat info {};
+    ::stat (a.getFullPathName().toRawUTF8(), &info);
+    EXPECT_EQ (info.st_mode & 0777, 0700u);
+    EXPECT_EQ (createRunFolder ("../x"), juce::File());
+}
+} // namespace
