@@ -17,6 +17,8 @@ target_compile_definitions(quorvane_juce PUBLIC
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
   JUCE_STANDALONE_APPLICATION=1
   JUCE_WEB_BROWSER=0
+  # curl, not JUCE's own socket client: that one sends a POST body shifted by a CR LF (losing its last two
+  # bytes) and can block for ever on a reply that stalls mid-body. curl costs about 100 ms per request.
   JUCE_USE_CURL=1
   JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
   JUCE_JACK=1

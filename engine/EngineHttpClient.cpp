@@ -1,0 +1,269 @@
+#include "engine/EngineHttpClient.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <cstring>
+
+namespace marrowick
+{
+const char* const EngineHttpClient::refusedReplyText = "Response exceeded limit or was interrupted.";
+
+namespace
+{
+bool isLowerHex (const juce::String& text, int length)
+{
+    return text.length() == length && text.containsOnly ("0123456789abcdef");
+}
+
+// Decodes bytes as UTF-8; a hostile reply with broken sequences gets U+FFFD in their place instead of
+// being read past its end.
+juce::String decodeUtf8 (const char* data, size_t size)
+{
+    if (std::memchr (data, 0, size) == nullptr && juce::CharPointer_UTF8::isValidString (data, (int) size))
+        return juce::String::fromUTF8 (data, (int) size);
+
+    juce::String out;
+    out.preallocateBytes (size);
+    const auto* p = reinterpret_cast<const unsigned char*> (data);
+    size_t i = 0;
+    while (i < size)
+    {
+        const unsigned char c = p[i];
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        if (length > 0 && i + length <= size && juce::CharPointer_UTF8::isValidString (data + i, (int) length))
+        {
+            out += juce::String::fromUTF8 (data + i, (int) length);
+            i += length;
+        }
+        else
+        {
+            out += (juce::juce_wchar) 0xfffd;
+            ++i;
+        }
+    }
+    return out;
+}
+
+juce::String sha256OfFile (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+    return juce::SHA256 (in).toHexString();
+}
+
+bool isMonoOrStereoWav (const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    return reader != nullptr && reader->lengthInSamples > 0 && (reader->numChannels == 1 || reader->numChannels == 2);
+}
+} // namespace
+
+void EngineHttpClient::setEndpoint (const juce::String& baseUrl, const juce::String& bearerToken)
+{
+    auto trimmed = baseUrl;
+    while (trimmed.endsWithChar ('/'))
+        trimmed = trimmed.dropLastCharacters (1);
+    base = trimmed;
+    bearer = bearerToken;
+    leaseId.clear();
+    sessionToken.clear();
+    generationToken.clear();
+}
+
+void EngineHttpClient::setLeaseCredentials (const juce::String& newLeaseId, const juce::String& newSessionToken,
+                                            const juce::String& newGenerationToken)
+{
+    leaseId.clear();
+    sessionToken.clear();
+    generationToken.clear();
+    if (isLowerHex (newLeaseId, 32) && isLowerHex (newSessionToken, 64)
+        && (newGenerationToken.isEmpty() || isLowerHex (newGenerationToken, 64)))
+    {
+        leaseId = newLeaseId;
+        sessionToken = newSessionToken;
+        generationToken = newGenerationToken;
+    }
+}
+
+juce::String EngineHttpClient::buildHeaders (bool hasBody) const
+{
+    juce::String h;
+    h << "Accept: application/json\r\n";
+    if (hasBody)
+        h << "Content-Type: application/json\r\n";
+    if (bearer.isNotEmpty())
+        h << "Authorization: Bearer " << bearer << "\r\n";
+    if (sessionToken.isNotEmpty())
+        h << "X-MW-Lease-Id: " << leaseId << "\r\n"
+          << "X-MW-Session-Token: " << sessionToken << "\r\n";
+    if (generationToken.isNotEmpty())
+        h << "X-MW-Generation-Token: " << generationToken << "\r\n";
+    return h;
+}
+
+std::unique_ptr<juce::WebInputStream> EngineHttpClient::openStream (const juce::String& method, const juce::String& path,
+                                                                   const std::optional<juce::String>& body, int timeoutMs)
+{
+    juce::URL url (base + path);
+    if (body.has_value())
+    {
+        const auto utf8 = body->toUTF8();
+        url = url.withPOSTData (juce::MemoryBlock (utf8.getAddress(), utf8.sizeInBytes() - 1));
+    }
+
+    // Without "Expect:" curl would hold a larger body back for a "100 Continue" the engine never sends;
+    // the empty form only removes curl's own header and never reaches the wire.
+    auto headers = buildHeaders (body.has_value());
+    if (body.has_value())
+        headers << "Expect:\r\n";
+
+    auto stream = std::make_unique<juce::WebInputStream> (url, body.has_value());
+    stream->withExtraHeaders (headers)
+        .withCustomRequestCommand (method)
+        .withConnectionTimeout (timeoutMs)
+        .withNumRedirectsToFollow (0);
+
+    {
+        std::lock_guard<std::mutex> g (streamLock);
+        if (cancelled)
+            return {};
+        inFlight = stream.get();
+    }
+    // A transport that "connects" without an HTTP status line got no reply at all.
+    if (! stream->connect (nullptr) || stream->getStatusCode() <= 0)
+    {
+        release (stream);
+        return {};
+    }
+    return stream;
+}
+
+void EngineHttpClient::release (std::unique_ptr<juce::WebInputStream>& stream)
+{
+    {
+        std::lock_guard<std::mutex> g (streamLock);
+        if (inFlight == stream.get())
+            inFlight = nullptr;
+    }
+    stream.reset();
+}
+
+void EngineHttpClient::cancel()
+{
+    std::lock_guard<std::mutex> g (streamLock);
+    cancelled = true;
+    if (inFlight != nullptr)
+        inFlight->cancel();
+}
+
+EngineReply EngineHttpClient::sendRequest (const juce::String& method, const juce::String& path,
+                                           const std::optional<juce::String>& body, int timeoutMs)
+{
+    EngineReply reply;
+    auto stream = openStream (method, path, body, timeoutMs);
+    if (stream == nullptr)
+        return reply;
+
+    const int status = stream->getStatusCode();
+    juce::MemoryBlock data;
+    bool refused = false;
+    {
+        constexpr int limit = maxReplyBytes + 1;
+        char buffer[16384];
+        while (data.getSize() < (size_t) limit)
+        {
+            const int want = juce::jmin ((int) sizeof (buffer), limit - (int) data.getSize());
+            const int got = stream->read (buffer, want);
+            if (got <= 0)
+                break;
+            data.append (buffer, (size_t) got);
+        }
+        const auto declared = stream->getTotalLength();
+        refused = data.getSize() > (size_t) maxReplyBytes || stream->isError() || cancelled
+                  || (declared >= 0 && (juce::int64) data.getSize() < declared);
+    }
+    release (stream);
+
+    if (refused)
+        return { 0, refusedReplyText };
+    reply.status = status;
+    reply.body = decodeUtf8 (static_cast<const char*> (data.getData()), data.getSize());
+    return reply;
+}
+
+EngineReply EngineHttpClient::sendGet (const juce::String& path, int timeoutMs)
+{
+    return sendRequest ("GET", path, std::nullopt, timeoutMs);
+}
+
+EngineReply EngineHttpClient::sendPost (const juce::String& path, const juce::var& value, int timeoutMs)
+{
+    return sendRequest ("POST", path, juce::JSON::toString (value, true, 15), timeoutMs);
+}
+
+EngineReply EngineHttpClient::sendDelete (const juce::String& path, int timeoutMs)
+{
+    return sendRequest ("DELETE", path, std::nullopt, timeoutMs);
+}
+
+bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File& targetFile,
+                                      const juce::String& expectedSha256, juce::String& errorOut, int* statusOut)
+{
+    if (statusOut != nullptr)
+        *statusOut = 0;
+    if (expectedSha256.length() != 64)
+    {
+        errorOut = "Missing content hash.";
+        return false;
+    }
+
+    auto stream = openStream ("GET", path, std::nullopt, audioTimeoutMs);
+    const int status = stream != nullptr ? stream->getStatusCode() : 0;
+    if (statusOut != nullptr)
+        *statusOut = status;
+    if (stream == nullptr || status != 200)
+    {
+        release (stream);
+        errorOut = "Audio download failed.";
+        return false;
+    }
+
+    const auto length = stream->getTotalLength();
+    if (length < 1 || length > maxAudioBytes)
+    {
+        release (stream);
+        errorOut = "Invalid audio content length.";
+        return false;
+    }
+
+    if (! targetFile.getParentDirectory().createDirectory().wasOk())
+    {
+        release (stream);
+        errorOut = "Cannot create audio cache.";
+        return false;
+    }
+
+    const auto part = targetFile.getSiblingFile (targetFile.getFileName() + "." + juce::Uuid().toString() + ".part");
+    bool good = false;
+    {
+        juce::FileOutputStream out (part, 16384);
+        if (out.openedOk())
+        {
+            const auto copied = out.writeFromInputStream (*stream, length);
+            out.flush();
+            good = copied == length && out.getStatus().wasOk() && ! stream->isError() && ! cancelled;
+        }
+    }
+    release (stream);
+
+    if (good && sha256OfFile (part) == expectedSha256 && isMonoOrStereoWav (part) && part.replaceFileIn (targetFile))
+        return true;
+
+    part.deleteFile();
+    errorOut = "Audio integrity, WAV decode or cache write failed.";
+    return false;
+}
+} // namespace marrowick

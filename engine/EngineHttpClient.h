@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+
+namespace marrowick
+{
+// One reply of the engine. Status 0: no reply could be obtained, or it was refused (body empty or
+// the fixed refusal text).
+struct EngineReply
+{
+    int status = 0;
+    juce::String body;
+};
+
+// The only HTTP client that talks to the ORVEX engine: JSON requests to the engine's loopback address,
+// replies read whole (capped at 4 MiB) and the engine's credentials carried in headers. Owned and used
+// by the session thread; only cancel() may be called from another thread.
+class EngineHttpClient
+{
+public:
+    static constexpr int maxReplyBytes = 4 * 1024 * 1024;
+    static constexpr juce::int64 maxAudioBytes = 256LL * 1024 * 1024;
+    static constexpr int audioTimeoutMs = 15000;
+
+    static const char* const refusedReplyText;   // "Response exceeded limit or was interrupted."
+
+    void setEndpoint (const juce::String& baseUrl, const juce::String& bearerToken);
+    void setLeaseCredentials (const juce::String& leaseId, const juce::String& sessionToken,
+                              const juce::String& generationToken);
+
+    const juce::String& baseUrl() const { return base; }
+    bool hasLeaseHeaders() const { return sessionToken.isNotEmpty(); }
+
+    // The extra header lines of a request, each ending in CR LF.
+    juce::String buildHeaders (bool hasBody) const;
+
+    EngineReply sendRequest (const juce::String& method, const juce::String& path,
+                             const std::optional<juce::String>& body, int timeoutMs);
+    EngineReply sendGet (const juce::String& path, int timeoutMs);
+    EngineReply sendPost (const juce::String& path, const juce::var& value, int timeoutMs);
+    EngineReply sendDelete (const juce::String& path, int timeoutMs);
+
+    // Streams a WAV from the engine into `targetFile` through a part file beside it; the target appears
+    // only once its bytes hash to `expectedSha256` and open as a mono or stereo WAV with samples.
+    bool downloadAudio (const juce::String& path, const juce::File& targetFile, const juce::String& expectedSha256,
+                        juce::String& errorOut, int* statusOut);
+
+    // Any thread: ends the request in flight at once and refuses every later one (status 0), so that a
+    // stopping session thread is never held by the engine.
+    void cancel();
+    bool isCancelled() const { return cancelled.load(); }
+
+private:
+    std::unique_ptr<juce::WebInputStream> openStream (const juce::String& method, const juce::String& path,
+                                                      const std::optional<juce::String>& body, int timeoutMs);
+    void release (std::unique_ptr<juce::WebInputStream>& stream);
+
+    juce::String base, bearer, leaseId, sessionToken, generationToken;
+
+    std::atomic<bool> cancelled { false };
+    std::mutex streamLock;                       // guards `inFlight` against cancel() from another thread
+    juce::WebInputStream* inFlight = nullptr;
+};
+} // namespace marrowick

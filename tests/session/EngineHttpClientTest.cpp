@@ -1,0 +1,327 @@
+#include "engine/EngineHttpClient.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/TempDir.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using marrowick::EngineHttpClient;
+using qvtest::ScriptedHttpServer;
+using Reply = ScriptedHttpServer::Reply;
+
+namespace
+{
+const juce::String lease32 = "0123456789abcdef0123456789abcdef";
+const juce::String token64 = lease32 + lease32;
+
+std::string wavBytes (int channels, int frames)
+{
+    juce::MemoryBlock block;
+    {
+        juce::WavAudioFormat wav;
+        auto* stream = new juce::MemoryOutputStream (block, false);
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream, 44100.0, (unsigned) channels, 32, {}, 0));
+        juce::AudioBuffer<float> buffer (channels, frames);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < frames; ++i)
+                buffer.setSample (c, i, 0.25f * std::sin ((float) i * 0.01f * (float) (c + 1)));
+        writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+    }
+    return std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
+
+juce::String sha256 (const std::string& bytes)
+{
+    return juce::SHA256 (bytes.data(), bytes.size()).toHexString();
+}
+
+std::string hostLine (const ScriptedHttpServer& server)
+{
+    return "Host: 127.0.0.1:" + std::to_string (server.port()) + "\r\n";
+}
+
+// The framework's transport adds the host and agent lines itself; everything else on the wire is ours.
+std::string userAgentLine (const ScriptedHttpServer::Request& r)
+{
+    return "User-Agent: " + r.header ("User-Agent") + "\r\n";
+}
+
+struct EngineHttpClientTest : ::testing::Test
+{
+    ScriptedHttpServer server;
+    EngineHttpClient client;
+    void SetUp() override { client.setEndpoint (server.baseUrl(), "bearer-token-1"); }
+};
+} // namespace
+
+TEST_F (EngineHttpClientTest, GetCarriesExactlyTheHeaderBlockWithoutContentType)
+{
+    server.enqueue (Reply::json (200, "{\"status\":\"ok\"}"));
+    auto reply = client.sendGet ("/v1/health", 3000);
+    EXPECT_EQ (reply.status, 200);
+    EXPECT_EQ (reply.body, "{\"status\":\"ok\"}");
+
+    auto r = server.requests().at (0);
+    EXPECT_EQ (r.raw, "GET /v1/health HTTP/1.1\r\n" + hostLine (server) + userAgentLine (r)
+                          + "Accept: application/json\r\nAuthorization: Bearer bearer-token-1\r\n\r\n");
+}
+
+TEST_F (EngineHttpClientTest, PostBodyArrivesExactlyAfterTheLeaseHeaders)
+{
+    client.setLeaseCredentials (lease32, token64, {});
+    server.enqueue (Reply::json (201, "{}"));
+    juce::DynamicObject::Ptr body = new juce::DynamicObject();
+    body->setProperty ("clientId", lease32);
+    body->setProperty ("client", "marrowick");
+    body->setProperty ("amount", 0.1234567890123456789);
+    auto reply = client.sendPost ("/v1/clients/leases", juce::var (body.get()), 3000);
+    EXPECT_EQ (reply.status, 201);
+
+    auto r = server.requests().at (0);
+    const std::string text = juce::JSON::toString (juce::var (body.get()), true, 15).toStdString();
+    EXPECT_EQ (text.find ('\n'), std::string::npos);
+    EXPECT_EQ (r.raw, "POST /v1/clients/leases HTTP/1.1\r\n" + hostLine (server) + userAgentLine (r)
+                          + "Accept: application/json\r\nContent-Type: application/json\r\n"
+                            "Authorization: Bearer bearer-token-1\r\n"
+                            "X-MW-Lease-Id: " + lease32.toStdString() + "\r\n"
+                            "X-MW-Session-Token: " + token64.toStdString() + "\r\n"
+                            "Content-length: " + std::to_string (text.size()) + "\r\n\r\n" + text);
+}
+
+TEST_F (EngineHttpClientTest, LargePostBodyIsSentAtOnceAndIntact)
+{
+    juce::DynamicObject::Ptr body = new juce::DynamicObject();
+    body->setProperty ("prompt", juce::String::repeatedString ("x", 5000));
+    server.enqueue (Reply::json (202, "{}"));
+    EXPECT_EQ (client.sendPost ("/v1/jobs", juce::var (body.get()), 3000).status, 202);
+    auto r = server.requests().at (0);
+    EXPECT_FALSE (r.hasHeader ("Expect"));
+    EXPECT_EQ (r.body, juce::JSON::toString (juce::var (body.get()), true, 15).toStdString());
+}
+
+TEST_F (EngineHttpClientTest, DeleteGoesOutUnderItsOwnVerbWithoutBody)
+{
+    server.enqueue (Reply::http (204, ""));
+    EXPECT_EQ (client.sendDelete ("/v1/clients/leases/abc", 1000).status, 204);
+    auto r = server.requests().at (0);
+    EXPECT_EQ (r.method, "DELETE");
+    EXPECT_EQ (r.path, "/v1/clients/leases/abc");
+    EXPECT_FALSE (r.hasHeader ("Content-Type"));
+    EXPECT_TRUE (r.body.empty());
+}
+
+TEST_F (EngineHttpClientTest, LeaseCredentialsOfTheWrongShapeLeaveNoLeaseHeaders)
+{
+    struct Case { juce::String lease, session, generation; bool kept; };
+    const Case cases[] = {
+        { lease32, token64, {}, true },
+        { lease32, token64, token64, true },
+        { lease32.toUpperCase(), token64, {}, false },
+        { lease32, token64.dropLastCharacters (1), {}, false },
+        { lease32, token64, "abc", false },
+        { lease32.replace ("0", "g"), token64, {}, false },
+        { {}, {}, {}, false },
+    };
+    for (const auto& c : cases)
+    {
+        client.setLeaseCredentials (lease32, token64, {});
+        client.setLeaseCredentials (c.lease, c.session, c.generation);
+        const auto headers = client.buildHeaders (false);
+        EXPECT_EQ (headers.contains ("X-MW-Lease-Id: "), c.kept) << c.lease << " " << c.session;
+        EXPECT_EQ (headers.contains ("X-MW-Session-Token: "), c.kept);
+        EXPECT_EQ (headers.contains ("X-MW-Generation-Token: "), c.kept && c.generation.isNotEmpty());
+    }
+}
+
+TEST_F (EngineHttpClientTest, HeaderBlockOrderAndEndpointReset)
+{
+    client.setLeaseCredentials (lease32, token64, token64);
+    EXPECT_EQ (client.buildHeaders (true),
+               "Accept: application/json\r\nContent-Type: application/json\r\nAuthorization: Bearer bearer-token-1\r\n"
+               "X-MW-Lease-Id: " + lease32 + "\r\nX-MW-Session-Token: " + token64 + "\r\nX-MW-Generation-Token: " + token64 + "\r\n");
+
+    client.setEndpoint ("http://127.0.0.1:9//", {});
+    EXPECT_EQ (client.baseUrl(), "http://127.0.0.1:9");
+    EXPECT_EQ (client.buildHeaders (false), "Accept: application/json\r\n");
+}
+
+TEST_F (EngineHttpClientTest, TrailingSlashesOfTheBaseUrlAreDropped)
+{
+    client.setEndpoint (server.baseUrl() + "//", "t");
+    server.enqueue (Reply::json (200, "{}"));
+    EXPECT_EQ (client.sendGet ("/v1/health", 3000).status, 200);
+    EXPECT_EQ (server.requests().at (0).path, "/v1/health");
+}
+
+TEST_F (EngineHttpClientTest, ReplyOfExactlyTheCapPassesAndOneByteMoreIsRefused)
+{
+    const std::string exact (EngineHttpClient::maxReplyBytes, 'a');
+    server.enqueue (Reply::json (200, exact));
+    auto ok = client.sendGet ("/v1/library", 3000);
+    EXPECT_EQ (ok.status, 200);
+    EXPECT_EQ (ok.body.length(), EngineHttpClient::maxReplyBytes);
+
+    server.enqueue (Reply::json (200, exact + "a"));
+    auto refused = client.sendGet ("/v1/library", 3000);
+    EXPECT_EQ (refused.status, 0);
+    EXPECT_EQ (refused.body, "Response exceeded limit or was interrupted.");
+
+    // The same without a declared length: the cap still holds.
+    server.enqueue (Reply::raw ("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + exact + "a"));
+    EXPECT_EQ (client.sendGet ("/v1/library", 3000).status, 0);
+}
+
+TEST_F (EngineHttpClientTest, RedirectIsReturnedNotFollowed)
+{
+    server.enqueue (Reply::http (302, "moved", "text/plain", "Location: /v1/elsewhere\r\n"));
+    auto reply = client.sendGet ("/v1/health", 3000);
+    EXPECT_EQ (reply.status, 302);
+    EXPECT_EQ (reply.body, "moved");
+    EXPECT_EQ (server.requestCount(), 1u);
+}
+
+TEST_F (EngineHttpClientTest, ErrorStatusKeepsItsBody)
+{
+    server.enqueue (Reply::json (409, "{\"error\":{\"code\":\"ARTIFACT_RETAINED\"}}"));
+    auto reply = client.sendPost ("/v1/artifacts/x/feedback", juce::JSON::parse ("{\"decision\":\"keep\"}"), 3000);
+    EXPECT_EQ (reply.status, 409);
+    EXPECT_EQ (reply.body, "{\"error\":{\"code\":\"ARTIFACT_RETAINED\"}}");
+}
+
+TEST_F (EngineHttpClientTest, HostileRepliesComeBackAsStatusZero)
+{
+    struct Case { const char* name; Reply reply; juce::String body; };
+    Reply closed;
+    closed.closeWithoutReply = true;
+    const Case cases[] = {
+        { "garbage", Reply::raw ("this is not http at all\r\n\r\n"), "" },
+        { "closed", closed, "" },
+        { "truncated", Reply::raw ("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{\"status\""),
+          "Response exceeded limit or was interrupted." },
+        { "stalled", Reply::stalled (200, "{\"sta", 50, 5000), "Response exceeded limit or was interrupted." },
+    };
+    for (const auto& c : cases)
+    {
+        server.enqueue (c.reply);
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        auto reply = client.sendGet ("/v1/health", 1000);
+        EXPECT_EQ (reply.status, 0) << c.name;
+        EXPECT_EQ (reply.body, c.body) << c.name;
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 4500.0) << c.name;
+    }
+}
+
+TEST_F (EngineHttpClientTest, NoServerGivesStatusZeroAndEmptyBody)
+{
+    const auto url = server.baseUrl();
+    server.stop();
+    client.setEndpoint (url, "t");
+    auto reply = client.sendGet ("/v1/health", 1000);
+    EXPECT_EQ (reply.status, 0);
+    EXPECT_TRUE (reply.body.isEmpty());
+}
+
+TEST_F (EngineHttpClientTest, BrokenUtf8IsReplacedNotTrusted)
+{
+    server.enqueue (Reply::json (200, std::string ("{\"a\":\"\xff\xfe\xc3\"}")));
+    auto reply = client.sendGet ("/v1/health", 3000);
+    EXPECT_EQ (reply.status, 200);
+    EXPECT_TRUE (reply.body.startsWith ("{\"a\":\""));
+    EXPECT_TRUE (reply.body.containsChar ((juce::juce_wchar) 0xfffd));
+}
+
+TEST_F (EngineHttpClientTest, CancelEndsAStalledRequestAndRefusesLaterOnes)
+{
+    server.enqueue (Reply::stalled (200, "{", 100, 20000));
+    std::thread canceller ([this] {
+        server.waitForRequests (1, std::chrono::seconds (5));
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        client.cancel();
+    });
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    auto reply = client.sendGet ("/v1/bounce", 120000);
+    canceller.join();
+    EXPECT_EQ (reply.status, 0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
+    EXPECT_EQ (client.sendGet ("/v1/health", 1000).status, 0);
+    EXPECT_EQ (server.requestCount(), 1u);
+}
+
+namespace
+{
+struct DownloadTest : EngineHttpClientTest
+{
+    qvtest::TempDir dir;
+    juce::File target() const { return dir / "cache/abc.wav"; }
+    juce::Array<juce::File> partFiles() const
+    {
+        return target().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.part");
+    }
+};
+} // namespace
+
+TEST_F (DownloadTest, VerifiedWavIsMovedIntoPlace)
+{
+    const auto wav = wavBytes (2, 4410);
+    server.enqueue (Reply::http (200, wav, "audio/wav"));
+    juce::String error;
+    int status = -1;
+    ASSERT_TRUE (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (wav), error, &status)) << error;
+    EXPECT_EQ (status, 200);
+    juce::MemoryBlock onDisk;
+    target().loadFileAsData (onDisk);
+    EXPECT_EQ (std::string (static_cast<const char*> (onDisk.getData()), onDisk.getSize()), wav);
+    EXPECT_TRUE (partFiles().isEmpty());
+    EXPECT_EQ (server.requests().at (0).header ("Accept"), "application/json");
+}
+
+TEST_F (DownloadTest, EveryFaultLeavesNoFileAndAnOlderTargetUntouched)
+{
+    const auto wav = wavBytes (1, 100);
+    const auto threeChannels = wavBytes (3, 100);
+    const auto emptyWav = wavBytes (2, 0);
+    struct Case { const char* name; Reply reply; juce::String hash; juce::String error; int status; };
+    const juce::String integrity = "Audio integrity, WAV decode or cache write failed.";
+    const Case cases[] = {
+        { "hash length", Reply::http (200, wav, "audio/wav"), "abc", "Missing content hash.", 0 },
+        { "status 404", Reply::json (404, "{}"), sha256 (wav), "Audio download failed.", 404 },
+        { "status 206", Reply::http (206, wav, "audio/wav"), sha256 (wav), "Audio download failed.", 206 },
+        { "no length", Reply::raw ("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + wav), sha256 (wav),
+          "Invalid audio content length.", 200 },
+        { "too long", Reply::raw ("HTTP/1.1 200 OK\r\nContent-Length: 268435457\r\nConnection: close\r\n\r\nxx"), sha256 (wav),
+          "Invalid audio content length.", 200 },
+        { "wrong hash", Reply::http (200, wav, "audio/wav"), sha256 (wav + "x"), integrity, 200 },
+        { "not a wav", Reply::http (200, "not audio", "audio/wav"), sha256 ("not audio"), integrity, 200 },
+        { "three channels", Reply::http (200, threeChannels, "audio/wav"), sha256 (threeChannels), integrity, 200 },
+        { "no samples", Reply::http (200, emptyWav, "audio/wav"), sha256 (emptyWav), integrity, 200 },
+        { "truncated", Reply::raw ("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string (wav.size() + 10)
+                                   + "\r\nConnection: close\r\n\r\n" + wav), sha256 (wav), integrity, 200 },
+    };
+    ASSERT_TRUE (target().getParentDirectory().createDirectory());
+    ASSERT_TRUE (target().replaceWithText ("older"));
+    for (const auto& c : cases)
+    {
+        if (c.hash.length() == 64)
+            server.enqueue (c.reply);
+        juce::String error;
+        int status = -1;
+        EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target(), c.hash, error, &status)) << c.name;
+        EXPECT_EQ (error, c.error) << c.name;
+        EXPECT_EQ (status, c.status) << c.name;
+        EXPECT_EQ (target().loadFileAsString(), "older") << c.name;
+        EXPECT_TRUE (partFiles().isEmpty()) << c.name;
+    }
+}
+
+TEST_F (DownloadTest, MissingLengthCreatesNoFolder)
+{
+    server.enqueue (Reply::raw ("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nabc"));
+    juce::String error;
+    EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 ("abc"), error, nullptr));
+    EXPECT_EQ (error, "Invalid audio content length.");
+    EXPECT_FALSE (target().getParentDirectory().exists());
+}
