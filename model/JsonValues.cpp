@@ -1,0 +1,38 @@
+#include "model/JsonValues.h"
+
+namespace marrowick
+{
+
+bool isJsonInteger (const juce::var& v) { return v.isInt() || v.isInt64(); }
+bool isJsonNumber (const juce::var& v) { return isJsonInteger (v) || v.isDouble(); }
+
+juce::var jsonMember (const juce::var& object, const char* key)
+{
+    if (auto* o = object.getDynamicObject())
+        return o->getProperty (juce::Identifier (key));
+    return {};
+}
+
+bool hasJsonMember (const juce::var& object, const char* key)
+{
+    auto* o = object.getDynamicObject();
+    return o != nullptr && o->hasProperty (juce::Identifier (key));
+}
+
+juce::String jsonText (const juce::var& v) { return v.isString() ? v.toString() : juce::String(); }
+
+int64_t jsonInteger (const juce::var& v, int64_t fallback)
+{
+    return isJsonInteger (v) ? (int64_t) static_cast<juce::int64> (v) : fallback;
+}
+
+double jsonNumber (const juce::var& v, double fallback) { return isJsonNumber (v) ? (double) v : fallback; }
+
+bool jsonTruth (const juce::var& v)
+{
+    if (v.isBool())
+        return (bool) v;
+    return isJsonNumber (v) && (double) v != 0.0;
+}
+
+} // namespace marrowick

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+namespace marrowick
+{
+
+// Typed reads of JSON values as the project formats define them: an "integer" is a number written
+// without fraction or exponent, a "number" any number; texts and truth values are taken only from
+// values of their own kind.
+
+bool isJsonInteger (const juce::var& v);
+bool isJsonNumber (const juce::var& v);
+
+// The value of key in object v (void when v is not an object or lacks the key).
+juce::var jsonMember (const juce::var& object, const char* key);
+bool hasJsonMember (const juce::var& object, const char* key);
+
+juce::String jsonText (const juce::var& v);                          // empty unless a string
+int64_t jsonInteger (const juce::var& v, int64_t fallback);           // fallback unless an integer
+double jsonNumber (const juce::var& v, double fallback);              // fallback unless a number
+bool jsonTruth (const juce::var& v);                                  // true, or a non-zero number
+
+} // namespace marrowick
