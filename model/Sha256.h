@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace marrowick
+{
+// SHA-256 (FIPS 180-4) over bytes held in memory, as 64 lower-case hexadecimal digits.
+class Sha256
+{
+public:
+    Sha256() { reset(); }
+
+    void update (const void* bytes, size_t length);
+    // The digest of everything fed since the last reset; the hasher is reset afterwards.
+    std::string finishHex();
+
+private:
+    void reset();
+    void processBlock (const std::uint8_t* block);
+
+    std::array<std::uint32_t, 8> state {};
+    std::array<std::uint8_t, 64> pending {};
+    size_t pendingLength = 0;
+    std::uint64_t totalLength = 0;
+};
+
+std::string sha256Hex (const void* bytes, size_t length);
+} // namespace marrowick
