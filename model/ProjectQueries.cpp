@@ -166,12 +166,20 @@ float parameterValue (const InsertSlot& slot, const juce::String& parameterId)
     return slot.parameters[(size_t) index];
 }
 
+int64_t clipEndFrame (const Clip& clip)
+{
+    int64_t end = 0;
+    if (__builtin_add_overflow (clip.timelineStartFrame, clip.timelineDurationFrames, &end))
+        return clip.timelineDurationFrames > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return end;
+}
+
 int64_t projectEndFrame (const Project& project)
 {
     int64_t end = 0;
     for (auto& t : project.tracks)
         for (auto& c : t.clips)
-            end = std::max (end, c.timelineStartFrame + c.timelineDurationFrames);
+            end = std::max (end, clipEndFrame (c));
     return end;
 }
 
@@ -228,8 +236,8 @@ std::vector<Crossfade> trackCrossfades (const Track& track)
             const bool iFirst = clips[i].timelineStartFrame <= clips[j].timelineStartFrame;
             const auto& e = iFirst ? clips[i] : clips[j];
             const auto& l = iFirst ? clips[j] : clips[i];
-            const auto eEnd = e.timelineStartFrame + e.timelineDurationFrames;
-            const auto lEnd = l.timelineStartFrame + l.timelineDurationFrames;
+            const auto eEnd = clipEndFrame (e);
+            const auto lEnd = clipEndFrame (l);
             if (l.timelineStartFrame < eEnd && l.timelineStartFrame != e.timelineStartFrame && eEnd < lEnd)
                 result.push_back ({ e.clipId, l.clipId, track.trackId, l.timelineStartFrame, eEnd - l.timelineStartFrame });
         }

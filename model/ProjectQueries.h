@@ -41,6 +41,8 @@ InsertSlot* findInsert (Project& project, const juce::String& instanceId, std::v
 // or too few values are stored.
 float parameterValue (const InsertSlot& slot, const juce::String& parameterId);
 
+// Where the clip ends on the timeline (start + duration, saturated to the 64-bit range).
+int64_t clipEndFrame (const Clip& clip);
 int64_t projectEndFrame (const Project& project);
 int64_t clipSourceLengthInProjectFrames (const Project& project, const Clip& clip);
 bool hasMixerProcessing (const Project& project);

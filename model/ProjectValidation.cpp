@@ -1,0 +1,177 @@
+#include "model/ProjectValidation.h"
+
+#include "model/EffectCatalogue.h"
+#include "model/ProjectQueries.h"
+
+#include <cmath>
+
+namespace marrowick::lab
+{
+
+namespace
+{
+// Ranges include their bounds; a NaN is in no range.
+bool inRange (double v, double low, double high) { return v >= low && v <= high; }
+
+bool isLowerHexDigest (const juce::String& text)
+{
+    return text.length() == 64 && text.containsOnly ("0123456789abcdef");
+}
+
+bool eqInRange (const ChannelEq& eq)
+{
+    for (const auto& band : eq.bands)
+        if (! isEqBandInRange (band))
+            return false;
+    return true;
+}
+
+bool pitchTimeInRange (const PitchTimeSettings& s)
+{
+    const double total = std::abs (s.pitchCents / 100.0 + s.pitchSemitones);
+    return std::isfinite (total) && total <= 24.0 && std::abs (s.pitchCents) <= 100.0
+           && inRange (s.timeRatio, 0.5, 2.0) && s.targetFrames >= -1 && s.targetFrames != 0
+           && (s.processedSha256.isEmpty() || isLowerHexDigest (s.processedSha256)) && s.processedFrames >= 0;
+}
+
+bool checkClip (const Project& project, const Clip& clip, std::set<juce::String>& ids, juce::String& error)
+{
+    auto failWith = [&error] (const char* sentence)
+    {
+        error = sentence;
+        return false;
+    };
+
+    if (! isUuidText (clip.clipId) || ! ids.insert (clip.clipId).second)
+        return failWith ("Clip ID is missing or duplicated.");
+    const auto* asset = findAsset (project, clip.assetSha256);
+    if (asset == nullptr)
+        return failWith ("Clip refers to an asset that is not in the project.");
+    if (! (0 <= clip.sourceInFrame && clip.sourceInFrame < clip.sourceOutFrame && clip.sourceOutFrame <= asset->frames))
+        return failWith ("Clip source range is outside its asset.");
+
+    const auto* entries = clip.processors.getArray();
+    const auto settings = pitchTimeSettings (clip);
+    if ((entries != nullptr && entries->size() > 1) || (entries != nullptr && entries->size() == 1 && ! settings))
+        return failWith ("This clip uses a processor this build does not support; the project was not opened to avoid dropping it.");
+    if (settings && ! pitchTimeInRange (*settings))
+        return failWith ("Clip pitch/time settings are out of range.");
+
+    const bool active = isPitchTimeActive (clip);
+    const int64_t expected = active ? processedLengthFrames (project, clip, *settings)
+                                    : convertFrames (clip.sourceOutFrame - clip.sourceInFrame, asset->sampleRate, project.projectSampleRate);
+    if (clip.timelineStartFrame < 0 || clip.timelineDurationFrames != expected)
+        return failWith ("Clip timeline duration does not match its source range.");
+    if (active && settings->processedSha256.isNotEmpty() && clip.timelineDurationFrames != settings->processedFrames)
+        return failWith ("Processed pitch/time audio does not match the clip length.");
+    if (clip.fadeInFrames < 0 || clip.fadeOutFrames < 0
+        || (__int128) clip.fadeInFrames + clip.fadeOutFrames > (__int128) clip.timelineDurationFrames)
+        return failWith ("Clip fades exceed the clip.");
+    if (! inRange (clip.gainDb, -120.0, 48.0))
+        return failWith ("Clip gain is out of range.");
+    if (! isFadeCurveName (clip.fadeCurve))
+        return failWith ("Clip fade curve is invalid.");
+    return true;
+}
+
+bool checkOverlaps (const Track& track, juce::String& error)
+{
+    const auto& clips = track.clips;
+    const auto end = [] (const Clip& c) { return clipEndFrame (c); };
+    for (size_t i = 0; i < clips.size(); ++i)
+        for (size_t j = i + 1; j < clips.size(); ++j)
+        {
+            const auto& a = clips[i];
+            const auto& b = clips[j];
+            if (end (a) <= b.timelineStartFrame || end (b) <= a.timelineStartFrame)
+                continue;
+            const bool aFirst = a.timelineStartFrame <= b.timelineStartFrame;
+            const auto& e = aFirst ? a : b;
+            const auto& l = aFirst ? b : a;
+            if (e.timelineStartFrame == l.timelineStartFrame || end (l) <= end (e))
+            {
+                error = "A clip lies completely over another clip on one track.";
+                return false;
+            }
+            const int64_t overlap = end (e) - l.timelineStartFrame;
+            if (e.fadeOutFrames != overlap || l.fadeInFrames != overlap)
+            {
+                error = "Overlapping clips on one track must crossfade over exactly their overlap.";
+                return false;
+            }
+            for (size_t k = 0; k < clips.size(); ++k)
+                if (k != i && k != j && clips[k].timelineStartFrame < end (e) && end (clips[k]) > l.timelineStartFrame)
+                {
+                    error = "Three clips overlap at once on one track.";
+                    return false;
+                }
+        }
+    return true;
+}
+} // namespace
+
+bool isEqBandInRange (const EqBand& band)
+{
+    return inRange (band.frequencyHz, 20.0, 20000.0) && inRange (band.gainDb, -24.0, 24.0) && inRange (band.q, 0.1, 18.0);
+}
+
+bool isInsertChainValid (const std::vector<InsertSlot>& chain, std::set<juce::String>& seenIds)
+{
+    if (chain.size() > (size_t) maxInsertChainLength)
+        return false;
+    for (const auto& slot : chain)
+    {
+        const auto* type = findEffectType (slot.kind);
+        if (type == nullptr || ! isUuidText (slot.instanceId) || ! seenIds.insert (slot.instanceId).second)
+            return false;
+        if (slot.parameters.size() != type->params.size())
+            return false;
+        for (size_t i = 0; i < slot.parameters.size(); ++i)
+            if (type->params[i].normalise (slot.parameters[i]) != slot.parameters[i])
+                return false;
+    }
+    return true;
+}
+
+bool validateProject (const Project& project, juce::String& error)
+{
+    auto failWith = [&error] (const juce::String& sentence)
+    {
+        error = sentence;
+        return false;
+    };
+
+    if (! inRange (project.masterGainDb, -120.0, 12.0))
+        return failWith ("Master gain is out of range.");
+
+    std::set<juce::String> trackAndClipIds, insertIds;
+    if (! isInsertChainValid (project.masterInserts, insertIds))
+        return failWith ("The master insert chain is invalid.");
+    if (! eqInRange (project.masterEq))
+        return failWith ("A channel EQ band is out of range.");
+
+    for (const auto& track : project.tracks)
+    {
+        if (! isUuidText (track.trackId) || ! trackAndClipIds.insert (track.trackId).second)
+            return failWith ("Track ID is missing or duplicated.");
+        if (! isInsertChainValid (track.inserts, insertIds))
+            return failWith ("A track insert chain is invalid (at most " + juce::String (maxInsertChainLength)
+                             + " effects, each with a unique ID).");
+        if (! eqInRange (track.channelEq))
+            return failWith ("A channel EQ band is out of range.");
+        if (track.name.length() < 1 || track.name.length() > 160)
+            return failWith ("Track name must be 1 to 160 characters.");
+        if (! isTrackColourToken (track.colorToken))
+            return failWith ("Track colour token is invalid.");
+        if (! inRange (track.gainDb, -120.0, 48.0) || ! inRange (track.pan, -1.0, 1.0))
+            return failWith ("Track mix values are out of range.");
+        for (const auto& clip : track.clips)
+            if (! checkClip (project, clip, trackAndClipIds, error))
+                return false;
+        if (! checkOverlaps (track, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace marrowick::lab
