@@ -1,6 +1,7 @@
 #include "engine/GenerationRequest.h"
 
 #include "engine/GenerationSource.h"
+#include "model/ContentId.h"
 
 #include <cmath>
 
@@ -33,11 +34,6 @@ juce::var fail (juce::String& message, const juce::String& text)
 {
     message = text;
     return {};
-}
-
-bool isArtifactIdText (const juce::String& text)
-{
-    return text.length() == 64 && text.containsOnly ("0123456789abcdef");
 }
 } // namespace
 
@@ -146,7 +142,7 @@ juce::var buildGenerationRequest (const juce::String& rawPrompt,
     {
         const bool hasArtifact = o.sourceArtifactId.isNotEmpty();
         const bool hasPath = o.sourcePath.isNotEmpty();
-        if (hasArtifact == hasPath || (hasArtifact && ! isArtifactIdText (o.sourceArtifactId))
+        if (hasArtifact == hasPath || (hasArtifact && ! isContentId (o.sourceArtifactId))
             || (hasPath && ! isAbsoluteSourcePath (o.sourcePath)))
             return fail (message, "Choose exactly one valid source sound or local WAV.");
         if (! within (o.sourceDurationSec, 0.05, 120.0))

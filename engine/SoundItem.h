@@ -24,4 +24,8 @@ struct SoundItem
 
     bool operator== (const SoundItem&) const = default;
 };
+
+// Fills the item from an engine artifact record (file and cached are left alone); false for an
+// invalid record, whose item must not reach any list.
+bool readArtifact (const juce::var& record, SoundItem& item);
 } // namespace marrowick

@@ -107,3 +107,279 @@ TEST (GenerationSource, FitRegionToSource)
         EXPECT_EQ (o.endSec, c.expectedEnd) << c.operation << " " << c.start << "-" << c.end;
     }
 }
+
+#include "SessionFixtures.h"
+#include "engine/GenerationSourceAnalysis.h"
+#include "engine/GenerationSourceChoice.h"
+#include "engine/GenerationSourceCopy.h"
+#include "engine/OptionDrafts.h"
+#include "support/TempDir.h"
+
+using namespace qvtest;
+
+TEST (GenerationSourceAnalysis, SourceWavsToResultsOrMessages)
+{
+    TempDir dir;
+    std::vector<float> withNan (2 * 4410, 0.1f);
+    withNan[2 * 4000 + 1] = std::nanf ("");
+    std::vector<float> withInf (4410, 0.1f);
+    withInf[0] = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        const char* fileName;
+        juce::MemoryBlock bytes;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        { "mono", "mono.wav", toneWav (1, 44100, 44100), "" },
+        { "stereo float", "stereo.wav", toneWav (2, 48000, 4800, 0.5f, true), "" },
+        { "capital extension", "LOUD.WAV", toneWav (1, 44100, 4410), "" },
+        { "0.05 s", "short.wav", toneWav (1, 20000, 1000), "" },
+        { "0.049 s", "shorter.wav", toneWav (1, 20000, 980), "Source duration must be between 0.05 and 120 seconds." },
+        { "over 120 s", "long.wav", toneWav (1, 100, 12001), "Source duration must be between 0.05 and 120 seconds." },
+        { "NaN sample", "nan.wav", wavBytes (2, 44100, withNan, true), "Source contains non-finite audio samples." },
+        { "infinite sample", "inf.wav", wavBytes (1, 44100, withInf, true), "Source contains non-finite audio samples." },
+        { "FLAC named .wav", "flac.wav", juce::MemoryBlock ("fLaC\0\0\0\x22\x10\x00\x10\x00", 12), "Source must be a mono/stereo WAV." },
+        { "three channels", "three.wav", toneWav (3, 44100, 4410), "Source must be a mono/stereo WAV." },
+        { "no frames", "empty-data.wav", toneWav (1, 44100, 0), "Source must be a mono/stereo WAV." },
+        { "not a .wav name", "take.aiff", toneWav (1, 44100, 4410), "Choose an available WAV source up to 256 MiB." },
+        { "empty file", "zero.wav", juce::MemoryBlock(), "Choose an available WAV source up to 256 MiB." },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = dir / c.fileName;
+        writeBytes (file, c.bytes);
+        GenerationSource source;
+        juce::String message { "stale" };
+        juce::MemoryBlock bytes;
+        const bool ok = analyseSourceWav (file, source, message, &bytes);
+        EXPECT_EQ (ok, juce::String (c.message).isEmpty()) << c.name;
+        EXPECT_EQ (message, c.message) << c.name;
+        if (ok)
+        {
+            EXPECT_TRUE (source.valid) << c.name;
+            EXPECT_EQ (source.title, c.fileName);
+            EXPECT_EQ (source.sha256, sha256Of (c.bytes));
+            EXPECT_EQ (bytes, c.bytes);
+            EXPECT_EQ (source.file, file);
+            EXPECT_TRUE (source.artifactId.isEmpty() && source.sampleClass.isEmpty() && source.modelId.isEmpty());
+        }
+    }
+    GenerationSource source;
+    juce::String message;
+    EXPECT_FALSE (analyseSourceWav (dir / "missing.wav", source, message));
+    EXPECT_EQ (message, "Choose an available WAV source up to 256 MiB.");
+}
+
+TEST (GenerationSourceAnalysis, DurationAndPeaks)
+{
+    TempDir dir;
+    // 100 frames at 1000 Hz: 0.1 s; frame i maps to bin floor(i * 256 / 100).
+    std::vector<float> samples (100, 0.0f);
+    samples[0] = -0.25f;
+    samples[99] = 0.5f;
+    samples[50] = 2.0f; // float samples beyond full scale are clamped to 1
+    writeBytes (dir / "p.wav", wavBytes (1, 1000, samples, true));
+    GenerationSource source;
+    juce::String message;
+    ASSERT_TRUE (analyseSourceWav (dir / "p.wav", source, message)) << message;
+    EXPECT_DOUBLE_EQ (source.duration, 0.1);
+    EXPECT_FLOAT_EQ (source.peaks[0], 0.25f);
+    EXPECT_FLOAT_EQ (source.peaks[128], 1.0f);
+    EXPECT_FLOAT_EQ (source.peaks[253], 0.5f);
+    int nonZero = 0;
+    for (const auto peak : source.peaks)
+        nonZero += peak > 0.0f ? 1 : 0;
+    EXPECT_EQ (nonZero, 3);
+}
+
+TEST (GenerationSourceAnalysis, ReverifyKeepsIdentityOrInvalidates)
+{
+    TempDir dir;
+    const auto file = dir / "take.wav";
+    writeBytes (file, toneWav (1, 44100, 4410));
+    GenerationSource source;
+    juce::String message;
+    ASSERT_TRUE (analyseSourceWav (file, source, message));
+    source.artifactId = "id";
+    source.sampleClass = "pad";
+    source.modelId = "small-sfx";
+    source.title = "";
+    source.peaks.fill (0.0f);
+    source.valid = false;
+    ASSERT_TRUE (reverifySource (source, message));
+    EXPECT_TRUE (source.valid);
+    EXPECT_EQ (source.title, "take.wav");
+    EXPECT_EQ (source.artifactId, "id");
+    EXPECT_EQ (source.modelId, "small-sfx");
+    EXPECT_GT (source.peaks[0], 0.0f);
+
+    writeBytes (file, toneWav (1, 44100, 4411));
+    EXPECT_FALSE (reverifySource (source, message));
+    EXPECT_FALSE (source.valid);
+    EXPECT_EQ (message, "The selected source changed or became unavailable. Choose it again.");
+    EXPECT_EQ (source.artifactId, "id");
+}
+
+namespace
+{
+struct SourceSession
+{
+    TempDir dir;
+    FakeGenerationHost host { dir.file() };
+    GenerationOptions options;
+    GenerationSource source;
+    juce::var modeDrafts;
+    ArtifactMetadata metadata;
+    juce::String message;
+    SourceDraft draft { options, source, modeDrafts, metadata, message };
+};
+} // namespace
+
+TEST (GenerationSourceChoice, ChooseLibrarySound)
+{
+    SourceSession s;
+    s.options.operation = "inpaint";
+    s.options.startSec = 2;
+    s.options.endSec = 12;
+    const auto id = s.host.addArtifact (toneWav (2, 1000, 10000),
+                                        juce::JSON::parse (R"({"generation":{"backend":"orvex-small","modelId":"small-music"}})"));
+    s.message = "old";
+    ASSERT_TRUE (chooseSourceSound (s.host, s.draft, id)) << s.message;
+    EXPECT_TRUE (s.message.isEmpty());
+    EXPECT_EQ (s.source.artifactId, id);
+    EXPECT_EQ (s.source.title, "kick_deep_a1b2c3.wav");
+    EXPECT_EQ (s.source.sampleClass, "kick");
+    EXPECT_EQ (s.source.modelId, "small-music");
+    EXPECT_TRUE (s.source.valid);
+    EXPECT_EQ (s.options.sourceArtifactId, id);
+    EXPECT_EQ (s.options.sourceModelId, "small-music");
+    EXPECT_EQ (s.options.startSec, 2.5); // 2-12 does not fit a 10 s source
+    EXPECT_EQ (s.options.endSec, 7.5);
+    EXPECT_EQ (s.modeDrafts["inpaint"]["source"]["artifactId"].toString(), id);
+    EXPECT_EQ (s.host.dirtyDelays, std::vector<int> { 500 });
+    EXPECT_EQ (s.host.publications, 1);
+
+    const auto other = s.host.addArtifact (toneWav (1, 1000, 1000),
+                                           juce::JSON::parse (R"({"generation":{"backend":"elsewhere","modelId":"small-music"}})"));
+    ASSERT_TRUE (chooseSourceSound (s.host, s.draft, other));
+    EXPECT_EQ (s.source.modelId, "");
+}
+
+TEST (GenerationSourceChoice, LibrarySoundFailingIntegrity)
+{
+    std::vector<float> withNan (1000, 0.1f);
+    withNan[10] = std::nanf ("");
+    for (const auto& bytes : { toneWav (1, 100, 12100), wavBytes (1, 1000, withNan, true) })
+    {
+        SourceSession s;
+        const auto id = s.host.addArtifact (bytes);
+        EXPECT_FALSE (chooseSourceSound (s.host, s.draft, id));
+        EXPECT_EQ (s.message, "The source sound failed integrity validation.");
+        EXPECT_FALSE (s.source.valid);
+    }
+    SourceSession s;
+    EXPECT_FALSE (chooseSourceSound (s.host, s.draft, juce::String::repeatedString ("5", 64)));
+    EXPECT_EQ (s.message, "NOT FOUND");
+}
+
+TEST (GenerationSourceChoice, PrepareSharesOnePrivateCopy)
+{
+    SourceSession s;
+    s.options.operation = "variation";
+    const auto wav = toneWav (2, 1000, 2000);
+    const auto userFile = s.dir / "mine.wav";
+    writeBytes (userFile, wav);
+
+    GenerationOptions job;
+    job.operation = "variation";
+    job.sourcePath = userFile.getFullPathName();
+    GenerationSource jobSource;
+    ASSERT_TRUE (prepareSourceCopy (s.host, s.draft, job, jobSource)) << s.message;
+    const auto copy = privateSourceCopyFile (s.dir.file(), sha256Of (wav));
+    EXPECT_EQ (jobSource.file, copy);
+    EXPECT_EQ (job.sourcePath, userFile.getFullPathName()); // the request names the user's own file
+    EXPECT_EQ (job.sourceSha256, sha256Of (wav));
+    EXPECT_TRUE (copy.existsAsFile());
+    const auto firstWrite = copy.getLastModificationTime();
+
+    GenerationOptions again = job;
+    GenerationSource secondSource;
+    ASSERT_TRUE (prepareSourceCopy (s.host, s.draft, again, secondSource)) << s.message;
+    EXPECT_EQ (secondSource.file, copy);
+    EXPECT_EQ (copy.getLastModificationTime(), firstWrite);
+    EXPECT_EQ (copy.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+    EXPECT_EQ (userFile.loadFileAsString(), copy.loadFileAsString());
+}
+
+TEST (GenerationSourceChoice, PrepareRefusals)
+{
+    SourceSession s;
+    const auto wav = toneWav (1, 1000, 2000);
+    const auto userFile = s.dir / "mine.wav";
+    writeBytes (userFile, wav);
+    GenerationSource jobSource;
+
+    GenerationOptions both;
+    both.sourcePath = userFile.getFullPathName();
+    both.sourceArtifactId = juce::String::repeatedString ("a", 64);
+    EXPECT_FALSE (prepareSourceCopy (s.host, s.draft, both, jobSource));
+    EXPECT_EQ (s.message, "Choose one source sound or local WAV, not both.");
+
+    GenerationOptions relative;
+    relative.sourcePath = "mine.wav";
+    EXPECT_FALSE (prepareSourceCopy (s.host, s.draft, relative, jobSource));
+    EXPECT_EQ (s.message, "Choose an absolute local WAV path.");
+
+    GenerationOptions none;
+    EXPECT_FALSE (prepareSourceCopy (s.host, s.draft, none, jobSource));
+    EXPECT_EQ (s.message, "Choose a valid source before generating.");
+
+    ASSERT_TRUE (chooseLocalWav (s.host, s.draft, userFile));
+    GenerationOptions other;
+    other.sourcePath = (s.dir / "other.wav").getFullPathName();
+    EXPECT_FALSE (prepareSourceCopy (s.host, s.draft, other, jobSource));
+    EXPECT_EQ (s.message, "The source selection changed. Review it before generating.");
+
+    GenerationOptions staleHash;
+    staleHash.sourcePath = userFile.getFullPathName();
+    staleHash.sourceSha256 = juce::String::repeatedString ("0", 64);
+    EXPECT_FALSE (prepareSourceCopy (s.host, s.draft, staleHash, jobSource));
+    EXPECT_EQ (s.message, "The source selection changed. Review it before generating.");
+
+    writeBytes (userFile, toneWav (1, 1000, 2001));
+    GenerationOptions changed;
+    changed.sourcePath = userFile.getFullPathName();
+    EXPECT_FALSE (prepareSourceCopy (s.host, s.draft, changed, jobSource));
+    EXPECT_EQ (s.message, "The selected source changed or became unavailable. Choose it again.");
+    EXPECT_FALSE (s.source.valid);
+    EXPECT_FALSE (prepareSourceCopy (s.host, s.draft, changed, jobSource));
+    EXPECT_EQ (s.message, "Choose a valid source before generating.");
+    EXPECT_TRUE (userFile.existsAsFile());
+}
+
+TEST (GenerationSourceChoice, LabClipSource)
+{
+    SourceSession s;
+    const auto clip = s.dir / "ai-sources/clip.wav";
+    writeBytes (clip, toneWav (2, 48000, 4800, 0.5f, true));
+    GenerationOptions job;
+    job.operation = "inpaint";
+    job.sourcePath = clip.getFullPathName();
+    job.sourceModelId = "small-music";
+    GenerationSource jobSource;
+    juce::File clipFile;
+    ASSERT_TRUE (prepareLabClipSource (s.host, job, jobSource, clipFile, s.message)) << s.message;
+    EXPECT_EQ (clipFile, clip);
+    EXPECT_EQ (jobSource.title, "LAB clip");
+    EXPECT_EQ (job.sourceModelId, "");
+    EXPECT_EQ (jobSource.file, privateSourceCopyFile (s.dir.file(), jobSource.sha256));
+
+    job.sourcePath = "clip.wav";
+    EXPECT_FALSE (prepareLabClipSource (s.host, job, jobSource, clipFile, s.message));
+    EXPECT_EQ (s.message, "The LAB clip could not be prepared as a source.");
+    job.sourcePath = (s.dir / "gone.wav").getFullPathName();
+    EXPECT_FALSE (prepareLabClipSource (s.host, job, jobSource, clipFile, s.message));
+    EXPECT_EQ (s.message, "Choose an available WAV source up to 256 MiB.");
+}

@@ -1,0 +1,34 @@
+#include "engine/SoundCache.h"
+
+#include "model/ContentId.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace marrowick
+{
+juce::File soundCacheFile (const juce::File& clientStateFolder, const juce::String& artifactId)
+{
+    return clientStateFolder.getChildFile ("cache").getChildFile (artifactId + ".wav");
+}
+
+bool verifyCachedAudio (const juce::File& file, const juce::String& expectedSha256, juce::String& message)
+{
+    message.clear();
+    const auto size = file.getSize();
+    if (! isContentId (expectedSha256) || ! file.existsAsFile() || size <= 0 || size > maxSoundFileBytes
+        || sha256OfFile (file) != expectedSha256)
+    {
+        message = "Audio cache is missing or its content hash changed.";
+        return false;
+    }
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0 || reader->numChannels < 1
+        || reader->numChannels > 2)
+    {
+        message = "Audio is not a supported mono/stereo WAV.";
+        return false;
+    }
+    return true;
+}
+} // namespace marrowick

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace marrowick
+{
+// The local sound cache: "cache/<artifact id>.wav" in the client state folder.
+juce::File soundCacheFile (const juce::File& clientStateFolder, const juce::String& artifactId);
+
+// Largest audio file the cache and the source checks accept.
+constexpr juce::int64 maxSoundFileBytes = 256 * 1024 * 1024;
+
+// True when the file holds exactly the expected content and opens as a mono or stereo WAV.
+bool verifyCachedAudio (const juce::File& file, const juce::String& expectedSha256, juce::String& message);
+} // namespace marrowick
