@@ -9,12 +9,12 @@ namespace marrowick
 // Artifact id -> the engine's artifact record exactly as received.
 using ArtifactMetadata = std::map<juce::String, juce::var>;
 
-// One reply of the engine: HTTP status (0 when none arrived), parsed body, and for a status outside
-// 200-299 the sentence the user sees.
-struct EngineReply
+// The engine's answer to an artifact metadata request: HTTP status (0 when none arrived), the
+// parsed record, and for a status outside 200-299 the sentence the user sees.
+struct ArtifactReply
 {
     int status = 0;
-    juce::var body;
+    juce::var record;
     juce::String failureMessage;
 };
 
@@ -34,7 +34,7 @@ public:
     virtual bool savedStorageTrusted() = 0;
     virtual bool workspaceUnavailable() = 0;
     // GET "/v1/artifacts/" + id with a 3000 ms time-out.
-    virtual EngineReply getArtifactRecord (const juce::String& artifactId) = 0;
+    virtual ArtifactReply getArtifactRecord (const juce::String& artifactId) = 0;
     // Downloads "/v1/artifacts/" + id + "/audio" into target, expecting the id as its SHA-256.
     virtual bool downloadArtifactAudio (const juce::String& artifactId,
                                         const juce::File& target,

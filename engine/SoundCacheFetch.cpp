@@ -79,13 +79,13 @@ bool fetchArtifact (GenerationHost& host,
         return false;
     }
     auto read = item; // file and cached are kept as they were
-    if (! readArtifact (reply.body, read) || read.artifactId != artifactId)
+    if (! readArtifact (reply.record, read) || read.artifactId != artifactId)
     {
         userMessage = "Engine returned invalid sound metadata.";
         return false;
     }
     item = read;
-    metadata[artifactId] = reply.body;
+    metadata[artifactId] = reply.record;
     return ! withAudio || fetchArtifactAudio (host, item, httpStatus, userMessage);
 }
 

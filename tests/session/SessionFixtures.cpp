@@ -1,6 +1,6 @@
 #include "SessionFixtures.h"
 
-#include <juce_cryptography/juce_cryptography.h>
+#include "model/Sha256.h"
 
 namespace qvtest
 {
@@ -48,7 +48,7 @@ void writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
 
 juce::String sha256Of (const juce::MemoryBlock& bytes)
 {
-    return juce::SHA256 (bytes.getData(), bytes.getSize()).toHexString();
+    return juce::String (marrowick::sha256Hex (bytes.getData(), bytes.getSize()));
 }
 
 juce::var artifactRecord (const juce::String& id, double durationSec)
@@ -59,7 +59,7 @@ juce::var artifactRecord (const juce::String& id, double durationSec)
                               + R"("sampleClass":"kick","jobId":"job-1","createdAt":"2026-12-31T00:00:00.000Z"})");
 }
 
-marrowick::EngineReply FakeGenerationHost::getArtifactRecord (const juce::String& id)
+marrowick::ArtifactReply FakeGenerationHost::getArtifactRecord (const juce::String& id)
 {
     const auto found = records.find (id);
     if (found == records.end())

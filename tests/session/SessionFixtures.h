@@ -27,7 +27,7 @@ public:
     bool holdLease() override { return leaseOk; }
     bool savedStorageTrusted() override { return trusted; }
     bool workspaceUnavailable() override { return unavailable; }
-    marrowick::EngineReply getArtifactRecord (const juce::String& id) override;
+    marrowick::ArtifactReply getArtifactRecord (const juce::String& id) override;
     bool downloadArtifactAudio (const juce::String& id, const juce::File& target, int& status, juce::String& message) override;
     void markDirty (int delayMs) override { dirtyDelays.push_back (delayMs); }
     void publishView() override { ++publications; }

@@ -3,6 +3,7 @@
 #include "engine/MissingArtifactCounter.h"
 #include "engine/SoundCache.h"
 #include "engine/SoundCacheFetch.h"
+#include "model/ContentId.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST (SoundCache, VerifyCachedAudioSizeLimit)
         const auto file = dir / "big.wav";
         writeBytes (file, bytes);
         juce::String message;
-        const bool ok = verifyCachedAudio (file, sha256Of (bytes), message);
+        const bool ok = verifyCachedAudio (file, sha256OfFile (file), message);
         EXPECT_EQ (ok, size == maxSoundFileBytes) << size;
         EXPECT_EQ (message, ok ? "" : "Audio cache is missing or its content hash changed.");
         file.deleteFile();
