@@ -1,0 +1,139 @@
+#include "engine/PathInspection.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace marrowick
+{
+PathInfo inspectPath (const juce::File& path, bool followLinks)
+{
+    PathInfo info;
+    const auto name = path.getFullPathName();
+    if (name.isEmpty())
+        return info;
+    struct stat st {};
+    const int rc = followLinks ? ::stat (name.toRawUTF8(), &st) : ::lstat (name.toRawUTF8(), &st);
+    if (rc != 0)
+        return info;
+    info.exists = true;
+    info.isLink = S_ISLNK (st.st_mode);
+    info.isRegular = S_ISREG (st.st_mode);
+    info.isDirectory = S_ISDIR (st.st_mode);
+    info.device = (juce::uint64) st.st_dev;
+    info.inode = (juce::uint64) st.st_ino;
+    info.size = (juce::int64) st.st_size;
+    return info;
+}
+
+bool hasNoLinkOnTheWayUp (const juce::File& path, const juce::File& stopBefore)
+{
+    for (auto current = path;;)
+    {
+        const auto info = inspectPath (current, false);
+        if (! info.exists || info.isLink)
+            return false;
+        const auto parent = current.getParentDirectory();
+        if (stopBefore != juce::File() && parent == stopBefore)
+            return true;
+        if (parent == current)
+            return stopBefore == juce::File();
+        current = parent;
+    }
+}
+
+juce::String canonicalPath (const juce::File& path)
+{
+    const auto name = path.getFullPathName();
+    if (name.isEmpty())
+        return {};
+    char* resolved = ::realpath (name.toRawUTF8(), nullptr);
+    if (resolved == nullptr)
+        return {};
+    juce::String result = juce::String::fromUTF8 (resolved);
+    std::free (resolved);
+    return result;
+}
+
+bool listFolderEntries (const juce::File& folder, juce::StringArray& names)
+{
+    DIR* dir = ::opendir (folder.getFullPathName().toRawUTF8());
+    if (dir == nullptr)
+        return false;
+    bool ok = true;
+    for (;;)
+    {
+        errno = 0;
+        const dirent* entry = ::readdir (dir);
+        if (entry == nullptr)
+        {
+            ok = (errno == 0);
+            break;
+        }
+        const char* n = entry->d_name;
+        if (std::strcmp (n, ".") == 0 || std::strcmp (n, "..") == 0)
+            continue;
+        names.add (juce::String::fromUTF8 (n));
+    }
+    ::closedir (dir);
+    return ok;
+}
+
+RegularFileReader::RegularFileReader (const juce::File& file)
+{
+    const auto name = file.getFullPathName();
+    if (name.isEmpty())
+        return;
+    const int fd = ::open (name.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat (fd, &st) != 0 || ! S_ISREG (st.st_mode))
+    {
+        ::close (fd);
+        return;
+    }
+    ::posix_fadvise (fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    handle = fd;
+    length = (juce::int64) st.st_size;
+}
+
+RegularFileReader::~RegularFileReader()
+{
+    if (handle >= 0)
+        ::close (handle);
+}
+
+int RegularFileReader::read (void* buffer, int bytes)
+{
+    if (handle < 0 || bytes <= 0)
+        return 0;
+    for (;;)
+    {
+        const auto got = ::read (handle, buffer, (size_t) bytes);
+        if (got >= 0)
+        {
+            position += got;
+            return (int) got;
+        }
+        if (errno != EINTR)
+        {
+            readFailed = true;
+            return 0;
+        }
+    }
+}
+
+bool RegularFileReader::setPosition (juce::int64 newPosition)
+{
+    if (handle < 0 || newPosition < 0 || ::lseek (handle, (off_t) newPosition, SEEK_SET) < 0)
+        return false;
+    position = newPosition;
+    return true;
+}
+} // namespace marrowick

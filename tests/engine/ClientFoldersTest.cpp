@@ -1,0 +1,189 @@
+#include "engine/ClientFolders.h"
+#include "engine/RuntimeConnection.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace marrowick;
+
+namespace
+{
+// Sets or clears an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv
+{
+public:
+    ScopedEnv (const char* n, const char* value) : name (n)
+    {
+        if (const char* old = std::getenv (n))
+            previous = old;
+        if (value != nullptr)
+            ::setenv (n, value, 1);
+        else
+            ::unsetenv (n);
+    }
+    ~ScopedEnv()
+    {
+        if (previous)
+            ::setenv (name, previous->c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+// A runtime connection file in a folder that stands for the executable's folder.
+class ExecutableFolder
+{
+public:
+    explicit ExecutableFolder (const juce::File& folder) { setExecutableFolderOverride (folder); }
+    ~ExecutableFolder() { setExecutableFolderOverride ({}); }
+};
+
+void writeConnection (const juce::File& exe, const juce::File& state, const juce::File& library)
+{
+    auto o = new juce::DynamicObject();
+    o->setProperty ("schemaVersion", 1);
+    o->setProperty ("launcherPath", "/nowhere/launcher/launcher.exe");
+    o->setProperty ("stateDirectory", state.getFullPathName());
+    o->setProperty ("libraryRoot", library.getFullPathName());
+    o->setProperty ("existingLibrary", true);
+    exe.createDirectory();
+    exe.getChildFile ("marrowick-runtime.json").replaceWithText (juce::JSON::toString (juce::var (o)), false, false, nullptr);
+}
+
+juce::String sessionJson (const juce::String& members)
+{
+    return "{\"schemaVersion\": 1, \"prompt\": \"rain\", \"durationSec\": 4.5, \"variants\": 2" + members + "}";
+}
+} // namespace
+
+TEST (ClientFolders, StateAndLibraryFromTheRuntimeFile)
+{
+    qvtest::TempDir temp;
+    ScopedEnv noOverride ("MW_CLIENT_STATE_DIR", nullptr);
+    ExecutableFolder exe (temp / "exe");
+    const auto state = temp / "state";
+    const auto library = temp / "lib";
+    state.createDirectory();
+    library.createDirectory();
+    writeConnection (temp / "exe", state, library);
+    // The launcher is missing, so the connection is not usable, but both folders are available.
+    EXPECT_EQ (clientStateDirectory(), state);
+    EXPECT_EQ (libraryDirectory(), library);
+    library.deleteRecursively();
+    EXPECT_EQ (libraryDirectory(), juce::File());
+    state.deleteRecursively();
+    EXPECT_EQ (clientStateDirectory(), juce::File());
+}
+
+TEST (ClientFolders, EnvironmentOverrideWinsAndMustBeAbsolute)
+{
+    qvtest::TempDir temp;
+    ExecutableFolder exe (temp / "exe");
+    const auto state = temp / "state";
+    state.createDirectory();
+    writeConnection (temp / "exe", state, state);
+    {
+        ScopedEnv env ("MW_CLIENT_STATE_DIR", "/srv/isolated");
+        EXPECT_EQ (clientStateDirectory(), juce::File ("/srv/isolated"));
+        EXPECT_EQ (libraryDirectory(), juce::File ("/srv/isolated/Library"));
+    }
+    {
+        ScopedEnv env ("MW_CLIENT_STATE_DIR", "relative/state");
+        EXPECT_EQ (clientStateDirectory(), juce::File());
+        EXPECT_EQ (libraryDirectory(), juce::File());
+    }
+}
+
+TEST (ClientFolders, FolderIdentityAndRedirection)
+{
+    qvtest::TempDir temp;
+    const auto a = temp / "a";
+    a.getChildFile ("inner").createDirectory();
+    const auto id = folderIdentity (a);
+    EXPECT_EQ (id.length(), 25);
+    EXPECT_EQ (id[8], ':');
+    EXPECT_TRUE (id.removeCharacters (":").containsOnly ("0123456789abcdef"));
+    EXPECT_EQ (folderIdentity (a), id);
+    EXPECT_NE (folderIdentity (a.getChildFile ("inner")), id);
+
+    const auto link = temp / "link";
+    ASSERT_TRUE (a.createSymbolicLink (link, true));
+    EXPECT_EQ (folderIdentity (link), "");
+    EXPECT_EQ (folderIdentity (link.getChildFile ("inner")), "");
+    EXPECT_EQ (folderIdentity (temp / "missing"), "");
+    EXPECT_FALSE (isUnredirected (link.getChildFile ("inner"), true));
+    EXPECT_TRUE (isUnredirected (a.getChildFile ("inner"), true));
+    EXPECT_FALSE (isUnredirected (a, false)); // a folder where a file is expected
+    const auto file = a.getChildFile ("f");
+    file.create();
+    EXPECT_TRUE (isUnredirected (file, false));
+    EXPECT_FALSE (isUnredirected (file, true));
+    EXPECT_FALSE (isUnredirected (juce::File(), true));
+}
+
+TEST (ClientFolders, WorkspacePair)
+{
+    qvtest::TempDir temp;
+    const auto state = temp / "state";
+    const auto library = temp / "library";
+    state.createDirectory();
+    library.createDirectory();
+    EXPECT_TRUE (isUsableWorkspaceFolder (state));
+    EXPECT_TRUE (isUsableWorkspacePair (state, library));
+    EXPECT_FALSE (isUsableWorkspacePair (state, state));
+    const auto inside = library.getChildFile ("state");
+    inside.createDirectory();
+    EXPECT_FALSE (isUsableWorkspacePair (inside, library));
+    EXPECT_FALSE (isUsableWorkspacePair (temp / "missing", library));
+
+    const auto link = temp / "stateLink";
+    ASSERT_TRUE (state.createSymbolicLink (link, true));
+    EXPECT_FALSE (isUsableWorkspacePair (link, library));
+
+    const auto session = state.getChildFile ("session.json");
+    session.replaceWithText ("{}", false, false, nullptr);
+    EXPECT_TRUE (isUsableWorkspacePair (state, library));
+    session.deleteFile();
+    ASSERT_TRUE ((temp / "elsewhere.json").create());
+    ASSERT_TRUE ((temp / "elsewhere.json").createSymbolicLink (session, true));
+    EXPECT_FALSE (isUsableWorkspacePair (state, library));
+}
+
+TEST (ClientFolders, ReadWorkspaceSessionRecognisesSavedSessions)
+{
+    qvtest::TempDir temp;
+    const auto state = temp / "state";
+    state.createDirectory();
+    const auto session = state.getChildFile ("session.json");
+    EXPECT_TRUE (readWorkspaceSession (state).isVoid());
+
+    session.replaceWithText (sessionJson (", \"jobId\": \"job_1-a\""), false, false, nullptr);
+    const auto v = readWorkspaceSession (state);
+    ASSERT_TRUE (v.isObject());
+    EXPECT_EQ (v["prompt"].toString(), "rain");
+
+    for (const auto& bad : { juce::String ("{\"schemaVersion\": 1}"), sessionJson ("").dropLastCharacters (2), juce::String ("[]"),
+                             juce::String() })
+    {
+        session.replaceWithText (bad, false, false, nullptr);
+        EXPECT_TRUE (readWorkspaceSession (state).isVoid()) << bad;
+    }
+    // At most 1 MiB.
+    const auto big = sessionJson (", \"pad\": \"" + juce::String::repeatedString ("x", 1048576) + "\"");
+    session.replaceWithText (big, false, false, nullptr);
+    EXPECT_TRUE (readWorkspaceSession (state).isVoid());
+
+    // A linked session file is not read.
+    const auto elsewhere = temp / "elsewhere.json";
+    elsewhere.replaceWithText (sessionJson (""), false, false, nullptr);
+    session.deleteFile();
+    ASSERT_TRUE (elsewhere.createSymbolicLink (session, true));
+    EXPECT_TRUE (readWorkspaceSession (state).isVoid());
+}
