@@ -4,6 +4,8 @@
 #include "engine/RuntimeConnection.h"
 #include "engine/SessionFileCheck.h"
 #include "engine/StrictJson.h"
+#include "platform/FolderIdentity.h"
+#include "platform/PathRules.h"
 
 namespace marrowick
 {
@@ -20,7 +22,7 @@ juce::File clientStateDirectory()
 {
     const auto overridden = stateOverride();
     if (overridden.isNotEmpty())
-        return isAbsolutePathText (overridden) ? juce::File (overridden) : juce::File();
+        return platform::isAbsolutePathText (overridden) ? juce::File (overridden) : juce::File();
     const auto saved = readSavedConnection (runtimeConnectionFile());
     return saved.valid && saved.stateFolderAvailable ? saved.stateDirectory : juce::File();
 }
@@ -40,14 +42,7 @@ juce::String folderIdentity (const juce::File& folder)
 {
     if (! isUnredirected (folder, true))
         return {};
-    const auto info = inspectPath (folder, false);
-    if (! info.exists || info.isLink || ! info.isDirectory)
-        return {};
-    // The device number is folded to the 32 bits the identity form holds.
-    const auto device = (juce::uint32) (info.device ^ (info.device >> 32));
-    return juce::String::toHexString ((juce::int64) device).paddedLeft ('0', 8) + ":"
-           + juce::String::toHexString ((juce::int64) (info.inode >> 32)).paddedLeft ('0', 8)
-           + juce::String::toHexString ((juce::int64) (info.inode & 0xffffffffu)).paddedLeft ('0', 8);
+    return platform::directoryIdentity (folder);
 }
 
 bool isUnredirected (const juce::File& path, bool mustBeDirectory)

@@ -3,6 +3,7 @@
 #include "engine/EngineFileChecks.h"
 #include "engine/EngineInstallation.h"
 #include "engine/StrictJson.h"
+#include "platform/PathRules.h"
 
 namespace marrowick
 {
@@ -28,7 +29,7 @@ bool isKnownKey (const juce::String& key)
 // Only absolute texts become paths; a relative one must never be resolved against a working folder.
 juce::File absolutePath (const juce::String& text)
 {
-    return text.startsWithChar ('/') ? juce::File (text) : juce::File();
+    return platform::isAbsolutePathText (text) ? juce::File (text) : juce::File();
 }
 
 bool isNumber (const juce::var& v) { return v.isInt() || v.isInt64() || v.isDouble(); }

@@ -2,6 +2,7 @@
 
 #include "engine/EngineInstallation.h"
 #include "engine/PathInspection.h"
+#include "platform/PathAttributes.h"
 
 #include <openssl/evp.h>
 
@@ -109,8 +110,8 @@ bool isRealDirectory (const juce::File& folder)
     const auto path = folder.getFullPathName();
     if (path.isEmpty() || ! inspectPath (folder, true).isDirectory)
         return false;
-    const auto canonical = canonicalPath (folder);
-    if (canonical.isEmpty() || canonical != path)
+    const auto canonical = platform::finalPath (folder);
+    if (canonical == juce::File() || canonical.getFullPathName() != path)
         return false;
     return hasNoLinkOnTheWayUp (folder);
 }
@@ -119,10 +120,9 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder)
 {
     if (folder.getFullPathName().isEmpty() || ! inspectPath (file, true).isRegular || ! file.isAChildOf (folder))
         return false;
-    const auto canonical = canonicalPath (file);
-    if (canonical.isEmpty())
+    const auto resolved = platform::finalPath (file);
+    if (resolved == juce::File())
         return false;
-    const juce::File resolved (canonical);
     if (resolved != folder && ! resolved.isAChildOf (folder))
         return false;
     return hasNoLinkOnTheWayUp (file, folder);

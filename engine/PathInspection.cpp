@@ -47,19 +47,6 @@ bool hasNoLinkOnTheWayUp (const juce::File& path, const juce::File& stopBefore)
     }
 }
 
-juce::String canonicalPath (const juce::File& path)
-{
-    const auto name = path.getFullPathName();
-    if (name.isEmpty())
-        return {};
-    char* resolved = ::realpath (name.toRawUTF8(), nullptr);
-    if (resolved == nullptr)
-        return {};
-    juce::String result = juce::String::fromUTF8 (resolved);
-    std::free (resolved);
-    return result;
-}
-
 bool listFolderEntries (const juce::File& folder, juce::StringArray& names)
 {
     DIR* dir = ::opendir (folder.getFullPathName().toRawUTF8());

@@ -23,9 +23,6 @@ PathInfo inspectPath (const juce::File& path, bool followLinks);
 // or only up to (and not including) `stopBefore` when that is given and lies above the path.
 bool hasNoLinkOnTheWayUp (const juce::File& path, const juce::File& stopBefore = {});
 
-// The canonical form of an existing path with every link resolved, or empty.
-juce::String canonicalPath (const juce::File& path);
-
 // Lists the names in one folder (without "." and ".."), in the order the system returns them;
 // false when the folder cannot be opened or read to its end.
 bool listFolderEntries (const juce::File& folder, juce::StringArray& names);

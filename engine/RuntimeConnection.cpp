@@ -3,6 +3,7 @@
 #include "engine/ClientFolders.h"
 #include "engine/PathInspection.h"
 #include "engine/StrictJson.h"
+#include "platform/PathRules.h"
 
 #include <mutex>
 
@@ -16,7 +17,7 @@ juce::File executableFolderOverride;
 bool readAbsolutePath (const juce::DynamicObject& object, const char* name, juce::File& path)
 {
     const auto& value = object.getProperty (name);
-    if (! value.isString() || ! isAbsolutePathText (value.toString()))
+    if (! value.isString() || ! platform::isAbsolutePathText (value.toString()))
         return false;
     path = juce::File (value.toString());
     return true;
@@ -30,11 +31,6 @@ void checkFolder (const juce::File& folder, const juce::String& identity, bool& 
     writable = available && folder.hasWriteAccess();
 }
 } // namespace
-
-bool isAbsolutePathText (const juce::String& text)
-{
-    return text.startsWithChar ('/');
-}
 
 void setExecutableFolderOverride (const juce::File& folder)
 {

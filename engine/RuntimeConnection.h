@@ -69,7 +69,4 @@ void setExecutableFolderOverride (const juce::File& folder);
 
 // Reads and checks a runtime connection file; every failure is a state of the record.
 SavedConnection readSavedConnection (const juce::File& file);
-
-// True for a text that names an absolute path on this platform.
-bool isAbsolutePathText (const juce::String& text);
 } // namespace marrowick

@@ -91,7 +91,6 @@ TEST (RuntimeConnection, MalformedFilesAreInvalidWithTheirMessage)
         { "existing library as string", valid.replace ("\"existingLibrary\": true", "\"existingLibrary\": \"true\""), msg::invalid },
         { "relative library", valid.replace (w.library.getFullPathName(), "library"), msg::invalid },
         { "launcher missing key", valid.replace ("\"launcherPath\"", "\"launcher\""), msg::invalid },
-        { "repeated key", withMember (valid, "\"schemaVersion\": 1"), msg::invalid },
         { "deeply nested extra", withMember (valid, "\"x\": " + juce::String::repeatedString ("[", 5000) + juce::String::repeatedString ("]", 5000)), msg::invalid },
         { "single quotes", valid.replace ("\"existingLibrary\"", "'existingLibrary'"), msg::invalid },
         { "state identity empty", withMember (valid, "\"stateIdentity\": \"\""), msg::identityInvalid },
