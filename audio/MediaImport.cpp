@@ -1,0 +1,107 @@
+#include "audio/MediaImport.h"
+
+#include "audio/WavChecks.h"
+#include "model/ContentId.h"
+#include "model/FileHelpers.h"
+#include "platform/DurableFiles.h"
+#include "platform/PathRules.h"
+
+namespace marrowick::lab
+{
+namespace
+{
+constexpr juce::int64 maximumWavBytes = 2147483648LL; // 2 GiB
+
+ImportResult failure (const juce::String& sentence)
+{
+    ImportResult result;
+    result.error = sentence;
+    return result;
+}
+
+// Checks the copy in the project folder; on any sentence the copy is removed.
+juce::String checkPart (const juce::File& part, const juce::String& hash)
+{
+    if (sha256OfFile (part) != hash)
+        return "The source file changed while it was being added. Nothing was imported.";
+    auto reader = openWavReader (part);
+    auto sentence = acceptWav (reader.get());
+    if (sentence.isEmpty())
+        sentence = verifyWavSamples (reader.get());
+    return sentence;
+}
+} // namespace
+
+ImportResult importWav (const juce::File& sourceFile, const juce::File& projectFolder)
+{
+    if (! sourceFile.existsAsFile() || ! sourceFile.getFileExtension().equalsIgnoreCase (".wav"))
+        return failure ("Choose a WAV file.");
+    const auto size = sourceFile.getSize();
+    if (size <= 44 || size > maximumWavBytes)
+        return failure ("The WAV file size is not supported.");
+    {
+        auto reader = openWavReader (sourceFile);
+        const auto sentence = acceptWav (reader.get());
+        if (sentence.isNotEmpty())
+            return failure (sentence);
+    }
+    const auto hash = sha256OfFile (sourceFile);
+    if (hash.length() != 64)
+        return failure ("The WAV file could not be read.");
+
+    const auto assets = projectFolder.getChildFile ("assets");
+    if (! assets.createDirectory())
+        return failure ("The project media folder could not be created.");
+
+    const auto target = assets.getChildFile (hash + ".wav");
+    const bool reused = target.existsAsFile() && sha256OfFile (target) == hash;
+    if (! reused)
+    {
+        const auto part = assets.getChildFile (hash + ".wav.part");
+        part.deleteFile();
+        const int pathLength = part.getFullPathName().length();
+        if (platform::isPathTooLong (part))
+            return failure ("The project folder path is too long for Windows (" + juce::String (pathLength)
+                            + " characters). Use a shorter LAB folder or project name.");
+        if (! platform::copyToNewFile (sourceFile, part))
+        {
+            part.deleteFile();
+            return failure ("The sound could not be copied into the project (disk full or no write access?).");
+        }
+        const auto sentence = checkPart (part, hash);
+        if (sentence.isNotEmpty())
+        {
+            part.deleteFile();
+            return failure (sentence);
+        }
+        // One atomic replace: a damaged or different file of that name is never missing in between.
+        if (! replaceFile (part, target, true))
+        {
+            part.deleteFile();
+            return failure ("The sound could not be stored in the project.");
+        }
+    }
+
+    auto reader = openWavReader (target);
+    if (reader == nullptr)
+        return failure ("The managed copy could not be read.");
+    if (reused)
+    {
+        const auto sentence = verifyWavSamples (reader.get());
+        if (sentence.isNotEmpty())
+            return failure (sentence);
+    }
+
+    ImportResult result;
+    result.ok = true;
+    result.sha256 = hash;
+    result.path = "assets/" + hash + ".wav";
+    result.kind = "local";
+    result.sourceName = sourceFile.getFileName();
+    result.sampleRate = (int32_t) reader->sampleRate;
+    result.channels = (int32_t) reader->numChannels;
+    result.frames = reader->lengthInSamples;
+    result.reused = reused;
+    return result;
+}
+} // namespace marrowick::lab

@@ -1,0 +1,174 @@
+#include "WavFixtures.h"
+#include "audio/MediaImport.h"
+#include "model/ContentId.h"
+#include "platform/FileFaults.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+
+using namespace marrowick;
+using namespace marrowick::lab;
+using qvtest::WavSpec;
+
+namespace
+{
+class MediaImportTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { platform::clearFileFaults(); }
+
+    juce::File source (const juce::String& name, const juce::MemoryBlock& bytes)
+    {
+        auto f = temp / ("in/" + name);
+        f.getParentDirectory().createDirectory();
+        f.replaceWithData (bytes.getData(), bytes.getSize());
+        return f;
+    }
+
+    juce::File project() const { return temp / "project"; }
+    juce::Array<juce::File> assetFiles() const
+    {
+        return project().getChildFile ("assets").findChildFiles (juce::File::findFilesAndDirectories, false, "*");
+    }
+
+    qvtest::TempDir temp;
+};
+
+WavSpec spec (int channels, int rate, juce::int64 frames)
+{
+    WavSpec s;
+    s.channels = channels;
+    s.sampleRate = rate;
+    s.frames = frames;
+    return s;
+}
+
+TEST_F (MediaImportTest, FixturesGiveTheirExactOutcome)
+{
+    WavSpec nan = spec (1, 48000, 2000);
+    nan.floatSamples = true;
+    nan.sample = [] (juce::int64 f, int) { return f == 1500 ? std::nanf ("") : 0.5f; };
+    WavSpec truncated = spec (2, 44100, 4000);
+    truncated.dataBytesCut = 1000;
+    WavSpec silentWithChunk = spec (1, 44100, 0);
+    silentWithChunk.extraChunk = true;
+    juce::MemoryOutputStream flac;
+    flac.write ("fLaC", 4);
+    for (int i = 0; i < 200; ++i)
+        flac.writeByte ((char) i);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        const char* error;  // empty: imported
+        int channels;
+    };
+    const std::vector<Case> cases = {
+        { "mono.wav", qvtest::makeWav (spec (1, 44100, 1000)), "", 1 },
+        { "stereo.WAV", qvtest::makeWav (spec (2, 48000, 1000)), "", 2 },
+        { "three.wav", qvtest::makeWav (spec (3, 44100, 1000)), "Only mono or stereo WAV files can be added.", 0 },
+        { "slow.wav", qvtest::makeWav (spec (1, 7999, 1000)), "Unsupported WAV sample rate.", 0 },
+        { "fast.wav", qvtest::makeWav (spec (1, 384001, 1000)), "Unsupported WAV sample rate.", 0 },
+        { "nan.wav", qvtest::makeWav (nan), "The WAV file contains invalid (non-finite) samples.", 0 },
+        { "header-only.wav", qvtest::makeWav (spec (1, 44100, 0)), "The WAV file size is not supported.", 0 },
+        { "silent.wav", qvtest::makeWav (silentWithChunk), "The WAV file has no audio.", 0 },
+        { "flac.wav", flac.getMemoryBlock(), "Not a readable WAV file.", 0 },
+        { "truncated.wav", qvtest::makeWav (truncated), "The WAV file could not be decoded.", 0 },
+        { "sound.aiff", qvtest::makeWav (spec (1, 44100, 1000)), "Choose a WAV file.", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = source (c.name, c.bytes);
+        const auto before = sha256OfFile (file);
+        const auto result = importWav (file, project());
+        EXPECT_EQ (result.error, c.error) << c.name;
+        EXPECT_EQ (result.ok, juce::String (c.error).isEmpty()) << c.name;
+        EXPECT_EQ (sha256OfFile (file), before) << c.name << ": the source was changed";
+        if (result.ok)
+        {
+            EXPECT_EQ (result.sha256, before);
+            EXPECT_EQ (result.path, "assets/" + before + ".wav");
+            EXPECT_EQ (result.kind, "local");
+            EXPECT_EQ (result.sourceName, c.name);
+            EXPECT_EQ (result.channels, c.channels);
+            EXPECT_EQ (result.frames, 1000);
+            EXPECT_FALSE (result.reused);
+            EXPECT_EQ (sha256OfFile (project().getChildFile (result.path)), before);
+        }
+    }
+    // Only the two good files are in the project, and no part file.
+    EXPECT_EQ (assetFiles().size(), 2);
+    EXPECT_EQ (project().getChildFile ("assets").findChildFiles (juce::File::findFiles, false, "*.part").size(), 0);
+}
+
+TEST_F (MediaImportTest, SizeAndLengthLimits)
+{
+    // 600 seconds exactly is accepted; one frame more is refused (before anything is copied).
+    const auto exact = importWav (source ("exact.wav", qvtest::makeWav (spec (1, 8000, 600 * 8000))), project());
+    EXPECT_TRUE (exact.ok) << exact.error;
+    const auto longer = importWav (source ("longer.wav", qvtest::makeWav (spec (1, 8000, 600 * 8000 + 1))), project());
+    EXPECT_EQ (longer.error, "LAB accepts sounds up to 600 seconds.");
+    EXPECT_EQ (assetFiles().size(), 1);
+
+    // 45 bytes passes the size rule (and then fails as a WAV of no audio).
+    auto tiny = qvtest::makeWav (spec (1, 44100, 0));
+    tiny.append ("x", 1);
+    EXPECT_NE (importWav (source ("tiny.wav", tiny), project()).error, "The WAV file size is not supported.");
+}
+
+TEST_F (MediaImportTest, SecondImportReusesAndAWrongFileIsReplaced)
+{
+    const auto file = source ("a.wav", qvtest::makeWav (spec (2, 44100, 3000)));
+    const auto first = importWav (file, project());
+    ASSERT_TRUE (first.ok);
+    const auto target = project().getChildFile (first.path);
+    const auto stamp = target.getLastModificationTime();
+
+    const auto second = importWav (file, project());
+    EXPECT_TRUE (second.ok);
+    EXPECT_TRUE (second.reused);
+    EXPECT_EQ (second.sha256, first.sha256);
+    EXPECT_EQ (target.getLastModificationTime(), stamp);
+
+    // A damaged file under the asset name, and a part file left by a crash, are replaced.
+    target.replaceWithText ("damaged");
+    target.getSiblingFile (target.getFileName() + ".part").replaceWithText ("left over");
+    const auto third = importWav (file, project());
+    EXPECT_TRUE (third.ok);
+    EXPECT_FALSE (third.reused);
+    EXPECT_EQ (sha256OfFile (target), first.sha256);
+    EXPECT_EQ (assetFiles().size(), 1);
+}
+
+TEST_F (MediaImportTest, FailedCopyOrStoreLeavesNothingPartial)
+{
+    const auto file = source ("a.wav", qvtest::makeWav (spec (1, 44100, 3000)));
+    struct Case
+    {
+        platform::FileStep step;
+        const char* error;
+    };
+    for (auto c : { Case { platform::FileStep::copy, "The sound could not be copied into the project (disk full or no write access?)." },
+                    Case { platform::FileStep::move, "The sound could not be stored in the project." } })
+    {
+        platform::injectFileFault (c.step, ENOSPC);
+        const auto result = importWav (file, project());
+        EXPECT_FALSE (result.ok);
+        EXPECT_EQ (result.error, c.error);
+        EXPECT_EQ (assetFiles().size(), 0);
+    }
+
+    // A failed store keeps a file that was there under the asset name.
+    const auto hash = sha256OfFile (file);
+    const auto target = project().getChildFile ("assets/" + hash + ".wav");
+    target.replaceWithText ("older");
+    platform::injectFileFault (platform::FileStep::move, EIO);
+    EXPECT_FALSE (importWav (file, project()).ok);
+    EXPECT_EQ (target.loadFileAsString(), "older");
+    EXPECT_EQ (assetFiles().size(), 1);
+}
+} // namespace
