@@ -1,0 +1,663 @@
+#include "model/ProjectFile.h"
+
+#include "model/EffectCatalogue.h"
+#include "model/JsonValues.h"
+#include "model/ProjectQueries.h"
+#include "model/ProjectValidation.h"
+
+#include <cmath>
+
+namespace marrowick::lab
+{
+
+namespace
+{
+using Object = juce::DynamicObject;
+
+juce::var textOrNull (const juce::String& text) { return text.isEmpty() ? juce::var() : juce::var (text); }
+juce::var integer (int64_t v) { return juce::var ((juce::int64) v); }
+
+// Copies every member of a kept-keys object (void or not an object gives nothing), optionally
+// skipping some names.
+void putKeptKeys (Object& target, const juce::var& kept, std::initializer_list<const char*> skip = {})
+{
+    auto* source = kept.getDynamicObject();
+    if (source == nullptr)
+        return;
+    for (const auto& member : source->getProperties())
+    {
+        bool skipped = false;
+        for (auto* name : skip)
+            skipped = skipped || member.name.toString() == name;
+        if (! skipped)
+            target.setProperty (member.name, member.value);
+    }
+}
+
+// The members of an object whose names are not among the known ones, as a new object (void when none).
+juce::var unknownMembers (const juce::var& object, std::initializer_list<const char*> known)
+{
+    auto* source = object.getDynamicObject();
+    if (source == nullptr)
+        return {};
+    juce::DynamicObject::Ptr kept = new Object();
+    for (const auto& member : source->getProperties())
+    {
+        bool isKnown = false;
+        for (auto* name : known)
+            isKnown = isKnown || member.name.toString() == name;
+        if (! isKnown)
+            kept->setProperty (member.name, member.value);
+    }
+    return kept->getProperties().isEmpty() ? juce::var() : juce::var (kept.get());
+}
+
+bool finiteNumberIn (const juce::var& v, double low, double high)
+{
+    if (! isJsonNumber (v))
+        return false;
+    const double d = (double) v;
+    return std::isfinite (d) && d >= low && d <= high;
+}
+
+bool nonNegativeInteger (const juce::var& v) { return isJsonInteger (v) && (juce::int64) v >= 0; }
+
+bool isLowerHexDigest (const juce::String& text) { return text.length() == 64 && text.containsOnly ("0123456789abcdef"); }
+
+bool masterAtDefaults (const Project& p)
+{
+    return p.masterGainDb == 0.0 && p.masterInserts.empty() && p.masterEq.isDefault();
+}
+
+juce::var writeAsset (const Asset& a)
+{
+    auto* provenance = new Object();
+    putKeptKeys (*provenance, a.extraProvenance);
+    provenance->setProperty ("kind", a.kind);
+    provenance->setProperty ("sourceName", textOrNull (a.sourceName));
+    provenance->setProperty ("artifactId", textOrNull (a.artifactId));
+
+    auto* o = new Object();
+    o->setProperty ("sha256", a.sha256);
+    o->setProperty ("path", a.path);
+    o->setProperty ("format", "wav");
+    o->setProperty ("sampleRate", a.sampleRate);
+    o->setProperty ("channels", a.channels);
+    o->setProperty ("frames", integer (a.frames));
+    o->setProperty ("provenance", juce::var (provenance));
+    return juce::var (o);
+}
+
+juce::var writeClip (const Clip& c)
+{
+    auto* o = new Object();
+    o->setProperty ("clipId", c.clipId);
+    o->setProperty ("assetSha256", c.assetSha256);
+    o->setProperty ("timelineStartFrame", integer (c.timelineStartFrame));
+    o->setProperty ("timelineDurationFrames", integer (c.timelineDurationFrames));
+    o->setProperty ("sourceInFrame", integer (c.sourceInFrame));
+    o->setProperty ("sourceOutFrame", integer (c.sourceOutFrame));
+    o->setProperty ("gainDb", c.gainDb);
+    o->setProperty ("fadeInFrames", integer (c.fadeInFrames));
+    o->setProperty ("fadeOutFrames", integer (c.fadeOutFrames));
+    o->setProperty ("fadeCurve", c.fadeCurve);
+    o->setProperty ("locked", c.locked);
+    o->setProperty ("processors", c.processors.isArray() ? c.processors : juce::var (juce::Array<juce::var>()));
+    return juce::var (o);
+}
+
+juce::var writeTrack (const Track& t)
+{
+    juce::Array<juce::var> clips;
+    for (const auto& c : t.clips)
+        clips.add (writeClip (c));
+
+    auto* o = new Object();
+    o->setProperty ("trackId", t.trackId);
+    o->setProperty ("name", t.name);
+    o->setProperty ("colorToken", t.colorToken);
+    o->setProperty ("gainDb", t.gainDb);
+    o->setProperty ("pan", t.pan);
+    o->setProperty ("mute", t.mute);
+    o->setProperty ("solo", t.solo);
+    o->setProperty ("clips", clips);
+    if (! t.inserts.empty())
+        o->setProperty ("inserts", writeInsertChain (t.inserts));
+    if (! t.channelEq.isDefault())
+        o->setProperty ("channelEq", writeChannelEq (t.channelEq));
+    return juce::var (o);
+}
+
+juce::var writeUiState (const UiState& ui)
+{
+    juce::Array<juce::var> selected;
+    for (const auto& id : ui.selectedClipIds)
+        selected.add (id);
+
+    auto* o = new Object();
+    putKeptKeys (*o, ui.keptKeys);
+    o->setProperty ("mode", ui.mode);
+    o->setProperty ("shelfTab", ui.shelfTab);
+    o->setProperty ("selectedClipIds", selected);
+    o->setProperty ("scrollTopTrackId", textOrNull (ui.scrollTopTrackId));
+    o->setProperty ("leftFrame", integer (ui.leftFrame));
+    o->setProperty ("pixelsPerSecond", ui.pixelsPerSecond);
+    return juce::var (o);
+}
+
+juce::var writeExtensions (const Project& p)
+{
+    auto* o = new Object();
+    putKeptKeys (*o, p.extensions, { "labMixer" });
+    if (! masterAtDefaults (p))
+    {
+        auto* mixer = new Object();
+        putKeptKeys (*mixer, jsonMember (p.extensions, "labMixer"), { "masterGainDb", "masterInserts", "masterEq" });
+        if (p.masterGainDb != 0.0)
+            mixer->setProperty ("masterGainDb", p.masterGainDb);
+        if (! p.masterInserts.empty())
+            mixer->setProperty ("masterInserts", writeInsertChain (p.masterInserts));
+        if (! p.masterEq.isDefault())
+            mixer->setProperty ("masterEq", writeChannelEq (p.masterEq));
+        o->setProperty ("labMixer", juce::var (mixer));
+    }
+    return juce::var (o);
+}
+
+bool readAsset (const juce::var& v, Asset& a, juce::String& error)
+{
+    a.sha256 = jsonText (jsonMember (v, "sha256"));
+    a.path = jsonText (jsonMember (v, "path"));
+    const auto rate = jsonInteger (jsonMember (v, "sampleRate"), 0);
+    const auto channels = jsonInteger (jsonMember (v, "channels"), 0);
+    if (! isLowerHexDigest (a.sha256) || a.path != "assets/" + a.sha256 + ".wav" || jsonText (jsonMember (v, "format")) != "wav")
+    {
+        error = "Asset entry is invalid.";
+        return false;
+    }
+    const auto frames = jsonMember (v, "frames");
+    if (rate < 8000 || rate > 384000 || (channels != 1 && channels != 2) || ! nonNegativeInteger (frames))
+    {
+        error = "Asset audio description is invalid.";
+        return false;
+    }
+    a.sampleRate = (int32_t) rate;
+    a.channels = (int32_t) channels;
+    a.frames = (juce::int64) frames;
+
+    const auto provenance = jsonMember (v, "provenance");
+    a.kind = jsonText (jsonMember (provenance, "kind"));
+    if (! isAssetSourceKind (a.kind))
+    {
+        error = "Asset provenance is invalid.";
+        return false;
+    }
+    a.sourceName = jsonText (jsonMember (provenance, "sourceName"));
+    a.artifactId = jsonText (jsonMember (provenance, "artifactId"));
+    a.extraProvenance = unknownMembers (provenance, { "kind", "sourceName", "artifactId" });
+    return true;
+}
+
+bool readClip (const juce::var& v, Clip& c, juce::String& error)
+{
+    c.clipId = jsonText (jsonMember (v, "clipId"));
+    c.assetSha256 = jsonText (jsonMember (v, "assetSha256"));
+
+    struct Field { const char* key; int64_t* target; };
+    const Field frames[] = { { "timelineStartFrame", &c.timelineStartFrame }, { "timelineDurationFrames", &c.timelineDurationFrames },
+                             { "sourceInFrame", &c.sourceInFrame },           { "sourceOutFrame", &c.sourceOutFrame },
+                             { "fadeInFrames", &c.fadeInFrames },             { "fadeOutFrames", &c.fadeOutFrames } };
+    for (const auto& f : frames)
+    {
+        const auto value = jsonMember (v, f.key);
+        if (! nonNegativeInteger (value))
+        {
+            error = "Clip frame values are invalid.";
+            return false;
+        }
+        *f.target = (juce::int64) value;
+    }
+
+    const auto gain = jsonMember (v, "gainDb");
+    if (! finiteNumberIn (gain, -120.0, 48.0))
+    {
+        error = "Clip gain is invalid.";
+        return false;
+    }
+    c.gainDb = (double) gain;
+    if (hasJsonMember (v, "fadeCurve"))
+        c.fadeCurve = jsonText (jsonMember (v, "fadeCurve"));
+    if (hasJsonMember (v, "locked"))
+        c.locked = jsonTruth (jsonMember (v, "locked"));
+
+    const auto processors = jsonMember (v, "processors");
+    if (! processors.isArray())
+    {
+        error = "Clip processors are required.";
+        return false;
+    }
+    c.processors = processors;
+    return true;
+}
+
+bool readTrack (const juce::var& v, Track& t, juce::String& error)
+{
+    t.trackId = jsonText (jsonMember (v, "trackId"));
+    t.name = jsonText (jsonMember (v, "name"));
+    t.colorToken = jsonText (jsonMember (v, "colorToken"));
+    const auto gain = jsonMember (v, "gainDb");
+    const auto pan = jsonMember (v, "pan");
+    const auto mute = jsonMember (v, "mute");
+    const auto solo = jsonMember (v, "solo");
+    if (! finiteNumberIn (gain, -120.0, 48.0) || ! finiteNumberIn (pan, -1.0, 1.0) || ! mute.isBool() || ! solo.isBool())
+    {
+        error = "Track mix values are invalid.";
+        return false;
+    }
+    t.gainDb = (double) gain;
+    t.pan = (double) pan;
+    t.mute = (bool) mute;
+    t.solo = (bool) solo;
+
+    const auto* clips = jsonMember (v, "clips").getArray();
+    if (clips == nullptr)
+    {
+        error = "Track clips are required.";
+        return false;
+    }
+    for (const auto& clipValue : *clips)
+    {
+        Clip c;
+        if (! readClip (clipValue, c, error))
+            return false;
+        t.clips.push_back (std::move (c));
+    }
+    return readInsertChain (jsonMember (v, "inserts"), t.inserts, error)
+           && readChannelEq (jsonMember (v, "channelEq"), t.channelEq, error);
+}
+
+void readUiState (const juce::var& v, UiState& ui)
+{
+    if (v.getDynamicObject() == nullptr)
+        return;
+    ui.keptKeys = unknownMembers (v, { "mode", "shelfTab", "selectedClipIds", "scrollTopTrackId", "leftFrame", "pixelsPerSecond" });
+    if (const auto mode = jsonMember (v, "mode"); mode.isString())
+        ui.mode = mode.toString();
+    if (const auto tab = jsonMember (v, "shelfTab"); tab.isString())
+        ui.shelfTab = tab.toString();
+    if (const auto top = jsonMember (v, "scrollTopTrackId"); top.isString())
+        ui.scrollTopTrackId = top.toString();
+    if (const auto* selected = jsonMember (v, "selectedClipIds").getArray())
+        for (const auto& id : *selected)
+            ui.selectedClipIds.push_back (jsonText (id));
+    if (const auto left = jsonMember (v, "leftFrame"); nonNegativeInteger (left))
+        ui.leftFrame = (juce::int64) left;
+    if (const auto pps = jsonMember (v, "pixelsPerSecond"); finiteNumberIn (pps, 0.001, 100000.0))
+        ui.pixelsPerSecond = (double) pps;
+}
+
+bool readMasterBus (const juce::var& mixer, Project& p, juce::String& error)
+{
+    if (mixer.getDynamicObject() == nullptr)
+        return true;
+    if (hasJsonMember (mixer, "masterGainDb"))
+    {
+        const auto gain = jsonMember (mixer, "masterGainDb");
+        if (! finiteNumberIn (gain, -120.0, 12.0))
+        {
+            error = "Master gain is invalid.";
+            return false;
+        }
+        p.masterGainDb = (double) gain;
+    }
+    return readInsertChain (jsonMember (mixer, "masterInserts"), p.masterInserts, error)
+           && readChannelEq (jsonMember (mixer, "masterEq"), p.masterEq, error);
+}
+
+bool isPowerOfTwoUpTo32 (int64_t v) { return v >= 1 && v <= 32 && (v & (v - 1)) == 0; }
+} // namespace
+
+juce::var writeChannelEq (const ChannelEq& eq)
+{
+    juce::Array<juce::var> bands;
+    for (const auto& b : eq.bands)
+    {
+        auto* band = new Object();
+        band->setProperty ("frequencyHz", b.frequencyHz);
+        band->setProperty ("gainDb", b.gainDb);
+        band->setProperty ("q", b.q);
+        bands.add (juce::var (band));
+    }
+    auto* o = new Object();
+    o->setProperty ("on", eq.on);
+    o->setProperty ("bands", bands);
+    return juce::var (o);
+}
+
+bool readChannelEq (const juce::var& value, ChannelEq& eq, juce::String& error)
+{
+    if (value.isVoid())
+    {
+        eq = ChannelEq {};
+        return true;
+    }
+    const auto on = jsonMember (value, "on");
+    const auto* bands = jsonMember (value, "bands").getArray();
+    if (! on.isBool() || bands == nullptr || bands->size() != 4)
+    {
+        error = "The channel EQ is invalid.";
+        return false;
+    }
+    ChannelEq read;
+    read.on = (bool) on;
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& b = bands->getReference (i);
+        const double nan = std::nan ("");
+        auto& band = read.bands[(size_t) i];
+        band.frequencyHz = jsonNumber (jsonMember (b, "frequencyHz"), nan);
+        band.gainDb = jsonNumber (jsonMember (b, "gainDb"), nan);
+        band.q = jsonNumber (jsonMember (b, "q"), nan);
+        if (! isEqBandInRange (band))
+        {
+            error = "A channel EQ band is out of range.";
+            return false;
+        }
+    }
+    eq = read;
+    return true;
+}
+
+juce::var writeInsertSlot (const InsertSlot& slot)
+{
+    auto* params = new Object();
+    putKeptKeys (*params, slot.extraParameters);
+    if (const auto* type = findEffectType (slot.kind))
+    {
+        const size_t count = std::min (slot.parameters.size(), type->params.size());
+        for (size_t i = 0; i < count; ++i)
+            params->setProperty (juce::Identifier (type->params[i].id), (double) slot.parameters[i]);
+    }
+    auto* o = new Object();
+    o->setProperty ("instanceId", slot.instanceId);
+    o->setProperty ("kind", slot.kind);
+    o->setProperty ("version", slot.version);
+    o->setProperty ("bypass", slot.bypass);
+    o->setProperty ("parameters", juce::var (params));
+    return juce::var (o);
+}
+
+bool readInsertSlot (const juce::var& value, InsertSlot& slot, juce::String& error)
+{
+    InsertSlot read;
+    read.instanceId = jsonText (jsonMember (value, "instanceId"));
+    read.kind = jsonText (jsonMember (value, "kind"));
+    const auto* type = findEffectType (read.kind);
+    if (type == nullptr)
+    {
+        error = "This project uses an effect this build does not have (" + read.kind + "); it was not opened to avoid dropping it.";
+        return false;
+    }
+    const auto version = jsonMember (value, "version");
+    const auto bypass = jsonMember (value, "bypass");
+    const auto params = jsonMember (value, "parameters");
+    if (! isJsonInteger (version) || (juce::int64) version <= 0 || ! bypass.isBool() || params.getDynamicObject() == nullptr)
+    {
+        error = "An effect entry is invalid.";
+        return false;
+    }
+    if ((juce::int64) version > type->version)
+    {
+        error = "This project uses a newer " + type->name + " (version " + juce::String ((juce::int64) version) + "); it was not opened.";
+        return false;
+    }
+    read.version = (int32_t) (juce::int64) version;
+    read.bypass = (bool) bypass;
+    read.parameters = type->defaultParameters();
+
+    juce::DynamicObject::Ptr extra = new Object();
+    for (const auto& member : params.getDynamicObject()->getProperties())
+    {
+        const int index = type->paramIndex (member.name.toString());
+        if (index < 0)
+        {
+            extra->setProperty (member.name, member.value);
+            continue;
+        }
+        if (! finiteNumberIn (member.value, -1e9, 1e9))
+        {
+            error = "An effect parameter is not a number.";
+            return false;
+        }
+        read.parameters[(size_t) index] = type->params[(size_t) index].normalise ((double) member.value);
+    }
+    if (! extra->getProperties().isEmpty())
+        read.extraParameters = juce::var (extra.get());
+    slot = std::move (read);
+    return true;
+}
+
+juce::var writeInsertChain (const std::vector<InsertSlot>& chain)
+{
+    juce::Array<juce::var> entries;
+    for (const auto& slot : chain)
+        entries.add (writeInsertSlot (slot));
+    return entries;
+}
+
+bool readInsertChain (const juce::var& value, std::vector<InsertSlot>& chain, juce::String& error)
+{
+    std::vector<InsertSlot> read;
+    if (! value.isVoid())
+    {
+        const auto* entries = value.getArray();
+        if (entries == nullptr)
+        {
+            error = "An insert chain is invalid.";
+            return false;
+        }
+        for (const auto& entry : *entries)
+        {
+            InsertSlot slot;
+            if (! readInsertSlot (entry, slot, error))
+                return false;
+            read.push_back (std::move (slot));
+        }
+    }
+    chain = std::move (read);
+    return true;
+}
+
+int32_t computeMinimumReaderVersion (const Project& p)
+{
+    auto anyInsert = [&p] (auto predicate)
+    {
+        for (const auto& s : p.masterInserts)
+            if (predicate (s))
+                return true;
+        for (const auto& t : p.tracks)
+            for (const auto& s : t.inserts)
+                if (predicate (s))
+                    return true;
+        return false;
+    };
+    if (anyInsert ([] (const InsertSlot& s) { return s.kind == "chorus" || s.kind == "delay" || s.kind == "reverb"; }))
+        return 4;
+
+    bool reversedClip = false;
+    for (const auto& t : p.tracks)
+        for (const auto& c : t.clips)
+            if (const auto s = pitchTimeSettings (c); s && s->reverse)
+                reversedClip = true;
+    if (reversedClip || ! p.masterEq.isDefault())
+        return 3;
+
+    if (! p.masterInserts.empty())
+        return 2;
+    for (const auto& t : p.tracks)
+        if (! t.inserts.empty() || ! t.channelEq.isDefault())
+            return 2;
+    return 1;
+}
+
+juce::var writeProject (const Project& p)
+{
+    juce::Array<juce::var> assets, tracks;
+    for (const auto& a : p.assets)
+        assets.add (writeAsset (a));
+    for (const auto& t : p.tracks)
+        tracks.add (writeTrack (t));
+
+    auto* o = new Object();
+    o->setProperty ("schema", "marrowick.lab_project.v1");
+    o->setProperty ("schemaVersion", 1);
+    o->setProperty ("minimumReaderVersion", computeMinimumReaderVersion (p));
+    o->setProperty ("projectId", p.projectId);
+    o->setProperty ("title", p.title);
+    o->setProperty ("createdAt", p.createdAt);
+    o->setProperty ("updatedAt", p.updatedAt);
+    o->setProperty ("revision", integer (p.revision));
+    o->setProperty ("projectSampleRate", p.projectSampleRate);
+    o->setProperty ("tempoBpm", p.tempoBpm ? juce::var (*p.tempoBpm) : juce::var());
+    if (p.hasTimeSignature)
+    {
+        auto* signature = new Object();
+        signature->setProperty ("numerator", p.numerator);
+        signature->setProperty ("denominator", p.denominator);
+        o->setProperty ("timeSignature", juce::var (signature));
+    }
+    o->setProperty ("assets", assets);
+    o->setProperty ("tracks", tracks);
+    if (p.renderRange)
+    {
+        auto* range = new Object();
+        range->setProperty ("startFrame", integer (p.renderRange->startFrame));
+        range->setProperty ("endFrame", integer (p.renderRange->endFrame));
+        o->setProperty ("renderRange", juce::var (range));
+    }
+    else
+    {
+        o->setProperty ("renderRange", juce::var());
+    }
+    o->setProperty ("uiState", writeUiState (p.uiState));
+    o->setProperty ("extensions", writeExtensions (p));
+    return juce::var (o);
+}
+
+juce::String writeProjectText (const Project& project, JsonLayout layout)
+{
+    return writeJsonText (writeProject (project), layout);
+}
+
+bool readProject (const juce::var& doc, Project& target, juce::String& error)
+{
+    auto refuse = [&error] (const juce::String& sentence)
+    {
+        error = sentence;
+        return false;
+    };
+
+    if (doc.getDynamicObject() == nullptr)
+        return refuse ("Project file is not a JSON object.");
+    if (jsonText (jsonMember (doc, "schema")) != "marrowick.lab_project.v1")
+        return refuse ("Not a Marrowick LAB project.");
+
+    const int64_t schema = jsonInteger (jsonMember (doc, "schemaVersion"), 0);
+    const int64_t minimum = hasJsonMember (doc, "minimumReaderVersion") ? jsonInteger (jsonMember (doc, "minimumReaderVersion"), 0) : schema;
+    if (minimum > 4 || schema < 1)
+        return refuse ("This project needs a newer Marrowick (schema " + juce::String ((juce::int64) schema) + "). It was not opened or changed.");
+    if (schema != 1)
+        return refuse ("Unsupported LAB project schema version " + juce::String ((juce::int64) schema) + ".");
+
+    Project p;
+    p.minimumReaderVersion = (int32_t) std::max<int64_t> (minimum, 1);
+    p.projectId = jsonText (jsonMember (doc, "projectId"));
+    p.title = jsonText (jsonMember (doc, "title"));
+    p.createdAt = jsonText (jsonMember (doc, "createdAt"));
+    p.updatedAt = jsonText (jsonMember (doc, "updatedAt"));
+    if (! isUuidText (p.projectId))
+        return refuse ("Project ID is not a UUID.");
+    if (p.title.length() < 1 || p.title.length() > 160)
+        return refuse ("Project title must be 1 to 160 characters.");
+    if (p.createdAt.isEmpty() || p.updatedAt.isEmpty())
+        return refuse ("Project timestamps are missing.");
+
+    if (hasJsonMember (doc, "revision"))
+    {
+        const auto revision = jsonMember (doc, "revision");
+        if (! nonNegativeInteger (revision))
+            return refuse ("Project revision is invalid.");
+        p.revision = (juce::int64) revision;
+    }
+
+    const auto rate = jsonInteger (jsonMember (doc, "projectSampleRate"), 0);
+    if (rate != 44100 && rate != 48000 && rate != 96000)
+        return refuse ("Project sample rate must be 44100, 48000 or 96000.");
+    p.projectSampleRate = (int32_t) rate;
+
+    if (! hasJsonMember (doc, "tempoBpm"))
+        return refuse ("tempoBpm is required (null when not set).");
+    if (const auto tempo = jsonMember (doc, "tempoBpm"); ! tempo.isVoid())
+    {
+        if (! finiteNumberIn (tempo, 0.0, 400.0) || ! ((double) tempo > 0.0))
+            return refuse ("Tempo is invalid.");
+        p.tempoBpm = (double) tempo;
+    }
+
+    if (hasJsonMember (doc, "timeSignature"))
+    {
+        const auto signature = jsonMember (doc, "timeSignature");
+        const auto numerator = jsonInteger (jsonMember (signature, "numerator"), 0);
+        const auto denominator = jsonInteger (jsonMember (signature, "denominator"), 0);
+        if (numerator < 1 || numerator > 32 || ! isPowerOfTwoUpTo32 (denominator))
+            return refuse ("Time signature is invalid.");
+        p.numerator = (int32_t) numerator;
+        p.denominator = (int32_t) denominator;
+        p.hasTimeSignature = true;
+    }
+
+    const auto* assets = jsonMember (doc, "assets").getArray();
+    const auto* tracks = jsonMember (doc, "tracks").getArray();
+    if (assets == nullptr || tracks == nullptr)
+        return refuse ("Project assets and tracks are required.");
+
+    for (const auto& assetValue : *assets)
+    {
+        Asset a;
+        if (! readAsset (assetValue, a, error))
+            return false;
+        if (findAsset (p, a.sha256) != nullptr)
+            return refuse ("Asset is listed twice.");
+        p.assets.push_back (std::move (a));
+    }
+    for (const auto& trackValue : *tracks)
+    {
+        Track t;
+        if (! readTrack (trackValue, t, error))
+            return false;
+        p.tracks.push_back (std::move (t));
+    }
+
+    if (const auto range = jsonMember (doc, "renderRange"); range.getDynamicObject() != nullptr)
+    {
+        const auto start = jsonMember (range, "startFrame");
+        const auto end = jsonMember (range, "endFrame");
+        if (! nonNegativeInteger (start) || ! isJsonInteger (end) || (juce::int64) start >= (juce::int64) end)
+            return refuse ("Render range is invalid.");
+        p.renderRange = RenderRange { (juce::int64) start, (juce::int64) end };
+    }
+
+    readUiState (jsonMember (doc, "uiState"), p.uiState);
+
+    const auto extensions = jsonMember (doc, "extensions");
+    p.extensions = extensions.getDynamicObject() != nullptr ? extensions : juce::var (new Object());
+    if (! readMasterBus (jsonMember (p.extensions, "labMixer"), p, error))
+        return false;
+
+    if (! validateProject (p, error))
+        return false;
+    target = std::move (p);
+    return true;
+}
+
+} // namespace marrowick::lab

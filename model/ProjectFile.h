@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/JsonText.h"
+#include "model/Project.h"
+
+namespace marrowick::lab
+{
+
+// The "project.json" document: writeProject never fails; readProject refuses anything it cannot
+// keep whole (newer documents, unknown effects, values out of range) with one sentence and leaves
+// the target project untouched. A project it accepts has passed validateProject.
+juce::var writeProject (const Project& project);
+bool readProject (const juce::var& document, Project& project, juce::String& error);
+
+// The document as text ("project.json" is multi-line with LF breaks; comparisons and journals use
+// the single-line form).
+juce::String writeProjectText (const Project& project, JsonLayout layout);
+
+// The lowest feature level (1 to 4) a reader needs for this project.
+int32_t computeMinimumReaderVersion (const Project& project);
+
+// Sub-formats shared by tracks and the master bus.
+juce::var writeInsertChain (const std::vector<InsertSlot>& chain);
+bool readInsertChain (const juce::var& value, std::vector<InsertSlot>& chain, juce::String& error);
+juce::var writeInsertSlot (const InsertSlot& slot);
+bool readInsertSlot (const juce::var& value, InsertSlot& slot, juce::String& error);
+juce::var writeChannelEq (const ChannelEq& eq);
+bool readChannelEq (const juce::var& value, ChannelEq& eq, juce::String& error);
+
+} // namespace marrowick::lab

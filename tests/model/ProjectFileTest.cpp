@@ -1,0 +1,451 @@
+#include "model/EffectCatalogue.h"
+#include "model/JsonText.h"
+#include "model/ProjectFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace marrowick;
+using namespace marrowick::lab;
+
+namespace
+{
+juce::String uuid (int n) { return juce::String::formatted ("00000000-0000-4000-8000-%012d", n); }
+
+const juce::String shaA = juce::String::repeatedString ("a", 64);
+const juce::String shaB = juce::String::repeatedString ("b", 64);
+
+juce::var object (std::initializer_list<std::pair<const char*, juce::var>> members)
+{
+    auto* o = new juce::DynamicObject();
+    for (const auto& [name, value] : members)
+        o->setProperty (name, value);
+    return juce::var (o);
+}
+
+InsertSlot slotOf (const char* kind, int n)
+{
+    InsertSlot s;
+    s.instanceId = uuid (n);
+    s.kind = kind;
+    s.parameters = findEffectType (kind)->defaultParameters();
+    return s;
+}
+
+// A project with every kind of record the format holds.
+Project fullProject()
+{
+    Project p;
+    p.projectId = uuid (1);
+    p.title = juce::CharPointer_UTF8 ("Caf\xc3\xa9 \"night\" \xf0\x9f\x8e\xb5");
+    p.createdAt = "2026-12-30T10:00:00.000+01:00";
+    p.updatedAt = "2026-12-30T11:30:15.250+01:00";
+    p.projectSampleRate = 48000;
+    p.tempoBpm = 123.456;
+    p.hasTimeSignature = true;
+    p.numerator = 7;
+    p.denominator = 8;
+    p.renderRange = RenderRange { 480, 96000 };
+    p.revision = 42;
+    p.masterGainDb = -3.5;
+    p.masterInserts.push_back (slotOf ("osken", 500));
+    p.masterEq.on = true;
+    p.masterEq.bands[1].gainDb = 2.25;
+
+    Asset a;
+    a.sha256 = shaA;
+    a.path = "assets/" + shaA + ".wav";
+    a.kind = "marrowick-artifact";
+    a.sourceName = "Kick";
+    a.artifactId = "art-1";
+    a.sampleRate = 44100;
+    a.channels = 2;
+    a.frames = 441000;
+    a.extraProvenance = object ({ { "kept", true } });
+    Asset b = a;
+    b.sha256 = shaB;
+    b.path = "assets/" + shaB + ".wav";
+    b.kind = "local";
+    b.sourceName = "";
+    b.artifactId = "";
+    b.channels = 1;
+    b.sampleRate = 48000;
+    b.frames = 48000;
+    b.extraProvenance = juce::var();
+    p.assets = { a, b };
+
+    Track t1;
+    t1.trackId = uuid (10);
+    t1.name = "Drums";
+    t1.colorToken = "cyan";
+    t1.gainDb = 1.5;
+    t1.pan = -0.25;
+    t1.mute = true;
+    Clip c1;
+    c1.clipId = uuid (11);
+    c1.assetSha256 = shaA;
+    c1.sourceInFrame = 0;
+    c1.sourceOutFrame = 44100;
+    c1.timelineStartFrame = 0;
+    c1.timelineDurationFrames = 48000;
+    c1.fadeOutFrames = 4800;
+    c1.fadeCurve = "equal-power";
+    c1.gainDb = -6.0;
+    Clip c2 = c1;
+    c2.clipId = uuid (12);
+    c2.timelineStartFrame = 43200;
+    c2.fadeOutFrames = 0;
+    c2.fadeInFrames = 4800;
+    c2.locked = true;
+    t1.clips = { c1, c2 };
+    auto delay = slotOf ("delay", 501);
+    delay.parameters[3] = 0.1f;  // feedback; not exactly representable
+    delay.bypass = true;
+    delay.extraParameters = object ({ { "legacyKnob", "soft" } });
+    t1.inserts = { slotOf ("stereo-filter", 502), delay };
+    t1.channelEq.bands[3].q = 2.0;
+
+    Track t2;
+    t2.trackId = uuid (20);
+    t2.name = "Reversed";
+    Clip c3;
+    c3.clipId = uuid (21);
+    c3.assetSha256 = shaB;
+    c3.sourceOutFrame = 48000;
+    c3.timelineStartFrame = 1000;
+    c3.timelineDurationFrames = 48000;
+    auto* params = new juce::DynamicObject();
+    params->setProperty ("pitchSemitones", 0.0);
+    params->setProperty ("pitchCents", 0.0);
+    params->setProperty ("timeRatio", 1.0);
+    params->setProperty ("targetFrames", -1);
+    params->setProperty ("quality", "default");
+    params->setProperty ("provider", "rubberband-3.1.2");
+    params->setProperty ("cacheKey", "");
+    params->setProperty ("processedSha256", "");
+    params->setProperty ("processedFrames", 0);
+    params->setProperty ("processedChannels", 0);
+    params->setProperty ("reverse", true);
+    c3.processors = juce::Array<juce::var> { object ({ { "processorId", uuid (22) }, { "algorithmId", "drovelin-pt-offline" },
+                                                       { "version", "0.1.0-p0" }, { "bypass", false }, { "parameters", juce::var (params) } }) };
+    t2.clips = { c3 };
+    p.tracks = { t1, t2 };
+
+    p.uiState.mode = "mix";
+    p.uiState.shelfTab = "review";
+    p.uiState.scrollTopTrackId = uuid (20);
+    p.uiState.selectedClipIds = { uuid (11), uuid (21) };
+    p.uiState.leftFrame = 1234;
+    p.uiState.pixelsPerSecond = 87.5;
+    p.uiState.keptKeys = object ({ { "zoomLock", true }, { "loopEnabled", true } });
+    p.extensions = object ({ { "futureThing", object ({ { "a", 1 } }) },
+                             { "labMixer", object ({ { "meterMode", "rms" }, { "masterGainDb", 9 } }) } });
+    return p;
+}
+
+juce::String read (const juce::String& text, Project* out = nullptr)
+{
+    juce::var doc;
+    juce::String error;
+    if (! parseJsonText (text, doc, error))
+        return "parse: " + error;
+    Project p;
+    if (! readProject (doc, p, error))
+        return error;
+    if (out != nullptr)
+        *out = p;
+    return "ok";
+}
+} // namespace
+
+TEST (ProjectFile, WriteReadWriteGivesTheSameText)
+{
+    const auto original = fullProject();
+    const auto text = writeProjectText (original, JsonLayout::multiLineLf);
+    EXPECT_FALSE (text.containsChar ('\r'));
+
+    Project readBack;
+    ASSERT_EQ (read (text, &readBack), "ok");
+    EXPECT_EQ (writeProjectText (readBack, JsonLayout::multiLineLf), text);
+    EXPECT_EQ (writeProjectText (readBack, JsonLayout::singleLine), writeProjectText (original, JsonLayout::singleLine));
+
+    EXPECT_EQ (readBack.title, original.title);
+    EXPECT_EQ (readBack.minimumReaderVersion, 4);
+    EXPECT_EQ (readBack.tracks[0].inserts[1].parameters, original.tracks[0].inserts[1].parameters);
+    EXPECT_EQ (readBack.tracks[0].inserts[1].extraParameters["legacyKnob"], juce::var ("soft"));
+    EXPECT_EQ (readBack.masterEq, original.masterEq);
+    EXPECT_EQ (readBack.masterGainDb, -3.5);
+    EXPECT_EQ (readBack.renderRange, original.renderRange);
+    EXPECT_EQ (readBack.uiState.selectedClipIds, original.uiState.selectedClipIds);
+    EXPECT_TRUE (readBack.tracks[0].clips[1].locked);
+    EXPECT_EQ (readBack.assets[1].sourceName, "");
+}
+
+TEST (ProjectFile, KeyOrderNumberFormsAndKeptKeys)
+{
+    const auto text = writeProjectText (fullProject(), JsonLayout::singleLine);
+    // Kept keys come first, in their order, then the known ones.
+    EXPECT_TRUE (text.contains ("\"uiState\": {\"zoomLock\": true, \"loopEnabled\": true, \"mode\": \"mix\""));
+    EXPECT_TRUE (text.contains ("\"parameters\": {\"legacyKnob\": \"soft\", \"sync\": 1.0, \"division\": 6.0, \"timeMs\": 375.0, \"feedback\": 0.100000001490116,"));
+    EXPECT_TRUE (text.contains ("\"provenance\": {\"kept\": true, \"kind\": \"marrowick-artifact\", \"sourceName\": \"Kick\""));
+    EXPECT_TRUE (text.contains ("\"kind\": \"local\", \"sourceName\": null, \"artifactId\": null}"));
+    EXPECT_TRUE (text.contains ("\"extensions\": {\"futureThing\": {\"a\": 1}, \"labMixer\": {\"meterMode\": \"rms\", \"masterGainDb\": -3.5, \"masterInserts\": ["));
+    EXPECT_TRUE (text.contains ("\"tempoBpm\": 123.456, \"timeSignature\": {\"numerator\": 7, \"denominator\": 8}, \"assets\": ["));
+    EXPECT_TRUE (text.contains ("\"renderRange\": {\"startFrame\": 480, \"endFrame\": 96000}"));
+    EXPECT_TRUE (text.startsWith ("{\"schema\": \"marrowick.lab_project.v1\", \"schemaVersion\": 1, \"minimumReaderVersion\": 4, \"projectId\": "));
+    EXPECT_TRUE (text.contains ("\"title\": \"Caf\\u00e9 \\\"night\\\" \\ud83c\\udfb5\""));
+}
+
+TEST (ProjectFile, DefaultProjectText)
+{
+    Project p;
+    p.projectId = uuid (7);
+    p.createdAt = "c";
+    p.updatedAt = "u";
+    const auto text = writeProjectText (p, JsonLayout::multiLineLf);
+    const juce::String expected =
+        "{\n"
+        "  \"schema\": \"marrowick.lab_project.v1\",\n"
+        "  \"schemaVersion\": 1,\n"
+        "  \"minimumReaderVersion\": 1,\n"
+        "  \"projectId\": \"00000000-0000-4000-8000-000000000007\",\n"
+        "  \"title\": \"Untitled\",\n"
+        "  \"createdAt\": \"c\",\n"
+        "  \"updatedAt\": \"u\",\n"
+        "  \"revision\": 0,\n"
+        "  \"projectSampleRate\": 44100,\n"
+        "  \"tempoBpm\": null,\n"
+        "  \"assets\": [],\n"
+        "  \"tracks\": [],\n"
+        "  \"renderRange\": null,\n"
+        "  \"uiState\": {\n"
+        "    \"mode\": \"edit\",\n"
+        "    \"shelfTab\": \"clip\",\n"
+        "    \"selectedClipIds\": [],\n"
+        "    \"scrollTopTrackId\": null,\n"
+        "    \"leftFrame\": 0,\n"
+        "    \"pixelsPerSecond\": 100.0\n"
+        "  },\n"
+        "  \"extensions\": {\n"
+        "  }\n"
+        "}";
+    EXPECT_EQ (text, expected);
+
+    Project back;
+    ASSERT_EQ (read (text, &back), "ok");
+    ASSERT_NE (back.extensions.getDynamicObject(), nullptr);
+    EXPECT_TRUE (back.extensions.getDynamicObject()->getProperties().isEmpty());
+}
+
+TEST (ProjectFile, DefaultsAreLeftOut)
+{
+    auto p = fullProject();
+    p.masterGainDb = 0.0;
+    p.masterInserts.clear();
+    p.masterEq = ChannelEq {};
+    p.tracks[0].inserts.clear();
+    p.tracks[0].channelEq = ChannelEq {};
+    const auto text = writeProjectText (p, JsonLayout::singleLine);
+    EXPECT_FALSE (text.contains ("labMixer"));  // even though the read file had one with extra keys
+    EXPECT_FALSE (text.contains ("\"inserts\""));
+    EXPECT_FALSE (text.contains ("\"channelEq\""));
+    EXPECT_EQ (computeMinimumReaderVersion (p), 3);  // the reversed clip
+
+    Project back;
+    ASSERT_EQ (read (text, &back), "ok");
+    EXPECT_TRUE (back.tracks[0].inserts.empty());
+    EXPECT_TRUE (back.tracks[0].channelEq.isDefault());
+}
+
+TEST (ProjectFile, MinimumReaderVersionLevels)
+{
+    Project p;
+    EXPECT_EQ (computeMinimumReaderVersion (p), 1);
+    p.tracks.push_back (Track {});
+    p.tracks[0].channelEq.on = true;
+    EXPECT_EQ (computeMinimumReaderVersion (p), 2);
+    p.masterEq.on = true;
+    EXPECT_EQ (computeMinimumReaderVersion (p), 3);
+    p.tracks[0].inserts.push_back (slotOf ("chorus", 1));
+    EXPECT_EQ (computeMinimumReaderVersion (p), 4);
+}
+
+TEST (ProjectFile, ReaderRefusals)
+{
+    const auto valid = writeProjectText (fullProject(), JsonLayout::singleLine);
+    const juce::String eqBand = "{\"frequencyHz\": 10000.0, \"gainDb\": 0.0, \"q\": 2.0}";
+    struct Case { const char* from; juce::String to; juce::String sentence; };
+    const Case cases[] = {
+        { "\"schema\": \"marrowick.lab_project.v1\"", "\"schema\": \"marrowick.lab_project.v2\"", "Not a Marrowick LAB project." },
+        { "\"schemaVersion\": 1, ", "", "This project needs a newer Marrowick (schema 0). It was not opened or changed." },
+        { "\"schemaVersion\": 1, \"minimumReaderVersion\": 4", "\"schemaVersion\": 2, \"minimumReaderVersion\": 1",
+          "Unsupported LAB project schema version 2." },
+        { "\"minimumReaderVersion\": 4", "\"minimumReaderVersion\": 5", "This project needs a newer Marrowick (schema 1). It was not opened or changed." },
+        { "\"schemaVersion\": 1", "\"schemaVersion\": \"1\"", "This project needs a newer Marrowick (schema 0). It was not opened or changed." },
+        { "\"projectId\": \"00000000", "\"projectId\": \"0000000", "Project ID is not a UUID." },
+        { "\"title\": \"Caf\\u00e9 \\\"night\\\" \\ud83c\\udfb5\"", "\"title\": \"\"", "Project title must be 1 to 160 characters." },
+        { "\"title\": \"Caf\\u00e9 \\\"night\\\" \\ud83c\\udfb5\"", "\"title\": 5", "Project title must be 1 to 160 characters." },
+        { "\"title\": \"Caf\\u00e9 \\\"night\\\" \\ud83c\\udfb5\"", "\"title\": \"" + juce::String::repeatedString ("t", 161) + "\"",
+          "Project title must be 1 to 160 characters." },
+        { "\"createdAt\": \"2026-12-30T10:00:00.000+01:00\"", "\"createdAt\": \"\"", "Project timestamps are missing." },
+        { "\"revision\": 42", "\"revision\": -1", "Project revision is invalid." },
+        { "\"revision\": 42", "\"revision\": 42.5", "Project revision is invalid." },
+        { "\"revision\": 42", "\"revision\": 99999999999999999999999", "Project revision is invalid." },
+        { "\"projectSampleRate\": 48000", "\"projectSampleRate\": 22050", "Project sample rate must be 44100, 48000 or 96000." },
+        { "\"projectSampleRate\": 48000", "\"projectSampleRate\": 48000.0", "Project sample rate must be 44100, 48000 or 96000." },
+        { "\"tempoBpm\": 123.456, ", "", "tempoBpm is required (null when not set)." },
+        { "\"tempoBpm\": 123.456", "\"tempoBpm\": 0", "Tempo is invalid." },
+        { "\"tempoBpm\": 123.456", "\"tempoBpm\": 400.5", "Tempo is invalid." },
+        { "\"tempoBpm\": 123.456", "\"tempoBpm\": 1e999", "Tempo is invalid." },
+        { "\"tempoBpm\": 123.456", "\"tempoBpm\": \"120\"", "Tempo is invalid." },
+        { "\"denominator\": 8", "\"denominator\": 12", "Time signature is invalid." },
+        { "\"denominator\": 8", "\"denominator\": 64", "Time signature is invalid." },
+        { "\"denominator\": 8", "\"denominator\": -4", "Time signature is invalid." },
+        { "\"numerator\": 7", "\"numerator\": 33", "Time signature is invalid." },
+        { "\"timeSignature\": {\"numerator\": 7, \"denominator\": 8}", "\"timeSignature\": null", "Time signature is invalid." },
+        { "\"tracks\": [", "\"tracks\": {\"x\": 1}, \"unused\": [", "Project assets and tracks are required." },
+        { "\"path\": \"assets/aaaa", "\"path\": \"assets/Aaaa", "Asset entry is invalid." },
+        { ".wav\", \"format\"", ".WAV\", \"format\"", "Asset entry is invalid." },
+        { "\"format\": \"wav\"", "\"format\": \"flac\"", "Asset entry is invalid." },
+        { "\"sampleRate\": 44100", "\"sampleRate\": 400000", "Asset audio description is invalid." },
+        { "\"channels\": 2", "\"channels\": 3", "Asset audio description is invalid." },
+        { "\"frames\": 441000", "\"frames\": -1", "Asset audio description is invalid." },
+        { "\"kind\": \"marrowick-artifact\"", "\"kind\": \"web\"", "Asset provenance is invalid." },
+        { "\"pan\": -0.25", "\"pan\": -1.5", "Track mix values are invalid." },
+        { "\"mute\": true", "\"mute\": 1", "Track mix values are invalid." },
+        { "\"gainDb\": 1.5", "\"gainDb\": \"loud\"", "Track mix values are invalid." },
+        { "\"clips\": [{\"clipId\": \"00000000-0000-4000-8000-000000000011\"", "\"clips\": null, \"x\": [{\"clipId\": \"00000000-0000-4000-8000-000000000011\"",
+          "Track clips are required." },
+        { "\"timelineStartFrame\": 0", "\"timelineStartFrame\": 12.0", "Clip frame values are invalid." },
+        { "\"fadeInFrames\": 0", "\"fadeInFrames\": -5", "Clip frame values are invalid." },
+        { "\"gainDb\": -6.0", "\"gainDb\": 49", "Clip gain is invalid." },
+        { "\"processors\": []", "\"processors\": {}", "Clip processors are required." },
+        { "\"startFrame\": 480", "\"startFrame\": 96000", "Render range is invalid." },
+        { "\"masterGainDb\": -3.5", "\"masterGainDb\": 12.5", "Master gain is invalid." },
+        { "\"masterGainDb\": -3.5", "\"masterGainDb\": null", "Master gain is invalid." },
+        { "\"kind\": \"osken\"", "\"kind\": \"flanger\"",
+          "This project uses an effect this build does not have (flanger); it was not opened to avoid dropping it." },
+        { "\"kind\": \"delay\", \"version\": 1", "\"kind\": \"delay\", \"version\": 2", "This project uses a newer Delay (version 2); it was not opened." },
+        { "\"kind\": \"delay\", \"version\": 1", "\"kind\": \"delay\", \"version\": 0", "An effect entry is invalid." },
+        { "\"bypass\": true, \"parameters\"", "\"bypass\": \"yes\", \"parameters\"", "An effect entry is invalid." },
+        { "\"division\": 6.0", "\"division\": 1e10", "An effect parameter is not a number." },
+        { "\"division\": 6.0", "\"division\": \"6\"", "An effect parameter is not a number." },
+        { "\"inserts\": [", "\"inserts\": 3, \"x\": [", "An insert chain is invalid." },
+        { "\"on\": false", "\"on\": 0", "The channel EQ is invalid." },
+        { eqBand.toRawUTF8(), "{\"frequencyHz\": 20001, \"gainDb\": 0.0, \"q\": 2.0}", "A channel EQ band is out of range." },
+        { eqBand.toRawUTF8(), "{\"frequencyHz\": 10000.0, \"gainDb\": 0.0}", "A channel EQ band is out of range." },
+        { "\"clipId\": \"00000000-0000-4000-8000-000000000012\"", "\"clipId\": \"00000000-0000-4000-8000-000000000011\"",
+          "Clip ID is missing or duplicated." },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (valid.contains (c.from)) << c.from;
+        EXPECT_EQ (read (valid.replaceFirstOccurrenceOf (c.from, c.to)), c.sentence) << c.from << " -> " << c.to;
+    }
+
+    // An asset listed twice.
+    auto twice = fullProject();
+    twice.assets.push_back (twice.assets[0]);
+    EXPECT_EQ (read (writeProjectText (twice, JsonLayout::singleLine)), "Asset is listed twice.");
+    EXPECT_EQ (read ("[1, 2]"), "Project file is not a JSON object.");
+    EXPECT_EQ (read ("\"text\""), "Project file is not a JSON object.");
+}
+
+TEST (ProjectFile, AcceptedVariants)
+{
+    const auto valid = writeProjectText (fullProject(), JsonLayout::singleLine);
+    struct Case { const char* from; const char* to; };
+    const Case cases[] = {
+        { "\"tempoBpm\": 123.456", "\"tempoBpm\": null" },
+        { "\"tempoBpm\": 123.456", "\"tempoBpm\": 400" },
+        { "\"gainDb\": -6.0", "\"gainDb\": 3" },
+        { "\"renderRange\": {\"startFrame\": 480, \"endFrame\": 96000}", "\"renderRange\": 5" },
+        { "\"pixelsPerSecond\": 87.5", "\"pixelsPerSecond\": 0" },      // out of range: default kept silently
+        { "\"leftFrame\": 1234", "\"leftFrame\": -4" },
+        { "\"extensions\": {", "\"extensions\": 7, \"x\": {" },
+        { "\"denominator\": 8", "\"denominator\": 32" },
+        { "\"denominator\": 8", "\"denominator\": 1" },
+        { "\"division\": 6.0", "\"division\": 99" },                   // normalised to the last choice
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (valid.contains (c.from)) << c.from;
+        Project p;
+        EXPECT_EQ (read (valid.replaceFirstOccurrenceOf (c.from, c.to), &p), "ok") << c.to;
+    }
+
+    Project p;
+    ASSERT_EQ (read (valid.replaceFirstOccurrenceOf ("\"division\": 6.0", "\"division\": 99"), &p), "ok");
+    EXPECT_EQ (p.tracks[0].inserts[1].parameters[1], 11.0f);
+    ASSERT_EQ (read (valid.replaceFirstOccurrenceOf ("\"pixelsPerSecond\": 87.5", "\"pixelsPerSecond\": 0"), &p), "ok");
+    EXPECT_EQ (p.uiState.pixelsPerSecond, 100.0);
+}
+
+TEST (ProjectFile, RefusalLeavesTargetUntouched)
+{
+    auto target = fullProject();
+    const auto before = writeProjectText (target, JsonLayout::singleLine);
+    juce::var doc;
+    juce::String error;
+    ASSERT_TRUE (parseJsonText (before.replace ("\"channels\": 2", "\"channels\": 9"), doc, error));
+    EXPECT_FALSE (readProject (doc, target, error));
+    EXPECT_EQ (writeProjectText (target, JsonLayout::singleLine), before);
+}
+
+TEST (ProjectFile, HostileTextNeverCrashes)
+{
+    const auto valid = writeProjectText (fullProject(), JsonLayout::singleLine);
+    struct Case { juce::String text; const char* expected; };
+    const Case cases[] = {
+        { juce::String::repeatedString ("[", 200000), "parse" },
+        { "{\"a\": " + juce::String::repeatedString ("{\"a\": ", 100000) + "1", "parse" },
+        { valid.substring (0, valid.length() / 2), "parse" },
+        { valid.replace ("\"tempoBpm\": 123.456", "\"tempoBpm\": NaN"), "parse" },
+        { valid.replace ("\"tempoBpm\": 123.456", "\"tempoBpm\": Infinity"), "parse" },
+        { valid.replace ("\"tempoBpm\": 123.456", "\"tempoBpm\": -Infinity"), "parse" },
+        { valid.replace ("\"tempoBpm\": 123.456", "\"tempoBpm\": 'x'"), "parse" },
+        { valid.replace ("\"tempoBpm\": 123.456", "\"tempoBpm\": 0123"), "parse" },
+        { valid.replace ("\"title\": \"Caf", "\"title\": \"\\u0000Caf"), "parse" },
+        { valid.replace ("\"title\": \"Caf", "\"title\": \"\\ud800Caf"), "parse" },
+        { valid + " {}", "parse" },
+        { "", "parse" },
+        { valid.replace ("\"frames\": 441000", "\"frames\": 1" + juce::String::repeatedString ("0", 5000)), "Asset audio description is invalid." },
+        { valid.replace ("\"tempoBpm\": 123.456", "\"tempoBpm\": 1" + juce::String::repeatedString ("0", 400) + ".5"), "Tempo is invalid." },
+        { valid.replace ("\"tempoBpm\": 123.456", "\"tempoBpm\": 1e-99999999999999999999"), "Tempo is invalid." },
+        { valid.replace ("\"name\": \"Drums\"", "\"name\": \"" + juce::String::repeatedString ("d", 1 << 20) + "\""),
+          "Track name must be 1 to 160 characters." },
+        { valid.replace ("\"futureThing\": {\"a\": 1}", "\"futureThing\": " + juce::String::repeatedString ("[", 200) + juce::String::repeatedString ("]", 200)),
+          "ok" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = read (c.text);
+        if (juce::String (c.expected) == "parse")
+            EXPECT_TRUE (result.startsWith ("parse: ")) << result << " for " << c.text.substring (0, 80);
+        else
+            EXPECT_EQ (result, c.expected) << c.text.substring (0, 80);
+    }
+}
+
+TEST (JsonText, DoubleFormsAndLayouts)
+{
+    struct Case { double v; const char* text; };
+    const Case cases[] = {
+        { 0.0, "0.0" }, { 3.0, "3.0" }, { -10.0, "-10.0" }, { 1.5, "1.5" }, { 0.1, "0.1" }, { 1e7, "1.0e7" },
+        { 12345678901.0, "1.2345678901e10" }, { 0.000001234, "1.234e-6" }, { 123.45678901234567, "123.4567890123457" },
+        { (double) 0.1f, "0.100000001490116" }, { 0.012345678901234567, "0.012345678901235" }, { -0.25, "-0.25" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (formatJsonDouble (c.v), c.text) << c.v;
+    EXPECT_EQ (formatJsonDouble (std::numeric_limits<double>::infinity()), "null");
+
+    const auto value = object ({ { "a", juce::Array<juce::var> { 1, juce::var ("x\n\x01") } }, { "b", object ({}) } });
+    EXPECT_EQ (writeJsonText (value, JsonLayout::singleLine), "{\"a\": [1, \"x\\n\\u0001\"], \"b\": {}}");
+    EXPECT_EQ (writeJsonText (value, JsonLayout::multiLineCrLf), "{\r\n  \"a\": [\r\n    1,\r\n    \"x\\n\\u0001\"\r\n  ],\r\n  \"b\": {\r\n  }\r\n}");
+
+    juce::var back;
+    juce::String error;
+    ASSERT_TRUE (parseJsonText (writeJsonText (value, JsonLayout::multiLineLf), back, error)) << error;
+    EXPECT_EQ (writeJsonText (back, JsonLayout::singleLine), writeJsonText (value, JsonLayout::singleLine));
+    EXPECT_FALSE (parseJsonText ("{\"a\": 1,}", back, error));
+    EXPECT_EQ (error, "1:9: error: Expected a property name in double quotes");
+}
