@@ -2,14 +2,17 @@
 #include "model/JsonText.h"
 #include "model/ProjectFile.h"
 
+#include "ProjectFixtures.h"
+
 #include <gtest/gtest.h>
 
 using namespace marrowick;
 using namespace marrowick::lab;
+using modeltest::slotOf;
+using modeltest::uuid;
 
 namespace
 {
-juce::String uuid (int n) { return juce::String::formatted ("00000000-0000-4000-8000-%012d", n); }
 
 const juce::String shaA = juce::String::repeatedString ("a", 64);
 const juce::String shaB = juce::String::repeatedString ("b", 64);
@@ -20,15 +23,6 @@ juce::var object (std::initializer_list<std::pair<const char*, juce::var>> membe
     for (const auto& [name, value] : members)
         o->setProperty (name, value);
     return juce::var (o);
-}
-
-InsertSlot slotOf (const char* kind, int n)
-{
-    InsertSlot s;
-    s.instanceId = uuid (n);
-    s.kind = kind;
-    s.parameters = findEffectType (kind)->defaultParameters();
-    return s;
 }
 
 // A project with every kind of record the format holds.

@@ -1,27 +1,21 @@
 #include "model/EffectCatalogue.h"
 #include "model/ProjectValidation.h"
 
+#include "ProjectFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
 using namespace marrowick::lab;
+using modeltest::slotOf;
+using modeltest::uuid;
 
 namespace
 {
-juce::String uuid (int n) { return juce::String::formatted ("00000000-0000-4000-8000-%012d", n); }
 
 const juce::String assetId = juce::String::repeatedString ("a", 64);
-
-InsertSlot slotOf (const char* kind, int n)
-{
-    InsertSlot s;
-    s.instanceId = uuid (n);
-    s.kind = kind;
-    s.parameters = findEffectType (kind)->defaultParameters();
-    return s;
-}
 
 Clip clipOf (int n, int64_t start, int64_t length)
 {
