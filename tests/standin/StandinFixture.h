@@ -3,8 +3,11 @@
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
+#include <httplib.h>
 #include <juce_core/juce_core.h>
 
+#include <csignal>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,4 +29,170 @@ inline int makeInstallation (const std::vector<std::string>& arguments, std::str
         *output = text;
     return exitCode;
 }
+
+// True when the process has ended; a zombie counts as ended (on this machine nobody may reap the
+// engine, which its launcher left behind).
+inline bool processGone (int pid)
+{
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    const auto state = stat.fromLastOccurrenceOf (")", false, false).trim();
+    return stat.isEmpty() || state.startsWith ("Z") || state.startsWith ("X");
+}
+
+struct LauncherRun
+{
+    std::optional<int> exitCode;
+    std::string output;
+    juce::var reply; // the last line that is a JSON object
+};
+
+// A generated installation with its own LOCALAPPDATA, lock folder and run folder, as a client would
+// prepare them. Every engine it saw is stopped by its process id at the end.
+class StandinInstallation
+{
+public:
+    TempDir temp;
+    juce::File folder = temp / "E";
+    juce::File library = temp / "SharedLibrary";
+    juce::File localAppData = temp / "LocalAppData";
+    juce::File runFolder = temp / "run";
+    juce::File discovery = localAppData.getChildFile ("Marrowick/run/discovery.json");
+    juce::var values;
+    std::string faults;
+
+    StandinInstallation()
+    {
+        localAppData.createDirectory();
+        (temp / "xdg-runtime").createDirectory();
+        std::string output;
+        const auto code = makeInstallation ({ "--library-root", library.getFullPathName().toStdString(), "--values",
+                                               (temp / "values.json").getFullPathName().toStdString(),
+                                               folder.getFullPathName().toStdString() }, &output);
+        if (code != 0)
+            throw std::runtime_error ("make-installation failed: " + output);
+        values = juce::JSON::parse ((temp / "values.json").loadFileAsString());
+        runFolder.getChildFile ("numba").createDirectory();
+        folder.getChildFile ("app/config.local.toml").copyFileTo (runFolder.getChildFile ("config.toml"));
+    }
+
+    ~StandinInstallation() { stopEngines(); }
+
+    std::map<std::string, std::string> environment() const
+    {
+        return { { "LOCALAPPDATA", localAppData.getFullPathName().toStdString() },
+                 { "XDG_RUNTIME_DIR", (temp / "xdg-runtime").getFullPathName().toStdString() },
+                 { "MW_ENGINE_CONFIG", runFolder.getChildFile ("config.toml").getFullPathName().toStdString() },
+                 { "MW_ASSET_ROOT", folder.getChildFile ("assets").getFullPathName().toStdString() },
+                 { "ORVEX_STANDIN_FAULTS", faults } };
+    }
+
+    // Runs "launcher.exe start --client <id>" and waits up to `timeout` for it.
+    LauncherRun launch (std::chrono::milliseconds timeout = std::chrono::milliseconds (20000),
+                        std::map<std::string, std::string> overrides = {})
+    {
+        auto env = environment();
+        for (const auto& [name, value] : overrides)
+            env[name] = value;
+        static int runs = 0;
+        const auto out = temp / ("launcher-" + juce::String (++runs) + ".out");
+        LauncherRun run;
+        {
+            ChildProcess launcher ({ { folder.getChildFile ("launcher/launcher.exe").getFullPathName().toStdString(),
+                                       "start", "--client", "0123456789abcdef0123456789abcdef" },
+                                     env, {}, out.getFullPathName().toStdString(), {}, true });
+            run.exitCode = launcher.waitFor (timeout);
+        }
+        run.output = out.loadFileAsString().toStdString();
+        juce::StringArray lines;
+        lines.addLines (juce::String (run.output));
+        for (int i = lines.size(); --i >= 0;)
+            if (auto parsed = juce::JSON::parse (lines[i].trim()); lines[i].trim().startsWith ("{") && parsed.isObject())
+            {
+                run.reply = parsed;
+                break;
+            }
+        rememberEngine();
+        return run;
+    }
+
+    juce::var record() const { return juce::JSON::parse (discovery.loadFileAsString()); }
+
+    void rememberEngine()
+    {
+        const auto pid = (int) record()["pid"];
+        if (pid > 0 && pid != ::getpid())
+            engines.insert (pid);
+    }
+
+    void stopEngines()
+    {
+        for (const auto pid : engines)
+        {
+            ::kill (pid, SIGTERM);
+            waitUntil ([pid] { return processGone (pid); }, std::chrono::milliseconds (3000));
+            ::kill (pid, SIGKILL);
+        }
+        engines.clear();
+    }
+
+    std::set<int> engines;
+};
+
+// Talks to a running stand-in engine as a client would, holding a lease once it has one.
+class EngineClient
+{
+public:
+    explicit EngineClient (const juce::var& record)
+        : client ("127.0.0.1", (int) record["port"]), token (record["token"].toString().toStdString())
+    {
+        client.set_connection_timeout (2, 0);
+        client.set_read_timeout (10, 0);
+    }
+
+    httplib::Headers headers (bool withLease = true) const
+    {
+        httplib::Headers h { { "Accept", "application/json" }, { "Authorization", "Bearer " + token } };
+        if (withLease && ! leaseId.empty())
+        {
+            h.emplace ("X-MW-Lease-Id", leaseId);
+            h.emplace ("X-MW-Session-Token", sessionToken);
+        }
+        return h;
+    }
+
+    httplib::Result get (const std::string& path) { return client.Get (path, headers()); }
+    httplib::Result post (const std::string& path, const std::string& body = "{}")
+    {
+        return client.Post (path, headers(), body, "application/json");
+    }
+    httplib::Result del (const std::string& path) { return client.Delete (path, headers()); }
+
+    juce::var lease()
+    {
+        const auto result = client.Post ("/v1/clients/leases", headers (false),
+                                         R"({"clientId":"0123456789abcdef0123456789abcdef","client":"marrowick"})",
+                                         "application/json");
+        if (! result || result->status != 201)
+            return {};
+        auto reply = juce::JSON::parse (juce::String (result->body));
+        leaseId = reply["leaseId"].toString().toStdString();
+        sessionToken = reply["sessionToken"].toString().toStdString();
+        return reply;
+    }
+
+    // Sets fault switches at run time.
+    bool setSwitches (const std::string& json)
+    {
+        const auto result = client.Post ("/_standin/switches", headers (false), json, "application/json");
+        return result && result->status == 200;
+    }
+
+    static juce::var json (const httplib::Result& result)
+    {
+        return result ? juce::JSON::parse (juce::String (result->body)) : juce::var();
+    }
+
+    httplib::Client client;
+    std::string token, leaseId, sessionToken;
+};
 } // namespace qvtest

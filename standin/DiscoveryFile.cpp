@@ -1,0 +1,47 @@
+#include "standin/DiscoveryFile.h"
+
+#include "standin/JsonText.h"
+#include "standin/ProcessSeam.h"
+
+namespace marrowick::standin
+{
+std::string DiscoveryRecord::toJson() const
+{
+    return "{\"schemaVersion\":1,\"port\":" + std::to_string (port) + ",\"token\":" + jsonQuoted (token)
+           + ",\"instanceId\":" + jsonQuoted (instanceId) + ",\"pid\":" + std::to_string (pid)
+           + ",\"codeHash\":" + jsonQuoted (codeHash) + "}\n";
+}
+
+bool DiscoveryRecord::read (const juce::File& file, DiscoveryRecord& record)
+{
+    if (! file.existsAsFile() || file.getSize() < 1 || file.getSize() > 16384)
+        return false;
+    const auto parsed = juce::JSON::parse (file.loadFileAsString());
+    if (! parsed.isObject() || ! (parsed["port"].isInt() || parsed["port"].isInt64()))
+        return false;
+    record.port = (int) parsed["port"];
+    record.token = parsed["token"].toString().toStdString();
+    record.instanceId = parsed["instanceId"].toString().toStdString();
+    record.pid = (pid_t) (juce::int64) parsed["pid"];
+    record.codeHash = parsed["codeHash"].toString().toStdString();
+    return (int) parsed["schemaVersion"] == 1 && record.port > 0 && record.port < 65536 && ! record.token.empty()
+           && ! record.instanceId.empty() && record.pid > 0;
+}
+
+juce::File discoveryFileIn (const juce::File& localAppData)
+{
+    return localAppData.getChildFile ("Marrowick/run/discovery.json");
+}
+
+bool publishDiscovery (const juce::File& file, const DiscoveryRecord& record)
+{
+    return file.getParentDirectory().createDirectory() && replaceFileAtomically (file, record.toJson());
+}
+
+void withdrawDiscovery (const juce::File& file, const std::string& instanceId)
+{
+    DiscoveryRecord current;
+    if (DiscoveryRecord::read (file, current) && current.instanceId == instanceId)
+        file.deleteFile();
+}
+} // namespace marrowick::standin

@@ -1,0 +1,150 @@
+#include "standin/EngineProgram.h"
+
+#include "standin/ControlRoutes.h"
+#include "standin/DiscoveryFile.h"
+#include "standin/ProcessSeam.h"
+#include "standin/RandomIds.h"
+#include "standin/SessionRoutes.h"
+
+#include <csignal>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+
+namespace marrowick::standin
+{
+namespace
+{
+using namespace std::chrono_literals;
+
+void loadModels (EngineContext& context)
+{
+    const char* models[] { "small-sfx", "small-music" };
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto file = context.settings.assetRoot.getChildFile ("models").getChildFile (models[i]).getChildFile ("timbres.json");
+        const auto parsed = juce::JSON::parse (file.loadFileAsString());
+        if (! file.existsAsFile() || ! parsed.isObject())
+        {
+            context.modelLoadError = std::string ("model files of ") + models[i] + " are missing";
+            return;
+        }
+        context.brightness[i] = juce::jlimit (0.0, 1.0, (double) parsed.getProperty ("brightness", context.brightness[i]));
+        context.body[i] = juce::jlimit (0.0, 1.0, (double) parsed.getProperty ("body", context.body[i]));
+    }
+}
+
+DiscoveryRecord discoveryOf (const EngineContext& context)
+{
+    DiscoveryRecord record { context.port, context.token, context.instanceId(), ::getpid(), context.codeHash };
+    const auto& switches = context.switches;
+    if (switches.has ("discoveryCodeHash"))
+        record.codeHash = switches.text ("discoveryCodeHash");
+    if (switches.has ("discoveryPort"))
+        record.port = (int) switches.number ("discoveryPort", record.port);
+    if (switches.has ("discoveryTokenNewline"))
+        record.token += "\nsecond-line";
+    return record;
+}
+
+bool idleTooLong (EngineContext& context, EngineContext::Clock::time_point& lastLive)
+{
+    const auto idle = std::chrono::seconds (context.switches.number ("idleSec", 600));
+    if (context.leases.anyLive() || context.queueDepth.load() > 0)
+        lastLive = EngineContext::Clock::now();
+    return idle.count() > 0 && EngineContext::Clock::now() - lastLive > idle;
+}
+} // namespace
+
+int runEngine (const std::vector<std::string>& arguments)
+{
+    // Stop signals are taken by one thread below; the server's threads never see them.
+    sigset_t stopSignals;
+    sigemptyset (&stopSignals);
+    sigaddset (&stopSignals, SIGTERM);
+    sigaddset (&stopSignals, SIGINT);
+    sigaddset (&stopSignals, SIGPIPE);
+    pthread_sigmask (SIG_BLOCK, &stopSignals, nullptr);
+
+    std::string codeHash, clientId;
+    for (size_t i = 0; i + 1 < arguments.size(); i += 2)
+    {
+        if (arguments[i] == "--code-hash")
+            codeHash = arguments[i + 1];
+        else if (arguments[i] == "--client")
+            clientId = arguments[i + 1];
+    }
+    Switches switches;
+    switches.merge (juce::SystemStats::getEnvironmentVariable (switchesVariable, {}).toStdString());
+    if (switches.has ("engineExitBeforePublish"))
+        return 3;
+
+    const auto localAppData = localAppDataFolder();
+    const auto configFile = juce::File (juce::SystemStats::getEnvironmentVariable ("MW_ENGINE_CONFIG", {}));
+    EngineSettings settings;
+    std::string error;
+    if (localAppData == juce::File() || ! EngineSettings::read (configFile, settings, error))
+    {
+        std::cerr << "orvex-standin engine: " << (error.empty() ? "LOCALAPPDATA is not absolute" : error) << "\n";
+        return 4;
+    }
+
+    EngineContext context (settings, switches, std::chrono::seconds (switches.number ("leaseTtlSec", 60)));
+    context.codeHash = codeHash;
+    context.token = randomHex (32);
+    context.setInstanceId (randomUuid());
+    context.discoveryFile = discoveryFileIn (localAppData);
+    context.runFolder = configFile.getParentDirectory();
+    context.requests.setFile (context.runFolder.getChildFile ("requests.jsonl"));
+    loadModels (context);
+
+    httplib::Server server;
+    server.set_keep_alive_max_count (1);
+    server.set_payload_max_length (64 * 1024 * 1024);
+    RouteTable routes (server, context);
+    addSessionRoutes (routes, context);
+    const auto republish = [&context] { publishDiscovery (context.discoveryFile, discoveryOf (context)); };
+    addControlRoutes (routes, context, republish);
+
+    context.port = server.bind_to_any_port ("127.0.0.1");
+    if (context.port <= 0)
+    {
+        std::cerr << "orvex-standin engine: no free port\n";
+        return 5;
+    }
+    std::thread serving ([&server] { server.listen_after_bind(); });
+    while (! server.is_running())
+        std::this_thread::sleep_for (5ms);
+    if (switches.has ("enginePublishDelayMs"))
+        std::this_thread::sleep_for (std::chrono::milliseconds (switches.number ("enginePublishDelayMs", 0)));
+    if (! publishDiscovery (context.discoveryFile, discoveryOf (context)))
+    {
+        std::cerr << "orvex-standin engine: could not publish the discovery record\n";
+        server.stop();
+        serving.join();
+        return 6;
+    }
+    std::cerr << "orvex-standin engine: listening on 127.0.0.1:" << context.port << " as " << context.instanceId() << "\n";
+
+    std::thread signalWatch ([&context, stopSignals]
+    {
+        int received = 0;
+        sigwait (&stopSignals, &received);
+        context.requestStop();
+    });
+    signalWatch.detach();
+
+    auto lastLive = EngineContext::Clock::now();
+    while (! context.stopping.load())
+    {
+        if (idleTooLong (context, lastLive))
+            context.requestStop();
+        context.waitWhileRunning (100ms);
+    }
+    server.stop();
+    serving.join();
+    withdrawDiscovery (context.discoveryFile, context.instanceId());
+    std::cerr << "orvex-standin engine: stopped\n";
+    return 0;
+}
+} // namespace marrowick::standin

@@ -1,0 +1,57 @@
+#include "standin/LeaseTable.h"
+
+#include "standin/RandomIds.h"
+
+namespace marrowick::standin
+{
+LeaseTable::Lease LeaseTable::create (const std::string& clientId)
+{
+    Lease lease { randomHex (16), randomHex (32), clientId, Clock::now() + ttl };
+    std::scoped_lock guard (lock);
+    // Forget leases long expired, so a long-running engine does not collect them.
+    for (auto it = leases.begin(); it != leases.end();)
+        it = it->second.expires + 10 * ttl < Clock::now() ? leases.erase (it) : std::next (it);
+    leases[lease.leaseId] = lease;
+    return lease;
+}
+
+LeaseTable::Check LeaseTable::checkLocked (const std::string& leaseId, const std::string& sessionToken) const
+{
+    const auto found = leases.find (leaseId);
+    if (found == leases.end())
+        return Check::unknown;
+    if (found->second.sessionToken != sessionToken)
+        return Check::wrongToken;
+    return found->second.expires < Clock::now() ? Check::expired : Check::live;
+}
+
+LeaseTable::Check LeaseTable::check (const std::string& leaseId, const std::string& sessionToken) const
+{
+    std::scoped_lock guard (lock);
+    return checkLocked (leaseId, sessionToken);
+}
+
+LeaseTable::Check LeaseTable::renew (const std::string& leaseId, const std::string& sessionToken)
+{
+    std::scoped_lock guard (lock);
+    const auto result = checkLocked (leaseId, sessionToken);
+    if (result == Check::live)
+        leases[leaseId].expires = Clock::now() + ttl;
+    return result;
+}
+
+bool LeaseTable::release (const std::string& leaseId)
+{
+    std::scoped_lock guard (lock);
+    return leases.erase (leaseId) != 0;
+}
+
+bool LeaseTable::anyLive() const
+{
+    std::scoped_lock guard (lock);
+    for (const auto& [id, lease] : leases)
+        if (lease.expires >= Clock::now())
+            return true;
+    return false;
+}
+} // namespace marrowick::standin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace marrowick::standin
+{
+// The clients' leases on the engine. A lease lives for its time to live after its creation or last
+// heartbeat; an expired lease is remembered for a while so that it can be told apart from an unknown one.
+class LeaseTable
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Lease
+    {
+        std::string leaseId;      // 32 lower-case hex
+        std::string sessionToken; // 64 lower-case hex
+        std::string clientId;
+        Clock::time_point expires;
+    };
+
+    enum class Check
+    {
+        live,
+        unknown,
+        expired,
+        wrongToken
+    };
+
+    explicit LeaseTable (std::chrono::milliseconds timeToLive) : ttl (timeToLive) {}
+
+    Lease create (const std::string& clientId);
+    Check check (const std::string& leaseId, const std::string& sessionToken) const;
+    Check renew (const std::string& leaseId, const std::string& sessionToken);
+    bool release (const std::string& leaseId);
+    bool anyLive() const;
+    std::chrono::milliseconds timeToLive() const { return ttl; }
+
+private:
+    Check checkLocked (const std::string& leaseId, const std::string& sessionToken) const;
+
+    mutable std::mutex lock;
+    std::map<std::string, Lease> leases;
+    std::chrono::milliseconds ttl;
+};
+} // namespace marrowick::standin

@@ -1,0 +1,246 @@
+// The stand-in launcher, run as a client runs it, and the engine it starts.
+#include "StandinFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+using namespace std::chrono_literals;
+using qvtest::EngineClient;
+using qvtest::StandinInstallation;
+
+std::string imageOf (int pid)
+{
+    char buffer[4096];
+    const auto length = ::readlink (("/proc/" + std::to_string (pid) + "/exe").c_str(), buffer, sizeof buffer);
+    return length > 0 ? std::string (buffer, (size_t) length) : std::string();
+}
+
+TEST (StandinLauncher, StartsADetachedEngineThatPublishedItsRecordBeforeTheReply)
+{
+    StandinInstallation e;
+    const auto run = e.launch();
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ ((int) run.reply["protocolVersion"], 1);
+    EXPECT_EQ (run.reply["discovery"].toString(), e.discovery.getFullPathName());
+    EXPECT_LT (run.output.size(), 1024u);
+
+    const auto record = e.record();
+    EXPECT_EQ ((int) record["schemaVersion"], 1);
+    EXPECT_GT ((int) record["port"], 0);
+    EXPECT_EQ (record["token"].toString().length(), 64);
+    EXPECT_FALSE (record["instanceId"].toString().isEmpty());
+    EXPECT_EQ (record["codeHash"].toString(), e.values["codeHash"].toString());
+    EXPECT_EQ (imageOf ((int) record["pid"]), e.folder.getChildFile ("runtime/python.exe").getFullPathName().toStdString());
+
+    EngineClient client (record);
+    ASSERT_TRUE (client.lease().isObject());
+    auto health = client.get ("/v1/health");
+    ASSERT_TRUE (health);
+    EXPECT_EQ (health->status, 200);
+    EXPECT_EQ (EngineClient::json (health)["instanceId"].toString(), record["instanceId"].toString());
+}
+
+TEST (StandinLauncher, ASecondStartReusesTheRunningEngine)
+{
+    StandinInstallation e;
+    ASSERT_EQ (e.launch().exitCode, 0);
+    const auto first = e.record();
+    ASSERT_EQ (e.launch().exitCode, 0);
+    EXPECT_EQ (juce::JSON::toString (e.record()), juce::JSON::toString (first));
+}
+
+TEST (StandinLauncher, AStaleRecordOfAnEndedEngineGivesANewEngine)
+{
+    StandinInstallation e;
+    ASSERT_EQ (e.launch().exitCode, 0);
+    const auto first = e.record();
+    const int pid = first["pid"];
+    ::kill (pid, SIGKILL);
+    ASSERT_TRUE (qvtest::waitUntil ([pid] { return qvtest::processGone (pid); }, 3000ms));
+    ASSERT_TRUE (e.discovery.existsAsFile()) << "a killed engine leaves its record";
+
+    ASSERT_EQ (e.launch().exitCode, 0);
+    EXPECT_NE ((int) e.record()["pid"], pid);
+    EXPECT_NE (e.record()["instanceId"].toString(), first["instanceId"].toString());
+}
+
+TEST (StandinLauncher, ARecordNamingAnotherLiveProgramIsBusy)
+{
+    StandinInstallation e;
+    e.discovery.getParentDirectory().createDirectory();
+    e.discovery.replaceWithText (R"({"schemaVersion":1,"port":1,"token":"t","instanceId":"i","pid":)" + juce::String (::getpid())
+                                 + R"(,"codeHash":"x"})");
+    const auto run = e.launch();
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (run.reply["error"]["code"].toString(), "ORVEX_BUSY");
+}
+
+struct LauncherFault
+{
+    const char* faults;
+    int exitCode;
+    const char* code; // error code of the reply; "" when the reply has none
+};
+
+class StandinLauncherFaults : public ::testing::TestWithParam<LauncherFault> {};
+
+TEST_P (StandinLauncherFaults, ReplyAsTheSwitchAsks)
+{
+    StandinInstallation e;
+    e.faults = GetParam().faults;
+    const auto run = e.launch();
+    EXPECT_EQ (run.exitCode, GetParam().exitCode) << run.output;
+    EXPECT_EQ (run.reply["error"]["code"].toString(), juce::String (GetParam().code)) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Codes, StandinLauncherFaults,
+    ::testing::Values (LauncherFault { "launcherError=ENGINE_UPDATING", 1, "ENGINE_UPDATING" },
+                       LauncherFault { "launcherError=NOT_A_KNOWN_CODE", 1, "NOT_A_KNOWN_CODE" },
+                       LauncherFault { "launcherErrorExitZero=ORVEX_INTEGRITY", 0, "ORVEX_INTEGRITY" },
+                       LauncherFault { "engineExitBeforePublish", 1, "ENGINE_EXITED" },
+                       LauncherFault { "enginePublishDelayMs=5000,launcherStartTimeoutMs=300", 1, "START_TIMEOUT" },
+                       LauncherFault { "launcherExitWithoutError", 3, "" }),
+    [] (const auto& info) { return "Case" + std::to_string (info.index); });
+
+TEST (StandinLauncher, ReplyFormFaults)
+{
+    struct Case
+    {
+        const char* faults;
+        std::function<void (const qvtest::LauncherRun&)> check;
+    };
+    const std::vector<Case> cases {
+        { "launcherProtocol=2", [] (const auto& run) { EXPECT_EQ ((int) run.reply["protocolVersion"], 2); } },
+        { "launcherNoJson", [] (const auto& run) { EXPECT_FALSE (run.reply.isObject()); EXPECT_FALSE (run.output.empty()); } },
+        { "launcherLogLines", [] (const auto& run)
+          {
+              EXPECT_TRUE (run.reply["discovery"].isString());
+              EXPECT_FALSE (juce::String (run.output).trimEnd().endsWith ("}")) << "a text line follows the reply";
+          } },
+        { "launcherOversized", [] (const auto& run) { EXPECT_GT (run.output.size(), 16384u); } },
+        { "launcherDiscovery=/elsewhere/discovery.json",
+          [] (const auto& run) { EXPECT_EQ (run.reply["discovery"].toString(), "/elsewhere/discovery.json"); } },
+    };
+    for (const auto& c : cases)
+    {
+        StandinInstallation e;
+        e.faults = c.faults;
+        const auto run = e.launch();
+        SCOPED_TRACE (c.faults);
+        EXPECT_EQ (run.exitCode, 0);
+        c.check (run);
+    }
+}
+
+TEST (StandinLauncher, ChecksItsEnvironmentAndFiles)
+{
+    {
+        StandinInstallation e;
+        const auto run = e.launch (20000ms, { { "MW_ASSET_ROOT", "/somewhere/else/assets" } });
+        EXPECT_EQ (run.reply["error"]["code"].toString(), "ORVEX_ENVIRONMENT");
+    }
+    {
+        StandinInstallation e;
+        e.runFolder.getChildFile ("config.toml").replaceWithText ("not a configuration\n");
+        EXPECT_EQ (e.launch().reply["error"]["code"].toString(), "ORVEX_CONFIG");
+    }
+    {
+        StandinInstallation e;
+        e.folder.getChildFile ("runtime/python.exe").deleteFile();
+        EXPECT_EQ (e.launch().reply["error"]["code"].toString(), "ENGINE_FILES_MISSING");
+    }
+    {
+        StandinInstallation e;
+        const auto run = e.launch (20000ms, { { "LOCALAPPDATA", "relative/path" } });
+        EXPECT_EQ (run.reply["error"]["code"].toString(), "ORVEX_RUN_DIR");
+    }
+}
+
+TEST (StandinLauncher, NeverExitsWhenAskedToHang)
+{
+    StandinInstallation e;
+    e.faults = "launcherHang";
+    EXPECT_FALSE (e.launch (700ms).exitCode.has_value()); // the child is killed by its pid at the end
+}
+
+TEST (StandinLauncher, WaitsForTheStartupLockAndGivesUpBusy)
+{
+    StandinInstallation e;
+    const auto lockFolder = e.temp / "xdg-runtime/marrowick-locks";
+    lockFolder.createDirectory();
+    const int fd = ::open (lockFolder.getChildFile ("Local_Marrowick.Engine.Launcher.lock").getFullPathName().toRawUTF8(),
+                           O_RDWR | O_CREAT, 0600);
+    ASSERT_GE (fd, 0);
+    ASSERT_EQ (::flock (fd, LOCK_EX | LOCK_NB), 0);
+    e.faults = "launcherLockWaitMs=300";
+    EXPECT_EQ (e.launch().reply["error"]["code"].toString(), "ORVEX_BUSY");
+    ::close (fd);
+    EXPECT_EQ (e.launch().exitCode, 0);
+}
+
+TEST (StandinLauncher, TwoClientsStartingAtOnceShareOneEngine)
+{
+    StandinInstallation e;
+    qvtest::LauncherRun a, b;
+    std::thread other ([&] { b = e.launch(); });
+    a = e.launch();
+    other.join();
+    e.rememberEngine();
+    ASSERT_EQ (a.exitCode, 0);
+    ASSERT_EQ (b.exitCode, 0);
+    // Only one engine lives: the record's.
+    const auto pid = (int) e.record()["pid"];
+    for (const auto other : e.engines)
+    {
+        if (other != pid)
+        {
+            EXPECT_TRUE (qvtest::processGone (other)) << "a second engine is running";
+        }
+    }
+}
+
+TEST (StandinEngine, ExitsCleanlyOnTerminateAndWhenIdleWithdrawingItsRecord)
+{
+    {
+        StandinInstallation e;
+        ASSERT_EQ (e.launch().exitCode, 0);
+        const int pid = e.record()["pid"];
+        ::kill (pid, SIGTERM);
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.discovery.existsAsFile(); }, 5000ms));
+    }
+    {
+        StandinInstallation e;
+        e.faults = "idleSec=1,leaseTtlSec=1";
+        ASSERT_EQ (e.launch().exitCode, 0);
+        EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.discovery.existsAsFile(); }, 8000ms));
+    }
+}
+
+TEST (StandinEngine, NeverWritesInsideItsInstallation)
+{
+    StandinInstallation e;
+    const auto listing = [&]
+    {
+        juce::StringArray files;
+        for (const auto& entry : juce::RangedDirectoryIterator (e.folder, true, "*", juce::File::findFilesAndDirectories))
+            files.add (entry.getFile().getRelativePathFrom (e.folder) + " " + juce::String (entry.getFile().getSize()));
+        files.sort (false);
+        return files.joinIntoString ("\n");
+    };
+    const auto before = listing();
+    ASSERT_EQ (e.launch().exitCode, 0);
+    EngineClient client (e.record());
+    client.lease();
+    client.get ("/v1/health");
+    client.get ("/v1/models");
+    EXPECT_EQ (listing(), before);
+    EXPECT_TRUE (e.runFolder.getChildFile ("engine.log").existsAsFile());
+}
+} // namespace
