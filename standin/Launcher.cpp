@@ -6,6 +6,8 @@
 #include "standin/LauncherSettings.h"
 #include "standin/ProcessSeam.h"
 #include "standin/Switches.h"
+#include "platform/NamedLock.h"
+#include "platform/Processes.h"
 
 #include <httplib.h>
 
@@ -44,7 +46,8 @@ bool engineAnswers (const DiscoveryRecord& record)
 
 bool isThisInstallationsEngine (const DiscoveryRecord& record, const juce::File& engine, const std::string& codeHash)
 {
-    return processRunning (record.pid) && processImagePath (record.pid) == engine.getFullPathName()
+    return platform::processState (record.pid) == platform::ProcessState::running
+           && platform::processImagePath (record.pid) == engine.getFullPathName()
            && record.codeHash == codeHash;
 }
 
@@ -70,13 +73,14 @@ Reply startOrReuse (const juce::File& installation, const LauncherSettings& sett
     if (! engine.existsAsFile())
         return failure ("ENGINE_FILES_MISSING", "runtime/python.exe is missing");
 
-    StartupLock lock;
+    platform::NamedLock lock (startupLockName);
     if (! lock.enter (std::chrono::milliseconds (switches.number ("launcherLockWaitMs", 20000))))
         return failure ("ORVEX_BUSY", "the engine start-up lock stayed taken");
 
     const auto discovery = discoveryFileIn (localAppData);
     DiscoveryRecord existing;
-    if (DiscoveryRecord::read (discovery, existing) && processRunning (existing.pid))
+    if (DiscoveryRecord::read (discovery, existing)
+        && platform::processState (existing.pid) != platform::ProcessState::gone)
     {
         if (isThisInstallationsEngine (existing, engine, settings.codeHash) && engineAnswers (existing))
             return { 0, {}, {}, discovery };
@@ -95,7 +99,7 @@ Reply startOrReuse (const juce::File& installation, const LauncherSettings& sett
     for (;;)
     {
         int exitCode = 0;
-        if (childExited (pid, exitCode))
+        if (platform::waitForProcessExit (pid, std::chrono::milliseconds (0), &exitCode))
             return failure ("ENGINE_EXITED", "the engine exited with " + std::to_string (exitCode) + " before publishing");
         DiscoveryRecord published;
         if (DiscoveryRecord::read (discovery, published) && published.pid == pid && engineAnswers (published))
@@ -146,7 +150,7 @@ int printReply (Reply reply, const Switches& switches)
 int runLauncher (const std::vector<std::string>& arguments)
 {
     Switches switches;
-    const auto installation = juce::File (processImagePath (::getpid())).getParentDirectory().getParentDirectory();
+    const auto installation = juce::File (platform::processImagePath (::getpid())).getParentDirectory().getParentDirectory();
     LauncherSettings settings;
     const auto haveSettings = LauncherSettings::read (installation.getChildFile ("launcher/launcher.cfg"), settings);
     switches.merge (settings.faults);
