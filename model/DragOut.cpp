@@ -1,0 +1,74 @@
+#include "model/DragOut.h"
+
+#include "model/ContentId.h"
+#include "model/FileHelpers.h"
+#include "model/LabRoot.h"
+#include "platform/DurableFiles.h"
+
+namespace marrowick::lab
+{
+namespace
+{
+constexpr int maximumCandidates = 999;
+
+bool sameContent (const juce::File& a, const juce::File& b)
+{
+    if (a.getSize() != b.getSize())
+        return false;
+    const auto hash = sha256OfFile (a);
+    return hash.isNotEmpty() && hash == sha256OfFile (b);
+}
+} // namespace
+
+juce::File dragOutFolder()
+{
+    const auto root = labRoot();
+    if (root == juce::File())
+        return {};
+    return root.getParentDirectory().getChildFile ("Drag Out");
+}
+
+juce::String safeSoundName (const juce::String& title)
+{
+    auto name = juce::File::createLegalFileName (title.trim()).trim().substring (0, 90);
+    return name.isEmpty() ? juce::String ("Marrowick sound") : name;
+}
+
+juce::File stageDragOut (const juce::File& source, const juce::String& title, juce::String& error)
+{
+    if (! source.existsAsFile())
+    {
+        error = "That sound's file is not on this computer yet.";
+        return {};
+    }
+    const auto folder = dragOutFolder();
+    if (folder == juce::File() || ! folder.createDirectory())
+    {
+        error = "The Drag Out folder could not be created.";
+        return {};
+    }
+    const auto name = safeSoundName (title);
+    for (int i = 1; i <= maximumCandidates; ++i)
+    {
+        const auto candidate = folder.getChildFile (i == 1 ? name + ".wav" : name + " " + juce::String (i) + ".wav");
+        if (candidate.existsAsFile())
+        {
+            if (sameContent (candidate, source))
+                return candidate;
+            continue;
+        }
+        if (candidate.exists())
+            continue; // a folder of that name is not ours to touch
+        const auto part = folder.getChildFile (candidate.getFileName() + ".part");
+        part.deleteFile();
+        // Never replacing: a file that appeared under the name in the meantime stays.
+        if (platform::copyToNewFile (source, part) && replaceFile (part, candidate, false))
+            return candidate;
+        part.deleteFile();
+        error = "The sound could not be copied for dragging out.";
+        return {};
+    }
+    error = "Too many dragged-out files with that name.";
+    return {};
+}
+} // namespace marrowick::lab
