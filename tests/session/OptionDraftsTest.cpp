@@ -103,3 +103,146 @@ TEST (OptionDrafts, SaveModeDraftStoresUnderOperationWithoutTouchingCopies)
     EXPECT_TRUE (drafts.hasProperty ("variation"));
     EXPECT_TRUE (drafts.hasProperty ("inpaint"));
 }
+
+#include "SessionFixtures.h"
+#include "engine/GenerationSourceAnalysis.h"
+#include "engine/OptionDraftsModeSwitch.h"
+#include "support/TempDir.h"
+
+namespace
+{
+struct DraftSession
+{
+    qvtest::TempDir dir;
+    qvtest::FakeGenerationHost host { dir.file() };
+    GenerationOptions options;
+    GenerationSource source;
+    juce::var modeDrafts;
+    ArtifactMetadata metadata;
+    juce::String message;
+    SourceDraft draft { options, source, modeDrafts, metadata, message };
+    bool selectFirst = true;
+
+    void switchTo (const char* operation, const juce::String& sourceId = {}, bool jobActive = false)
+    {
+        auto next = options;
+        next.operation = operation;
+        setGenerationOptions (host, draft, next, sourceId, jobActive, selectFirst);
+    }
+};
+} // namespace
+
+TEST (OptionDraftsModeSwitch, EachOperationKeepsItsDraftAcrossSwitches)
+{
+    DraftSession s;
+    const auto takeA = s.dir / "a.wav";
+    const auto takeB = s.dir / "b.wav";
+    qvtest::writeBytes (takeA, qvtest::toneWav (1, 1000, 10000)); // 10 s
+    qvtest::writeBytes (takeB, qvtest::toneWav (2, 1000, 20000)); // 20 s
+
+    s.switchTo ("variation");
+    ASSERT_TRUE (chooseLocalWav (s.host, s.draft, takeA));
+    auto next = s.options;
+    next.amount = 0.3;
+    setGenerationOptions (s.host, s.draft, next, {}, false, s.selectFirst);
+
+    s.switchTo ("inpaint");
+    EXPECT_EQ (s.source.file, takeA); // inpaint has no draft yet: the source carries over
+    ASSERT_TRUE (chooseLocalWav (s.host, s.draft, takeB));
+    next = s.options;
+    next.startSec = 2;
+    next.endSec = 5;
+    setGenerationOptions (s.host, s.draft, next, {}, false, s.selectFirst);
+
+    s.switchTo ("continue");
+    EXPECT_EQ (s.options.startSec, 20.0); // fitted to the 20 s source carried over from inpaint
+    EXPECT_EQ (s.options.endSec, 24.0);
+    ASSERT_TRUE (chooseLocalWav (s.host, s.draft, takeA));
+    EXPECT_EQ (s.options.startSec, 10.0);
+    EXPECT_EQ (s.options.endSec, 24.0);
+
+    s.switchTo ("text");
+    s.options.amount = 0.9; // what the UI sends is overridden by the stored draft
+
+    s.switchTo ("variation");
+    EXPECT_EQ (s.options.amount, 0.3);
+    EXPECT_EQ (s.source.file, takeA);
+    EXPECT_TRUE (s.source.valid);
+    EXPECT_EQ (s.options.sourcePath, takeA.getFullPathName());
+
+    s.switchTo ("inpaint");
+    EXPECT_EQ (s.options.startSec, 2.0);
+    EXPECT_EQ (s.options.endSec, 5.0);
+    EXPECT_EQ (s.source.file, takeB);
+    EXPECT_EQ (s.options.sourceDurationSec, 20.0);
+
+    s.switchTo ("continue");
+    EXPECT_EQ (s.options.startSec, 10.0);
+    EXPECT_EQ (s.options.endSec, 24.0);
+    EXPECT_EQ (s.source.file, takeA);
+
+    for (const char* op : { "text", "variation", "inpaint", "continue" })
+        EXPECT_TRUE (s.modeDrafts[op].isObject()) << op;
+    EXPECT_TRUE (s.selectFirst);
+    EXPECT_EQ (s.host.dirtyDelays.back(), 500);
+}
+
+TEST (OptionDraftsModeSwitch, RestoredSourceIsReverified)
+{
+    DraftSession s;
+    const auto take = s.dir / "a.wav";
+    qvtest::writeBytes (take, qvtest::toneWav (1, 1000, 10000));
+    s.switchTo ("variation");
+    ASSERT_TRUE (chooseLocalWav (s.host, s.draft, take));
+    s.switchTo ("text");
+    qvtest::writeBytes (take, qvtest::toneWav (1, 1000, 9000));
+    s.switchTo ("variation");
+    EXPECT_EQ (s.source.file, take);
+    EXPECT_FALSE (s.source.valid);
+    EXPECT_EQ (s.message, "The selected source changed or became unavailable. Choose it again.");
+}
+
+TEST (OptionDraftsModeSwitch, SwitchWithSourceIdChoosesThatSound)
+{
+    DraftSession s;
+    const auto id = s.host.addArtifact (qvtest::toneWav (1, 1000, 8000));
+    s.switchTo ("inpaint", id, true);
+    EXPECT_EQ (s.source.artifactId, id);
+    EXPECT_EQ (s.options.sourceArtifactId, id);
+    EXPECT_EQ (s.options.startSec, 0.0); // default region 0-4 fits the 8 s sound
+    EXPECT_EQ (s.options.endSec, 4.0);
+    EXPECT_FALSE (s.selectFirst);
+
+    // A sound that cannot be fetched: the inpaint options stay, without a source, with the message.
+    s.switchTo ("text");
+    s.host.records.clear();
+    s.switchTo ("variation", juce::String::repeatedString ("7", 64));
+    EXPECT_EQ (s.options.operation, "variation");
+    EXPECT_EQ (s.source, GenerationSource());
+    EXPECT_EQ (s.options.sourceArtifactId, "");
+    EXPECT_EQ (s.message, "NOT FOUND");
+}
+
+TEST (OptionDraftsModeSwitch, UnchangedOperationAndRefusal)
+{
+    DraftSession s;
+    const auto take = s.dir / "a.wav";
+    qvtest::writeBytes (take, qvtest::toneWav (1, 1000, 10000));
+    s.switchTo ("variation");
+    ASSERT_TRUE (chooseLocalWav (s.host, s.draft, take));
+    // A stale variation draft that must not be read while the operation stays the same.
+    s.modeDrafts.getDynamicObject()->setProperty ("variation", juce::JSON::parse (R"({"options":{"amount":0.1}})"));
+    const auto dirtyBefore = s.host.dirtyDelays.size();
+    auto next = s.options;
+    next.amount = 0.8;
+    setGenerationOptions (s.host, s.draft, next, juce::String::repeatedString ("7", 64), false, s.selectFirst);
+    EXPECT_EQ (s.options.amount, 0.8);
+    EXPECT_EQ (s.source.file, take);
+    EXPECT_EQ (static_cast<double> (s.modeDrafts["variation"]["options"]["amount"]), 0.8);
+    EXPECT_EQ (s.host.dirtyDelays.size(), dirtyBefore + 1);
+
+    next.operation = "remix";
+    setGenerationOptions (s.host, s.draft, next, {}, false, s.selectFirst);
+    EXPECT_EQ (s.message, "Choose a supported generation operation.");
+    EXPECT_EQ (s.options.operation, "variation");
+}

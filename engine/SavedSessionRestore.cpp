@@ -1,0 +1,71 @@
+#include "engine/SavedSessionRestore.h"
+
+#include "engine/GenerationSourceAnalysis.h"
+#include "engine/SoundCache.h"
+
+namespace marrowick
+{
+SessionRestore restoreSavedSession (const juce::File& folder,
+                                    bool unsafe,
+                                    bool& unreadable,
+                                    bool firstRun,
+                                    bool savedConnectionUnchanged,
+                                    ArtifactMetadata& metadata)
+{
+    const auto file = folder.getChildFile ("session.json");
+    const bool existed = file.existsAsFile();
+    SessionRestore r;
+    juce::String readMessage;
+    r.session = readSavedSession (folder, readMessage, unsafe, unreadable);
+    auto& s = r.session;
+    if (! s.modeDrafts.isObject())
+        s.modeDrafts = juce::var (new juce::DynamicObject());
+    r.statusLine = "Ready to connect";
+    r.message = readMessage;
+
+    static const juce::StringArray unfinished { "", "queued", "running", "submitting", "cancelling" };
+    if (s.submissionUnknown)
+    {
+        r.statusLine = "Previous submission outcome unknown. No automatic resubmit.";
+    }
+    else if (s.jobId.isNotEmpty() && unfinished.contains (s.jobState))
+    {
+        s.jobState = "lost";
+        s.resultsRecoveryPending = true;
+        r.statusLine = "Previous job interrupted. Reconnect to check its results; no automatic resubmit.";
+    }
+
+    SoundItem selected;
+    if (readArtifact (s.selectedMetadata, selected) && selected.artifactId == s.selectedId)
+    {
+        metadata[selected.artifactId] = s.selectedMetadata;
+        const auto cacheFile = soundCacheFile (folder, selected.artifactId);
+        juce::String ignored;
+        if (verifyCachedAudio (cacheFile, selected.artifactId, ignored))
+        {
+            selected.file = cacheFile;
+            selected.cached = true;
+        }
+        r.selectedItem = selected;
+    }
+
+    juce::String verifyMessage;
+    if (s.source.file != juce::File() && ! reverifySource (s.source, verifyMessage))
+        r.message = "Saved source is unavailable or changed. Choose it again before generating.";
+    if (s.jobSource.file != juce::File() && ! reverifySource (s.jobSource, verifyMessage))
+        r.message = verifyMessage;
+    setSource (s.options, s.source);
+
+    if (firstRun && savedConnectionUnchanged && ! existed && ! file.exists() && readMessage.isEmpty()
+        && s.prompt.isEmpty() && s.playRecipe.prompt.isEmpty() && s.selectedId.isEmpty() && s.jobId.isEmpty()
+        && s.source.file == juce::File() && ! s.submissionUnknown)
+    {
+        s.playRecipe = ModeDraft();
+        s.playRecipe.prompt = "A punchy electronic kick with a short deep tail";
+        s.playRecipe.durationSec = 4.0;
+        s.playRecipe.variants = 1;
+        r.firstRunRecipe = true;
+    }
+    return r;
+}
+} // namespace marrowick
