@@ -1,0 +1,266 @@
+#include "model/PitchTimeEdits.h"
+
+#include "model/ClipPlacement.h"
+#include "model/ProjectOperations.h"
+#include "model/ProjectQueries.h"
+#include "model/TempoGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marrowick::lab
+{
+
+namespace
+{
+constexpr int64_t shortestClip = 16;
+constexpr double lowestStretch = 0.499999999;
+constexpr double highestStretch = 2.000000001;
+
+// Identifies the Signalsmith Stretch and Signalsmith Linear builds that render the audio.
+constexpr const char* stretchProvider =
+    "1.3.2@88061fd4eda56a2353c5d65c74aa3f4ccf76f9da+linear@7bb1c8f36794d6980080ce817c91f8da8fe56a66";
+
+bool fail (juce::String& error, const juce::String& sentence)
+{
+    error = sentence;
+    return false;
+}
+
+bool isIdentity (const PitchTimeSettings& settings)
+{
+    return settings.pitchSemitones == 0.0 && settings.pitchCents == 0.0 && settings.timeRatio == 1.0
+           && settings.targetFrames < 0 && ! settings.reverse;
+}
+
+int64_t plainLength (const Project& project, const Clip& clip)
+{
+    return clipSourceLengthInProjectFrames (project, clip);
+}
+
+void fitFades (Clip& clip)
+{
+    clip.fadeInFrames = std::min (clip.fadeInFrames, clip.timelineDurationFrames);
+    clip.fadeOutFrames = std::min (clip.fadeOutFrames, clip.timelineDurationFrames - clip.fadeInFrames);
+}
+
+juce::String percentOf (double ratio)
+{
+    return juce::String ((juce::int64) std::nearbyint (100.0 * ratio));
+}
+} // namespace
+
+juce::var pitchTimeDescriptor (const PitchTimeSettings& settings)
+{
+    juce::DynamicObject::Ptr parameters = new juce::DynamicObject();
+    parameters->setProperty ("pitchSemitones", settings.pitchSemitones);
+    parameters->setProperty ("pitchCents", settings.pitchCents);
+    parameters->setProperty ("timeRatio", settings.timeRatio);
+    parameters->setProperty ("targetFrames", (juce::int64) settings.targetFrames);
+    parameters->setProperty ("quality", "default");
+    parameters->setProperty ("provider", stretchProvider);
+    parameters->setProperty ("cacheKey", settings.cacheKey);
+    parameters->setProperty ("processedSha256", settings.processedSha256);
+    parameters->setProperty ("processedFrames", (juce::int64) settings.processedFrames);
+    parameters->setProperty ("processedChannels", (int) settings.processedChannels);
+    if (settings.sourceBpm > 0.0)
+        parameters->setProperty ("sourceBpm", settings.sourceBpm);
+    if (settings.followTempo)
+        parameters->setProperty ("followTempo", true);
+    if (settings.reverse)
+        parameters->setProperty ("reverse", true);
+
+    juce::DynamicObject::Ptr entry = new juce::DynamicObject();
+    entry->setProperty ("processorId", settings.processorId.isNotEmpty() ? settings.processorId
+                                                                         : juce::Uuid().toDashedString());
+    entry->setProperty ("algorithmId", "drovelin-pt-offline");
+    entry->setProperty ("version", "0.1.0-p0");
+    entry->setProperty ("bypass", settings.bypass);
+    entry->setProperty ("parameters", juce::var (parameters.get()));
+
+    juce::Array<juce::var> entries;
+    entries.add (juce::var (entry.get()));
+    return entries;
+}
+
+double sourceLengthInWholeNotes (const Project& project, const Clip& clip, double sourceBpm)
+{
+    const auto* asset = findAsset (project, clip.assetSha256);
+    if (asset == nullptr || asset->sampleRate <= 0)
+        return 0.0;
+    const auto wholeNotes = (double) (clip.sourceOutFrame - clip.sourceInFrame) / asset->sampleRate * sourceBpm / 240.0;
+    const auto ticks = std::round (wholeNotes * 1920.0);
+    return std::abs (wholeNotes - ticks / 1920.0) <= 1e-7 ? ticks / 1920.0 : wholeNotes;
+}
+
+bool setPitchTime (Project& project, const juce::String& clipId, PitchTimeSettings settings, juce::String& error)
+{
+    const auto* clip = findClip (project, clipId);
+    if (clip == nullptr)
+        return fail (error, "Clip no longer exists.");
+
+    if (settings.processorId.isEmpty())
+        settings.processorId = juce::Uuid().toDashedString();
+    if (settings.targetFrames == plainLength (project, *clip) && settings.pitchSemitones == 0.0 && settings.pitchCents == 0.0)
+    {
+        settings.targetFrames = -1;
+        settings.timeRatio = 1.0;
+    }
+    const bool identity = isIdentity (settings);
+    if (identity)
+        clearProcessedAudio (settings);
+    if (identity && ! (settings.sourceBpm > 0.0) && ! settings.followTempo)
+        return clearPitchTime (project, clipId, error);
+
+    auto edited = *clip;
+    edited.processors = pitchTimeDescriptor (settings);
+
+    int64_t length = 0;
+    if (! settings.bypass && ! identity)
+    {
+        length = processedLengthFrames (project, edited, settings);
+        if (settings.processedSha256.isNotEmpty() && length != settings.processedFrames)
+            return fail (error, "The processed audio does not have the expected length.");
+    }
+    else
+    {
+        length = plainLength (project, edited);
+    }
+    if (length < shortestClip)
+        return fail (error, "That setting makes the clip too short.");
+
+    edited.timelineDurationFrames = length;
+    fitFades (edited);
+    return commitClip (project, edited, error);
+}
+
+bool clearPitchTime (Project& project, const juce::String& clipId, juce::String& error)
+{
+    const auto* clip = findClip (project, clipId);
+    if (clip == nullptr)
+        return fail (error, "Clip no longer exists.");
+
+    auto edited = *clip;
+    edited.processors = juce::var (juce::Array<juce::var>());
+    edited.timelineDurationFrames = plainLength (project, edited);
+    fitFades (edited);
+    return commitClip (project, edited, error);
+}
+
+bool setClipReverse (Project& project, const juce::String& clipId, bool reverse, juce::String& error)
+{
+    const auto* clip = findClip (project, clipId);
+    if (clip == nullptr)
+        return fail (error, "Clip no longer exists.");
+
+    auto settings = pitchTimeSettings (*clip).value_or (PitchTimeSettings {});
+    if (settings.reverse == reverse && ! settings.bypass)
+        return true;
+    settings.reverse = reverse;
+    settings.bypass = false;
+    clearProcessedAudio (settings);
+    return setPitchTime (project, clipId, settings, error);
+}
+
+bool stretchClip (Project& project, const juce::String& clipId, PitchTimeSettings settings,
+                  int64_t lengthFrames, juce::String& error)
+{
+    const auto* clip = findClip (project, clipId);
+    if (clip == nullptr)
+        return fail (error, "Clip no longer exists.");
+
+    const auto ratio = (double) lengthFrames / (double) std::max<int64_t> (1, plainLength (project, *clip));
+    if (lengthFrames < shortestClip || ratio < lowestStretch || ratio > highestStretch)
+        return fail (error, "That length is " + percentOf (ratio) + " % of the original; the stretch range is 50-200 %.");
+
+    settings.timeRatio = 1.0;
+    settings.targetFrames = lengthFrames;
+    return setPitchTime (project, clipId, settings, error);
+}
+
+bool stretchClipToLength (Project& project, const juce::String& clipId, int64_t lengthFrames, juce::String& error)
+{
+    const auto* clip = findClip (project, clipId);
+    if (clip == nullptr)
+        return fail (error, "Clip no longer exists.");
+
+    auto settings = pitchTimeEditBase (*clip);
+    if (settings.followTempo)
+    {
+        if (const auto grid = tempoGrid (project))
+        {
+            const auto rate = project.projectSampleRate;
+            const auto span = snappedWholeNotes (*grid, rate, clip->timelineStartFrame + lengthFrames)
+                              - snappedWholeNotes (*grid, rate, clip->timelineStartFrame);
+            settings.sourceBpm = impliedSourceBpm (project, *clip, span);
+        }
+        else
+        {
+            settings.followTempo = false;
+        }
+    }
+    return stretchClip (project, clipId, settings, lengthFrames, error);
+}
+
+bool setFollowTempo (Project& project, const juce::String& clipId, std::optional<double> sourceBpm,
+                     bool follow, juce::String& error)
+{
+    const auto* clip = findClip (project, clipId);
+    if (clip == nullptr)
+        return fail (error, "Clip no longer exists.");
+    if (sourceBpm.has_value() && ! (*sourceBpm >= 20.0 && *sourceBpm <= 400.0))
+        return fail (error, "Source tempo must be between 20 and 400 BPM.");
+    if (follow && ! sourceBpm.has_value())
+        return fail (error, "Follow tempo needs the sound's own tempo.");
+
+    if (! follow)
+    {
+        // The clip keeps its current stretch; only the tempo facts change.
+        auto settings = pitchTimeSettings (*clip).value_or (PitchTimeSettings {});
+        settings.sourceBpm = sourceBpm.value_or (0.0);
+        settings.followTempo = false;
+        return setPitchTime (project, clipId, settings, error);
+    }
+
+    const auto grid = tempoGrid (project);
+    if (! grid.has_value())
+        return fail (error, "Set a project tempo first: following needs one.");
+
+    auto settings = pitchTimeEditBase (*clip);
+    settings.sourceBpm = *sourceBpm;
+    settings.followTempo = true;
+    const auto rate = project.projectSampleRate;
+    const auto end = wholeNotesToFrames (*grid, rate, snappedWholeNotes (*grid, rate, clip->timelineStartFrame)
+                                                          + sourceLengthInWholeNotes (project, *clip, *sourceBpm));
+    return stretchClip (project, clipId, settings, end - clip->timelineStartFrame, error);
+}
+
+bool fitClipToBars (Project& project, const juce::String& clipId, double bars, juce::String& error)
+{
+    if (! (project.tempoBpm.has_value() && *project.tempoBpm > 0.0))
+        return fail (error, "Set a project tempo first: Fit uses its bars.");
+    const auto* clip = findClip (project, clipId);
+    if (clip == nullptr)
+        return fail (error, "Clip no longer exists.");
+    if (! (bars > 0.0))
+        return fail (error, "Choose a positive number of bars.");
+
+    const auto grid = *tempoGrid (project);
+    const auto rate = project.projectSampleRate;
+    const auto span = (double) grid.numerator / (double) grid.denominator * bars;
+    const auto start = snappedWholeNotes (grid, rate, clip->timelineStartFrame);
+
+    auto settings = pitchTimeEditBase (*clip);
+    settings.followTempo = true;
+    settings.sourceBpm = impliedSourceBpm (project, *clip, span);
+
+    const auto end = (int64_t) std::floor ((double) rate * ((span + start) * 240.0) / grid.bpm + 0.5);
+    return stretchClip (project, clipId, settings, end - clip->timelineStartFrame, error);
+}
+
+double stretchRatio (const Project& project, const Clip& clip)
+{
+    return (double) clip.timelineDurationFrames / (double) std::max<int64_t> (1, plainLength (project, clip));
+}
+
+} // namespace marrowick::lab

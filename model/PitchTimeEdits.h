@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/Project.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace marrowick::lab
+{
+
+// Edits of a clip's pitch/time settings, stored as its single processing descriptor. The audio
+// itself is rendered elsewhere; these only store the settings and the clip length they imply.
+// Each answers false with one sentence and leaves the project unchanged.
+
+// The descriptor these edits write (a fresh processor id when the settings have none).
+juce::var pitchTimeDescriptor (const PitchTimeSettings& settings);
+
+// The clip's source range in whole notes at the given tempo of the source, snapped to a tick of
+// 1/1920 whole note when it lies within 1e-7 of one.
+double sourceLengthInWholeNotes (const Project& project, const Clip& clip, double sourceBpm);
+
+bool setPitchTime (Project& project, const juce::String& clipId, PitchTimeSettings settings, juce::String& error);
+bool clearPitchTime (Project& project, const juce::String& clipId, juce::String& error);
+bool setClipReverse (Project& project, const juce::String& clipId, bool reverse, juce::String& error);
+bool stretchClip (Project& project, const juce::String& clipId, PitchTimeSettings settings,
+                  int64_t lengthFrames, juce::String& error);
+bool stretchClipToLength (Project& project, const juce::String& clipId, int64_t lengthFrames, juce::String& error);
+bool setFollowTempo (Project& project, const juce::String& clipId, std::optional<double> sourceBpm,
+                     bool follow, juce::String& error);
+bool fitClipToBars (Project& project, const juce::String& clipId, double bars, juce::String& error);
+
+// The clip's duration relative to its source length at the project rate.
+double stretchRatio (const Project& project, const Clip& clip);
+
+} // namespace marrowick::lab

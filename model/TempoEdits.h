@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/Project.h"
+
+#include <optional>
+
+namespace marrowick::lab
+{
+
+// Project-wide timing edits. A tempo change keeps the musical position of every clip that follows
+// the tempo (re-stretching it to span the same beats) and of the loop range; other clips keep
+// their frames. On false nothing has changed.
+
+// No tempo clears the project tempo; the time signature is set either way.
+bool setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm, int numerator,
+                               int denominator, juce::String& error);
+
+// No range removes the loop range.
+bool setLoopRange (Project& project, std::optional<RenderRange> range, juce::String& error);
+
+void setLoopEnabled (Project& project, bool enabled);
+
+} // namespace marrowick::lab
