@@ -16,11 +16,6 @@ namespace
 // length in timeline frames).
 constexpr int64_t minimumWindow = 16;
 
-int64_t clipEnd (const Clip& clip)
-{
-    return clip.timelineStartFrame + clip.timelineDurationFrames;
-}
-
 bool fail (juce::String& error, const juce::String& sentence)
 {
     error = sentence;
@@ -124,7 +119,7 @@ bool trimClipStart (Project& project, const juce::String& clipId, int64_t newSta
     const auto duration = rederiveProcessing (project, edited, *clip);
     edited.timelineDurationFrames = duration;
     // The end stays put; the start follows from the rounded duration.
-    edited.timelineStartFrame = clipEnd (*clip) - duration;
+    edited.timelineStartFrame = clipEndFrame (*clip) - duration;
     if (edited.timelineStartFrame < 0)
         return fail (error, "A clip cannot start before zero.");
     edited.fadeInFrames = std::min (edited.fadeInFrames, duration);
@@ -138,7 +133,7 @@ bool splitClip (Project& project, const juce::String& clipId, int64_t splitFrame
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
         return fail (error, "Clip no longer exists.");
-    if (! (clip->timelineStartFrame + minimumWindow < splitFrame && splitFrame < clipEnd (*clip) - minimumWindow))
+    if (! (clip->timelineStartFrame + minimumWindow < splitFrame && splitFrame < clipEndFrame (*clip) - minimumWindow))
         return fail (error, "Put the playhead inside the clip to split it.");
 
     const bool reversed = isReversed (*clip);
@@ -241,7 +236,7 @@ bool moveCrossfade (Project& project, const juce::String& firstClipId, const juc
     if (first == nullptr || second == nullptr)
         return fail (error, "Clip no longer exists.");
 
-    const auto newEnd = clipEnd (*first) + frameDelta;
+    const auto newEnd = clipEndFrame (*first) + frameDelta;
     const auto newStart = second->timelineStartFrame + frameDelta;
 
     // Each clip is trimmed with the other out of the way, so only third clips can stop it.
@@ -274,14 +269,14 @@ bool replaceUnder (Project& project, const juce::String& clipId, const juce::Str
     auto placed = *clip;
     placed.timelineStartFrame = newStartFrame;
     const auto rangeStart = newStartFrame;
-    const auto rangeEnd = clipEnd (placed);
+    const auto rangeEnd = clipEndFrame (placed);
 
     auto work = project;
     removeClip (work, clipId);
 
     std::vector<juce::String> underneath;
     for (const auto& other : findTrack (work, targetTrackId)->clips)
-        if (other.timelineStartFrame < rangeEnd && rangeStart < clipEnd (other))
+        if (other.timelineStartFrame < rangeEnd && rangeStart < clipEndFrame (other))
             underneath.push_back (other.clipId);
 
     const auto stepFailed = [&] (const juce::String& sentence) { return fail (error, "Replace under failed: " + sentence); };
@@ -291,7 +286,7 @@ bool replaceUnder (Project& project, const juce::String& clipId, const juce::Str
         if (other == nullptr)
             continue;
         const auto b = other->timelineStartFrame;
-        const auto c = clipEnd (*other);
+        const auto c = clipEndFrame (*other);
         juce::String stepError;
         if (b < rangeStart && c > rangeEnd)
         {

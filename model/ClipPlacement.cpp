@@ -16,11 +16,6 @@ constexpr const char* coverSentence = "That would cover a whole clip on this tra
 constexpr const char* insideSentence = "That would lie completely inside a clip on this track. Only partial overlaps crossfade.";
 constexpr const char* threeClipsSentence = "Three clips would overlap at once on this track.";
 
-int64_t clipEnd (const Clip& clip)
-{
-    return clip.timelineStartFrame + clip.timelineDurationFrames;
-}
-
 PlacementOutcome refuse (const char* sentence, juce::String* error)
 {
     if (error != nullptr)
@@ -49,7 +44,7 @@ PlacementOutcome checkPlacement (const Track& track, const juce::String& ignored
         if (clip.clipId == ignoredClipId)
             continue;
         const auto b = clip.timelineStartFrame;
-        const auto c = clipEnd (clip);
+        const auto c = clipEndFrame (clip);
         if (start >= c || b >= end)
             continue;
 
@@ -66,7 +61,7 @@ PlacementOutcome checkPlacement (const Track& track, const juce::String& ignored
         {
             if (&third == &clip || third.clipId == ignoredClipId)
                 continue;
-            if (third.timelineStartFrame < overlapEnd && clipEnd (third) > overlapStart)
+            if (third.timelineStartFrame < overlapEnd && clipEndFrame (third) > overlapStart)
                 return refuse (threeClipsSentence, error);
         }
         crossfades = true;
@@ -77,7 +72,7 @@ PlacementOutcome checkPlacement (const Track& track, const juce::String& ignored
 bool clipOverlapsOthers (const Track& track, const juce::String& ignoredClipId, int64_t start, int64_t end)
 {
     for (const auto& clip : track.clips)
-        if (clip.clipId != ignoredClipId && clip.timelineStartFrame < end && start < clipEnd (clip))
+        if (clip.clipId != ignoredClipId && clip.timelineStartFrame < end && start < clipEndFrame (clip))
             return true;
     return false;
 }
@@ -172,7 +167,7 @@ bool commitClip (Project& project, const Clip& edited, juce::String& error)
         error = "Clip no longer exists.";
         return false;
     }
-    if (checkPlacement (*track, edited.clipId, edited.timelineStartFrame, clipEnd (edited), &error) == placementRefused)
+    if (checkPlacement (*track, edited.clipId, edited.timelineStartFrame, clipEndFrame (edited), &error) == placementRefused)
         return false;
 
     auto work = project;
@@ -198,7 +193,7 @@ std::vector<juce::String> pasteClips (Project& project, const std::vector<ClipCo
         clip.clipId = juce::Uuid().toDashedString();
         copyProcessing (clip, true);
         clip.timelineStartFrame = std::max<int64_t> (0, baseStartFrame + copy.startOffset);
-        const auto end = clipEnd (clip);
+        const auto end = clipEndFrame (clip);
 
         Track* target = nullptr;
         if (auto created = createdTracks.find (copy.trackOffset); created != createdTracks.end())
@@ -254,7 +249,7 @@ int64_t selectionEndFrame (const Project& project, const std::vector<juce::Strin
     int64_t end = 0;
     for (const auto& id : clipIds)
         if (const auto* clip = findClip (project, id))
-            end = std::max (end, clipEnd (*clip));
+            end = std::max (end, clipEndFrame (*clip));
     return end;
 }
 
@@ -307,7 +302,7 @@ Project subsetForSelection (const Project& source, const std::vector<juce::Strin
         if (const auto* clip = findClip (source, id))
         {
             first = std::min (first, clip->timelineStartFrame);
-            last = std::max (last, clipEnd (*clip));
+            last = std::max (last, clipEndFrame (*clip));
         }
     if (first < last)  // a range is never empty
         subset.renderRange = RenderRange { first, last };

@@ -68,9 +68,9 @@ bool addClipFromAsset (Project& project, const Asset& asset, const juce::String&
     clip.sourceOutFrame = owned->frames;
     clip.timelineDurationFrames = convertFrames (owned->frames, owned->sampleRate, project.projectSampleRate);
 
-    const auto end = startFrame + clip.timelineDurationFrames;
+    const auto end = clipEndFrame (clip);
     for (const auto& other : track->clips)
-        if (startFrame < other.timelineStartFrame + other.timelineDurationFrames && other.timelineStartFrame < end)
+        if (startFrame < clipEndFrame (other) && other.timelineStartFrame < end)
             return false;
 
     track->clips.push_back (clip);

@@ -99,7 +99,9 @@ TEST (ClipEdits, TrimsKeepTheAudioInPlace)
         EXPECT_EQ (clip.sourceInFrame, c.sourceIn) << c.name;
         EXPECT_EQ (clip.sourceOutFrame, c.sourceOut) << c.name;
         if (! c.end)
+        {
             EXPECT_EQ (clip.timelineStartFrame + clip.timelineDurationFrames, 2000) << c.name << ": the end stays";
+        }
         expectValid (project);
     }
 }
