@@ -2,6 +2,7 @@
 
 #include "model/ClipPlacement.h"
 #include "model/ProjectOperations.h"
+#include "model/EditRefusal.h"
 #include "model/ProjectQueries.h"
 
 #include <algorithm>
@@ -15,12 +16,6 @@ namespace
 // The shortest source window an edit leaves, in source frames (and a split piece's minimum
 // length in timeline frames).
 constexpr int64_t minimumWindow = 16;
-
-bool fail (juce::String& error, const juce::String& sentence)
-{
-    error = sentence;
-    return false;
-}
 
 int64_t assetFrames (const Project& project, const Clip& clip)
 {
@@ -71,7 +66,7 @@ bool trimClipEnd (Project& project, const juce::String& clipId, int64_t newEndFr
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
 
     const auto s = timelineToSourceFrames (project, *clip, newEndFrame - clip->timelineStartFrame);
     auto edited = *clip;
@@ -79,13 +74,13 @@ bool trimClipEnd (Project& project, const juce::String& clipId, int64_t newEndFr
     {
         edited.sourceInFrame = clip->sourceOutFrame - s;
         if (edited.sourceInFrame < 0 || edited.sourceInFrame > clip->sourceOutFrame - minimumWindow)
-            return fail (error, "Trim end is outside the source.");
+            return refuse (error, "Trim end is outside the source.");
     }
     else
     {
         edited.sourceOutFrame = clip->sourceInFrame + s;
         if (edited.sourceOutFrame > assetFrames (project, *clip) || edited.sourceOutFrame < clip->sourceInFrame + minimumWindow)
-            return fail (error, "Trim end is outside the source.");
+            return refuse (error, "Trim end is outside the source.");
     }
 
     const auto duration = rederiveProcessing (project, edited, *clip);
@@ -99,7 +94,7 @@ bool trimClipStart (Project& project, const juce::String& clipId, int64_t newSta
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
 
     const auto s = timelineToSourceFrames (project, *clip, newStartFrame - clip->timelineStartFrame);
     auto edited = *clip;
@@ -107,13 +102,13 @@ bool trimClipStart (Project& project, const juce::String& clipId, int64_t newSta
     {
         edited.sourceOutFrame = clip->sourceOutFrame - s;
         if (edited.sourceOutFrame > assetFrames (project, *clip) || edited.sourceOutFrame < clip->sourceInFrame + minimumWindow)
-            return fail (error, "Trim start is outside the source.");
+            return refuse (error, "Trim start is outside the source.");
     }
     else
     {
         edited.sourceInFrame = clip->sourceInFrame + s;
         if (edited.sourceInFrame < 0 || edited.sourceInFrame > clip->sourceOutFrame - minimumWindow)
-            return fail (error, "Trim start is outside the source.");
+            return refuse (error, "Trim start is outside the source.");
     }
 
     const auto duration = rederiveProcessing (project, edited, *clip);
@@ -121,7 +116,7 @@ bool trimClipStart (Project& project, const juce::String& clipId, int64_t newSta
     // The end stays put; the start follows from the rounded duration.
     edited.timelineStartFrame = clipEndFrame (*clip) - duration;
     if (edited.timelineStartFrame < 0)
-        return fail (error, "A clip cannot start before zero.");
+        return refuse (error, "A clip cannot start before zero.");
     edited.fadeInFrames = std::min (edited.fadeInFrames, duration);
     edited.fadeOutFrames = std::min (edited.fadeOutFrames, duration - edited.fadeInFrames);
     return commitClip (project, edited, error);
@@ -132,15 +127,15 @@ bool splitClip (Project& project, const juce::String& clipId, int64_t splitFrame
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
     if (! (clip->timelineStartFrame + minimumWindow < splitFrame && splitFrame < clipEndFrame (*clip) - minimumWindow))
-        return fail (error, "Put the playhead inside the clip to split it.");
+        return refuse (error, "Put the playhead inside the clip to split it.");
 
     const bool reversed = isReversed (*clip);
     const auto s = timelineToSourceFrames (project, *clip, splitFrame - clip->timelineStartFrame);
     const auto d = reversed ? clip->sourceOutFrame - s : clip->sourceInFrame + s;
     if (! (clip->sourceInFrame + minimumWindow < d && d < clip->sourceOutFrame - minimumWindow))
-        return fail (error, "That split point is too close to the clip's edge.");
+        return refuse (error, "That split point is too close to the clip's edge.");
 
     auto left = *clip;
     copyProcessing (left, false);
@@ -184,14 +179,14 @@ bool setClipFades (Project& project, const juce::String& clipId, int64_t fadeInF
     Track* track = nullptr;
     auto* clip = findClip (project, clipId, &track);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
     if (fadeInFrames < 0 || fadeOutFrames < 0 || fadeInFrames > clip->timelineDurationFrames - fadeOutFrames)
-        return fail (error, "Fades cannot be longer than the clip.");
+        return refuse (error, "Fades cannot be longer than the clip.");
 
     for (const auto& crossfade : trackCrossfades (*track))
         if ((crossfade.secondClipId == clipId && fadeInFrames != clip->fadeInFrames)
             || (crossfade.firstClipId == clipId && fadeOutFrames != clip->fadeOutFrames))
-            return fail (error, "That fade is a crossfade: change its length by moving the clips or their edges, or drag its diamond.");
+            return refuse (error, "That fade is a crossfade: change its length by moving the clips or their edges, or drag its diamond.");
 
     clip->fadeInFrames = fadeInFrames;
     clip->fadeOutFrames = fadeOutFrames;
@@ -202,9 +197,9 @@ bool setClipGain (Project& project, const juce::String& clipId, double gainDb, j
 {
     auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
     if (! (gainDb >= -120.0 && gainDb <= 48.0))
-        return fail (error, "Clip gain is out of range.");
+        return refuse (error, "Clip gain is out of range.");
     clip->gainDb = gainDb;
     return true;
 }
@@ -213,11 +208,11 @@ bool setCrossfadeCurve (Project& project, const juce::String& firstClipId, const
                         const juce::String& curve, juce::String& error)
 {
     if (! isFadeCurveName (curve))
-        return fail (error, "Unknown crossfade curve.");
+        return refuse (error, "Unknown crossfade curve.");
     auto* first = findClip (project, firstClipId);
     auto* second = findClip (project, secondClipId);
     if (first == nullptr || second == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
     first->fadeCurve = curve;
     second->fadeCurve = curve;
     return true;
@@ -234,7 +229,7 @@ bool moveCrossfade (Project& project, const juce::String& firstClipId, const juc
     const auto* first = findClip (project, firstClipId, &firstTrack);
     const auto* second = findClip (project, secondClipId, &secondTrack);
     if (first == nullptr || second == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
 
     const auto newEnd = clipEndFrame (*first) + frameDelta;
     const auto newStart = second->timelineStartFrame + frameDelta;
@@ -244,12 +239,12 @@ bool moveCrossfade (Project& project, const juce::String& firstClipId, const juc
     removeFromTrack (outgoing, firstTrack->trackId, secondClipId);
     juce::String trimError;
     if (! trimClipEnd (outgoing, firstClipId, newEnd, trimError))
-        return fail (error, "The outgoing clip cannot reach there: " + trimError);
+        return refuse (error, "The outgoing clip cannot reach there: " + trimError);
 
     auto incoming = project;
     removeFromTrack (incoming, secondTrack->trackId, firstClipId);
     if (! trimClipStart (incoming, secondClipId, newStart, trimError))
-        return fail (error, "The incoming clip cannot reach there: " + trimError);
+        return refuse (error, "The incoming clip cannot reach there: " + trimError);
 
     auto work = project;
     putBack (work, *findClip (outgoing, firstClipId));
@@ -262,7 +257,7 @@ bool replaceUnder (Project& project, const juce::String& clipId, const juce::Str
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr || findTrack (project, targetTrackId) == nullptr)
-        return fail (error, "Clip or track no longer exists.");
+        return refuse (error, "Clip or track no longer exists.");
 
     auto& selection = project.uiState.selectedClipIds;
     const bool wasSelected = std::find (selection.begin(), selection.end(), clipId) != selection.end();
@@ -279,7 +274,7 @@ bool replaceUnder (Project& project, const juce::String& clipId, const juce::Str
         if (other.timelineStartFrame < rangeEnd && rangeStart < clipEndFrame (other))
             underneath.push_back (other.clipId);
 
-    const auto stepFailed = [&] (const juce::String& sentence) { return fail (error, "Replace under failed: " + sentence); };
+    const auto stepFailed = [&] (const juce::String& sentence) { return refuse (error, "Replace under failed: " + sentence); };
     for (const auto& id : underneath)
     {
         const auto* other = findClip (work, id);

@@ -16,7 +16,7 @@ constexpr const char* coverSentence = "That would cover a whole clip on this tra
 constexpr const char* insideSentence = "That would lie completely inside a clip on this track. Only partial overlaps crossfade.";
 constexpr const char* threeClipsSentence = "Three clips would overlap at once on this track.";
 
-PlacementOutcome refuse (const char* sentence, juce::String* error)
+PlacementOutcome refusePlacement (const char* sentence, juce::String* error)
 {
     if (error != nullptr)
         *error = sentence;
@@ -49,11 +49,11 @@ PlacementOutcome checkPlacement (const Track& track, const juce::String& ignored
             continue;
 
         if (b > start && end >= c)
-            return refuse (coverSentence, error);
+            return refusePlacement (coverSentence, error);
         if (b == start)
-            return refuse (end >= c ? coverSentence : insideSentence, error);
+            return refusePlacement (end >= c ? coverSentence : insideSentence, error);
         if (b < start && end <= c)
-            return refuse (insideSentence, error);
+            return refusePlacement (insideSentence, error);
 
         const auto overlapStart = std::max (start, b);
         const auto overlapEnd = std::min (end, c);
@@ -62,7 +62,7 @@ PlacementOutcome checkPlacement (const Track& track, const juce::String& ignored
             if (&third == &clip || third.clipId == ignoredClipId)
                 continue;
             if (third.timelineStartFrame < overlapEnd && clipEndFrame (third) > overlapStart)
-                return refuse (threeClipsSentence, error);
+                return refusePlacement (threeClipsSentence, error);
         }
         crossfades = true;
     }

@@ -1,6 +1,7 @@
 #include "model/InsertEdits.h"
 
 #include "model/EffectCatalogue.h"
+#include "model/EditRefusal.h"
 #include "model/ProjectQueries.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@ namespace marrowick::lab
 namespace
 {
 constexpr const char* goneSentence = "That effect no longer exists.";
-
-bool fail (juce::String& error, const juce::String& sentence)
-{
-    error = sentence;
-    return false;
-}
 
 // Clamps into the range; a NaN (which has no place in a range) keeps the value already stored.
 double clampedOrKept (double value, double low, double high, double current)
@@ -33,7 +28,7 @@ bool moveInsert (Project& project, const juce::String& instanceId, int newIndex,
     std::vector<InsertSlot>* chainHolding = nullptr;
     const auto* slot = findInsert (project, instanceId, &chainHolding);
     if (slot == nullptr)
-        return fail (error, goneSentence);
+        return refuse (error, goneSentence);
 
     auto& chain = *chainHolding;
     const auto current = (int) (slot - chain.data());
@@ -52,7 +47,7 @@ bool removeInsert (Project& project, const juce::String& instanceId, juce::Strin
     std::vector<InsertSlot>* chain = nullptr;
     const auto* slot = findInsert (project, instanceId, &chain);
     if (slot == nullptr)
-        return fail (error, goneSentence);
+        return refuse (error, goneSentence);
     chain->erase (chain->begin() + (slot - chain->data()));
     return true;
 }
@@ -61,7 +56,7 @@ bool setInsertBypass (Project& project, const juce::String& instanceId, bool byp
 {
     auto* slot = findInsert (project, instanceId);
     if (slot == nullptr)
-        return fail (error, goneSentence);
+        return refuse (error, goneSentence);
     slot->bypass = bypass;
     return true;
 }
@@ -71,13 +66,13 @@ bool setInsertParameter (Project& project, const juce::String& instanceId, const
 {
     auto* found = findInsert (project, instanceId);
     if (found == nullptr)
-        return fail (error, goneSentence);
+        return refuse (error, goneSentence);
 
     auto& slot = *found;
     const auto* type = findEffectType (slot.kind);
     const auto index = type != nullptr ? type->paramIndex (parameterId) : -1;
     if (index < 0)
-        return fail (error, "Unknown effect parameter.");
+        return refuse (error, "Unknown effect parameter.");
 
     // A valid slot holds one value per descriptor; a short one is filled with defaults first so
     // the write never lands outside the vector.
@@ -92,7 +87,7 @@ bool setChannelEq (Project& project, const juce::String& channelId, const Channe
 {
     auto* target = channelEq (project, channelId);
     if (target == nullptr)
-        return fail (error, "That track no longer exists.");
+        return refuse (error, "That track no longer exists.");
 
     ChannelEq stored;
     stored.on = eq.on;

@@ -2,6 +2,7 @@
 
 #include "model/ClipPlacement.h"
 #include "model/ProjectOperations.h"
+#include "model/EditRefusal.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
 
@@ -20,12 +21,6 @@ constexpr double highestStretch = 2.000000001;
 // Identifies the Signalsmith Stretch and Signalsmith Linear builds that render the audio.
 constexpr const char* stretchProvider =
     "1.3.2@88061fd4eda56a2353c5d65c74aa3f4ccf76f9da+linear@7bb1c8f36794d6980080ce817c91f8da8fe56a66";
-
-bool fail (juce::String& error, const juce::String& sentence)
-{
-    error = sentence;
-    return false;
-}
 
 bool isIdentity (const PitchTimeSettings& settings)
 {
@@ -97,7 +92,7 @@ bool setPitchTime (Project& project, const juce::String& clipId, PitchTimeSettin
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
 
     if (settings.processorId.isEmpty())
         settings.processorId = juce::Uuid().toDashedString();
@@ -120,14 +115,14 @@ bool setPitchTime (Project& project, const juce::String& clipId, PitchTimeSettin
     {
         length = processedLengthFrames (project, edited, settings);
         if (settings.processedSha256.isNotEmpty() && length != settings.processedFrames)
-            return fail (error, "The processed audio does not have the expected length.");
+            return refuse (error, "The processed audio does not have the expected length.");
     }
     else
     {
         length = plainLength (project, edited);
     }
     if (length < shortestClip)
-        return fail (error, "That setting makes the clip too short.");
+        return refuse (error, "That setting makes the clip too short.");
 
     edited.timelineDurationFrames = length;
     fitFades (edited);
@@ -138,7 +133,7 @@ bool clearPitchTime (Project& project, const juce::String& clipId, juce::String&
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
 
     auto edited = *clip;
     edited.processors = juce::var (juce::Array<juce::var>());
@@ -151,7 +146,7 @@ bool setClipReverse (Project& project, const juce::String& clipId, bool reverse,
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
 
     auto settings = pitchTimeSettings (*clip).value_or (PitchTimeSettings {});
     if (settings.reverse == reverse && ! settings.bypass)
@@ -167,11 +162,11 @@ bool stretchClip (Project& project, const juce::String& clipId, PitchTimeSetting
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
 
     const auto ratio = (double) lengthFrames / (double) std::max<int64_t> (1, plainLength (project, *clip));
     if (lengthFrames < shortestClip || ratio < lowestStretch || ratio > highestStretch)
-        return fail (error, "That length is " + percentOf (ratio) + " % of the original; the stretch range is 50-200 %.");
+        return refuse (error, "That length is " + percentOf (ratio) + " % of the original; the stretch range is 50-200 %.");
 
     settings.timeRatio = 1.0;
     settings.targetFrames = lengthFrames;
@@ -182,7 +177,7 @@ bool stretchClipToLength (Project& project, const juce::String& clipId, int64_t 
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
 
     auto settings = pitchTimeEditBase (*clip);
     if (settings.followTempo)
@@ -207,11 +202,11 @@ bool setFollowTempo (Project& project, const juce::String& clipId, std::optional
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
     if (sourceBpm.has_value() && ! (*sourceBpm >= 20.0 && *sourceBpm <= 400.0))
-        return fail (error, "Source tempo must be between 20 and 400 BPM.");
+        return refuse (error, "Source tempo must be between 20 and 400 BPM.");
     if (follow && ! sourceBpm.has_value())
-        return fail (error, "Follow tempo needs the sound's own tempo.");
+        return refuse (error, "Follow tempo needs the sound's own tempo.");
 
     if (! follow)
     {
@@ -224,7 +219,7 @@ bool setFollowTempo (Project& project, const juce::String& clipId, std::optional
 
     const auto grid = tempoGrid (project);
     if (! grid.has_value())
-        return fail (error, "Set a project tempo first: following needs one.");
+        return refuse (error, "Set a project tempo first: following needs one.");
 
     auto settings = pitchTimeEditBase (*clip);
     settings.sourceBpm = *sourceBpm;
@@ -238,12 +233,12 @@ bool setFollowTempo (Project& project, const juce::String& clipId, std::optional
 bool fitClipToBars (Project& project, const juce::String& clipId, double bars, juce::String& error)
 {
     if (! (project.tempoBpm.has_value() && *project.tempoBpm > 0.0))
-        return fail (error, "Set a project tempo first: Fit uses its bars.");
+        return refuse (error, "Set a project tempo first: Fit uses its bars.");
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return fail (error, "Clip no longer exists.");
+        return refuse (error, "Clip no longer exists.");
     if (! (bars > 0.0))
-        return fail (error, "Choose a positive number of bars.");
+        return refuse (error, "Choose a positive number of bars.");
 
     const auto grid = *tempoGrid (project);
     const auto rate = project.projectSampleRate;

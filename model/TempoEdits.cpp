@@ -3,6 +3,7 @@
 #include "model/CrossfadeReconciliation.h"
 #include "model/PitchTimeEdits.h"
 #include "model/ProjectOperations.h"
+#include "model/EditRefusal.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
 #include "model/ProjectValidation.h"
@@ -17,12 +18,6 @@ namespace marrowick::lab
 namespace
 {
 constexpr int64_t shortestLoop = 16;
-
-bool fail (juce::String& error, const juce::String& sentence)
-{
-    error = sentence;
-    return false;
-}
 
 bool isDenominator (int value)
 {
@@ -61,7 +56,7 @@ bool retimeFollowingClip (Project& work, size_t trackIndexInWork, size_t clipInd
     const auto newLength = newEnd - newStart;
     const auto ratio = (double) newLength / (double) std::max<int64_t> (1, clipSourceLengthInProjectFrames (work, clip));
     if (ratio < 0.499999999 || ratio > 2.000000001)
-        return fail (error, "\"" + trackName + "\" follows the tempo and would need "
+        return refuse (error, "\"" + trackName + "\" follows the tempo and would need "
                                 + juce::String ((juce::int64) std::nearbyint (100.0 * ratio))
                                 + " % (the stretch range is 50-200 %). Turn its Follow tempo off or pick a closer tempo.");
 
@@ -89,9 +84,9 @@ bool setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm,
                                int denominator, juce::String& error)
 {
     if (tempoBpm.has_value() && ! (std::isfinite (*tempoBpm) && *tempoBpm >= 10.0 && *tempoBpm <= 400.0))
-        return fail (error, "Tempo must be between 10 and 400 BPM.");
+        return refuse (error, "Tempo must be between 10 and 400 BPM.");
     if (numerator < 1 || numerator > 32 || ! isDenominator (denominator))
-        return fail (error, "Time signature must be 1-32 over 1, 2, 4, 8, 16 or 32.");
+        return refuse (error, "Time signature must be 1-32 over 1, 2, 4, 8, 16 or 32.");
 
     const auto oldGrid = tempoGrid (project);
     auto work = project;
@@ -143,7 +138,7 @@ bool setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm,
     reconcileCrossfades (project, work);
     juce::String validationError;
     if (newPair || ! validateProject (work, validationError))
-        return fail (error, "Following the tempo would make clips overlap on a track. Move them apart or turn Follow tempo off first.");
+        return refuse (error, "Following the tempo would make clips overlap on a track. Move them apart or turn Follow tempo off first.");
 
     project = std::move (work);
     return true;
@@ -157,7 +152,7 @@ bool setLoopRange (Project& project, std::optional<RenderRange> range, juce::Str
         return true;
     }
     if (range->startFrame < 0 || range->endFrame - range->startFrame < shortestLoop)
-        return fail (error, "A loop range must start at or after zero and be longer than " + juce::String (shortestLoop) + " frames.");
+        return refuse (error, "A loop range must start at or after zero and be longer than " + juce::String (shortestLoop) + " frames.");
     project.renderRange = range;
     return true;
 }

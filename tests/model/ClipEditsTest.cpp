@@ -16,12 +16,6 @@ using namespace marrowick::lab::fixtures;
 
 namespace
 {
-void expectValid (const Project& project)
-{
-    juce::String error;
-    EXPECT_TRUE (validateProject (project, error)) << error;
-}
-
 const Clip& clipWithId (const Project& project, const juce::String& id)
 {
     return *findClip (project, id);

@@ -34,12 +34,6 @@ struct TwoTracks
     const Clip& clip (const juce::String& id) const { return *findClip (project, id); }
     const juce::String& track (size_t index) const { return project.tracks[index].trackId; }
 };
-
-void expectValid (const Project& project)
-{
-    juce::String error;
-    EXPECT_TRUE (validateProject (project, error)) << error;
-}
 } // namespace
 
 TEST (ClipPlacement, PlacementOutcomes)

@@ -3,6 +3,8 @@
 // Small projects for the edit tests: one or more tracks and assets made up in memory.
 
 #include "model/Project.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectValidation.h"
 
 #include <gtest/gtest.h>
 
@@ -77,55 +79,16 @@ inline juce::String placeClip (Project& project, size_t track, char assetDigit, 
     return clip.clipId;
 }
 
-// A full text of a project's state: two states are the same when their texts are.
-// (Stand-in until the project writer is available.)
-inline juce::String jsonText (const juce::var& value)
+// The canonical single-line text of a project: two states are the same when their texts are.
+inline std::string projectText (const Project& project)
 {
-    return juce::JSON::toString (value, true);
+    return writeProjectText (project, JsonLayout::singleLine).toStdString();
 }
 
-inline juce::String slotText (const InsertSlot& slot)
+inline void expectValid (const Project& project)
 {
-    juce::String text = slot.instanceId + "|" + slot.kind + "|" + juce::String (slot.version) + "|" + juce::String ((int) slot.bypass);
-    for (auto value : slot.parameters)
-        text << "," << juce::String (value, 9);
-    return text + "|" + jsonText (slot.extraParameters);
-}
-
-inline juce::String eqText (const ChannelEq& eq)
-{
-    juce::String text = juce::String ((int) eq.on);
-    for (const auto& band : eq.bands)
-        text << "," << juce::String (band.frequencyHz, 9) << "/" << juce::String (band.gainDb, 9) << "/" << juce::String (band.q, 9);
-    return text;
-}
-
-inline std::string projectText (const Project& p)
-{
-    juce::String text;
-    text << p.projectId << p.title << p.projectSampleRate << "|" << p.numerator << "/" << p.denominator << "|"
-         << (p.tempoBpm ? juce::String (*p.tempoBpm, 6) : "none") << "|" << (int) p.hasTimeSignature << "|"
-         << (p.renderRange ? juce::String (p.renderRange->startFrame) + "-" + juce::String (p.renderRange->endFrame) : "none")
-         << "|" << juce::String (p.masterGainDb, 9) << "|" << eqText (p.masterEq) << "\n";
-    for (const auto& slot : p.masterInserts)
-        text << slotText (slot) << "\n";
-    for (const auto& asset : p.assets)
-        text << asset.sha256 << asset.sampleRate << "/" << asset.frames << "\n";
-    for (const auto& track : p.tracks)
-    {
-        text << "T " << track.trackId << track.name << track.colorToken << juce::String (track.gainDb, 9) << juce::String (track.pan, 9)
-             << (int) track.mute << (int) track.solo << eqText (track.channelEq) << "\n";
-        for (const auto& slot : track.inserts)
-            text << slotText (slot) << "\n";
-        for (const auto& c : track.clips)
-            text << "C " << c.clipId << c.assetSha256 << c.fadeCurve << "|" << c.timelineStartFrame << "|" << c.timelineDurationFrames << "|"
-                 << c.sourceInFrame << "|" << c.sourceOutFrame << "|" << c.fadeInFrames << "|" << c.fadeOutFrames << "|"
-                 << juce::String (c.gainDb, 9) << (int) c.locked << jsonText (c.processors) << "\n";
-    }
-    for (const auto& id : p.uiState.selectedClipIds)
-        text << id << ",";
-    text << jsonText (p.uiState.keptKeys);
-    return text.toStdString();
+    juce::String error;
+    EXPECT_TRUE (validateProject (project, error)) << error;
 }
 
 inline const Clip& clipAt (const Project& project, size_t track, size_t index)

@@ -36,12 +36,6 @@ struct OneClip
         project.tempoBpm = bpm;
     }
 };
-
-void expectValid (const Project& project)
-{
-    juce::String error;
-    EXPECT_TRUE (validateProject (project, error)) << error;
-}
 } // namespace
 
 TEST (PitchTimeEdits, DescriptorKeysInOrder)

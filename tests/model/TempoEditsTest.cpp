@@ -36,12 +36,6 @@ struct Timed
 
     const Clip& clip (const juce::String& id) const { return *findClip (project, id); }
 };
-
-void expectValid (const Project& project)
-{
-    juce::String error;
-    EXPECT_TRUE (validateProject (project, error)) << error;
-}
 } // namespace
 
 TEST (TempoEdits, TempoChangesRetimeFollowingClipsAndTheLoop)
