@@ -1,5 +1,7 @@
 #include "engine/EngineHttpClient.h"
 
+#include "platform/DurableFiles.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -259,7 +261,7 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
     }
     release (stream);
 
-    if (good && sha256OfFile (part) == expectedSha256 && isMonoOrStereoWav (part) && part.replaceFileIn (targetFile))
+    if (good && sha256OfFile (part) == expectedSha256 && isMonoOrStereoWav (part) && platform::moveFileWriteThrough (part, targetFile, true))
         return true;
 
     part.deleteFile();
