@@ -53,6 +53,8 @@ public:
     // stopping session thread is never held by the engine.
     void cancel();
     bool isCancelled() const { return cancelled.load(); }
+    // Session thread: lets requests through again (the short ones of an orderly exit).
+    void clearCancel() { cancelled = false; }
 
 private:
     std::unique_ptr<juce::WebInputStream> openStream (const juce::String& method, const juce::String& path,

@@ -194,9 +194,14 @@ void ScriptedHttpServer::serve()
         int fd = ::accept4 (listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        handleConnection (fd);
-        ::close (fd);
+        connections.emplace_back ([this, fd] {
+            handleConnection (fd);
+            ::close (fd);
+        });
     }
+    for (auto& t : connections)
+        t.join();
+    connections.clear();
 }
 
 bool ScriptedHttpServer::readRequest (int fd, Request& out)

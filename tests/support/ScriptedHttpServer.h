@@ -15,7 +15,7 @@ namespace qvtest
 {
 // An HTTP server on 127.0.0.1 over raw sockets whose replies are written byte for byte by the test,
 // so that replies can be exact, broken or hostile. Every request is recorded as it arrived on the
-// wire. Connections are served one at a time, in order.
+// wire. Each connection is served on its own thread, so a stalled reply holds up no other.
 class ScriptedHttpServer
 {
 public:
@@ -82,5 +82,6 @@ private:
     Handler handler;
     std::vector<Request> received;
     std::thread worker;
+    std::vector<std::thread> connections;   // joined at stop
 };
 } // namespace qvtest

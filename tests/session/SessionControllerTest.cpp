@@ -1,0 +1,415 @@
+#include "SessionTestRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace sessiontest;
+using marrowick::SessionView;
+
+namespace
+{
+std::vector<std::string> enginePaths (const ScriptedHttpServer& server)
+{
+    std::vector<std::string> out;
+    for (const auto& r : server.requests())
+        out.push_back (r.method + " " + r.path);
+    return out;
+}
+
+bool lostWith (const SessionView& v, const juce::String& code)
+{
+    return ! v.connected && v.failureCode == code && ! v.connecting;
+}
+} // namespace
+
+TEST (SessionConnection, ConnectTakesALeaseChecksHealthAndModelsInOrder)
+{
+    Rig rig;
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    const auto& v = rig.views.back();
+    EXPECT_EQ (v.statusLine, "Engine ready");
+    EXPECT_TRUE (v.musicAvailable);
+    EXPECT_TRUE (v.fixedLoopCapability);
+    EXPECT_EQ (v.customProfiles, juce::StringArray ({ "full-v1" }));
+    EXPECT_TRUE (v.failureCode.isEmpty());
+
+    const auto paths = enginePaths (rig.engine.server);
+    ASSERT_GE (paths.size(), 3u);
+    EXPECT_EQ (paths[0], "POST /v1/clients/leases");
+    EXPECT_EQ (paths[1], "GET /v1/health");
+    EXPECT_EQ (paths[2], "GET /v1/models");
+
+    const auto requests = rig.engine.server.requests();
+    const auto leaseBody = juce::JSON::parse (juce::String (requests[0].body));
+    EXPECT_EQ (leaseBody.getProperty ("client", {}).toString(), "marrowick");
+    EXPECT_EQ (leaseBody.getProperty ("clientId", {}).toString().length(), 32);
+    EXPECT_TRUE (requests[0].body.find ("\"clientId\"") < requests[0].body.find ("\"client\":"));
+    EXPECT_FALSE (requests[0].hasHeader ("X-MW-Lease-Id"));
+    EXPECT_EQ (requests[1].header ("X-MW-Lease-Id"), leaseId.toStdString());
+    EXPECT_EQ (requests[1].header ("X-MW-Session-Token"), sessionToken.toStdString());
+}
+
+TEST (SessionConnection, HealthEverySecondAndHeartbeatEveryFifteen)
+{
+    Rig rig;
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    EXPECT_EQ (rig.engine.count ("GET /v1/health"), 1);
+
+    rig.advance (999);
+    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    EXPECT_EQ (rig.engine.count ("GET /v1/health"), 1);
+
+    for (int i = 2; i <= 14; ++i)
+    {
+        rig.advance (1001);
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("GET /v1/health") == i; }, std::chrono::seconds (5))) << i;
+    }
+    const auto heartbeat = "POST /v1/clients/leases/" + leaseId.toStdString() + "/heartbeat";
+    EXPECT_EQ (rig.engine.count (heartbeat), 0);
+    rig.advance (1001);
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count (heartbeat) == 1; }, std::chrono::seconds (3)));
+    EXPECT_EQ (rig.engine.count ("GET /v1/models"), 1);
+}
+
+TEST (SessionConnection, HeartbeatRefusedTakesANewLeaseAtOnce)
+{
+    Rig rig;
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    rig.engine.heartbeatStatus = 404;
+    rig.advance (16000);
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("POST /v1/clients/leases") == 2; }, std::chrono::seconds (3)));
+    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    rig.deliver();
+    EXPECT_TRUE (rig.views.back().connected);
+
+    // The new lease refused as well: the engine is lost with the lease request's own status.
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.leaseStatuses = { 404 };
+    }
+    rig.advance (16000);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return lostWith (v, "LEASE_HTTP_404"); }));
+    EXPECT_EQ (rig.views.back().failureMessage, "That sound or job is no longer available.");
+    EXPECT_EQ (rig.views.back().statusLine, "Engine disconnected");
+}
+
+TEST (SessionConnection, EngineLossAndRecovery)
+{
+    Rig rig;
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+
+    rig.engine.healthStatus = 500;
+    rig.advance (1001);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return lostWith (v, "HEALTH_HTTP_500"); }));
+    EXPECT_EQ (rig.views.back().userMessage, "Engine stopped or instance changed. Connect to recover without resubmitting.");
+    const int healthChecks = rig.engine.count ("GET /v1/health");
+    rig.advance (5000);
+    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    EXPECT_EQ (rig.engine.count ("GET /v1/health"), healthChecks);   // nothing polled while lost
+
+    // The engine came back as a new instance: a connect takes a new lease from it.
+    rig.engine.healthStatus = 200;
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.instanceId = "instance-2";
+    }
+    {
+        std::lock_guard<std::mutex> g (rig.setup->lock);
+        rig.setup->discovery.instanceId = "instance-2";
+    }
+    rig.session->connect();
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.connected && v.ready && v.failureCode.isEmpty(); }));
+    EXPECT_EQ (rig.setup->launches.load(), 2);
+}
+
+TEST (SessionConnection, HealthFromAnotherInstanceLosesTheEngine)
+{
+    Rig rig;
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.healthBody = "{\"status\":\"ok\",\"instanceId\":\"someone-else\"}";
+    }
+    rig.advance (1001);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return lostWith (v, "HEALTH_INSTANCE_CHANGED"); }));
+}
+
+TEST (SessionConnection, HealthStatesAndModelErrors)
+{
+    struct Case { const char* body; bool ready; const char* status; const char* code; };
+    const Case cases[] = {
+        { "{\"status\":\"OK\",\"instanceId\":\"instance-1\"}", false, "Engine loading model", "" },
+        { "{\"status\":\"loading\",\"instanceId\":\"instance-1\"}", false, "Engine loading model", "" },
+        { "{\"status\":\"error\",\"instanceId\":\"instance-1\",\"error\":{\"code\":\"GPU_OUT_OF_MEMORY\"}}", false, "Engine model failed", "GPU_OUT_OF_MEMORY" },
+        { "{\"status\":\"error\",\"instanceId\":\"instance-1\",\"error\":{\"code\":\"ODD\"}}", false, "Engine model failed", "ENGINE_MODEL_ERROR" },
+        { "{\"status\":\"error\",\"instanceId\":\"instance-1\",\"error\":[1,2]}", false, "Engine model failed", "ENGINE_MODEL_ERROR" },
+        { "{\"status\":7,\"instanceId\":\"instance-1\",\"backends\":\"x\",\"capabilities\":[]}", false, "Engine loading model", "" },
+    };
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        {
+            std::lock_guard<std::mutex> g (rig.engine.lock);
+            rig.engine.healthBody = c.body;
+        }
+        rig.start();
+        ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.connected && ! v.connecting; })) << c.body;
+        const auto& v = rig.views.back();
+        EXPECT_EQ (v.ready, c.ready) << c.body;
+        EXPECT_EQ (v.statusLine, c.status) << c.body;
+        EXPECT_EQ (v.failureCode, c.code) << c.body;
+        EXPECT_FALSE (v.musicAvailable);
+        EXPECT_TRUE (v.customProfiles.isEmpty());
+    }
+}
+
+TEST (SessionConnection, AModelErrorClearsOnceTheEngineIsReady)
+{
+    Rig rig;
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.healthBody = "{\"status\":\"error\",\"instanceId\":\"instance-1\",\"error\":{\"code\":\"ENGINE_LOAD_FAILED\"}}";
+    }
+    rig.start();
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.failureCode == "ENGINE_LOAD_FAILED" && ! v.connecting; }));
+    EXPECT_EQ (rig.views.back().userMessage, "The sound engine could not become ready. Reconnect or repair the installation.");
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.healthBody.clear();
+    }
+    rig.advance (1001);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.ready && v.failureCode.isEmpty(); }));
+    EXPECT_TRUE (rig.views.back().userMessage.isEmpty());
+    EXPECT_EQ (rig.views.back().statusLine, "Engine ready");
+}
+
+TEST (SessionConnection, LeaseFailuresToTheirCodes)
+{
+    struct Case { std::vector<int> statuses; const char* body; const char* code; const char* message; };
+    const juce::String good = "\"sessionToken\":\"" + sessionToken + "\",\"instanceId\":\"instance-1\"";
+    const std::string wrongInstance = "{\"leaseId\":\"" + leaseId.toStdString() + "\",\"sessionToken\":\"" + sessionToken.toStdString() + "\",\"instanceId\":\"other\"}";
+    const std::string shortToken = "{\"leaseId\":\"" + leaseId.toStdString() + "\",\"sessionToken\":\"abc\",\"instanceId\":\"instance-1\"}";
+    const std::string noLease = "{\"leaseId\":\"\"," + good.toStdString() + "}";
+    const std::string pathLease = "{\"leaseId\":\"../../x\"," + good.toStdString() + "}";
+    const Case cases[] = {
+        { { 403 }, "", "LEASE_HTTP_403", "That sound or job is no longer available." },
+        { { 500 }, "", "LEASE_HTTP_500", "That sound or job is no longer available." },
+        { {}, wrongInstance.c_str(), "LEASE_PROTOCOL", "The protected engine returned an incompatible session lease." },
+        { {}, shortToken.c_str(), "LEASE_PROTOCOL", "The protected engine returned an incompatible session lease." },
+        { {}, noLease.c_str(), "LEASE_INVALID", "Engine returned an invalid lease." },
+        { {}, pathLease.c_str(), "LEASE_INVALID", "Engine returned an invalid lease." },
+        { {}, "garbage", "LEASE_PROTOCOL", "The protected engine returned an incompatible session lease." },
+    };
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        {
+            std::lock_guard<std::mutex> g (rig.engine.lock);
+            rig.engine.leaseStatuses = c.statuses;
+            rig.engine.leaseBody = c.body;
+        }
+        rig.start();
+        ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return lostWith (v, c.code); })) << c.code << " " << c.body;
+        EXPECT_EQ (rig.views.back().failureMessage, c.message) << c.body;
+        EXPECT_EQ (rig.engine.count ("GET /v1/health"), 0);
+    }
+}
+
+TEST (SessionConnection, LaunchAndDiscoveryFailures)
+{
+    struct Case { const char* code; const char* message; bool discoveryOk; const char* stored; const char* sentence; };
+    const Case cases[] = {
+        { "ORVEX_BUSY", "", true, "ORVEX_BUSY", "The verified sound engine could not start." },
+        { "SOMETHING", "", true, "ENGINE_START_FAILED", "The verified sound engine could not start." },
+        { "START_TIMEOUT", "Engine could not start.", true, "START_TIMEOUT", "ORVEX did not publish its connection before the startup timeout." },
+        { nullptr, nullptr, false, "DISCOVERY_INVALID", "Discovery record rejected." },
+    };
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        if (c.code != nullptr)
+            rig.setup->launch = { false, {}, c.code, c.message };
+        rig.setup->discoveryOk = c.discoveryOk;
+        rig.start();
+        ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.failureCode == c.stored && ! v.connecting; })) << c.stored;
+        EXPECT_EQ (rig.views.back().userMessage, c.sentence);
+        EXPECT_EQ (rig.views.back().statusLine, "Engine unavailable");
+        EXPECT_EQ (rig.engine.server.requestCount(), 0u);
+    }
+}
+
+TEST (SessionConnection, BrokenWorkspaceSkipsTheEngineSearch)
+{
+    Rig rig;
+    rig.setup->file.libraryWritable = false;
+    rig.setup->file.message = "Your saved Library is read-only. Restore write access to the original location, then retry.";
+    rig.start();
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.failureCode == "WORKSPACE_UNAVAILABLE" && ! v.connecting; }));
+    const auto& v = rig.views.back();
+    EXPECT_EQ (v.userMessage, rig.setup->file.message);
+    EXPECT_EQ (v.statusLine, "Connection recovery required");
+    EXPECT_EQ (rig.setup->searches.load(), 0);
+    EXPECT_EQ (rig.setup->launches.load(), 0);
+}
+
+TEST (SessionQueue, RefusedCommandsDisappear)
+{
+    Rig rig;
+    rig.engine.healthDelayMs = 400;
+    rig.start();
+    rig.session->connect();                       // dropped: a connect is already pending
+    rig.session->generate ("a kick", 2.0, 1, {}); // dropped: connecting
+    ASSERT_TRUE (rig.waitConnected());
+    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    EXPECT_EQ (rig.setup->launches.load(), 1);
+
+    // A repair is accepted while a connect is pending; a healthy workspace is not repaired.
+    rig.session->connect();
+    rig.session->repairConnection ({}, true);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.repairCounter == 1 && ! v.connecting; }));
+    EXPECT_FALSE (rig.views.back().repairSucceeded);
+    EXPECT_EQ (rig.views.back().repairMessage, "Finish the current generation before repairing the connection.");
+    EXPECT_EQ (rig.setup->launches.load(), 2);
+}
+
+TEST (SessionQueue, SavedStateGuardRefusesWithTheRecoveryMessage)
+{
+    Rig rig;
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    {
+        std::lock_guard<std::mutex> g (rig.setup->lock);
+        rig.setup->file.libraryRoot = rig.dir / "OtherLibrary";
+    }
+    rig.session->setPromptDraft ("changed", 3.0, 2);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) {
+        return v.userMessage == "The saved connection changed while QUORVANE was open. Restart only after support verifies the original connection.";
+    }));
+    EXPECT_TRUE (rig.views.back().prompt.isEmpty());
+}
+
+TEST (SessionQueue, PromptDraftKeepsOnlyValidLengthsAndCounts)
+{
+    Rig rig;
+    rig.start (false);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.sessionRestored; }));
+    rig.session->setPromptDraft ("first", 2.5, 3);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.prompt == "first"; }));
+    struct Case { double length; int count; double keptLength; int keptCount; };
+    const Case cases[] = { { 0.05, 0, 2.5, 3 }, { 200.0, 5, 2.5, 3 }, { 0.1, 1, 0.1, 1 }, { 120.0, 4, 120.0, 4 },
+                           { std::nan (""), -1, 120.0, 4 } };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        const juce::String prompt = "p" + juce::String (++n);
+        rig.session->setPromptDraft (prompt, c.length, c.count);
+        ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.prompt == prompt; }));
+        EXPECT_EQ (rig.views.back().durationSec, c.keptLength) << c.length;
+        EXPECT_EQ (rig.views.back().variants, c.keptCount) << c.count;
+    }
+}
+
+TEST (SessionQueue, AfterASuccessfulRepairEverythingIsDropped)
+{
+    Rig rig;
+    rig.setup->file.stateWritable = false;
+    rig.setup->file.message = "Your saved state folder is read-only. Restore write access, then retry.";
+    rig.start (false);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.statusLine == "Connection recovery required"; }));
+    rig.session->repairConnection ({}, true);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.repairCounter == 1; }));
+    const auto& v = rig.views.back();
+    EXPECT_TRUE (v.repairSucceeded);
+    EXPECT_TRUE (v.connection.restartRequired);
+    EXPECT_EQ (v.statusLine, "Restart required");
+    EXPECT_TRUE (v.userMessage.isEmpty());
+
+    const auto published = rig.views.size();
+    rig.session->connect();
+    rig.session->setPromptDraft ("x", 2, 2);
+    rig.session->generate ("x", 2, 1, {});
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    rig.deliver();
+    EXPECT_EQ (rig.views.size(), published);
+    EXPECT_EQ (rig.setup->launches.load(), 0);
+    EXPECT_EQ (rig.storage->saveCount(), 0u);
+}
+
+TEST (SessionShutdown, DestroyedDuringAStalledRequestEndsPromptlyWithDraftsSavedAndLeaseReleased)
+{
+    Rig rig;
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    rig.advance (600);   // the connect's own autosave
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.storage->saveCount() == 1; }, std::chrono::seconds (3)));
+    rig.engine.healthDelayMs = 60000;
+    rig.advance (1001);
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("GET /v1/health") == 2; }, std::chrono::seconds (3)));
+
+    // The thread is held by the stalled health check: these wait on the queue.
+    rig.session->setPromptDraft ("typed", 2.0, 2);
+    rig.session->setPromptDraft ("typed more", 3.0, 3);
+    marrowick::GenerationOptions options;
+    options.seed = 42;
+    rig.session->changeGenerationOptions (options, "typed more");
+    marrowick::ModeDraft recipe;
+    recipe.prompt = "recipe";
+    recipe.durationSec = 1.5;
+    recipe.variants = 2;
+    rig.session->applyPlayRecipe (recipe);
+    const auto savesBefore = rig.storage->saveCount();
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    rig.session.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
+
+    ASSERT_EQ (rig.storage->saveCount(), savesBefore + 1);
+    const auto saved = rig.storage->lastSave();
+    EXPECT_EQ (saved.prompt, "typed more");
+    EXPECT_EQ (saved.durationSec, 3.0);
+    EXPECT_EQ (saved.variants, 3);
+    EXPECT_EQ (saved.options.seed, 42);
+    EXPECT_EQ (saved.playRecipe.prompt, "recipe");
+    EXPECT_EQ (saved.playRecipe.variants, 2);
+    EXPECT_EQ (rig.engine.count ("DELETE /v1/clients/leases/" + leaseId.toStdString()), 1);
+    const auto requests = rig.engine.server.requests();
+    ASSERT_FALSE (requests.empty());
+    EXPECT_EQ (requests.back().method, "DELETE");
+
+    // Nothing reaches the listener once the session is gone.
+    const auto delivered = rig.views.size();
+    rig.deliver();
+    EXPECT_EQ (rig.views.size(), delivered);
+}
+
+TEST (SessionPublication, SameMessageTwiceCountsTwiceAndTokensNeverShow)
+{
+    Rig rig;
+    rig.setup->launch = { false, {}, "ORVEX_BUSY", "" };
+    rig.start();
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.failureCode == "ORVEX_BUSY" && ! v.connecting; }));
+    const auto first = rig.views.back().messageCounter;
+    rig.session->connect();
+    ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.failureCode == "ORVEX_BUSY" && v.messageCounter > first; }));
+    EXPECT_EQ (rig.views.back().messageCounter, first + 1);
+    EXPECT_EQ (rig.views.back().messageActivity, "background");
+
+    // Connected after all: no view carries the bearer or the session token anywhere.
+    rig.setup->launch = { true, rig.dir / "discovery.json", {}, {} };
+    rig.session->connect();
+    ASSERT_TRUE (rig.waitConnected());
+    rig.engine.healthStatus = 401;
+    rig.advance (1001);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return lostWith (v, "HEALTH_HTTP_401"); }));
+    for (const auto& v : rig.views)
+        for (const auto& text : { v.userMessage, v.failureMessage, v.statusLine, v.failureCode, v.recoveryMessage })
+        {
+            EXPECT_FALSE (text.contains (bearer));
+            EXPECT_FALSE (text.contains (sessionToken));
+            EXPECT_FALSE (text.contains (leaseId));
+        }
+}

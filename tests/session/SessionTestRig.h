@@ -1,0 +1,241 @@
+#pragma once
+
+// A session controller on a fake engine setup, a scripted loopback engine, a hand-driven clock and a
+// delivery queue that the test drains in place of the message thread.
+#include "engine/SessionController.h"
+#include "support/ChildProcess.h"
+#include "support/ScriptedHttpServer.h"
+#include "support/TempDir.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace sessiontest
+{
+using qvtest::ScriptedHttpServer;
+using marrowick::SessionEngineSetup;
+
+inline const juce::String bearer = "bearer-secret-7f3a";
+inline const juce::String leaseId = "00112233445566778899aabbccddeeff";
+inline const juce::String sessionToken = "ffeeddccbbaa99887766554433221100ffeeddccbbaa99887766554433221100";
+
+// The engine's side: leases, health and models, with switches the tests turn.
+struct FakeEngine
+{
+    ScriptedHttpServer server;
+    std::mutex lock;
+    juce::String instanceId = "instance-1";
+    juce::String healthBody;                 // empty: a ready reply of this instance
+    int healthStatus = 200;
+    int heartbeatStatus = 200;
+    std::vector<int> leaseStatuses;          // consumed one per lease request; empty: 201
+    juce::String leaseBody;                  // empty: a good lease of this instance
+    int healthDelayMs = 0;
+    std::map<std::string, int> counts;
+
+    FakeEngine()
+    {
+        server.setHandler ([this] (const ScriptedHttpServer::Request& r) { return reply (r); });
+    }
+
+    int count (const std::string& key)
+    {
+        std::lock_guard<std::mutex> g (lock);
+        return counts[key];
+    }
+
+    ScriptedHttpServer::Reply reply (const ScriptedHttpServer::Request& r)
+    {
+        std::lock_guard<std::mutex> g (lock);
+        const auto key = r.method + " " + r.path;
+        ++counts[key];
+        if (r.header ("Authorization") != "Bearer " + bearer.toStdString())
+            return ScriptedHttpServer::Reply::json (401, "{\"error\":{\"code\":\"UNAUTHORIZED\"}}");
+        if (key == "POST /v1/clients/leases")
+        {
+            int status = 201;
+            if (! leaseStatuses.empty())
+            {
+                status = leaseStatuses.front();
+                leaseStatuses.erase (leaseStatuses.begin());
+            }
+            auto body = leaseBody.isNotEmpty() ? leaseBody
+                                               : "{\"leaseId\":\"" + leaseId + "\",\"sessionToken\":\"" + sessionToken
+                                                     + "\",\"instanceId\":\"" + instanceId + "\",\"ttlSec\":60}";
+            if (status >= 300)
+                body = "{\"error\":{\"code\":\"NOT_FOUND\"}}";
+            return ScriptedHttpServer::Reply::json (status, body.toStdString());
+        }
+        if (r.method == "POST" && r.path.find ("/heartbeat") != std::string::npos)
+            return ScriptedHttpServer::Reply::json (heartbeatStatus, "{}");
+        if (r.method == "DELETE")
+            return ScriptedHttpServer::Reply::http (204, "");
+        if (key == "GET /v1/health")
+        {
+            auto body = healthBody.isNotEmpty()
+                            ? healthBody
+                            : "{\"status\":\"ok\",\"instanceId\":\"" + instanceId
+                                  + "\",\"capabilities\":{\"fixedLoopLength\":true},\"backends\":[{\"adapterId\":\"full-v1\",\"ready\":true},"
+                                    "{\"adapterId\":\"full-v1\",\"ready\":true},{\"adapterId\":\"off-v1\",\"ready\":false}]}";
+            auto out = ScriptedHttpServer::Reply::json (healthStatus, body.toStdString());
+            out.delayMs = healthDelayMs;
+            return out;
+        }
+        if (key == "GET /v1/models")
+            return ScriptedHttpServer::Reply::json (200, "{\"models\":[{\"id\":\"small-sfx\",\"installed\":true,\"qualified\":true},"
+                                                         "{\"id\":\"small-music\",\"installed\":true,\"qualified\":true}]}");
+        return ScriptedHttpServer::Reply::json (404, "{\"error\":{\"code\":\"NOT_FOUND\"}}");
+    }
+};
+
+struct FakeSetup : SessionEngineSetup
+{
+    std::mutex lock;
+    RuntimeConnection file;
+    EngineLocation installed;
+    LaunchResult launch;
+    bool discoveryOk = true;
+    EngineDiscovery discovery;
+    RepairOutcome repair { true, "Connection repaired. Close and reopen QUORVANE to use the verified workspace. Existing sounds and LAB projects were not moved or deleted." };
+    std::atomic<int> launches { 0 };
+    std::atomic<int> searches { 0 };
+
+    RuntimeConnection readRuntimeConnection() override
+    {
+        std::lock_guard<std::mutex> g (lock);
+        return file;
+    }
+    EngineLocation findEngineInstallation (const CancelCheck&) override
+    {
+        ++searches;
+        std::lock_guard<std::mutex> g (lock);
+        return installed;
+    }
+    EngineLocation verifyEngineFolder (const juce::File&, const CancelCheck&, bool) override
+    {
+        std::lock_guard<std::mutex> g (lock);
+        return installed;
+    }
+    juce::File engineFolderFromLauncher (const juce::File& launcher) override { return launcher.getParentDirectory().getParentDirectory(); }
+    bool checkEngineConfiguration (const EngineLocation&, const juce::File&, const juce::File&, juce::String&) override { return true; }
+    LaunchResult launchEngine (const EngineLocation&, const juce::String&, const CancelCheck&) override
+    {
+        ++launches;
+        std::lock_guard<std::mutex> g (lock);
+        return launch;
+    }
+    bool readEngineDiscovery (const juce::File&, EngineDiscovery& out, juce::String& message) override
+    {
+        std::lock_guard<std::mutex> g (lock);
+        out = discovery;
+        if (! discoveryOk)
+            message = "Discovery record rejected.";
+        return discoveryOk;
+    }
+    RepairOutcome repairSavedConnection (const marrowick::RepairChoice&, const EngineLocation&) override
+    {
+        std::lock_guard<std::mutex> g (lock);
+        return repair;
+    }
+};
+
+struct FakeStorage : marrowick::SessionStorage
+{
+    std::mutex lock;
+    std::vector<marrowick::SessionView> saves;
+    bool sessionFileExists (const juce::File&) override { return false; }
+    bool save (const juce::File&, const marrowick::SessionView& state, const marrowick::SessionJobRecord&, const juce::var&,
+               juce::String&) override
+    {
+        std::lock_guard<std::mutex> g (lock);
+        saves.push_back (state);
+        return true;
+    }
+    void restore (const juce::File&, bool, marrowick::SessionView& state, marrowick::SessionJobRecord&, juce::var&, bool&,
+                  juce::String&) override
+    {
+        state.statusLine = "Ready to connect";
+    }
+    size_t saveCount()
+    {
+        std::lock_guard<std::mutex> g (lock);
+        return saves.size();
+    }
+    marrowick::SessionView lastSave()
+    {
+        std::lock_guard<std::mutex> g (lock);
+        return saves.back();
+    }
+};
+
+struct Rig
+{
+    qvtest::TempDir dir;
+    FakeEngine engine;
+    std::shared_ptr<FakeSetup> setup = std::make_shared<FakeSetup>();
+    std::shared_ptr<FakeStorage> storage = std::make_shared<FakeStorage>();
+    std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>> (1000.0);
+    std::mutex deliveryLock;
+    std::vector<std::function<void()>> pending;
+    std::vector<marrowick::SessionView> views;
+    std::unique_ptr<marrowick::SessionController> session;
+
+    Rig()
+    {
+        auto state = dir / "state";
+        auto library = dir / "Library";
+        auto launcher = dir / "engine/launcher/launcher.exe";
+        state.createDirectory();
+        library.createDirectory();
+        launcher.create();
+        setup->file = { true, true, true, true, true, true, true, launcher, state, library, {} };
+        setup->installed = { launcher, launcher.getParentDirectory().getParentDirectory(), {} };
+        setup->launch = { true, dir / "discovery.json", {}, {} };
+        setup->discovery = { engine.server.baseUrl(), bearer, "instance-1" };
+    }
+
+    ~Rig() { session.reset(); }
+
+    void start (bool autoConnect = true, bool firstRun = false)
+    {
+        marrowick::SessionEnvironment env;
+        env.setup = setup;
+        env.storage = storage;
+        auto c = clock;
+        env.clock = [c] { return c->load(); };
+        env.postToMessageThread = [this] (std::function<void()> delivery) {
+            std::lock_guard<std::mutex> g (deliveryLock);
+            pending.push_back (std::move (delivery));
+        };
+        session = std::make_unique<marrowick::SessionController> (
+            [this] (marrowick::SessionView v) { views.push_back (std::move (v)); }, firstRun, autoConnect, env);
+    }
+
+    void advance (double ms) { clock->store (clock->load() + ms); }
+
+    // Runs the deliveries posted so far, as the message thread would.
+    void deliver()
+    {
+        std::vector<std::function<void()>> batch;
+        {
+            std::lock_guard<std::mutex> g (deliveryLock);
+            batch.swap (pending);
+        }
+        for (auto& d : batch)
+            d();
+    }
+
+    // Delivers until the latest view satisfies the condition.
+    template <typename Condition>
+    bool waitForView (Condition condition, int timeoutMs = 5000)
+    {
+        return qvtest::waitUntil ([&] {
+            deliver();
+            return ! views.empty() && condition (views.back());
+        }, std::chrono::milliseconds (timeoutMs));
+    }
+
+    bool waitConnected() { return waitForView ([] (const marrowick::SessionView& v) { return v.connected && v.ready && ! v.connecting; }); }
+};
+} // namespace sessiontest
