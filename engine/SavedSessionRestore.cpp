@@ -8,12 +8,8 @@ namespace marrowick
 SessionRestore restoreSavedSession (const juce::File& folder,
                                     bool unsafe,
                                     bool& unreadable,
-                                    bool firstRun,
-                                    bool savedConnectionUnchanged,
                                     ArtifactMetadata& metadata)
 {
-    const auto file = folder.getChildFile ("session.json");
-    const bool existed = file.existsAsFile();
     SessionRestore r;
     juce::String readMessage;
     r.session = readSavedSession (folder, readMessage, unsafe, unreadable);
@@ -56,16 +52,6 @@ SessionRestore restoreSavedSession (const juce::File& folder,
         r.message = verifyMessage;
     setSource (s.options, s.source);
 
-    if (firstRun && savedConnectionUnchanged && ! existed && ! file.exists() && readMessage.isEmpty()
-        && s.prompt.isEmpty() && s.playRecipe.prompt.isEmpty() && s.selectedId.isEmpty() && s.jobId.isEmpty()
-        && s.source.file == juce::File() && ! s.submissionUnknown)
-    {
-        s.playRecipe = ModeDraft();
-        s.playRecipe.prompt = "A punchy electronic kick with a short deep tail";
-        s.playRecipe.durationSec = 4.0;
-        s.playRecipe.variants = 1;
-        r.firstRunRecipe = true;
-    }
     return r;
 }
 } // namespace marrowick

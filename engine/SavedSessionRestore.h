@@ -16,15 +16,13 @@ struct SessionRestore
     juce::String message;     // the user message and the start-up notice
     std::optional<SoundItem> selectedItem; // the saved selection, to append to the Library items when
                                            // kept, else to the BRAXEL results
-    bool firstRunRecipe = false;           // the first-run PLAY recipe was installed: save in 500 ms
 };
 
-// Reads the saved session and prepares it for use after a start. firstRun: the workspace reported a
-// first run; savedConnectionUnchanged: the saved connection still holds.
+// Reads the saved session and prepares it for use after a start: an interrupted job becomes lost
+// with its results to recover, the saved selection is rebuilt from its record (stored in the
+// metadata map) and the sources are verified again.
 SessionRestore restoreSavedSession (const juce::File& clientStateFolder,
                                     bool unsafe,
                                     bool& unreadable,
-                                    bool firstRun,
-                                    bool savedConnectionUnchanged,
                                     ArtifactMetadata& metadata);
 } // namespace marrowick

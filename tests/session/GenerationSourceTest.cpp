@@ -222,20 +222,7 @@ TEST (GenerationSourceAnalysis, ReverifyKeepsIdentityOrInvalidates)
     EXPECT_EQ (source.artifactId, "id");
 }
 
-namespace
-{
-struct SourceSession
-{
-    TempDir dir;
-    FakeGenerationHost host { dir.file() };
-    GenerationOptions options;
-    GenerationSource source;
-    juce::var modeDrafts;
-    ArtifactMetadata metadata;
-    juce::String message;
-    SourceDraft draft { options, source, modeDrafts, metadata, message };
-};
-} // namespace
+using SourceSession = SourceDraftFixture;
 
 TEST (GenerationSourceChoice, ChooseLibrarySound)
 {

@@ -111,16 +111,8 @@ TEST (OptionDrafts, SaveModeDraftStoresUnderOperationWithoutTouchingCopies)
 
 namespace
 {
-struct DraftSession
+struct DraftSession : qvtest::SourceDraftFixture
 {
-    qvtest::TempDir dir;
-    qvtest::FakeGenerationHost host { dir.file() };
-    GenerationOptions options;
-    GenerationSource source;
-    juce::var modeDrafts;
-    ArtifactMetadata metadata;
-    juce::String message;
-    SourceDraft draft { options, source, modeDrafts, metadata, message };
     bool selectFirst = true;
 
     void switchTo (const char* operation, const juce::String& sourceId = {}, bool jobActive = false)

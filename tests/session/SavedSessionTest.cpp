@@ -308,7 +308,7 @@ TEST (SavedSession, RestoreMarksInterruptedJobsAndRebuildsTheSelection)
 
     ArtifactMetadata metadata;
     bool unreadable = false;
-    const auto r = restoreSavedSession (dir.file(), false, unreadable, false, true, metadata);
+    const auto r = restoreSavedSession (dir.file(), false, unreadable, metadata);
     EXPECT_EQ (r.session.jobState, "lost");
     EXPECT_TRUE (r.session.resultsRecoveryPending);
     EXPECT_EQ (r.statusLine, "Previous job interrupted. Reconnect to check its results; no automatic resubmit.");
@@ -323,7 +323,7 @@ TEST (SavedSession, RestoreMarksInterruptedJobsAndRebuildsTheSelection)
     {
         s.jobState = state;
         ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
-        const auto done = restoreSavedSession (dir.file(), false, unreadable, false, true, metadata);
+        const auto done = restoreSavedSession (dir.file(), false, unreadable, metadata);
         EXPECT_EQ (done.session.jobState, state);
         EXPECT_EQ (done.statusLine, "Ready to connect");
     }
@@ -331,7 +331,7 @@ TEST (SavedSession, RestoreMarksInterruptedJobsAndRebuildsTheSelection)
     s.jobId = "";
     s.jobState = "submitting";
     ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
-    const auto unknown = restoreSavedSession (dir.file(), false, unreadable, false, true, metadata);
+    const auto unknown = restoreSavedSession (dir.file(), false, unreadable, metadata);
     EXPECT_TRUE (unknown.session.submissionUnknown);
     EXPECT_EQ (unknown.statusLine, "Previous submission outcome unknown. No automatic resubmit.");
 }
@@ -350,7 +350,7 @@ TEST (SavedSession, RestoreReverifiesSources)
 
     ArtifactMetadata metadata;
     bool unreadable = false;
-    auto r = restoreSavedSession (dir.file(), false, unreadable, false, true, metadata);
+    auto r = restoreSavedSession (dir.file(), false, unreadable, metadata);
     EXPECT_TRUE (r.message.isEmpty());
     EXPECT_TRUE (r.session.source.valid);
     EXPECT_TRUE (r.session.jobSource.valid);
@@ -359,29 +359,8 @@ TEST (SavedSession, RestoreReverifiesSources)
     writeBytes (take, toneWav (1, 44100, 4411));
     s.jobSource = {};
     ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
-    r = restoreSavedSession (dir.file(), false, unreadable, false, true, metadata);
+    r = restoreSavedSession (dir.file(), false, unreadable, metadata);
     EXPECT_FALSE (r.session.source.valid);
     EXPECT_EQ (r.message, "Saved source is unavailable or changed. Choose it again before generating.");
 }
 
-TEST (SavedSession, FirstRunRecipe)
-{
-    ArtifactMetadata metadata;
-    bool unreadable = false;
-    {
-        TempDir dir;
-        const auto r = restoreSavedSession (dir.file(), false, unreadable, true, true, metadata);
-        EXPECT_TRUE (r.firstRunRecipe);
-        EXPECT_EQ (r.session.playRecipe.prompt, "A punchy electronic kick with a short deep tail");
-        EXPECT_EQ (r.session.playRecipe.variants, 1);
-        EXPECT_EQ (r.session.playRecipe.durationSec, 4.0);
-    }
-    {
-        TempDir dir;
-        EXPECT_FALSE (restoreSavedSession (dir.file(), false, unreadable, false, true, metadata).firstRunRecipe);
-        EXPECT_FALSE (restoreSavedSession (dir.file(), false, unreadable, true, false, metadata).firstRunRecipe);
-        juce::String message;
-        ASSERT_TRUE (writeSavedSession (dir.file(), SavedSession(), message, true));
-        EXPECT_FALSE (restoreSavedSession (dir.file(), false, unreadable, true, true, metadata).firstRunRecipe);
-    }
-}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/GenerationHost.h"
+#include "engine/GenerationSourceChoice.h"
+#include "support/TempDir.h"
 
 #include <functional>
 #include <vector>
@@ -42,5 +44,18 @@ public:
     int downloads = 0;
     int publications = 0;
     std::vector<int> dirtyDelays;
+};
+
+// A temporary state folder, a fake session around it and the draft parts a source choice changes.
+struct SourceDraftFixture
+{
+    TempDir dir;
+    FakeGenerationHost host { dir.file() };
+    marrowick::GenerationOptions options;
+    marrowick::GenerationSource source;
+    juce::var modeDrafts;
+    marrowick::ArtifactMetadata metadata;
+    juce::String message;
+    marrowick::SourceDraft draft { options, source, modeDrafts, metadata, message };
 };
 } // namespace qvtest
