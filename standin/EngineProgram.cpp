@@ -1,6 +1,9 @@
 #include "standin/EngineProgram.h"
 
+#include "standin/ArtifactStore.h"
 #include "standin/ControlRoutes.h"
+#include "standin/GenerationRoutes.h"
+#include "standin/JobQueue.h"
 #include "standin/DiscoveryFile.h"
 #include "standin/ProcessSeam.h"
 #include "standin/RandomIds.h"
@@ -97,6 +100,12 @@ int runEngine (const std::vector<std::string>& arguments)
     context.runFolder = configFile.getParentDirectory();
     context.requests.setFile (context.runFolder.getChildFile ("requests.jsonl"));
     loadModels (context);
+    // Unkept sounds outlive the engine run in its cache unless a switch makes a restart forget them.
+    ArtifactStore artifacts (localAppData.getChildFile ("Marrowick/engine-cache/artifacts"), settings.libraryRoot,
+                             ! switches.has ("forgetArtifacts"));
+    JobQueue jobs (context, artifacts);
+    context.artifacts = &artifacts;
+    context.jobs = &jobs;
 
     httplib::Server server;
     server.set_keep_alive_max_count (1);
@@ -105,6 +114,7 @@ int runEngine (const std::vector<std::string>& arguments)
     addSessionRoutes (routes, context);
     const auto republish = [&context] { publishDiscovery (context.discoveryFile, discoveryOf (context)); };
     addControlRoutes (routes, context, republish);
+    addGenerationRoutes (routes, context);
 
     context.port = server.bind_to_any_port ("127.0.0.1");
     if (context.port <= 0)

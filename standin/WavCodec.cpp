@@ -1,0 +1,131 @@
+#include "standin/WavCodec.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace marrowick::standin
+{
+namespace
+{
+void put32 (std::string& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back ((char) ((value >> (8 * i)) & 0xff));
+}
+
+void put16 (std::string& out, uint16_t value)
+{
+    out.push_back ((char) (value & 0xff));
+    out.push_back ((char) (value >> 8));
+}
+} // namespace
+
+std::string encodeFloatWav (const juce::AudioBuffer<float>& audio, int sampleRate)
+{
+    const auto channels = (uint32_t) audio.getNumChannels();
+    const auto frames = (uint32_t) audio.getNumSamples();
+    const auto dataBytes = frames * channels * 4;
+    std::string out;
+    out.reserve (58 + dataBytes);
+    out += "RIFF";
+    put32 (out, 4 + (8 + 18) + (8 + 4) + (8 + dataBytes));
+    out += "WAVEfmt ";
+    put32 (out, 18);
+    put16 (out, 3); // IEEE float
+    put16 (out, (uint16_t) channels);
+    put32 (out, (uint32_t) sampleRate);
+    put32 (out, (uint32_t) sampleRate * channels * 4);
+    put16 (out, (uint16_t) (channels * 4));
+    put16 (out, 32);
+    put16 (out, 0);
+    out += "fact";
+    put32 (out, 4);
+    put32 (out, frames);
+    out += "data";
+    put32 (out, dataBytes);
+    for (uint32_t frame = 0; frame < frames; ++frame)
+        for (uint32_t channel = 0; channel < channels; ++channel)
+        {
+            const float sample = audio.getSample ((int) channel, (int) frame);
+            uint32_t bits;
+            std::memcpy (&bits, &sample, 4);
+            put32 (out, bits);
+        }
+    return out;
+}
+
+bool decodeWavAsEngineAudio (const juce::MemoryBlock& bytes, juce::AudioBuffer<float>& audio, std::string& error)
+{
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        format.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    if (reader == nullptr)
+    {
+        error = "not a readable WAV file";
+        return false;
+    }
+    const auto channels = (int) reader->numChannels;
+    const auto frames = reader->lengthInSamples;
+    if (channels < 1 || channels > 2 || frames <= 0 || frames > (juce::int64) 192000 * 600 || reader->sampleRate <= 0)
+    {
+        error = "the WAV must be mono or stereo and not empty";
+        return false;
+    }
+    juce::AudioBuffer<float> source (channels, (int) frames);
+    if (! reader->read (&source, 0, (int) frames, 0, true, channels > 1))
+    {
+        error = "the WAV could not be decoded";
+        return false;
+    }
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < (int) frames; ++i)
+            if (! std::isfinite (source.getSample (c, i)))
+            {
+                error = "the WAV holds samples that are not finite";
+                return false;
+            }
+
+    const auto ratio = reader->sampleRate / engineSampleRate;
+    const auto outFrames = std::abs (ratio - 1.0) < 1e-9 ? (int) frames : (int) std::floor ((double) frames / ratio);
+    audio.setSize (2, juce::jmax (1, outFrames));
+    audio.clear();
+    for (int c = 0; c < 2; ++c)
+    {
+        const auto* in = source.getReadPointer (juce::jmin (c, channels - 1));
+        if (outFrames == (int) frames)
+            audio.copyFrom (c, 0, in, (int) frames);
+        else
+        {
+            juce::WindowedSincInterpolator interpolator;
+            interpolator.process (ratio, in, audio.getWritePointer (c), outFrames, (int) frames, 0);
+        }
+    }
+    return true;
+}
+
+bool decodeWavAsEngineAudio (const juce::File& file, juce::AudioBuffer<float>& audio, std::string& error)
+{
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+    {
+        error = "the file could not be read";
+        return false;
+    }
+    return decodeWavAsEngineAudio (bytes, audio, error);
+}
+} // namespace marrowick::standin
+
+namespace marrowick::standin
+{
+bool inspectWav (const juce::MemoryBlock& bytes, WavFacts& facts)
+{
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    if (reader == nullptr)
+        return false;
+    facts = { (int) reader->sampleRate, (int) reader->numChannels, (long long) reader->lengthInSamples };
+    return true;
+}
+} // namespace marrowick::standin

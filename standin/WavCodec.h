@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include <string>
+
+namespace marrowick::standin
+{
+inline constexpr int engineSampleRate = 44100;
+
+// The bytes of a 32-bit float WAV (WAVE_FORMAT_IEEE_FLOAT with a fact chunk) of every channel of the
+// buffer. The same samples always give the same bytes, so an artifact id is reproducible.
+std::string encodeFloatWav (const juce::AudioBuffer<float>& audio, int sampleRate);
+
+// Reads a mono or stereo WAV (PCM or float, any common rate) as 44.1 kHz stereo; mono is copied into
+// both channels. False with a sentence when it is not such a WAV, is empty or holds non-finite samples.
+bool decodeWavAsEngineAudio (const juce::MemoryBlock& bytes, juce::AudioBuffer<float>& audio, std::string& error);
+bool decodeWavAsEngineAudio (const juce::File& file, juce::AudioBuffer<float>& audio, std::string& error);
+} // namespace marrowick::standin
+
+namespace marrowick::standin
+{
+struct WavFacts
+{
+    int sampleRate = 0;
+    int channels = 0;
+    long long frames = 0;
+};
+// What a WAV holds, without decoding it; false when it is not a readable WAV.
+bool inspectWav (const juce::MemoryBlock& bytes, WavFacts& facts);
+} // namespace marrowick::standin
