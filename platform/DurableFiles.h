@@ -29,9 +29,21 @@ LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target);
 // copy removes what it created.
 bool copyToNewFile (const juce::File& source, const juce::File& target);
 
+enum class WriteStage
+{
+    open,   // the file could not be created
+    write,  // the bytes could not be written
+    flush   // the bytes did not reach the disk
+};
+
 // Writes the bytes into `file`, creating it (failing when it exists if mustBeNew, else truncating
-// it) and flushing it to the disk before answering true. A failed write removes a file it created.
-bool writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew);
+// it) and flushing it to the disk before answering true. A failed write removes a file it created
+// and names the stage that failed.
+bool writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew,
+                       WriteStage* failedStage = nullptr);
+
+// Reads the whole file, refusing one larger than maximumBytes. False on any error.
+bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 maximumBytes);
 
 // Flushes a file's data (or a folder's entries) to the disk.
 bool flushToDisk (const juce::File& fileOrFolder);

@@ -182,29 +182,79 @@ LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target)
     return LinkOutcome::copied;
 }
 
-bool writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew)
+bool writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew, WriteStage* failedStage)
 {
-    if (injected (FileStep::write))
-        return false;
+    WriteStage stage = WriteStage::open;
     const auto path = nativePath (file);
     const bool existed = ::access (path.c_str(), F_OK) == 0;
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : O_TRUNC);
     const int fd = ::open (path.c_str(), flags, 0644);
+    bool ok = fd >= 0;
+    if (ok)
+    {
+        stage = WriteStage::write;
+        ok = ! injected (FileStep::write) && writeAll (fd, static_cast<const char*> (data), size);
+        if (ok)
+        {
+            stage = WriteStage::flush;
+            ok = ! injected (FileStep::flush) && ::fsync (fd) == 0;
+        }
+        if (closeKeepingErrno (fd) != 0)
+            ok = false;
+    }
+    if (! ok)
+    {
+        if (failedStage != nullptr)
+            *failedStage = stage;
+        if (fd >= 0 && ! existed)
+        {
+            const int saved = errno;
+            ::unlink (path.c_str());
+            errno = saved;
+        }
+    }
+    return ok;
+}
+
+bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 maximumBytes)
+{
+    if (injected (FileStep::read))
+        return false;
+    const int fd = ::open (nativePath (file).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = writeAll (fd, static_cast<const char*> (data), size);
-    if (ok && injected (FileStep::flush))
-        ok = false;
-    if (ok)
-        ok = ::fsync (fd) == 0;
-    if (closeKeepingErrno (fd) != 0)
-        ok = false;
-    if (! ok && ! existed)
+    struct stat info {};
+    if (::fstat (fd, &info) != 0)
     {
-        const int saved = errno;
-        ::unlink (path.c_str());
-        errno = saved;
+        closeKeepingErrno (fd);
+        return false;
     }
+    if (! S_ISREG (info.st_mode) || info.st_size > maximumBytes)
+    {
+        ::close (fd);
+        errno = S_ISREG (info.st_mode) ? EFBIG : EINVAL;
+        return false;
+    }
+    bytes.setSize ((size_t) info.st_size);
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.getSize())
+    {
+        const ssize_t got = ::read (fd, static_cast<char*> (bytes.getData()) + done, bytes.getSize() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            ok = false; // an error, or the file shrank while it was read
+            break;
+        }
+        done += (size_t) got;
+    }
+    // A file that grew while it was read is refused rather than cut.
+    char extra;
+    if (ok && ::read (fd, &extra, 1) != 0)
+        ok = false;
+    closeKeepingErrno (fd);
     return ok;
 }
 } // namespace marrowick::platform

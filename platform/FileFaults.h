@@ -10,7 +10,8 @@ enum class FileStep
     flush,     // flushing a written file to the disk
     move,      // moving a file over or onto a target
     hardLink,  // creating a hard link
-    copy       // copying bytes into a new file
+    copy,      // copying bytes into a new file
+    read       // reading a whole file
 };
 
 // The next `skip` calls of the step succeed, then the one after fails with `errorNumber` (an errno

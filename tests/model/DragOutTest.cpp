@@ -1,4 +1,4 @@
-#include "ScopedEnvironment.h"
+#include "support/ScopedEnvironment.h"
 #include "model/DragOut.h"
 #include "platform/FileFaults.h"
 #include "support/TempDir.h"

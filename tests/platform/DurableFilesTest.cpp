@@ -133,3 +133,39 @@ TEST_F (DurableFilesTest, FaultsCanSkipCalls)
     EXPECT_TRUE (writeFileFlushed (temp / "3", "a", 1, true));
 }
 } // namespace
+
+namespace
+{
+TEST_F (DurableFilesTest, WriteNamesTheFailedStage)
+{
+    struct Case
+    {
+        FileStep step;
+        WriteStage stage;
+    };
+    for (auto c : { Case { FileStep::write, WriteStage::write }, Case { FileStep::flush, WriteStage::flush } })
+    {
+        injectFileFault (c.step, EIO);
+        WriteStage stage = WriteStage::open;
+        EXPECT_FALSE (writeFileFlushed (temp / "staged", "abc", 3, true, &stage));
+        EXPECT_EQ (stage, c.stage);
+    }
+    WriteStage stage = WriteStage::flush;
+    EXPECT_FALSE (writeFileFlushed (temp / "no-folder/x", "abc", 3, true, &stage));
+    EXPECT_EQ (stage, WriteStage::open);
+}
+
+TEST_F (DurableFilesTest, ReadWholeFileKeepsItsLimit)
+{
+    auto file = write ("r", "12345");
+    juce::MemoryBlock bytes;
+    EXPECT_TRUE (readWholeFile (file, bytes, 5));
+    EXPECT_EQ (bytes.toString(), "12345");
+    EXPECT_FALSE (readWholeFile (file, bytes, 4));
+    EXPECT_FALSE (readWholeFile (temp.file(), bytes, 100));
+    EXPECT_FALSE (readWholeFile (temp / "missing", bytes, 100));
+    injectFileFault (FileStep::read, EIO);
+    EXPECT_FALSE (readWholeFile (file, bytes, 100));
+    EXPECT_TRUE (readWholeFile (file, bytes, 100));
+}
+} // namespace

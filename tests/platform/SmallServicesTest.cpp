@@ -2,6 +2,7 @@
 #include "platform/ProbeFile.h"
 #include "platform/Registry.h"
 #include "platform/RunFolders.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +14,7 @@ using namespace marrowick::platform;
 
 namespace
 {
-// Sets (or, for nullptr, unsets) a variable for one test and restores it afterwards.
-class ScopedVariable
-{
-public:
-    ScopedVariable (const char* variableName, const char* value) : name (variableName)
-    {
-        if (const char* old = ::getenv (name))
-            previous = old;
-        value == nullptr ? ::unsetenv (name) : ::setenv (name, value, 1);
-    }
-    ~ScopedVariable() { previous ? ::setenv (name, previous->c_str(), 1) : ::unsetenv (name); }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
+using ScopedVariable = qvtest::ScopedEnvironment;
 
 TEST (ProbeFileTest, ProbeLeavesNothingAndNeverTouchesAnExistingFile)
 {
