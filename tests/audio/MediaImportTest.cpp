@@ -4,6 +4,8 @@
 #include "platform/FileFaults.h"
 #include "support/TempDir.h"
 
+#include "support/FileFaultTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,11 +17,9 @@ using qvtest::WavSpec;
 
 namespace
 {
-class MediaImportTest : public ::testing::Test
+class MediaImportTest : public qvtest::FileFaultTest
 {
 protected:
-    void TearDown() override { platform::clearFileFaults(); }
-
     juce::File source (const juce::String& name, const juce::MemoryBlock& bytes)
     {
         auto f = temp / ("in/" + name);

@@ -3,6 +3,8 @@
 #include "platform/FileFaults.h"
 #include "support/TempDir.h"
 
+#include "support/FileFaultTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,11 +13,9 @@ using namespace marrowick::lab;
 
 namespace
 {
-class DragOutTest : public ::testing::Test
+class DragOutTest : public qvtest::FileFaultTest
 {
 protected:
-    void TearDown() override { marrowick::platform::clearFileFaults(); }
-
     juce::File sound (const juce::String& name, const juce::String& content)
     {
         auto f = temp / ("sounds/" + name);

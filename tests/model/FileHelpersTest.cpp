@@ -3,6 +3,8 @@
 #include "platform/FileFaults.h"
 #include "support/TempDir.h"
 
+#include "support/FileFaultTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,11 +15,9 @@ using marrowick::platform::FileStep;
 
 namespace
 {
-class FileHelpersTest : public ::testing::Test
+class FileHelpersTest : public qvtest::FileFaultTest
 {
 protected:
-    void TearDown() override { platform::clearFileFaults(); }
-
     juce::File write (const juce::String& name, const juce::String& text)
     {
         auto f = temp / name;

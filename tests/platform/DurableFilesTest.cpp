@@ -2,6 +2,8 @@
 #include "platform/FileFaults.h"
 #include "support/TempDir.h"
 
+#include "support/FileFaultTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,11 +13,9 @@ using namespace marrowick::platform;
 
 namespace
 {
-class DurableFilesTest : public ::testing::Test
+class DurableFilesTest : public qvtest::FileFaultTest
 {
 protected:
-    void TearDown() override { clearFileFaults(); }
-
     juce::File write (const char* name, const char* text)
     {
         auto f = temp / name;

@@ -1,0 +1,127 @@
+#include "model/RecoveryJournal.h"
+
+#include "model/FileHelpers.h"
+#include "model/JsonText.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectPackage.h"
+#include "model/ProjectQueries.h"
+#include "platform/DurableFiles.h"
+#include "platform/PathRules.h"
+
+#include <algorithm>
+
+namespace marrowick::lab
+{
+namespace
+{
+const char* const journalSchema = "marrowick.lab_recovery.v1";
+constexpr juce::int64 maximumJournalBytes = 512LL * 1024 * 1024;
+
+// The id names a file: only a project id in its UUID form may, so no id can reach outside the folder.
+bool isJournalId (const juce::String& projectId)
+{
+    return isUuidText (projectId);
+}
+
+juce::File recoveryFolder (const juce::File& root)
+{
+    return root.getChildFile ("recovery");
+}
+
+bool readJsonFile (const juce::File& file, juce::var& value)
+{
+    juce::MemoryBlock bytes;
+    juce::String ignored;
+    return platform::readWholeFile (file, bytes, maximumJournalBytes) && parseJsonText (bytes.toString(), value, ignored);
+}
+
+// Whether the journal's project holds nothing that the saved "project.json" lacks.
+bool matchesSavedProject (const Project& journalProject, const juce::File& package)
+{
+    juce::var saved;
+    Project savedProject;
+    juce::String ignored;
+    if (! package.getChildFile ("project.json").existsAsFile() || ! readJsonFile (package.getChildFile ("project.json"), saved)
+        || ! readProject (saved, savedProject, ignored))
+        return false; // an unreadable saved file does not hide the journal
+    auto compared = journalProject;
+    compared.updatedAt = savedProject.updatedAt;
+    return writeProjectText (compared, JsonLayout::singleLine) == writeProjectText (savedProject, JsonLayout::singleLine);
+}
+} // namespace
+
+bool writeRecoveryJournal (const juce::File& root, const Project& project, const juce::String& packageFolder,
+                           juce::String& error)
+{
+    if (root == juce::File() || ! isJournalId (project.projectId))
+    {
+        error = "No LAB folder for the recovery journal.";
+        return false;
+    }
+    const auto folder = recoveryFolder (root);
+    if (! folder.createDirectory())
+    {
+        error = "The recovery folder could not be created.";
+        return false;
+    }
+    auto* document = new juce::DynamicObject();
+    document->setProperty ("schema", journalSchema);
+    document->setProperty ("writtenAt", isoTimeNow());
+    document->setProperty ("package", packageFolder.isEmpty() ? juce::var() : juce::var (packageFolder));
+    document->setProperty ("project", writeProject (project));
+    const auto text = writeJsonText (juce::var (document), JsonLayout::singleLine).toStdString();
+
+    const auto journal = folder.getChildFile (project.projectId + ".json");
+    const auto part = folder.getChildFile (project.projectId + ".json.part");
+    part.deleteFile();
+    if (! platform::writeFileFlushed (part, text.data(), text.size(), true))
+    {
+        part.deleteFile();
+        error = "The recovery journal could not be written.";
+        return false;
+    }
+    if (! replaceFile (part, journal, true))
+    {
+        part.deleteFile();
+        error = "The recovery journal could not be finalised.";
+        return false;
+    }
+    return true;
+}
+
+void deleteRecoveryJournal (const juce::File& root, const juce::String& projectId)
+{
+    if (root == juce::File() || ! isJournalId (projectId))
+        return;
+    const auto folder = recoveryFolder (root);
+    folder.getChildFile (projectId + ".json").deleteFile();
+    folder.getChildFile (projectId + ".json.part").deleteFile();
+}
+
+std::vector<RecoveryEntry> scanRecoveryJournals (const juce::File& root)
+{
+    std::vector<RecoveryEntry> entries;
+    if (root == juce::File())
+        return entries;
+    for (const auto& file : recoveryFolder (root).findChildFiles (juce::File::findFiles, false, "*.json"))
+    {
+        juce::var document;
+        if (! readJsonFile (file, document) || document.getProperty ("schema", {}) != juce::var (journalSchema))
+            continue;
+        Project project;
+        juce::String ignored;
+        if (! readProject (document.getProperty ("project", {}), project, ignored))
+            continue;
+        const auto package = document.getProperty ("package", {});
+        if (! package.isString() || ! platform::isAbsolutePathText (package.toString()))
+            continue;
+        const juce::File folder (package.toString());
+        if (! folder.isDirectory() || matchesSavedProject (project, folder))
+            continue;
+        entries.push_back ({ file, folder, std::move (project), file.getLastModificationTime() });
+    }
+    std::stable_sort (entries.begin(), entries.end(),
+                      [] (const RecoveryEntry& a, const RecoveryEntry& b) { return a.journalTime > b.journalTime; });
+    return entries;
+}
+} // namespace marrowick::lab

@@ -1,0 +1,235 @@
+#include "model/ContentId.h"
+#include "model/LabRoot.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectPackage.h"
+#include "platform/FileFaults.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
+
+#include "support/FileFaultTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <regex>
+
+using namespace marrowick;
+using namespace marrowick::lab;
+using platform::FileStep;
+
+namespace
+{
+class ProjectPackageTest : public qvtest::FileFaultTest
+{
+protected:
+    juce::File package() const { return temp / "Song.kestrap"; }
+    juce::File projectFile() const { return package().getChildFile ("project.json"); }
+
+    int checkpointCount() const
+    {
+        return package().getChildFile ("checkpoints").getNumberOfChildFiles (juce::File::findFiles);
+    }
+
+    // A project with one asset whose file is in the package.
+    Project projectWithAsset()
+    {
+        auto project = newProject ("Song", 48000);
+        package().getChildFile ("assets").createDirectory();
+        auto media = package().getChildFile ("assets/tmp.wav");
+        media.replaceWithText ("not really audio, but present");
+        Asset asset;
+        asset.sha256 = sha256OfFile (media);
+        asset.path = "assets/" + asset.sha256 + ".wav";
+        media.moveFileTo (package().getChildFile (asset.path));
+        asset.kind = "local";
+        asset.sourceName = "kick.wav";
+        asset.sampleRate = 48000;
+        asset.channels = 1;
+        asset.frames = 100;
+        project.assets.push_back (asset);
+        return project;
+    }
+
+    qvtest::TempDir temp;
+};
+
+TEST_F (ProjectPackageTest, LabRootFromTheEnvironmentOrTheDocumentsFolder)
+{
+    {
+        qvtest::ScopedEnvironment root ("MW_LAB_ROOT", "/somewhere/LAB");
+        EXPECT_EQ (labRoot(), juce::File ("/somewhere/LAB"));
+    }
+    {
+        qvtest::ScopedEnvironment root ("MW_LAB_ROOT", "relative/LAB");
+        EXPECT_EQ (labRoot(), juce::File());
+    }
+    qvtest::ScopedEnvironment root ("MW_LAB_ROOT", nullptr);
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    const auto preferred = documents.getChildFile ("QUORVANE/LAB");
+    if (preferred.isDirectory() || documents.getChildFile ("Marrowick/LAB").isDirectory())
+        GTEST_SKIP() << "this user's documents folder already holds a LAB folder";
+    EXPECT_EQ (labRoot(), preferred);
+    ASSERT_TRUE (documents.getChildFile ("Marrowick/LAB").createDirectory());
+    EXPECT_EQ (labRoot(), documents.getChildFile ("Marrowick/LAB"));
+    documents.getChildFile ("Marrowick").deleteRecursively();
+}
+
+TEST_F (ProjectPackageTest, PackageNamesFromTitles)
+{
+    const auto root = temp / "LAB";
+    struct Case
+    {
+        juce::String title, folder;
+    };
+    const auto sixty = juce::String::repeatedString ("abcdef", 10);
+    for (const auto& c : { Case { "Drum loop: take 2?", "Drum loop take 2.kestrap" }, Case { "Drum loop: take 2?", "Drum loop take 2_2.kestrap" },
+                           Case { "Kick", "Kick.kestrap" }, Case { "Kick", "Kick2.kestrap" }, Case { "Kick", "Kick3.kestrap" },
+                           Case { "Mix (4)", "Mix (4).kestrap" }, Case { "Mix (4)", "Mix (5).kestrap" },
+                           Case { sixty, sixty.substring (0, 40) + ".kestrap" }, Case { "\"#@,;:<>*^|?\\/", "Untitled.kestrap" },
+                           Case { "  ", "Untitled2.kestrap" }, Case { "Abcdefghijklmnopqrstuvwxyzabcdefghijklm n", "Abcdefghijklmnopqrstuvwxyzabcdefghijklm.kestrap" } })
+    {
+        const auto folder = createPackageFolder (root, c.title);
+        EXPECT_EQ (folder.getFileName(), c.folder) << c.title;
+        EXPECT_TRUE (folder.isDirectory());
+    }
+    EXPECT_EQ (createPackageFolder (juce::File(), "Kick"), juce::File());
+    (temp / "plain-file").replaceWithText ("x");
+    EXPECT_EQ (createPackageFolder (temp / "plain-file/LAB", "Kick"), juce::File());
+}
+
+TEST_F (ProjectPackageTest, NewProjectHasAFreshIdAndTimes)
+{
+    const auto a = newProject ("Song", 48000), b = newProject ("Song", 48000);
+    EXPECT_NE (a.projectId, b.projectId);
+    EXPECT_EQ (a.projectId.length(), 36);
+    EXPECT_EQ (a.title, "Song");
+    EXPECT_EQ (a.projectSampleRate, 48000);
+    EXPECT_EQ (a.createdAt, a.updatedAt);
+    EXPECT_TRUE (std::regex_match (a.createdAt.toStdString(),
+                                   std::regex (R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}(Z|[+-]\d\d:\d\d))")))
+        << a.createdAt;
+}
+
+TEST_F (ProjectPackageTest, SavesAddCheckpointsAndReadBack)
+{
+    ASSERT_TRUE (package().createDirectory());
+    auto project = projectWithAsset();
+    juce::String error;
+    ASSERT_TRUE (saveToPackage (project, package(), error)) << error;
+    EXPECT_EQ (checkpointCount(), 0); // the first save replaces nothing
+    EXPECT_FALSE (package().getChildFile ("project.json.tmp").exists());
+    EXPECT_TRUE (projectFile().loadFileAsString().containsChar ('\n'));
+    EXPECT_FALSE (projectFile().loadFileAsString().containsChar ('\r'));
+
+    const auto firstText = projectFile().loadFileAsString();
+    project.title = "Song two";
+    ASSERT_TRUE (saveToPackage (project, package(), error)) << error;
+    project.title = "Song three";
+    ASSERT_TRUE (saveToPackage (project, package(), error)) << error;
+
+    auto checkpoints = package().getChildFile ("checkpoints").findChildFiles (juce::File::findFiles, false, "*");
+    checkpoints.sort();
+    ASSERT_EQ (checkpoints.size(), 2);
+    const std::regex name (R"(project-\d{8}-\d{6}(_\d+)?\.json)");
+    for (const auto& f : checkpoints)
+        EXPECT_TRUE (std::regex_match (f.getFileName().toStdString(), name)) << f.getFileName();
+    // Two saves in one second: the stamp ends in a digit, so the second name takes "_2".
+    const auto firstStamp = checkpoints[0].getFileNameWithoutExtension();
+    if (checkpoints[1].getFileNameWithoutExtension().startsWith (firstStamp))
+    {
+        EXPECT_EQ (checkpoints[1].getFileName(), firstStamp + "_2.json");
+    }
+    bool firstKept = false;
+    for (const auto& f : checkpoints)
+        firstKept = firstKept || f.loadFileAsString() == firstText;
+    EXPECT_TRUE (firstKept);
+
+    Project reopened;
+    ASSERT_TRUE (openPackage (package(), reopened, error)) << error;
+    EXPECT_EQ (writeProjectText (reopened, JsonLayout::singleLine), writeProjectText (project, JsonLayout::singleLine));
+}
+
+TEST_F (ProjectPackageTest, EveryFailedSaveLeavesTheSavedVersion)
+{
+    ASSERT_TRUE (package().createDirectory());
+    auto project = projectWithAsset();
+    juce::String error;
+    ASSERT_TRUE (saveToPackage (project, package(), error));
+    project.title = "Edited";
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (Project&)> arrange;
+        const char* sentence;
+    };
+    const std::vector<Case> cases = {
+        { "missing media", [&] (Project& p) { p.assets[0].path = "assets/gone.wav"; }, "Project media is missing (kick.wav). Nothing was saved." },
+        { "invalid", [] (Project& p) { p.masterGainDb = 1000.0; }, "The project is not valid and was not saved: Master gain is out of range." },
+        { "write", [] (Project&) { platform::injectFileFault (FileStep::write, ENOSPC); },
+          "The project could not be written. The last saved version is unchanged." },
+        { "flush", [] (Project&) { platform::injectFileFault (FileStep::flush, EIO); },
+          "The project could not be written (Input/output error). The last saved version is unchanged." },
+        { "read back", [] (Project&) { platform::injectFileFault (FileStep::read, EIO); },
+          "The written project did not verify (it could not be read back). The last saved version is unchanged." },
+        { "checkpoint", [] (Project&) { platform::injectFileFault (FileStep::copy, ENOSPC); },
+          "The previous version could not be checkpointed. Nothing was replaced." },
+        // The checkpoint's own move comes first; the second move is the commit.
+        { "commit", [] (Project&) { platform::injectFileFault (FileStep::move, EIO, 1); },
+          "The project could not be committed. The last saved version is unchanged." },
+    };
+    for (const auto& c : cases)
+    {
+        const auto before = projectFile().loadFileAsString();
+        auto attempt = project;
+        c.arrange (attempt);
+        const auto updatedAt = attempt.updatedAt;
+        error.clear();
+        EXPECT_FALSE (saveToPackage (attempt, package(), error)) << c.what;
+        platform::clearFileFaults();
+        EXPECT_EQ (error, c.sentence) << c.what;
+        EXPECT_EQ (projectFile().loadFileAsString(), before) << c.what;
+        EXPECT_FALSE (package().getChildFile ("project.json.tmp").exists()) << c.what;
+        EXPECT_EQ (attempt.updatedAt, updatedAt) << c.what;
+    }
+    EXPECT_FALSE (saveToPackage (project, temp / "gone.kestrap", error));
+    EXPECT_EQ (error, "The project folder is unavailable. Nothing was saved.");
+}
+
+TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
+{
+    juce::String error;
+    Project project;
+    EXPECT_FALSE (openPackage (package(), project, error));
+    EXPECT_EQ (error, "No project.json in " + package().getFullPathName() + ".");
+
+    ASSERT_TRUE (package().createDirectory());
+    auto saved = newProject ("Song", 44100);
+    ASSERT_TRUE (saveToPackage (saved, package(), error));
+    const auto text = projectFile().loadFileAsString();
+    struct Case
+    {
+        const char* what;
+        juce::String content;
+        const char* start;
+    };
+    for (const auto& c : { Case { "cut off", text.substring (0, text.length() / 2), "The project file is damaged (" },
+                           Case { "refused by the reader", "{\"schema\": \"something.else\"}", "" } })
+    {
+        package().getChildFile ("checkpoints").deleteRecursively();
+        for (const auto& f : package().findChildFiles (juce::File::findFiles, false, "project.json.unreadable-*"))
+            f.deleteFile();
+        projectFile().replaceWithText (c.content, false, false, nullptr);
+        EXPECT_FALSE (openPackage (package(), project, error)) << c.what;
+        EXPECT_TRUE (error.startsWith (c.start)) << error;
+        EXPECT_TRUE (error.endsWith ("). The file was kept unchanged; earlier versions are in checkpoints/.")
+                     || error.endsWith (". The file was kept unchanged; earlier versions are in checkpoints/."))
+            << error;
+        EXPECT_EQ (projectFile().loadFileAsString(), c.content);
+        const auto copies = package().findChildFiles (juce::File::findFiles, false, "project.json.unreadable-*.json");
+        ASSERT_EQ (copies.size(), 1) << c.what;
+        EXPECT_TRUE (std::regex_match (copies[0].getFileName().toStdString(), std::regex (R"(project\.json\.unreadable-\d{8}-\d{6}\.json)")));
+        EXPECT_EQ (copies[0].loadFileAsString(), c.content);
+    }
+}
+} // namespace

@@ -1,0 +1,221 @@
+#include "FakeLabWorkspace.h"
+#include "model/ProjectFile.h"
+#include "model/ProjectPackage.h"
+#include "model/RecoveryJournal.h"
+#include "model/RecoveryPrompt.h"
+#include "platform/FileFaults.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
+
+#include "support/FileFaultTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace marrowick;
+using namespace marrowick::lab;
+
+namespace
+{
+class RecoveryJournalTest : public qvtest::FileFaultTest
+{
+protected:
+    // A saved package and its project.
+    Project savedProject (const juce::String& title)
+    {
+        auto project = newProject (title, 44100);
+        const auto folder = root().getChildFile (title + ".kestrap");
+        folder.createDirectory();
+        juce::String error;
+        EXPECT_TRUE (saveToPackage (project, folder, error)) << error;
+        return project;
+    }
+
+    juce::File root() const { return temp / "LAB"; }
+    juce::File packageOf (const Project& p) const { return root().getChildFile (p.title + ".kestrap"); }
+    juce::File journalOf (const Project& p) const { return root().getChildFile ("recovery/" + p.projectId + ".json"); }
+
+    void journal (const Project& p, const juce::File& package)
+    {
+        juce::String error;
+        ASSERT_TRUE (writeRecoveryJournal (root(), p, package.getFullPathName(), error)) << error;
+    }
+
+    qvtest::TempDir temp;
+    qvtest::ScopedEnvironment environment { "MW_LAB_ROOT", root().getFullPathName().toRawUTF8() };
+};
+
+TEST_F (RecoveryJournalTest, JournalDocumentOnOneLine)
+{
+    auto project = savedProject ("Song");
+    project.tempoBpm = 97.0;
+    journal (project, packageOf (project));
+    const auto text = journalOf (project).loadFileAsString();
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+    EXPECT_TRUE (text.startsWith ("{\"schema\": \"marrowick.lab_recovery.v1\", \"writtenAt\": \"")) << text.substring (0, 80);
+    juce::var document;
+    juce::String error;
+    ASSERT_TRUE (parseJsonText (text, document, error));
+    EXPECT_EQ (document["package"].toString(), packageOf (project).getFullPathName());
+    EXPECT_EQ (writeJsonText (document["project"], JsonLayout::singleLine), writeProjectText (project, JsonLayout::singleLine));
+
+    // No package: null.
+    auto unsaved = newProject ("Never saved", 44100);
+    ASSERT_TRUE (writeRecoveryJournal (root(), unsaved, {}, error));
+    ASSERT_TRUE (parseJsonText (journalOf (unsaved).loadFileAsString(), document, error));
+    EXPECT_TRUE (document["package"].isVoid());
+    EXPECT_TRUE (document.getDynamicObject()->hasProperty ("package"));
+}
+
+TEST_F (RecoveryJournalTest, ScanOffersOnlyRealUnsavedChangesNewestFirst)
+{
+    auto older = savedProject ("Older");
+    auto newer = savedProject ("Newer");
+    auto same = savedProject ("Same");
+    auto gone = savedProject ("Gone");
+    older.tempoBpm = 90.0;
+    newer.tempoBpm = 100.0;
+    gone.tempoBpm = 110.0;
+    journal (older, packageOf (older));
+    journal (newer, packageOf (newer));
+    journal (gone, packageOf (gone));
+    auto sameEdited = same;
+    sameEdited.updatedAt = "2030-01-01T00:00:00.000Z"; // differs only in its time stamp
+    journal (sameEdited, packageOf (same));
+    packageOf (gone).deleteRecursively();
+    journalOf (older).setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (2));
+    journalOf (newer).setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1));
+
+    // Journals that are not to be offered, without a word.
+    const auto recovery = root().getChildFile ("recovery");
+    recovery.getChildFile (newer.projectId + ".json.part").replaceWithText ("{ half a journal");
+    recovery.getChildFile ("foreign.json").replaceWithText (R"({"schema": "someone.else.v1", "package": null, "project": {}})");
+    recovery.getChildFile ("refused.json").replaceWithText (R"({"schema": "marrowick.lab_recovery.v1", "package": "/tmp", "project": {"projectId": 3}})");
+    recovery.getChildFile ("relative.json")
+        .replaceWithText (R"({"schema": "marrowick.lab_recovery.v1", "package": "Older.kestrap", "project": )"
+                          + writeProjectText (older, JsonLayout::singleLine) + "}");
+    recovery.getChildFile ("garbage.json").replaceWithText ("\x01\x02 not json");
+    recovery.getChildFile ("folder.json").createDirectory();
+
+    const auto entries = scanRecoveryJournals (root());
+    ASSERT_EQ (entries.size(), 2u);
+    EXPECT_EQ (entries[0].project.title, "Newer");
+    EXPECT_EQ (entries[1].project.title, "Older");
+    EXPECT_EQ (entries[0].packageFolder, packageOf (newer));
+    EXPECT_EQ (entries[0].journalFile, journalOf (newer));
+    EXPECT_EQ (entries[0].project.tempoBpm, std::optional<double> (100.0));
+
+    // A saved file that cannot be read does not hide the journal; after Discard the older one is next.
+    packageOf (older).getChildFile ("project.json").replaceWithText ("{ damaged");
+    deleteRecoveryJournal (root(), newer.projectId);
+    EXPECT_FALSE (recovery.getChildFile (newer.projectId + ".json.part").exists());
+    const auto afterDiscard = scanRecoveryJournals (root());
+    ASSERT_EQ (afterDiscard.size(), 1u);
+    EXPECT_EQ (afterDiscard[0].project.title, "Older");
+    EXPECT_TRUE (scanRecoveryJournals (juce::File()).empty());
+}
+
+TEST_F (RecoveryJournalTest, WriterFailuresKeepThePreviousJournal)
+{
+    auto project = savedProject ("Song");
+    project.tempoBpm = 80.0;
+    journal (project, packageOf (project));
+    const auto previous = journalOf (project).loadFileAsString();
+    const auto part = root().getChildFile ("recovery/" + project.projectId + ".json.part");
+    project.tempoBpm = 81.0;
+
+    struct Case
+    {
+        platform::FileStep step;
+        const char* sentence;
+    };
+    for (auto c : { Case { platform::FileStep::write, "The recovery journal could not be written." },
+                    Case { platform::FileStep::flush, "The recovery journal could not be written." },
+                    Case { platform::FileStep::move, "The recovery journal could not be finalised." } })
+    {
+        part.replaceWithText ("stale part");
+        platform::injectFileFault (c.step, EIO);
+        juce::String error;
+        EXPECT_FALSE (writeRecoveryJournal (root(), project, packageOf (project).getFullPathName(), error));
+        EXPECT_EQ (error, c.sentence);
+        EXPECT_FALSE (part.exists());
+        EXPECT_EQ (journalOf (project).loadFileAsString(), previous);
+    }
+
+    juce::String error;
+    EXPECT_FALSE (writeRecoveryJournal (juce::File(), project, {}, error));
+    EXPECT_EQ (error, "No LAB folder for the recovery journal.");
+    auto noId = project;
+    for (const auto& id : { juce::String(), juce::String ("../../escape") })
+    {
+        noId.projectId = id;
+        error.clear();
+        EXPECT_FALSE (writeRecoveryJournal (root(), noId, {}, error));
+        EXPECT_EQ (error, "No LAB folder for the recovery journal.");
+    }
+    (temp / "file-root").replaceWithText ("x");
+    EXPECT_FALSE (writeRecoveryJournal (temp / "file-root", project, {}, error));
+    EXPECT_EQ (error, "The recovery folder could not be created.");
+}
+
+TEST_F (RecoveryJournalTest, PromptTextAndAnswers)
+{
+    auto project = savedProject ("Song");
+    project.tempoBpm = 123.0;
+    journal (project, packageOf (project));
+
+    RecoveryEntry fixed;
+    fixed.project = project;
+    fixed.journalTime = juce::Time (2026, 2, 5, 9, 7); // 5 March 2026, 09:07 local
+    const auto prompt = recoveryPromptFor (fixed);
+    EXPECT_EQ (prompt.title, "Restore unsaved LAB changes?");
+    EXPECT_EQ (prompt.message, "\"Song\" has changes from 05 Mar 2026, 09:07 that were never saved (LAB closed or stopped first).\n\n"
+                               "Restore opens the project with those changes, unsaved. Discard keeps the last saved version.");
+    EXPECT_EQ (prompt.buttons, juce::StringArray ({ "Restore", "Discard", "Later" }));
+    EXPECT_EQ (prompt.icon, AlertRequest::Icon::information);
+
+    qvtest::FakeLabWorkspace workspace;
+    offerRecovery (workspace, workspace.reference());
+    ASSERT_EQ (workspace.alerts.size(), 1u);
+
+    workspace.alertCallbacks[0] (0); // Later: nothing happens, the journal stays
+    EXPECT_TRUE (workspace.statuses.empty());
+    EXPECT_TRUE (journalOf (project).existsAsFile());
+
+    workspace.alertCallbacks[0] (1); // Restore
+    EXPECT_TRUE (workspace.unsaved);
+    EXPECT_EQ (workspace.folder, packageOf (project));
+    EXPECT_EQ (workspace.current.tempoBpm, std::optional<double> (123.0));
+    ASSERT_EQ (workspace.statuses.size(), 1u);
+    EXPECT_EQ (workspace.statuses[0].sentence, "Restored the unsaved changes of Song. Save (Ctrl+S) to keep them.");
+    EXPECT_TRUE (journalOf (project).existsAsFile()); // kept until the next save
+
+    workspace.alertCallbacks[0] (2); // Discard
+    EXPECT_FALSE (journalOf (project).exists());
+    EXPECT_EQ (workspace.statuses.back().sentence, "Unsaved changes discarded. The saved project is unchanged.");
+    EXPECT_EQ (workspace.statuses.back().kind, StatusKind::information);
+}
+
+TEST_F (RecoveryJournalTest, AnswersAfterTheWorkspaceOrPackageIsGone)
+{
+    auto project = savedProject ("Song");
+    project.tempoBpm = 123.0;
+    journal (project, packageOf (project));
+    auto workspace = std::make_unique<qvtest::FakeLabWorkspace>();
+    offerRecovery (*workspace, workspace->reference());
+    ASSERT_EQ (workspace->alerts.size(), 1u);
+    auto answer = workspace->alertCallbacks[0];
+
+    packageOf (project).deleteRecursively();
+    answer (1);
+    ASSERT_EQ (workspace->statuses.size(), 1u);
+    EXPECT_EQ (workspace->statuses[0].sentence, "The project folder of the unsaved changes is gone; nothing was restored.");
+    EXPECT_EQ (workspace->statuses[0].kind, StatusKind::error);
+    EXPECT_FALSE (workspace->unsaved);
+
+    workspace.reset(); // the alert outlives its workspace
+    answer (2);
+    EXPECT_TRUE (journalOf (project).existsAsFile());
+}
+} // namespace
