@@ -182,6 +182,8 @@ SessionController::Impl::Impl (SessionController::Listener l, bool isFirstRun, b
         env.postToMessageThread = [] (std::function<void()> delivery) { juce::MessageManager::callAsync (std::move (delivery)); };
 
     clientId = juce::Uuid().toString();
+    if (env.storage != nullptr)
+        env.storage->useArtifactMetadata (&metadata);
 
     if (env.stateFolderOverride.isEmpty() && env.setup != nullptr)
     {
@@ -385,10 +387,10 @@ void SessionController::Impl::handleCommand (const SessionCommand& c)
             cancelActiveJob();
             break;
         case changeGenerationOptionsCommand:
-            state.options = c.options;
-            keepOptionsDraft();
-            markDirty (500);
-            publishView();
+        case chooseSourceFileCommand:
+        case chooseSourceArtifactCommand:
+        case selectForPlayCommand:
+            handleSourceOrPlayCommand (c);
             break;
         case clearGenerationSourceCommand:
             state.source = {};

@@ -2,6 +2,7 @@
 
 #include "engine/EngineHttpClient.h"
 #include "engine/SessionController.h"
+#include "engine/SessionGenerationHost.h"
 
 #include <atomic>
 #include <deque>
@@ -96,5 +97,10 @@ public:
     SessionJobRecord job;
     std::set<juce::String> retrieved;
     juce::var modeDrafts { new juce::DynamicObject() };
+
+    // sounds, sources and drafts
+    ArtifactMetadata metadata;
+    SessionGenerationHost generationHost { *this };
+    void handleSourceOrPlayCommand (const SessionCommand& command);
 };
 } // namespace marrowick

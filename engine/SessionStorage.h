@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/GenerationHost.h"
 #include "engine/SessionView.h"
 
 namespace marrowick
@@ -28,5 +29,8 @@ public:
     // `unreadable` is set when a corrupt file stays where it is; the message is the reader's.
     virtual void restore (const juce::File& stateFolder, bool unsafe, SessionView& state, SessionJobRecord& job,
                           juce::var& modeDrafts, bool& unreadable, juce::String& message) = 0;
+    // The session's artifact metadata, from which the selected sound's record is saved and into
+    // which a restored one goes.
+    virtual void useArtifactMetadata (ArtifactMetadata*) {}
 };
 } // namespace marrowick

@@ -13,10 +13,10 @@ void setStatus (int* httpStatus, int value)
         *httpStatus = value;
 }
 
-void recordPlayFailure (PlayFailure& failure, const juce::String& artifactId)
+void recordPlayFailure (juce::String& failureId, juce::uint64& failureCounter, const juce::String& artifactId)
 {
-    failure.artifactId = artifactId;
-    ++failure.counter;
+    failureId = artifactId;
+    ++failureCounter;
 }
 } // namespace
 
@@ -94,14 +94,15 @@ void ensurePlayable (GenerationHost& host,
                      const juce::String& artifactId,
                      bool quiet,
                      juce::String& userMessage,
-                     PlayFailure& playFailure)
+                     juce::String& playFailureId,
+                     juce::uint64& playFailureCounter)
 {
     const auto found = findSoundItem (lists, artifactId);
     if (! found)
     {
         if (! quiet)
         {
-            recordPlayFailure (playFailure, artifactId);
+            recordPlayFailure (playFailureId, playFailureCounter, artifactId);
             userMessage = "This sound is unavailable. Choose another sound.";
             host.publishView();
         }
@@ -115,7 +116,7 @@ void ensurePlayable (GenerationHost& host,
     if (fetchArtifactAudio (host, copy, nullptr, userMessage))
         updateSoundItem (lists, copy);
     else if (! quiet)
-        recordPlayFailure (playFailure, artifactId);
+        recordPlayFailure (playFailureId, playFailureCounter, artifactId);
     else if (host.isConnected() && ! host.workspaceUnavailable())
         userMessage = remembered;
     host.publishView();

@@ -5,13 +5,6 @@
 
 namespace marrowick
 {
-// The sound whose play request failed last, and how many play requests failed.
-struct PlayFailure
-{
-    juce::String artifactId;
-    juce::uint64 counter = 0;
-};
-
 // Makes the item's audio local (verified cache file, else a download); sets file and cached.
 bool fetchArtifactAudio (GenerationHost& host, SoundItem& item, int* httpStatus, juce::String& userMessage);
 
@@ -24,11 +17,13 @@ bool fetchArtifact (GenerationHost& host,
                     int* httpStatus,
                     juce::String& userMessage);
 
-// The handler of a play request: makes a known sound playable and publishes what changed.
+// The handler of a play request: makes a known sound playable and publishes what changed. A failed
+// request that is not quiet records the sound's id and counts up.
 void ensurePlayable (GenerationHost& host,
                      SoundItemLists& lists,
                      const juce::String& artifactId,
                      bool quiet,
                      juce::String& userMessage,
-                     PlayFailure& playFailure);
+                     juce::String& playFailureId,
+                     juce::uint64& playFailureCounter);
 } // namespace marrowick

@@ -175,6 +175,7 @@ struct Rig
     FakeEngine engine;
     std::shared_ptr<FakeSetup> setup = std::make_shared<FakeSetup>();
     std::shared_ptr<FakeStorage> storage = std::make_shared<FakeStorage>();
+    std::shared_ptr<marrowick::SessionStorage> storageOverride; // a real storage in place of the fake one
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>> (1000.0);
     std::mutex deliveryLock;
     std::vector<std::function<void()>> pending;
@@ -201,7 +202,7 @@ struct Rig
     {
         marrowick::SessionEnvironment env;
         env.setup = setup;
-        env.storage = storage;
+        env.storage = storageOverride != nullptr ? storageOverride : storage;
         auto c = clock;
         env.clock = [c] { return c->load(); };
         env.postToMessageThread = [this] (std::function<void()> delivery) {

@@ -258,34 +258,35 @@ TEST (SoundCache, EnsurePlayable)
     braxel[0].artifactId = id;
     SoundItemLists lists { braxel, library, lab, selected };
     juce::String message { "earlier" };
-    PlayFailure failure;
+    juce::String failureId;
+    juce::uint64 failureCount = 0;
 
-    ensurePlayable (host, lists, juce::String::repeatedString ("9", 64), true, message, failure);
+    ensurePlayable (host, lists, juce::String::repeatedString ("9", 64), true, message, failureId, failureCount);
     EXPECT_EQ (host.publications, 0);
-    EXPECT_EQ (failure.counter, 0u);
+    EXPECT_EQ (failureCount, 0u);
     EXPECT_EQ (message, "earlier");
 
-    ensurePlayable (host, lists, juce::String::repeatedString ("9", 64), false, message, failure);
+    ensurePlayable (host, lists, juce::String::repeatedString ("9", 64), false, message, failureId, failureCount);
     EXPECT_EQ (message, "This sound is unavailable. Choose another sound.");
-    EXPECT_EQ (failure.counter, 1u);
-    EXPECT_EQ (failure.artifactId, juce::String::repeatedString ("9", 64));
+    EXPECT_EQ (failureCount, 1u);
+    EXPECT_EQ (failureId, juce::String::repeatedString ("9", 64));
 
     message = "earlier";
-    ensurePlayable (host, lists, id, false, message, failure);
+    ensurePlayable (host, lists, id, false, message, failureId, failureCount);
     EXPECT_TRUE (braxel[0].cached);
     EXPECT_EQ (braxel[0].file, soundCacheFile (dir.file(), id));
     const int published = host.publications;
-    ensurePlayable (host, lists, id, false, message, failure);
+    ensurePlayable (host, lists, id, false, message, failureId, failureCount);
     EXPECT_EQ (host.publications, published); // already playable: nothing published
 
     // A quiet failure while connected keeps the earlier message; a loud one counts.
     braxel[0].cached = false;
     braxel[0].file.deleteFile();
     host.audio.clear();
-    ensurePlayable (host, lists, id, true, message, failure);
+    ensurePlayable (host, lists, id, true, message, failureId, failureCount);
     EXPECT_EQ (message, "earlier");
-    EXPECT_EQ (failure.counter, 1u);
-    ensurePlayable (host, lists, id, false, message, failure);
+    EXPECT_EQ (failureCount, 1u);
+    ensurePlayable (host, lists, id, false, message, failureId, failureCount);
     EXPECT_EQ (message, "DOWNLOAD FAILED");
-    EXPECT_EQ (failure.counter, 2u);
+    EXPECT_EQ (failureCount, 2u);
 }
