@@ -1,0 +1,20 @@
+#include "audio/EffectDsp.h"
+
+#include "audio/ChannelEqDsp.h"
+#include "audio/StereoFilterDsp.h"
+
+namespace marrowick::lab
+{
+
+// Effect types whose processor this build does not have yet get none: their nodes pass audio
+// through untouched and stay settled.
+std::unique_ptr<EffectDsp> createEffectDsp (const juce::String& kind)
+{
+    if (kind == "channel-eq")
+        return createChannelEqDsp();
+    if (kind == "stereo-filter")
+        return createStereoFilterDsp();
+    return nullptr;
+}
+
+} // namespace marrowick::lab

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+
+namespace marrowick::lab
+{
+
+// Peak meters shared between the audio thread (raising) and a reader (taking). Strip s uses
+// entries 2s and 2s + 1; the master 512 and 513.
+inline constexpr int meteredStrips = 256;
+inline constexpr int masterMeterIndex = 512;
+using MixMeters = std::array<std::atomic<float>, 514>;
+
+// Raises the stored peak to value when value is larger; a reader that took it meanwhile only makes
+// the loop store the new peak.
+inline void raisePeak (std::atomic<float>& peak, float value) noexcept
+{
+    float stored = peak.load (std::memory_order_relaxed);
+    while (value > stored && ! peak.compare_exchange_weak (stored, value, std::memory_order_relaxed))
+    {
+    }
+}
+
+// The peak since the last take, leaving 0.
+inline float takePeak (std::atomic<float>& peak) noexcept { return peak.exchange (0.0f, std::memory_order_relaxed); }
+
+} // namespace marrowick::lab

@@ -1,0 +1,232 @@
+#include "audio/MixSnapshot.h"
+
+#include "audio/NodeCache.h"
+#include "model/EffectCatalogue.h"
+#include "model/ProjectQueries.h"
+
+#include <cmath>
+
+namespace marrowick::lab
+{
+
+namespace
+{
+struct ChannelGains
+{
+    float left = 1.0f;
+    float right = 1.0f;
+};
+
+ChannelGains equalPower (double pan, float g)
+{
+    pan = juce::jlimit (-1.0, 1.0, pan);
+    if (pan == 0.0)
+        return { g, g };
+    const double a = (pan + 1.0) * juce::MathConstants<double>::pi / 4.0;
+    return { (float) (std::cos (a) * std::sqrt (2.0)) * g, (float) (std::sin (a) * std::sqrt (2.0)) * g };
+}
+
+ChannelGains balance (double pan, float g)
+{
+    pan = juce::jlimit (-1.0, 1.0, pan);
+    return { (float) std::min (1.0, 1.0 - pan) * g, (float) std::min (1.0, 1.0 + pan) * g };
+}
+
+ChannelGains panLaw (bool mono, double pan, float g) { return mono ? equalPower (pan, g) : balance (pan, g); }
+
+int32_t curveIndex (const juce::String& name)
+{
+    if (name == "equal-power")
+        return 1;
+    if (name == "s-curve")
+        return 2;
+    return 0;
+}
+
+bool hasTimeBasedEffect (const std::vector<InsertSlot>& inserts)
+{
+    for (const auto& s : inserts)
+        if (! s.bypass && (s.kind == "delay" || s.kind == "chorus" || s.kind == "reverb"))
+            return true;
+    return false;
+}
+
+// A copy of the chain with tempo-synced delay times resolved at the project tempo.
+std::vector<InsertSlot> tempoConverted (const std::vector<InsertSlot>& inserts, const Project& project)
+{
+    auto converted = inserts;
+    const auto* delay = findEffectType ("delay");
+    if (delay == nullptr)
+        return converted;
+    double tempo = project.tempoBpm.value_or (120.0);
+    if (! (tempo > 0.0))
+        tempo = 120.0;
+    const int timeIndex = delay->paramIndex ("timeMs");
+    for (auto& slot : converted)
+    {
+        if (slot.kind != "delay" || parameterValue (slot, "sync") < 0.5f)
+            continue;
+        if (timeIndex < 0 || (size_t) timeIndex >= slot.parameters.size())
+            continue;
+        const int division = juce::jlimit (0, 11, (int) std::nearbyint (parameterValue (slot, "division")));
+        slot.parameters[(size_t) timeIndex] = (float) (delayDivisionBeats (division) * 60000.0 / tempo);
+    }
+    return converted;
+}
+
+struct ClipBinder
+{
+    const Project& project;
+    const DecodedAssetMap& assets;
+
+    // The voice for a clip, or nothing when its asset record or decoded audio is missing.
+    std::optional<MixClip> bind (const Clip& clip, const std::vector<Crossfade>& fades, int32_t stripIndex) const
+    {
+        const auto key = clipAudioSha256 (clip);
+        const auto* record = findAsset (project, clip.assetSha256);
+        if (key.isEmpty() || record == nullptr)
+            return std::nullopt;
+        const auto decoded = assets.find (key);
+        if (decoded == assets.end() || decoded->second == nullptr || decoded->second->frames <= 0 || decoded->second->channels <= 0)
+            return std::nullopt;
+
+        MixClip voice;
+        voice.asset = decoded->second;
+        voice.startFrame = clip.timelineStartFrame;
+        voice.lengthFrames = clip.timelineDurationFrames;
+        voice.sourceOffset = isPitchTimeActive (clip) ? 0 : convertFrames (clip.sourceInFrame, record->sampleRate, project.projectSampleRate);
+        voice.fadeInFrames = clip.fadeInFrames;
+        voice.fadeOutFrames = clip.fadeOutFrames;
+        voice.curve = curveIndex (clip.fadeCurve);
+        voice.gain = gainFromDb (clip.gainDb);
+        for (const auto& f : fades)
+        {
+            voice.fadeInCentred = voice.fadeInCentred || f.secondClipId == clip.clipId;
+            voice.fadeOutCentred = voice.fadeOutCentred || f.firstClipId == clip.clipId;
+        }
+        voice.stripIndex = stripIndex;
+        return voice;
+    }
+};
+
+bool usesGraph (const Project& p)
+{
+    if (! p.masterInserts.empty() || p.masterEq.on)
+        return true;
+    for (const auto& t : p.tracks)
+        if (! t.inserts.empty() || t.channelEq.on)
+            return true;
+    return false;
+}
+
+std::shared_ptr<EffectNode> eqNodeFor (NodeCache& cache, const juce::String& key, const ChannelEq& eq)
+{
+    if (eq.on || cache.findNode ("eq:" + key) != nullptr)
+        return cache.channelEqNode (key, eq);
+    return nullptr;
+}
+} // namespace
+
+float gainFromDb (double db)
+{
+    if (db <= -120.0)
+        return 0.0f;
+    return (float) std::pow (10.0, db / 20.0);
+}
+
+std::shared_ptr<MixSnapshot> buildMixSnapshot (const Project& project, const DecodedAssetMap& assets, NodeCache* givenCache, bool dry)
+{
+    auto snapshot = std::make_shared<MixSnapshot>();
+    auto& s = *snapshot;
+    s.sampleRate = project.projectSampleRate;
+    s.lengthFrames = projectEndFrame (project);
+    s.revision = project.revision;
+
+    bool anySolo = false;
+    for (const auto& t : project.tracks)
+        anySolo = anySolo || t.solo;
+    const auto isSilent = [anySolo] (const Track& t) { return t.mute || (anySolo && ! t.solo); };
+
+    s.masterGain = gainFromDb (project.masterGainDb);
+    s.graph = ! dry && usesGraph (project);
+
+    std::unique_ptr<NodeCache> temporary;
+    NodeCache* cache = dry ? nullptr : givenCache;
+    if (! dry && s.graph && cache == nullptr)
+    {
+        temporary = std::make_unique<NodeCache> (false);
+        cache = temporary.get();
+    }
+    if (cache != nullptr)
+        cache->beginBuild ((double) s.sampleRate);
+
+    const ClipBinder binder { project, assets };
+    for (size_t i = 0; i < project.tracks.size(); ++i)
+    {
+        const auto& track = project.tracks[i];
+        const bool silent = isSilent (track);
+        const auto fades = trackCrossfades (track);
+
+        if (s.graph)
+        {
+            MixStrip strip;
+            strip.index = (int32_t) i;
+            strip.inserts = cache->insertChain (track.trackId, tempoConverted (track.inserts, project));
+            if (hasTimeBasedEffect (track.inserts))
+                s.tailFrames = (int64_t) project.projectSampleRate * 10;
+            strip.eq = eqNodeFor (*cache, track.trackId, track.channelEq);
+            strip.state = cache->stripState (track.trackId);
+            strip.firstClip = s.clips.size();
+            for (const auto& clip : track.clips)
+            {
+                if (auto voice = binder.bind (clip, fades, (int32_t) i))
+                {
+                    strip.allMono = strip.allMono && voice->asset->channels == 1;
+                    s.clips.push_back (std::move (*voice));
+                }
+                else if (! silent)
+                {
+                    s.missingClipIds.push_back (clip.clipId);
+                }
+            }
+            strip.endClip = s.clips.size();
+            const auto gains = panLaw (strip.allMono, track.pan, silent ? 0.0f : gainFromDb (track.gainDb));
+            strip.gainLeft = gains.left;
+            strip.gainRight = gains.right;
+            s.strips.push_back (std::move (strip));
+        }
+        else if (! silent)
+        {
+            const float g = gainFromDb (track.gainDb);
+            for (const auto& clip : track.clips)
+            {
+                if (auto voice = binder.bind (clip, fades, (int32_t) i))
+                {
+                    const auto gains = panLaw (voice->asset->channels == 1, track.pan, g);
+                    voice->gainLeft = gains.left;
+                    voice->gainRight = gains.right;
+                    s.clips.push_back (std::move (*voice));
+                }
+                else
+                {
+                    s.missingClipIds.push_back (clip.clipId);
+                }
+            }
+        }
+    }
+
+    if (s.graph)
+    {
+        s.masterInserts = cache->insertChain (masterChannelId, tempoConverted (project.masterInserts, project));
+        if (hasTimeBasedEffect (project.masterInserts))
+            s.tailFrames = (int64_t) project.projectSampleRate * 10;
+        s.masterEq = eqNodeFor (*cache, masterChannelId, project.masterEq);
+        s.masterState = cache->stripState (masterChannelId);
+    }
+
+    if (cache != nullptr)
+        cache->prune();
+    return snapshot;
+}
+
+} // namespace marrowick::lab

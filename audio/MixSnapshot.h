@@ -1,0 +1,95 @@
+#pragma once
+
+#include "audio/DecodedAsset.h"
+#include "audio/EffectNode.h"
+#include "audio/MixMeters.h"
+#include "audio/MixStripState.h"
+#include "model/Project.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace marrowick::lab
+{
+
+class NodeCache;
+
+// Decoded media keyed by content id (an asset's SHA-256, or a clip's processed pitch/time audio).
+using DecodedAssetMap = std::map<juce::String, std::shared_ptr<const DecodedAsset>>;
+
+// One voice: a clip bound to its decoded audio, positions in project frames, gains linear.
+struct MixClip
+{
+    std::shared_ptr<const DecodedAsset> asset;
+    int64_t startFrame = 0;
+    int64_t lengthFrames = 0;
+    int64_t sourceOffset = 0;  // frame of the decoded audio that sounds at startFrame
+    int64_t fadeInFrames = 0;
+    int64_t fadeOutFrames = 0;
+    float gain = 1.0f;
+    float gainLeft = 1.0f;
+    float gainRight = 1.0f;
+    int32_t curve = 0;  // 0 linear, 1 equal-power, 2 s-curve
+    bool fadeInCentred = false;
+    bool fadeOutCentred = false;
+    int32_t stripIndex = 0;
+};
+
+// One track of a graph snapshot.
+struct MixStrip
+{
+    int32_t index = 0;
+    size_t firstClip = 0;
+    size_t endClip = 0;
+    bool allMono = true;
+    float gainLeft = 1.0f;
+    float gainRight = 1.0f;
+    std::vector<std::shared_ptr<EffectNode>> inserts;
+    std::shared_ptr<EffectNode> eq;
+    std::shared_ptr<StripState> state;
+};
+
+// A ready-to-play, immutable description of the mix. Rendering allocates, locks and frees nothing;
+// the last reference must be dropped off the audio thread.
+struct MixSnapshot
+{
+    static constexpr int32_t blockFrames = 256;
+
+    int32_t sampleRate = 44100;
+    int64_t lengthFrames = 0;
+    int64_t revision = 0;
+    std::vector<MixClip> clips;
+    std::vector<juce::String> missingClipIds;
+    float masterGain = 1.0f;
+    bool graph = false;
+    std::vector<MixStrip> strips;
+    std::vector<std::shared_ptr<EffectNode>> masterInserts;
+    std::shared_ptr<EffectNode> masterEq;
+    std::shared_ptr<StripState> masterState;
+    int64_t tailFrames = 0;
+    bool includeTail = false;
+
+    // Fills left and right (which may be the same buffer, for a mono output) with frames timeline
+    // frames from startFrame, in blocks of at most 256. meters may be null.
+    void render (int64_t startFrame, float* left, float* right, int32_t frames, MixMeters* meters) const noexcept;
+
+    // Resets every effect node and marks every strip state uninitialised.
+    void reset() const noexcept;
+
+private:
+    void renderSimpleBlock (int64_t blockStart, float* left, float* right, int32_t n, MixMeters* meters) const noexcept;
+    void renderGraphBlock (int64_t blockStart, float* left, float* right, int32_t n, MixMeters* meters) const noexcept;
+};
+
+// -120 dB or less is silence; any other value v is 10^(v/20).
+float gainFromDb (double db);
+
+// Fade shape at x in [0, 1] (clamped): 0 linear, 1 equal-power, 2 s-curve.
+float fadeGain (int32_t curve, double x);
+
+// Never fails: clips whose media is not available are listed in missingClipIds. cache may be null;
+// dry builds without effects.
+std::shared_ptr<MixSnapshot> buildMixSnapshot (const Project& project, const DecodedAssetMap& assets, NodeCache* cache, bool dry);
+
+} // namespace marrowick::lab

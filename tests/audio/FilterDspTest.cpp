@@ -1,0 +1,149 @@
+#include "audio/ChannelEqDsp.h"
+#include "audio/StereoFilterDsp.h"
+#include "model/EffectCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace marrowick::lab;
+
+namespace
+{
+std::vector<float> noise (int n, int seed)
+{
+    juce::Random r (seed);
+    std::vector<float> x ((size_t) n);
+    for (auto& v : x)
+        v = r.nextFloat() * 2.0f - 1.0f;
+    return x;
+}
+
+std::unique_ptr<EffectDsp> prepared (const juce::String& kind, const std::vector<float>& values, double rate = 48000.0)
+{
+    auto dsp = createEffectDsp (kind);
+    dsp->prepare (rate);
+    dsp->setParams (values.data(), (int32_t) values.size());
+    dsp->reset();
+    return dsp;
+}
+
+double rms (const std::vector<float>& x, size_t from)
+{
+    double e = 0.0;
+    for (size_t i = from; i < x.size(); ++i)
+        e += (double) x[i] * x[i];
+    return std::sqrt (e / (double) (x.size() - from));
+}
+
+std::vector<float> sine (double hz, int n, double rate = 48000.0)
+{
+    std::vector<float> x ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        x[(size_t) i] = (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate);
+    return x;
+}
+} // namespace
+
+TEST (ChannelEqDsp, FlatBandsPassBitForBitAndShortVectorsAreIgnored)
+{
+    ChannelEq flat;
+    flat.bands[1].q = 0.01;
+    flat.bands[2].frequencyHz = 30000.0;
+    auto dsp = prepared ("channel-eq", channelEqParameters (flat));
+    auto left = noise (512, 1), right = noise (512, 2);
+    const auto l0 = left, r0 = right;
+    dsp->process (left.data(), right.data(), 512);
+    EXPECT_EQ (left, l0);
+    EXPECT_EQ (right, r0);
+
+    auto values = channelEqParameters (flat);
+    values[4] = 12.0f;
+    dsp->setParams (values.data(), 11);  // too few: unchanged
+    dsp->process (left.data(), right.data(), 512);
+    EXPECT_EQ (left, l0);
+}
+
+TEST (ChannelEqDsp, MagnitudeMatchesTheProcessorAndClampsItsInputs)
+{
+    ChannelEq eq;
+    EXPECT_EQ (channelEqMagnitudeDb (eq, 1000.0, 48000.0), 0.0);
+    eq.bands[1] = { 1000.0, 6.0, 1.0 };
+    EXPECT_NEAR (channelEqMagnitudeDb (eq, 1000.0, 48000.0), 6.0, 1e-9);
+
+    auto dsp = prepared ("channel-eq", channelEqParameters (eq));
+    auto left = sine (1000.0, 48000), right = left;
+    const double before = rms (left, 24000);
+    dsp->process (left.data(), right.data(), 48000);
+    EXPECT_NEAR (20.0 * std::log10 (rms (left, 24000) / before), 6.0, 0.05);
+
+    // Frequencies above 0.49 fs act at 0.49 fs, and a Q below 0.05 acts as 0.05.
+    const auto a = designEqBand (EqBandShape::peaking, 44100.0, 30000.0, 3.0, 0.01);
+    const auto b = designEqBand (EqBandShape::peaking, 44100.0, 21609.0, 3.0, 0.05);
+    EXPECT_DOUBLE_EQ (a.b0, b.b0);
+    EXPECT_DOUBLE_EQ (a.a2, b.a2);
+}
+
+TEST (StereoFilterDsp, CleanIgnoresDriveAndShortVectorsAreIgnored)
+{
+    auto values = findEffectType ("stereo-filter")->defaultParameters();
+    auto driven = values;
+    driven[3] = 1.0f;
+    auto a = prepared ("stereo-filter", values), b = prepared ("stereo-filter", driven);
+    auto l1 = noise (256, 3), r1 = noise (256, 4), l2 = l1, r2 = r1;
+    a->process (l1.data(), r1.data(), 256);
+    b->process (l2.data(), r2.data(), 256);
+    EXPECT_EQ (l1, l2);
+
+    auto c = prepared ("stereo-filter", values);
+    auto changed = values;
+    changed[5] = 0.0f;
+    c->setParams (changed.data(), 5);
+    auto l3 = noise (256, 3), r3 = noise (256, 4);
+    c->process (l3.data(), r3.data(), 256);
+    EXPECT_EQ (l3, l1);
+}
+
+TEST (StereoFilterDsp, ResponsesAndMagnitudes)
+{
+    // Band pass at resonance 1 peaks near +28 dB (Q 25) at the cutoff.
+    EXPECT_NEAR (stereoFilterMagnitudeDb (2, 1000.0, 1.0, 1000.0, 48000.0), 20.0 * std::log10 (25.0), 1e-6);
+    EXPECT_NEAR (stereoFilterMagnitudeDb (0, 1000.0, 0.0, 1000.0, 48000.0), 20.0 * std::log10 (0.5), 1e-6);
+    EXPECT_EQ (stereoFilterMagnitudeDb (7, 2000.0, 0.3, 500.0, 48000.0), stereoFilterMagnitudeDb (4, 2000.0, 0.3, 500.0, 48000.0));
+
+    auto values = findEffectType ("stereo-filter")->defaultParameters();
+    values[0] = 1.0f;    // high pass
+    values[1] = 2000.0f;
+    auto dsp = prepared ("stereo-filter", values);
+    auto left = sine (100.0, 48000), right = left;
+    dsp->process (left.data(), right.data(), 48000);
+    EXPECT_NEAR (20.0 * std::log10 (rms (left, 24000) / rms (sine (100.0, 48000), 24000)),
+                 stereoFilterMagnitudeDb (1, 2000.0, values[2], 100.0, 48000.0), 0.2);
+}
+
+TEST (StereoFilterDsp, CutoffChangesGlideWhileTheFirstValuesJump)
+{
+    auto low = findEffectType ("stereo-filter")->defaultParameters();
+    low[1] = 200.0f;
+    auto high = low;
+    high[1] = 10000.0f;
+
+    auto gliding = prepared ("stereo-filter", low);
+    auto warmL = noise (4800, 5), warmR = noise (4800, 6);
+    gliding->process (warmL.data(), warmR.data(), 4800);
+    gliding->setParams (high.data(), 6);
+    auto fresh = prepared ("stereo-filter", high);  // created at the new cutoff: no glide
+    auto warmL2 = noise (4800, 5), warmR2 = noise (4800, 6);
+    fresh->process (warmL2.data(), warmR2.data(), 4800);
+
+    auto a = noise (48000, 7), b = a, ra = noise (48000, 8), rb = ra;
+    gliding->process (a.data(), ra.data(), 48000);
+    fresh->process (b.data(), rb.data(), 48000);
+    double early = 0.0, late = 0.0;
+    for (size_t i = 0; i < 480; ++i)
+        early = std::max (early, (double) std::abs (a[i] - b[i]));
+    for (size_t i = 47000; i < 48000; ++i)
+        late = std::max (late, (double) std::abs (a[i] - b[i]));
+    EXPECT_GT (early, 0.05);  // still well below the new cutoff during the first 10 ms
+    EXPECT_LT (late, 1e-3);   // converged after a second
+}

@@ -1,0 +1,123 @@
+#include "AllocationCounter.h"
+#include "MixFixtures.h"
+
+#include "audio/NodeCache.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace mixtest;
+
+namespace
+{
+// A mix that uses everything the renderer does: crossfaded clips, fades, pan, inserts with and
+// without processors, channel EQs, master inserts and EQ.
+MixFixture fullMix()
+{
+    MixFixture f;
+    f.addAsset (decoded (1, 1, 48000, 48000, [] (int, int64_t i) { return std::sin ((float) i * 0.01f); }));
+    f.addAsset (decoded (2, 2, 48000, 48000, [] (int c, int64_t i) { return c == 0 ? 0.3f : std::cos ((float) i * 0.02f); }));
+    for (int t = 0; t < 4; ++t)
+    {
+        auto& track = f.addTrack();
+        track.pan = -0.75 + 0.5 * t;
+        auto a = MixFixture::clip (10 * t, shaOf (1 + t % 2), 0, 20000);
+        auto b = MixFixture::clip (10 * t + 1, shaOf (2 - t % 2), 19000, 20000);
+        a.fadeOutFrames = b.fadeInFrames = 1000;
+        a.fadeCurve = b.fadeCurve = "equal-power";
+        b.fadeOutFrames = 300;
+        track.clips = { a, b };
+        track.inserts = { MixFixture::insert ("stereo-filter", 10 * t), MixFixture::insert ("reverb", 10 * t + 1) };
+        track.channelEq.on = true;
+        track.channelEq.bands[1].gainDb = 4.0;
+    }
+    f.project.masterInserts = { MixFixture::insert ("stereo-filter", 99) };
+    f.project.masterEq.on = true;
+    f.project.masterEq.bands[3].gainDb = -3.0;
+    return f;
+}
+} // namespace
+
+TEST (RealTimeRender, RenderingAllocatesAndFreesNothing)
+{
+    {
+        qvtest::AllocationScope probe;  // the counter itself sees allocations
+        auto* probeValue = new int (1);
+        asm volatile ("" : : "g"(probeValue) : "memory");  // keeps the pair from being optimised away
+        delete probeValue;
+        ASSERT_EQ (probe.allocations(), 1u);
+        ASSERT_EQ (probe.frees(), 1u);
+    }
+    for (bool graph : { true, false })
+    {
+        auto f = fullMix();
+        if (! graph)
+        {
+            for (auto& t : f.project.tracks)
+            {
+                t.inserts.clear();
+                t.channelEq.on = false;
+            }
+            f.project.masterInserts.clear();
+            f.project.masterEq.on = false;
+        }
+        NodeCache cache (true);
+        auto snapshot = f.build (&cache);
+        ASSERT_EQ (snapshot->graph, graph);
+        std::vector<float> left (1000), right (1000);
+        MixMeters meters {};
+
+        qvtest::AllocationScope scope;
+        for (int64_t start = 0; start < 40000; start += 1000)
+            snapshot->render (start, left.data(), right.data(), 1000, &meters);
+        snapshot->render (0, left.data(), left.data(), 700, &meters);
+        snapshot->reset();
+        EXPECT_EQ (scope.allocations(), 0u) << graph;
+        EXPECT_EQ (scope.frees(), 0u) << graph;
+    }
+}
+
+// Parameter and bypass changes from another thread while the audio side renders; run under
+// ThreadSanitizer by scripts/test-tsan.sh.
+TEST (RealTimeRender, ConcurrentParameterChangesReachTheAudioSide)
+{
+    auto f = fullMix();
+    NodeCache cache (true);
+    auto snapshot = f.build (&cache);
+    auto node = snapshot->strips[0].inserts[0];
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&] {
+        std::vector<float> left (256), right (256);
+        MixMeters meters {};
+        for (int64_t pos = 0; ! stop.load(); pos = (pos + 256) % 40000)
+        {
+            snapshot->render (pos, left.data(), right.data(), 256, &meters);
+            ++blocks;
+        }
+    });
+
+    auto values = findEffectType ("stereo-filter")->defaultParameters();
+    for (int i = 0; i < 2000; ++i)
+    {
+        values[1] = 100.0f + (float) (i % 50) * 100.0f;
+        node->setParams (values);
+        node->bypass.store (i % 7 == 0);
+        node->takePeakIn();
+        snapshot->strips[1].eq->takePeakOut();
+    }
+    // The last values are handed over at the next block.
+    values[5] = 0.0f;
+    node->setParams (values);
+    node->bypass.store (false);
+    const int seen = blocks.load();
+    while (blocks.load() < seen + 3)
+        std::this_thread::yield();
+    stop.store (true);
+    audio.join();
+    EXPECT_FALSE (node->paramsDirty.load());
+    EXPECT_EQ (node->params[5].load(), 0.0f);
+}
