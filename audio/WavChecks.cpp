@@ -54,8 +54,13 @@ std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::File& file)
     auto* stream = new ShortReadCheckingStream (std::move (in));
     juce::WavAudioFormat format;
     std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (stream, true));
-    if (reader != nullptr)
-        clearShortRead (*reader); // the header scan may read to the end of a valid file
+    if (reader == nullptr)
+        return {};
+    // The framework decodes only these sample sizes; for any other it leaves the samples unwritten.
+    const auto bits = reader->bitsPerSample;
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return {};
+    clearShortRead (*reader); // the header scan may read to the end of a valid file
     return reader;
 }
 

@@ -55,6 +55,8 @@ TEST_F (MediaImportTest, FixturesGiveTheirExactOutcome)
     truncated.dataBytesCut = 1000;
     WavSpec silentWithChunk = spec (1, 44100, 0);
     silentWithChunk.extraChunk = true;
+    WavSpec twelveBits = spec (1, 44100, 1000);
+    twelveBits.bitsField = 12;
     juce::MemoryOutputStream flac;
     flac.write ("fLaC", 4);
     for (int i = 0; i < 200; ++i)
@@ -77,6 +79,7 @@ TEST_F (MediaImportTest, FixturesGiveTheirExactOutcome)
         { "header-only.wav", qvtest::makeWav (spec (1, 44100, 0)), "The WAV file size is not supported.", 0 },
         { "silent.wav", qvtest::makeWav (silentWithChunk), "The WAV file has no audio.", 0 },
         { "flac.wav", flac.getMemoryBlock(), "Not a readable WAV file.", 0 },
+        { "twelve-bit.wav", qvtest::makeWav (twelveBits), "Not a readable WAV file.", 0 },
         { "truncated.wav", qvtest::makeWav (truncated), "The WAV file could not be decoded.", 0 },
         { "sound.aiff", qvtest::makeWav (spec (1, 44100, 1000)), "Choose a WAV file.", 0 },
     };
@@ -118,6 +121,15 @@ TEST_F (MediaImportTest, SizeAndLengthLimits)
     auto tiny = qvtest::makeWav (spec (1, 44100, 0));
     tiny.append ("x", 1);
     EXPECT_NE (importWav (source ("tiny.wav", tiny), project()).error, "The WAV file size is not supported.");
+}
+
+TEST_F (MediaImportTest, LongProjectPathsAreFineOnThisSystem)
+{
+    // Windows refuses paths of 259 characters and more; this system does not.
+    const auto deep = temp / (juce::String::repeatedString ("p", 200) + ".kestrap");
+    const auto result = importWav (source ("a.wav", qvtest::makeWav (spec (1, 44100, 100))), deep);
+    EXPECT_TRUE (result.ok) << result.error;
+    EXPECT_GE (deep.getChildFile (result.path + ".part").getFullPathName().length(), 259);
 }
 
 TEST_F (MediaImportTest, SecondImportReusesAndAWrongFileIsReplaced)

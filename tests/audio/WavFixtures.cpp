@@ -18,7 +18,7 @@ juce::MemoryBlock makeWav (const WavSpec& spec)
     out.writeInt (spec.sampleRate);
     out.writeInt (spec.sampleRate * spec.channels * bytesPerSample);
     out.writeShort ((short) (spec.channels * bytesPerSample));
-    out.writeShort ((short) (bytesPerSample * 8));
+    out.writeShort ((short) (spec.bitsField != 0 ? spec.bitsField : bytesPerSample * 8));
     if (spec.extraChunk)
     {
         out.write ("LIST", 4);

@@ -17,6 +17,7 @@ struct WavSpec
     std::function<float (juce::int64 frame, int channel)> sample = [] (juce::int64, int) { return 0.25f; };
     juce::int64 dataBytesCut = 0;                                // bytes left off the end of the data
     bool extraChunk = false;                                     // a "LIST" chunk before the data
+    int bitsField = 0;                                           // written as the bits per sample when not 0
 };
 
 juce::MemoryBlock makeWav (const WavSpec& spec);
