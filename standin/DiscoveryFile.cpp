@@ -8,7 +8,7 @@ namespace marrowick::standin
 std::string DiscoveryRecord::toJson() const
 {
     return "{\"schemaVersion\":1,\"port\":" + std::to_string (port) + ",\"token\":" + jsonQuoted (token)
-           + ",\"instanceId\":" + jsonQuoted (instanceId) + ",\"pid\":" + std::to_string (pid)
+           + (instanceId.empty() ? std::string() : ",\"instanceId\":" + jsonQuoted (instanceId)) + ",\"pid\":" + std::to_string (pid)
            + ",\"codeHash\":" + jsonQuoted (codeHash) + "}\n";
 }
 
@@ -38,10 +38,17 @@ bool publishDiscovery (const juce::File& file, const DiscoveryRecord& record)
     return file.getParentDirectory().createDirectory() && replaceFileAtomically (file, record.toJson());
 }
 
-void withdrawDiscovery (const juce::File& file, const std::string& instanceId)
+pid_t publisherOf (const juce::File& file)
 {
-    DiscoveryRecord current;
-    if (DiscoveryRecord::read (file, current) && current.instanceId == instanceId)
+    if (! file.existsAsFile() || file.getSize() > 16384)
+        return 0;
+    const auto pid = juce::JSON::parse (file.loadFileAsString())["pid"];
+    return pid.isInt() || pid.isInt64() ? (pid_t) (juce::int64) pid : 0;
+}
+
+void withdrawDiscovery (const juce::File& file, pid_t publisher)
+{
+    if (publisherOf (file) == publisher)
         file.deleteFile();
 }
 } // namespace marrowick::standin

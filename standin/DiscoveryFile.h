@@ -25,6 +25,8 @@ juce::File discoveryFileIn (const juce::File& localAppData);
 
 // Written beside the target and moved over it, so a reader never sees a partial record.
 bool publishDiscovery (const juce::File& file, const DiscoveryRecord& record);
-// Removes the record only while it still names this engine run (a newer engine's record stays).
-void withdrawDiscovery (const juce::File& file, const std::string& instanceId);
+// The "pid" of whatever record is there (0 when none can be read), valid or not.
+pid_t publisherOf (const juce::File& file);
+// Removes the record only while it still names this engine process (a newer engine's record stays).
+void withdrawDiscovery (const juce::File& file, pid_t publisher);
 } // namespace marrowick::standin

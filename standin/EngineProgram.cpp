@@ -47,6 +47,8 @@ DiscoveryRecord discoveryOf (const EngineContext& context)
         record.port = (int) switches.number ("discoveryPort", record.port);
     if (switches.has ("discoveryTokenNewline"))
         record.token += "\nsecond-line";
+    if (switches.has ("discoveryNoInstanceId"))
+        record.instanceId.clear();
     return record;
 }
 
@@ -153,7 +155,7 @@ int runEngine (const std::vector<std::string>& arguments)
     }
     server.stop();
     serving.join();
-    withdrawDiscovery (context.discoveryFile, context.instanceId());
+    withdrawDiscovery (context.discoveryFile, ::getpid());
     std::cerr << "orvex-standin engine: stopped\n";
     return 0;
 }

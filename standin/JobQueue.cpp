@@ -9,6 +9,7 @@
 #include "standin/WavCodec.h"
 
 #include <cmath>
+#include <unistd.h>
 
 namespace marrowick::standin
 {
@@ -286,6 +287,8 @@ void JobQueue::run (const std::shared_ptr<Job>& job)
         if (std::find (job->artifacts.begin(), job->artifacts.end(), id) == job->artifacts.end())
             job->artifacts.push_back (id);
         job->variantsDone = variant + 1;
+        if (switches.has ("dieAfterVariant") && switches.number ("dieAfterVariant", 0) == variant + 1)
+            ::_exit (137); // a crash mid-job: the record stays, the finished variants are stored
     }
     finish ("succeeded");
 }

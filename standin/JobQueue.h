@@ -19,7 +19,7 @@ class ArtifactStore;
 // The engine's jobs: submissions are checked and queued at once (a submission never waits for
 // synthesis), one worker runs them in turn and publishes each variant as soon as its WAV and record
 // are stored. Jobs live in memory only. Switches: variantMs=n (time per variant, default 300),
-// queueFull, jobFail=CODE, jobFailAfter=k [jobFailCode=CODE], jobLost, audioMissing,
+// queueFull, jobFail=CODE, jobFailAfter=k [jobFailCode=CODE], jobLost, audioMissing, dieAfterVariant=k,
 // jobIdLong, jobIdDot, artifactFormat=notWav|threeChannels, qcFlags=a|b, backend=name.
 class JobQueue
 {

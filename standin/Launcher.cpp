@@ -101,9 +101,13 @@ Reply startOrReuse (const juce::File& installation, const LauncherSettings& sett
         int exitCode = 0;
         if (platform::waitForProcessExit (pid, std::chrono::milliseconds (0), &exitCode))
             return failure ("ENGINE_EXITED", "the engine exited with " + std::to_string (exitCode) + " before publishing");
-        DiscoveryRecord published;
-        if (DiscoveryRecord::read (discovery, published) && published.pid == pid && engineAnswers (published))
-            return { 0, {}, {}, discovery };
+        if (publisherOf (discovery) == pid)
+        {
+            DiscoveryRecord published;
+            // A record that a fault switch spoiled is passed on as it is: judging it is the client's part.
+            if (! DiscoveryRecord::read (discovery, published) || engineAnswers (published))
+                return { 0, {}, {}, discovery };
+        }
         if (std::chrono::steady_clock::now() >= deadline)
         {
             killProcess (pid);

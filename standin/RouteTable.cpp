@@ -42,7 +42,7 @@ void RouteTable::remove (const std::string& route, const std::string& pattern, A
 bool RouteTable::applyFaults (const std::string& route, httplib::Response& response)
 {
     auto& switches = context.switches;
-    if (switches.consume ("stall." + route))
+    if (switches.consume ("stall." + route) || (route != "control" && switches.consume ("hang")))
     {
         context.waitWhileRunning (std::chrono::minutes (10));
         replyError (response, 503, "STOPPING", "engine stopping");

@@ -23,6 +23,7 @@ juce::var object (std::initializer_list<std::pair<const char*, juce::var>> membe
 //   status.<route>=n [code.<route>=C message.<route>=M]                   reply n with that error
 //   malformed.<route>                broken JSON       oversized.<route>[=bytes]  a reply over 4 MiB
 //   dieOnRequest=n                   the engine process ends on its n-th request
+//   hang                             every route but the controls stalls (an engine that stops answering)
 // Each of these may be limited to a number of uses with times.<switch>=n.
 class RouteTable
 {

@@ -216,3 +216,57 @@ TEST (StandinEngineSession, RequestLogKeepsHeadersAndBodiesButNoSecrets)
     EXPECT_FALSE (engine.installation.runFolder.getChildFile ("engine.log").loadFileAsString().contains (client.token));
 }
 } // namespace
+
+namespace
+{
+TEST (StandinEngineSession, DiscoveryFaultsArePublishedForTheClientToJudge)
+{
+    struct Case
+    {
+        const char* faults;
+        std::function<void (const juce::var&)> check;
+    };
+    const std::vector<Case> cases {
+        { "discoveryPort=0", [] (const auto& r) { EXPECT_EQ ((int) r["port"], 0); } },
+        { "discoveryTokenNewline", [] (const auto& r) { EXPECT_TRUE (r["token"].toString().containsChar ('\n')); } },
+        { "discoveryNoInstanceId", [] (const auto& r) { EXPECT_FALSE (r.hasProperty ("instanceId")); } },
+        { "discoveryCodeHash=0000", [] (const auto& r) { EXPECT_EQ (r["codeHash"].toString(), "0000"); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.faults);
+        StandinInstallation e;
+        e.faults = c.faults;
+        const auto run = e.launch();
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        c.check (e.record());
+    }
+}
+
+TEST (StandinEngineSession, LeaseReplyFaults)
+{
+    RunningEngine engine ("leaseInstance=other-instance,leaseToken=short");
+    auto& client = *engine.client;
+    const auto lease = client.lease();
+    EXPECT_EQ (lease["instanceId"].toString(), "other-instance");
+    EXPECT_EQ (lease["sessionToken"].toString().length(), 63);
+
+    ASSERT_TRUE (client.setSwitches (R"({"leaseId":"empty"})"));
+    EXPECT_TRUE (client.lease()["leaseId"].toString().isEmpty());
+    ASSERT_TRUE (client.setSwitches (R"({"leaseId":"nonhex","leaseless":"1"})"));
+    EXPECT_TRUE (client.lease()["leaseId"].toString().startsWith ("lease-"));
+    client.leaseId.clear(); // a client sends no lease headers then
+    EXPECT_EQ (client.get ("/v1/health")->status, 200) << "the lenient mode needs no lease headers";
+}
+
+TEST (StandinEngineSession, AHangingEngineStillTakesControls)
+{
+    RunningEngine engine ("hang");
+    auto& client = *engine.client;
+    client.client.set_read_timeout (0, 300 * 1000);
+    EXPECT_FALSE (client.lease());
+    client.client.set_read_timeout (5, 0);
+    EXPECT_TRUE (client.setSwitches (R"({"hang":null})"));
+    EXPECT_TRUE (client.lease().isObject());
+}
+} // namespace

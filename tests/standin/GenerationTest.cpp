@@ -449,3 +449,96 @@ TEST (StandinGeneration, BounceTakesTheRenderIntoTheLibraryUnchanged)
     EXPECT_FALSE (EngineClient::json (old)["error"].isObject()) << "an engine without bounce gives no code";
 }
 } // namespace
+
+namespace
+{
+TEST (StandinGeneration, ReplyShapeFaults)
+{
+    Generation g;
+    const auto id = g.generate (textRequest (1))[0];
+    struct Case
+    {
+        const char* switches;
+        std::function<void (Generation&)> check;
+    };
+    const std::vector<Case> cases {
+        { R"({"submitNoJobId":"1"})", [] (auto& g)
+          {
+              const auto reply = g.submit (textRequest (2));
+              EXPECT_EQ (reply->status, 202);
+              EXPECT_FALSE (EngineClient::json (reply).hasProperty ("jobId"));
+          } },
+        { R"({"jobIdDot":"1"})", [] (auto& g) { EXPECT_TRUE (juce::String (g.submitOk (textRequest (3))).contains (".")); } },
+        { R"({"jobRequestId":"ffff","jobArtifactNoise":"1"})", [id] (auto& g)
+          {
+              const auto job = g.waitEnded (g.submitOk (textRequest (4)));
+              EXPECT_EQ (job["requestId"].toString(), "ffff");
+              EXPECT_EQ (job["artifacts"].size(), 3);
+              EXPECT_EQ (job["artifacts"][2].toString(), "NOT-A-CONTENT-ID");
+          } },
+        { R"({"artifactShaCase":"1","artifactDurationZero":"1"})", [id] (auto& g)
+          {
+              const auto record = EngineClient::json (g.client->get ("/v1/artifacts/" + id));
+              EXPECT_EQ (record["files"]["final"]["sha256"].toString(), juce::String (id).toUpperCase());
+              EXPECT_EQ ((double) record["audio"]["durationSec"], 0.0);
+          } },
+        { R"({"libraryItems":"object"})", [] (auto& g)
+          { EXPECT_TRUE (EngineClient::json (g.client->get ("/v1/library"))["items"].isObject()); } },
+        { R"({"backend":"other-engine","qcFlags":"clipped|near_silent"})", [] (auto& g)
+          {
+              const auto fresh = g.generate (textRequest (5, "laser zap"))[0];
+              const auto record = EngineClient::json (g.client->get ("/v1/artifacts/" + fresh));
+              EXPECT_EQ (record["generation"]["backend"].toString(), "other-engine");
+              EXPECT_EQ (record["qc"]["flags"].size(), 2);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.switches);
+        ASSERT_TRUE (g.client->setSwitches (c.switches));
+        c.check (g);
+        auto* cleared = new juce::DynamicObject();
+        const auto set = juce::JSON::parse (c.switches);
+        for (const auto& member : set.getDynamicObject()->getProperties())
+            cleared->setProperty (member.name, juce::var());
+        ASSERT_TRUE (g.client->setSwitches (juce::JSON::toString (juce::var (cleared), true).toStdString()));
+    }
+
+    // The Library keeps its invalid and repeated extras apart from the real items.
+    ASSERT_EQ (g.client->post ("/v1/artifacts/" + id + "/feedback", R"({"decision":"keep"})")->status, 204);
+    ASSERT_TRUE (g.client->setSwitches (R"({"libraryExtras":"1"})"));
+    EXPECT_EQ (EngineClient::json (g.client->get ("/v1/library"))["items"].size(), 3);
+}
+
+TEST (StandinGeneration, ALateSubmissionReplyStillCreatesTheJob)
+{
+    Generation g ("variantMs=10,submitReplyDelayMs=1500");
+    g.client->client.set_read_timeout (0, 500 * 1000);
+    EXPECT_FALSE (g.submit (textRequest (7)));
+    g.client->client.set_read_timeout (10, 0);
+    ASSERT_TRUE (g.client->setSwitches (R"({"submitReplyDelayMs":null})"));
+    // The same requestId shows the job the late reply was about.
+    const auto job = g.submitOk (textRequest (7));
+    EXPECT_EQ (g.waitEnded (job)["state"].toString(), "succeeded");
+}
+
+TEST (StandinGeneration, ACrashMidJobKeepsTheFinishedVariants)
+{
+    Generation g ("variantMs=10,dieAfterVariant=2");
+    const int pid = g.installation.record()["pid"];
+    const auto jobId = g.submitOk (textRequest (1, "impact", 4));
+    ASSERT_TRUE (qvtest::waitUntil ([pid] { return qvtest::processGone (pid); }, 5000ms));
+    EXPECT_TRUE (g.installation.discovery.existsAsFile());
+
+    g.installation.faults = "variantMs=10";
+    ASSERT_EQ (g.installation.launch().exitCode, 0);
+    EngineClient next (g.installation.record());
+    next.lease();
+    EXPECT_EQ (next.get ("/v1/jobs/" + jobId)->status, 404) << "jobs live in memory only";
+    // The two finished sounds are still there to recover by id.
+    const auto cache = g.installation.localAppData.getChildFile ("Marrowick/engine-cache/artifacts");
+    const auto records = cache.findChildFiles (juce::File::findFiles, false, "*.json");
+    ASSERT_EQ (records.size(), 2);
+    EXPECT_EQ (next.get ("/v1/artifacts/" + records[0].getFileNameWithoutExtension().toStdString())->status, 200);
+}
+} // namespace
