@@ -2,6 +2,7 @@
 
 #include "model/ContentId.h"
 #include "model/FileHelpers.h"
+#include "model/JsonText.h"
 
 #include <cmath>
 
@@ -48,7 +49,8 @@ juce::var parseSessionFile (const juce::File& file, bool& tooLargeOrBroken)
     if (! file.loadFileAsData (bytes))
         return {};
     juce::var parsed;
-    if (juce::JSON::parse (bytes.toString(), parsed).failed())
+    juce::String error;
+    if (! parseJsonText (bytes.toString(), parsed, error))
         return {};
     tooLargeOrBroken = false;
     return parsed;
@@ -85,10 +87,8 @@ juce::var sessionObject (const SavedSession& s, const juce::StringArray& resultI
 
 juce::MemoryBlock sessionText (const juce::var& object)
 {
-    juce::MemoryOutputStream out;
-    out.setNewLineString ("\n");
-    juce::JSON::writeToStream (out, object, false, 15);
-    return out.getMemoryBlock();
+    const auto text = writeJsonText (object, JsonLayout::multiLineLf);
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/EngineFailure.h"
 #include "engine/SessionImpl.h"
+#include "model/JsonText.h"
 
 namespace marrowick
 {
@@ -37,7 +38,12 @@ ArtifactReply SessionGenerationHost::getArtifactRecord (const juce::String& arti
     ArtifactReply result;
     result.status = reply.status;
     if (reply.status >= 200 && reply.status < 300)
-        result.record = juce::JSON::parse (reply.body);
+    {
+        // A reply that is not JSON leaves the record void, which no artifact check accepts.
+        juce::String error;
+        if (! parseJsonText (reply.body, result.record, error))
+            result.record = juce::var();
+    }
     else
         result.failureMessage = engineFailureMessage (reply);
     return result;

@@ -42,7 +42,7 @@ TEST (SavedSession, ValidFileIsRead)
                                      + juce::String::repeatedString ("d", 64) + R"(",")" + juce::String::repeatedString ("e", 64)
                                      + R"("],"unavailableResultIds":[")" + kB + R"(",")" + juce::String::repeatedString ("f", 64)
                                      + R"("],"options":{"operation":"variation","amount":0.3},"modeDrafts":{"inpaint":{}},)"
-                                     + R"("playRecipe":{"prompt":"p","durationSec":3,"variants":5}})"));
+                                     + R"("playRecipe":{"prompt":"p","durationSec":3,"variants":5})"));
     juce::String message { "stale" };
     bool unreadable = true;
     const auto s = readSavedSession (dir.file(), message, false, unreadable);
@@ -97,6 +97,8 @@ TEST (SavedSession, InvalidFilesAreMovedAside)
         R"({"schemaVersion":1,"prompt":"","durationSec":4,"variants":4)",
         R"([1,2])",
         "",
+        validText() + " trailing",
+        juce::String::repeatedString ("[", 200000),
     };
     for (const auto& text : cases)
     {
