@@ -3,6 +3,7 @@
 #include "model/ClipPlacement.h"
 #include "model/ProjectOperations.h"
 #include "model/EditRefusal.h"
+#include "model/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 
 #include <algorithm>
@@ -54,6 +55,10 @@ int64_t timelineToSourceFrames (const Project& project, const Clip& clip, int64_
             m = roundToFrames ((double) timelineFrames / ratio);
     }
 
+    // No source is this long; the bound keeps the rate products inside 64 bits.
+    constexpr int64_t farBeyondAnySource = int64_t { 1 } << 40;
+    m = std::clamp (m, -farBeyondAnySource, farBeyondAnySource);
+
     const auto* asset = findAsset (project, clip.assetSha256);
     const int64_t p = project.projectSampleRate;
     const int64_t a = asset != nullptr ? asset->sampleRate : p;
@@ -68,7 +73,7 @@ bool trimClipEnd (Project& project, const juce::String& clipId, int64_t newEndFr
     if (clip == nullptr)
         return refuse (error, "Clip no longer exists.");
 
-    const auto s = timelineToSourceFrames (project, *clip, newEndFrame - clip->timelineStartFrame);
+    const auto s = timelineToSourceFrames (project, *clip, saturatingSubtract (newEndFrame, clip->timelineStartFrame));
     auto edited = *clip;
     if (isReversed (*clip))
     {
@@ -96,7 +101,7 @@ bool trimClipStart (Project& project, const juce::String& clipId, int64_t newSta
     if (clip == nullptr)
         return refuse (error, "Clip no longer exists.");
 
-    const auto s = timelineToSourceFrames (project, *clip, newStartFrame - clip->timelineStartFrame);
+    const auto s = timelineToSourceFrames (project, *clip, saturatingSubtract (newStartFrame, clip->timelineStartFrame));
     auto edited = *clip;
     if (isReversed (*clip))
     {
@@ -231,8 +236,8 @@ bool moveCrossfade (Project& project, const juce::String& firstClipId, const juc
     if (first == nullptr || second == nullptr)
         return refuse (error, "Clip no longer exists.");
 
-    const auto newEnd = clipEndFrame (*first) + frameDelta;
-    const auto newStart = second->timelineStartFrame + frameDelta;
+    const auto newEnd = saturatingAdd (clipEndFrame (*first), frameDelta);
+    const auto newStart = saturatingAdd (second->timelineStartFrame, frameDelta);
 
     // Each clip is trimmed with the other out of the way, so only third clips can stop it.
     auto outgoing = project;
@@ -264,7 +269,7 @@ bool replaceUnder (Project& project, const juce::String& clipId, const juce::Str
     auto placed = *clip;
     placed.timelineStartFrame = newStartFrame;
     const auto rangeStart = newStartFrame;
-    const auto rangeEnd = clipEndFrame (placed);
+    const auto rangeEnd = clipEndFrame (placed);  // saturated
 
     auto work = project;
     removeClip (work, clipId);

@@ -1,5 +1,6 @@
 #include "model/ClipPlacement.h"
 
+#include "model/FrameArithmetic.h"
 #include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
 
@@ -93,7 +94,7 @@ bool moveClip (Project& project, const juce::String& clipId, const juce::String&
         error = "A clip cannot start before zero.";
         return false;
     }
-    if (checkPlacement (*targetTrack, clipId, newStartFrame, newStartFrame + clip->timelineDurationFrames, &error) == placementRefused)
+    if (checkPlacement (*targetTrack, clipId, newStartFrame, saturatingAdd (newStartFrame, clip->timelineDurationFrames), &error) == placementRefused)
         return false;
 
     auto work = project;
@@ -129,7 +130,7 @@ bool moveClips (Project& project, const std::vector<juce::String>& clipIds, int6
             error = "A selected clip no longer exists.";
             return false;
         }
-        const auto start = clip->timelineStartFrame + frameDelta;
+        const auto start = saturatingAdd (clip->timelineStartFrame, frameDelta);
         if (start < 0)
         {
             error = "Clips cannot start before zero.";
@@ -192,7 +193,7 @@ std::vector<juce::String> pasteClips (Project& project, const std::vector<ClipCo
         auto clip = copy.clip;
         clip.clipId = juce::Uuid().toDashedString();
         copyProcessing (clip, true);
-        clip.timelineStartFrame = std::max<int64_t> (0, baseStartFrame + copy.startOffset);
+        clip.timelineStartFrame = std::max<int64_t> (0, saturatingAdd (baseStartFrame, copy.startOffset));
         const auto end = clipEndFrame (clip);
 
         Track* target = nullptr;

@@ -3,6 +3,7 @@
 #include "model/ClipPlacement.h"
 #include "model/ProjectOperations.h"
 #include "model/EditRefusal.h"
+#include "model/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
 
@@ -185,7 +186,7 @@ bool stretchClipToLength (Project& project, const juce::String& clipId, int64_t 
         if (const auto grid = tempoGrid (project))
         {
             const auto rate = project.projectSampleRate;
-            const auto span = snappedWholeNotes (*grid, rate, clip->timelineStartFrame + lengthFrames)
+            const auto span = snappedWholeNotes (*grid, rate, saturatingAdd (clip->timelineStartFrame, lengthFrames))
                               - snappedWholeNotes (*grid, rate, clip->timelineStartFrame);
             settings.sourceBpm = impliedSourceBpm (project, *clip, span);
         }
@@ -227,7 +228,7 @@ bool setFollowTempo (Project& project, const juce::String& clipId, std::optional
     const auto rate = project.projectSampleRate;
     const auto end = wholeNotesToFrames (*grid, rate, snappedWholeNotes (*grid, rate, clip->timelineStartFrame)
                                                           + sourceLengthInWholeNotes (project, *clip, *sourceBpm));
-    return stretchClip (project, clipId, settings, end - clip->timelineStartFrame, error);
+    return stretchClip (project, clipId, settings, saturatingSubtract (end, clip->timelineStartFrame), error);
 }
 
 bool fitClipToBars (Project& project, const juce::String& clipId, double bars, juce::String& error)
@@ -249,8 +250,8 @@ bool fitClipToBars (Project& project, const juce::String& clipId, double bars, j
     settings.followTempo = true;
     settings.sourceBpm = impliedSourceBpm (project, *clip, span);
 
-    const auto end = (int64_t) std::floor ((double) rate * ((span + start) * 240.0) / grid.bpm + 0.5);
-    return stretchClip (project, clipId, settings, end - clip->timelineStartFrame, error);
+    const auto end = roundToFrames (std::floor ((double) rate * ((span + start) * 240.0) / grid.bpm + 0.5));
+    return stretchClip (project, clipId, settings, saturatingSubtract (end, clip->timelineStartFrame), error);
 }
 
 double stretchRatio (const Project& project, const Clip& clip)

@@ -4,6 +4,7 @@
 #include "model/PitchTimeEdits.h"
 #include "model/ProjectOperations.h"
 #include "model/EditRefusal.h"
+#include "model/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
 #include "model/ProjectValidation.h"
@@ -27,7 +28,7 @@ bool isDenominator (int value)
 // The frame at which a musical position (whole notes) falls at tempo t.
 int64_t framesAtTempo (double wholeNotes, int rate, double tempo)
 {
-    return (int64_t) std::floor (wholeNotes * 240.0 * rate / tempo + 0.5);
+    return roundToFrames (std::floor (wholeNotes * 240.0 * rate / tempo + 0.5));  // saturated
 }
 
 std::set<std::pair<juce::String, juce::String>> crossfadePairs (const Project& project)
@@ -53,7 +54,7 @@ bool retimeFollowingClip (Project& work, size_t trackIndexInWork, size_t clipInd
                             : clip.timelineStartFrame;
     const auto span = sourceLengthInWholeNotes (work, clip, settings.sourceBpm);
     const auto newEnd = framesAtTempo (snappedWholeNotes (newGrid, rate, newStart) + span, rate, newGrid.bpm);
-    const auto newLength = newEnd - newStart;
+    const auto newLength = saturatingSubtract (newEnd, newStart);
     const auto ratio = (double) newLength / (double) std::max<int64_t> (1, clipSourceLengthInProjectFrames (work, clip));
     if (ratio < 0.499999999 || ratio > 2.000000001)
         return refuse (error, "\"" + trackName + "\" follows the tempo and would need "
@@ -151,7 +152,7 @@ bool setLoopRange (Project& project, std::optional<RenderRange> range, juce::Str
         project.renderRange.reset();
         return true;
     }
-    if (range->startFrame < 0 || range->endFrame - range->startFrame < shortestLoop)
+    if (range->startFrame < 0 || saturatingSubtract (range->endFrame, range->startFrame) < shortestLoop)
         return refuse (error, "A loop range must start at or after zero and be longer than " + juce::String (shortestLoop) + " frames.");
     project.renderRange = range;
     return true;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace marrowick::lab;
 using namespace marrowick::lab::fixtures;
@@ -426,4 +427,35 @@ TEST (ClipEdits, ReplaceUnderCutsWhatLiesBeneath)
         EXPECT_EQ (projectText (refused), before);
     }
     (void) under;
+}
+
+TEST (ClipEdits, AbsurdFramesAreRefusedWithoutOverflow)
+{
+    constexpr auto huge = std::numeric_limits<int64_t>::max();
+    constexpr auto tiny = std::numeric_limits<int64_t>::min();
+    Crossfaded f;
+    struct Case
+    {
+        const char* name;
+        std::function<bool (Project&, juce::String&)> edit;
+        const char* sentence;
+    } cases[] = {
+        { "trim end far right", [&] (Project& p, juce::String& e) { return trimClipEnd (p, f.c, huge, e); }, "Trim end is outside the source." },
+        { "trim end far left", [&] (Project& p, juce::String& e) { return trimClipEnd (p, f.c, tiny, e); }, "Trim end is outside the source." },
+        { "trim start far left", [&] (Project& p, juce::String& e) { return trimClipStart (p, f.c, tiny, e); }, "Trim start is outside the source." },
+        { "split far right", [&] (Project& p, juce::String& e) { juce::String r; return splitClip (p, f.c, huge, r, e); }, "Put the playhead inside the clip to split it." },
+        { "crossfade far right", [&] (Project& p, juce::String& e) { return moveCrossfade (p, f.a, f.b, huge, e); },
+          "The outgoing clip cannot reach there: Trim end is outside the source." },
+        { "crossfade far left", [&] (Project& p, juce::String& e) { return moveCrossfade (p, f.a, f.b, tiny, e); },
+          "The outgoing clip cannot reach there: Trim end is outside the source." },
+        { "move far left", [&] (Project& p, juce::String& e) { return moveClips (p, { f.c }, tiny, 0, e); }, "Clips cannot start before zero." },
+    };
+    const auto before = projectText (f.project);
+    for (const auto& c : cases)
+    {
+        juce::String error;
+        EXPECT_FALSE (c.edit (f.project, error)) << c.name;
+        EXPECT_EQ (error, c.sentence) << c.name;
+        EXPECT_EQ (projectText (f.project), before) << c.name;
+    }
 }
