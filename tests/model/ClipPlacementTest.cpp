@@ -289,6 +289,15 @@ TEST (ClipPlacement, PastedCopiesFindAFreeTrack)
     EXPECT_EQ (f.project.tracks.back().clips.front().clipId, pasted[1]);
     expectValid (f.project);
 
+    // Two copies that collide on the new track as well: the second gets a further track.
+    const auto twins = copyClips (f.project, { f.b, f.b });
+    const auto tracksBeforeTwins = f.project.tracks.size();
+    const auto twinIds = pasteClips (f.project, twins, 0, 3000);
+    ASSERT_EQ (twinIds.size(), 2u);
+    EXPECT_EQ (f.project.tracks.size(), tracksBeforeTwins + 2);
+    EXPECT_EQ (f.project.tracks[tracksBeforeTwins].clips.front().clipId, twinIds[0]);
+    EXPECT_EQ (f.project.tracks[tracksBeforeTwins + 1].clips.front().clipId, twinIds[1]);
+
     // Negative offsets clamp the start at zero.
     const auto clamped = pasteClips (f.project, { copies[0] }, 1, -99999);
     EXPECT_EQ (f.clip (clamped[0]).timelineStartFrame, 0);
