@@ -69,6 +69,8 @@ void Sha256::processBlock (const std::uint8_t* block)
 
 void Sha256::update (const void* bytes, size_t length)
 {
+    if (length == 0)
+        return;
     auto* data = static_cast<const std::uint8_t*> (bytes);
     totalLength += length;
     if (pendingLength > 0)

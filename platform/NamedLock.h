@@ -30,8 +30,8 @@ public:
 
     const std::string& name() const { return lockName; }
 
-    // The private folder of this user's lock files: $XDG_RUNTIME_DIR/marrowick-locks, else
-    // /tmp/marrowick-locks-<uid>. Created mode 0700; refused (empty) when it is a link, belongs to
+    // The private folder of this user's lock files: $XDG_RUNTIME_DIR/marrowick-locks when that
+    // folder exists, else /tmp/marrowick-locks-<uid>. Created mode 0700; refused (empty) when it is a link, belongs to
     // another user or cannot be made private.
     static juce::File lockFolder();
     // The lock file name of a lock name: every character outside A-Za-z0-9._- becomes "_".

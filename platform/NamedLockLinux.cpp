@@ -20,8 +20,10 @@ std::set<std::string> heldNames;
 
 juce::String lockFolderPath()
 {
+    // A runtime folder that is named but missing (a session without one) falls back like an unset one.
     const char* runtime = ::getenv ("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/')
+    struct stat info {};
+    if (runtime != nullptr && runtime[0] == '/' && ::stat (runtime, &info) == 0 && S_ISDIR (info.st_mode))
         return juce::String::fromUTF8 (runtime) + "/marrowick-locks";
     return "/tmp/marrowick-locks-" + juce::String ((juce::int64) ::getuid());
 }

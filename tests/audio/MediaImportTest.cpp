@@ -13,7 +13,7 @@
 
 using namespace marrowick;
 using namespace marrowick::lab;
-using qvtest::WavSpec;
+using qvtest::WavShape;
 
 namespace
 {
@@ -37,9 +37,9 @@ protected:
     qvtest::TempDir temp;
 };
 
-WavSpec spec (int channels, int rate, juce::int64 frames)
+WavShape shape (int channels, int rate, juce::int64 frames)
 {
-    WavSpec s;
+    WavShape s;
     s.channels = channels;
     s.sampleRate = rate;
     s.frames = frames;
@@ -48,14 +48,14 @@ WavSpec spec (int channels, int rate, juce::int64 frames)
 
 TEST_F (MediaImportTest, FixturesGiveTheirExactOutcome)
 {
-    WavSpec nan = spec (1, 48000, 2000);
+    WavShape nan = shape (1, 48000, 2000);
     nan.floatSamples = true;
     nan.sample = [] (juce::int64 f, int) { return f == 1500 ? std::nanf ("") : 0.5f; };
-    WavSpec truncated = spec (2, 44100, 4000);
+    WavShape truncated = shape (2, 44100, 4000);
     truncated.dataBytesCut = 1000;
-    WavSpec silentWithChunk = spec (1, 44100, 0);
+    WavShape silentWithChunk = shape (1, 44100, 0);
     silentWithChunk.extraChunk = true;
-    WavSpec twelveBits = spec (1, 44100, 1000);
+    WavShape twelveBits = shape (1, 44100, 1000);
     twelveBits.bitsField = 12;
     juce::MemoryOutputStream flac;
     flac.write ("fLaC", 4);
@@ -70,18 +70,18 @@ TEST_F (MediaImportTest, FixturesGiveTheirExactOutcome)
         int channels;
     };
     const std::vector<Case> cases = {
-        { "mono.wav", qvtest::makeWav (spec (1, 44100, 1000)), "", 1 },
-        { "stereo.WAV", qvtest::makeWav (spec (2, 48000, 1000)), "", 2 },
-        { "three.wav", qvtest::makeWav (spec (3, 44100, 1000)), "Only mono or stereo WAV files can be added.", 0 },
-        { "slow.wav", qvtest::makeWav (spec (1, 7999, 1000)), "Unsupported WAV sample rate.", 0 },
-        { "fast.wav", qvtest::makeWav (spec (1, 384001, 1000)), "Unsupported WAV sample rate.", 0 },
+        { "mono.wav", qvtest::makeWav (shape (1, 44100, 1000)), "", 1 },
+        { "stereo.WAV", qvtest::makeWav (shape (2, 48000, 1000)), "", 2 },
+        { "three.wav", qvtest::makeWav (shape (3, 44100, 1000)), "Only mono or stereo WAV files can be added.", 0 },
+        { "slow.wav", qvtest::makeWav (shape (1, 7999, 1000)), "Unsupported WAV sample rate.", 0 },
+        { "fast.wav", qvtest::makeWav (shape (1, 384001, 1000)), "Unsupported WAV sample rate.", 0 },
         { "nan.wav", qvtest::makeWav (nan), "The WAV file contains invalid (non-finite) samples.", 0 },
-        { "header-only.wav", qvtest::makeWav (spec (1, 44100, 0)), "The WAV file size is not supported.", 0 },
+        { "header-only.wav", qvtest::makeWav (shape (1, 44100, 0)), "The WAV file size is not supported.", 0 },
         { "silent.wav", qvtest::makeWav (silentWithChunk), "The WAV file has no audio.", 0 },
         { "flac.wav", flac.getMemoryBlock(), "Not a readable WAV file.", 0 },
         { "twelve-bit.wav", qvtest::makeWav (twelveBits), "Not a readable WAV file.", 0 },
         { "truncated.wav", qvtest::makeWav (truncated), "The WAV file could not be decoded.", 0 },
-        { "sound.aiff", qvtest::makeWav (spec (1, 44100, 1000)), "Choose a WAV file.", 0 },
+        { "sound.aiff", qvtest::makeWav (shape (1, 44100, 1000)), "Choose a WAV file.", 0 },
     };
     for (const auto& c : cases)
     {
@@ -111,14 +111,14 @@ TEST_F (MediaImportTest, FixturesGiveTheirExactOutcome)
 TEST_F (MediaImportTest, SizeAndLengthLimits)
 {
     // 600 seconds exactly is accepted; one frame more is refused (before anything is copied).
-    const auto exact = importWav (source ("exact.wav", qvtest::makeWav (spec (1, 8000, 600 * 8000))), project());
+    const auto exact = importWav (source ("exact.wav", qvtest::makeWav (shape (1, 8000, 600 * 8000))), project());
     EXPECT_TRUE (exact.ok) << exact.error;
-    const auto longer = importWav (source ("longer.wav", qvtest::makeWav (spec (1, 8000, 600 * 8000 + 1))), project());
+    const auto longer = importWav (source ("longer.wav", qvtest::makeWav (shape (1, 8000, 600 * 8000 + 1))), project());
     EXPECT_EQ (longer.error, "LAB accepts sounds up to 600 seconds.");
     EXPECT_EQ (assetFiles().size(), 1);
 
     // 45 bytes passes the size rule (and then fails as a WAV of no audio).
-    auto tiny = qvtest::makeWav (spec (1, 44100, 0));
+    auto tiny = qvtest::makeWav (shape (1, 44100, 0));
     tiny.append ("x", 1);
     EXPECT_NE (importWav (source ("tiny.wav", tiny), project()).error, "The WAV file size is not supported.");
 }
@@ -127,14 +127,14 @@ TEST_F (MediaImportTest, LongProjectPathsAreFineOnThisSystem)
 {
     // Windows refuses paths of 259 characters and more; this system does not.
     const auto deep = temp / (juce::String::repeatedString ("p", 200) + ".kestrap");
-    const auto result = importWav (source ("a.wav", qvtest::makeWav (spec (1, 44100, 100))), deep);
+    const auto result = importWav (source ("a.wav", qvtest::makeWav (shape (1, 44100, 100))), deep);
     EXPECT_TRUE (result.ok) << result.error;
     EXPECT_GE (deep.getChildFile (result.path + ".part").getFullPathName().length(), 259);
 }
 
 TEST_F (MediaImportTest, SecondImportReusesAndAWrongFileIsReplaced)
 {
-    const auto file = source ("a.wav", qvtest::makeWav (spec (2, 44100, 3000)));
+    const auto file = source ("a.wav", qvtest::makeWav (shape (2, 44100, 3000)));
     const auto first = importWav (file, project());
     ASSERT_TRUE (first.ok);
     const auto target = project().getChildFile (first.path);
@@ -156,9 +156,25 @@ TEST_F (MediaImportTest, SecondImportReusesAndAWrongFileIsReplaced)
     EXPECT_EQ (assetFiles().size(), 1);
 }
 
+TEST_F (MediaImportTest, AReusedCopyIsVerifiedAgain)
+{
+    // A file with a NaN passes the header rules; it can only be in the project already when it came
+    // by another way, and the reuse must still refuse it.
+    WavShape nan = shape (1, 44100, 500);
+    nan.floatSamples = true;
+    nan.sample = [] (juce::int64 f, int) { return f == 7 ? std::nanf ("") : 0.0f; };
+    const auto file = source ("nan.wav", qvtest::makeWav (nan));
+    const auto placed = project().getChildFile ("assets/" + sha256OfFile (file) + ".wav");
+    placed.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.copyFileTo (placed));
+    const auto result = importWav (file, project());
+    EXPECT_FALSE (result.ok);
+    EXPECT_EQ (result.error, "The WAV file contains invalid (non-finite) samples.");
+}
+
 TEST_F (MediaImportTest, FailedCopyOrStoreLeavesNothingPartial)
 {
-    const auto file = source ("a.wav", qvtest::makeWav (spec (1, 44100, 3000)));
+    const auto file = source ("a.wav", qvtest::makeWav (shape (1, 44100, 3000)));
     struct Case
     {
         platform::FileStep step;

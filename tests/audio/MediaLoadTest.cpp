@@ -9,7 +9,7 @@
 #include <cmath>
 
 using namespace marrowick::lab;
-using qvtest::WavSpec;
+using qvtest::WavShape;
 
 namespace
 {
@@ -17,10 +17,10 @@ class MediaLoadTest : public ::testing::Test
 {
 protected:
     // Imports a generated WAV and answers its asset record.
-    Asset importFixture (const WavSpec& spec, const juce::String& name = "sound.wav")
+    Asset importFixture (const WavShape& shape, const juce::String& name = "sound.wav")
     {
         auto file = temp / name;
-        const auto bytes = qvtest::makeWav (spec);
+        const auto bytes = qvtest::makeWav (shape);
         file.replaceWithData (bytes.getData(), bytes.getSize());
         const auto result = importWav (file, project());
         EXPECT_TRUE (result.ok) << result.error;
@@ -40,9 +40,9 @@ protected:
     qvtest::TempDir temp;
 };
 
-WavSpec sine (int rate, juce::int64 frames)
+WavShape sine (int rate, juce::int64 frames)
 {
-    WavSpec s;
+    WavShape s;
     s.sampleRate = rate;
     s.frames = frames;
     s.floatSamples = true;
@@ -68,7 +68,7 @@ TEST_F (MediaLoadTest, ConvertsToTheProjectRate)
 
 TEST_F (MediaLoadTest, EqualRatesKeepTheSamplesAndPeaksCoverTheShortLastBlock)
 {
-    WavSpec ramp;
+    WavShape ramp;
     ramp.channels = 2;
     ramp.frames = 300;
     ramp.floatSamples = true;
@@ -114,7 +114,7 @@ TEST_F (MediaLoadTest, MissingChangedAndMismatchedMediaGiveTheirStatus)
 TEST_F (MediaLoadTest, NonFiniteSamplesPlacedInAProjectAreRefused)
 {
     // Import refuses such a file, so it is put in place by hand, with a record that matches it.
-    WavSpec nan = sine (48000, 1000);
+    WavShape nan = sine (48000, 1000);
     nan.sample = [] (juce::int64 f, int) { return f == 10 ? INFINITY : 0.0f; };
     const auto bytes = qvtest::makeWav (nan);
     auto file = project().getChildFile ("assets/bad.wav");

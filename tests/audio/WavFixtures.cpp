@@ -2,24 +2,24 @@
 
 namespace qvtest
 {
-juce::MemoryBlock makeWav (const WavSpec& spec)
+juce::MemoryBlock makeWav (const WavShape& shape)
 {
     juce::MemoryOutputStream out;
-    const int bytesPerSample = spec.floatSamples ? 4 : 2;
-    const auto dataBytes = spec.frames * spec.channels * bytesPerSample;
-    const int listBytes = spec.extraChunk ? 12 : 0;
+    const int bytesPerSample = shape.floatSamples ? 4 : 2;
+    const auto dataBytes = shape.frames * shape.channels * bytesPerSample;
+    const int listBytes = shape.extraChunk ? 12 : 0;
     out.write ("RIFF", 4);
     out.writeInt ((int) (4 + 24 + listBytes + 8 + dataBytes));
     out.write ("WAVE", 4);
     out.write ("fmt ", 4);
     out.writeInt (16);
-    out.writeShort ((short) (spec.floatSamples ? 3 : 1));
-    out.writeShort ((short) spec.channels);
-    out.writeInt (spec.sampleRate);
-    out.writeInt (spec.sampleRate * spec.channels * bytesPerSample);
-    out.writeShort ((short) (spec.channels * bytesPerSample));
-    out.writeShort ((short) (spec.bitsField != 0 ? spec.bitsField : bytesPerSample * 8));
-    if (spec.extraChunk)
+    out.writeShort ((short) (shape.floatSamples ? 3 : 1));
+    out.writeShort ((short) shape.channels);
+    out.writeInt (shape.sampleRate);
+    out.writeInt (shape.sampleRate * shape.channels * bytesPerSample);
+    out.writeShort ((short) (shape.channels * bytesPerSample));
+    out.writeShort ((short) (shape.bitsField != 0 ? shape.bitsField : bytesPerSample * 8));
+    if (shape.extraChunk)
     {
         out.write ("LIST", 4);
         out.writeInt (4);
@@ -27,17 +27,17 @@ juce::MemoryBlock makeWav (const WavSpec& spec)
     }
     out.write ("data", 4);
     out.writeInt ((int) dataBytes);
-    for (juce::int64 f = 0; f < spec.frames; ++f)
-        for (int c = 0; c < spec.channels; ++c)
+    for (juce::int64 f = 0; f < shape.frames; ++f)
+        for (int c = 0; c < shape.channels; ++c)
         {
-            const float v = spec.sample (f, c);
-            if (spec.floatSamples)
+            const float v = shape.sample (f, c);
+            if (shape.floatSamples)
                 out.writeFloat (v);
             else
                 out.writeShort ((short) juce::jlimit (-32768, 32767, (int) std::lround (v * 32767.0f)));
         }
     juce::MemoryBlock bytes = out.getMemoryBlock();
-    bytes.setSize (bytes.getSize() - (size_t) spec.dataBytesCut);
+    bytes.setSize (bytes.getSize() - (size_t) shape.dataBytesCut);
     return bytes;
 }
 } // namespace qvtest

@@ -8,7 +8,7 @@ namespace qvtest
 {
 // The bytes of a RIFF/WAVE file written by hand, so tests can make files the framework's writer
 // would refuse (odd rates, three channels, NaN samples, a data chunk longer than the file).
-struct WavSpec
+struct WavShape
 {
     int channels = 1;
     int sampleRate = 44100;
@@ -20,5 +20,5 @@ struct WavSpec
     int bitsField = 0;                                           // written as the bits per sample when not 0
 };
 
-juce::MemoryBlock makeWav (const WavSpec& spec);
+juce::MemoryBlock makeWav (const WavShape& shape);
 } // namespace qvtest

@@ -1,4 +1,5 @@
 #include "platform/NamedLock.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +129,7 @@ TEST (NamedLockTest, LockOfAKilledHolderIsFreeAgain)
 TEST (NamedLockTest, LockFolderIsPrivateAndNeverALink)
 {
     qvtest::TempDir temp;
-    const auto saved = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
-    ::setenv ("XDG_RUNTIME_DIR", temp.path().toRawUTF8(), 1);
+    qvtest::ScopedEnvironment runtime ("XDG_RUNTIME_DIR", temp.path().toRawUTF8());
 
     const auto folder = NamedLock::lockFolder();
     EXPECT_EQ (folder, temp / "marrowick-locks");
@@ -158,9 +158,8 @@ TEST (NamedLockTest, LockFolderIsPrivateAndNeverALink)
     EXPECT_FALSE (refused.tryEnter());
     EXPECT_EQ ((temp / "elsewhere").getNumberOfChildFiles (juce::File::findFiles), 0);
 
-    if (saved.isEmpty())
-        ::unsetenv ("XDG_RUNTIME_DIR");
-    else
-        ::setenv ("XDG_RUNTIME_DIR", saved.toRawUTF8(), 1);
+    // A runtime folder that does not exist falls back to the one in /tmp.
+    qvtest::ScopedEnvironment missing ("XDG_RUNTIME_DIR", (temp / "missing").getFullPathName().toRawUTF8());
+    EXPECT_EQ (NamedLock::lockFolder(), juce::File ("/tmp/marrowick-locks-" + juce::String ((int) ::getuid())));
 }
 } // namespace
