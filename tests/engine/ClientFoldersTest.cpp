@@ -1,62 +1,17 @@
 #include "engine/ClientFolders.h"
 #include "engine/RuntimeConnection.h"
 
+#include "EngineTestSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 using namespace marrowick;
+using qvtest::ExecutableFolder;
+using qvtest::ScopedEnv;
 
 namespace
 {
-// Sets or clears an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv
-{
-public:
-    ScopedEnv (const char* n, const char* value) : name (n)
-    {
-        if (const char* old = std::getenv (n))
-            previous = old;
-        if (value != nullptr)
-            ::setenv (n, value, 1);
-        else
-            ::unsetenv (n);
-    }
-    ~ScopedEnv()
-    {
-        if (previous)
-            ::setenv (name, previous->c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
-// A runtime connection file in a folder that stands for the executable's folder.
-class ExecutableFolder
-{
-public:
-    explicit ExecutableFolder (const juce::File& folder) { setExecutableFolderOverride (folder); }
-    ~ExecutableFolder() { setExecutableFolderOverride ({}); }
-};
-
-void writeConnection (const juce::File& exe, const juce::File& state, const juce::File& library)
-{
-    auto o = new juce::DynamicObject();
-    o->setProperty ("schemaVersion", 1);
-    o->setProperty ("launcherPath", "/nowhere/launcher/launcher.exe");
-    o->setProperty ("stateDirectory", state.getFullPathName());
-    o->setProperty ("libraryRoot", library.getFullPathName());
-    o->setProperty ("existingLibrary", true);
-    exe.createDirectory();
-    exe.getChildFile ("marrowick-runtime.json").replaceWithText (juce::JSON::toString (juce::var (o)), false, false, nullptr);
-}
-
 juce::String sessionJson (const juce::String& members)
 {
     return "{\"schemaVersion\": 1, \"prompt\": \"rain\", \"durationSec\": 4.5, \"variants\": 2" + members + "}";
@@ -72,7 +27,7 @@ TEST (ClientFolders, StateAndLibraryFromTheRuntimeFile)
     const auto library = temp / "lib";
     state.createDirectory();
     library.createDirectory();
-    writeConnection (temp / "exe", state, library);
+    qvtest::writeRuntimeConnection (temp / "exe/marrowick-runtime.json", juce::File ("/nowhere/launcher/launcher.exe"), state, library);
     // The launcher is missing, so the connection is not usable, but both folders are available.
     EXPECT_EQ (clientStateDirectory(), state);
     EXPECT_EQ (libraryDirectory(), library);
@@ -88,7 +43,7 @@ TEST (ClientFolders, EnvironmentOverrideWinsAndMustBeAbsolute)
     ExecutableFolder exe (temp / "exe");
     const auto state = temp / "state";
     state.createDirectory();
-    writeConnection (temp / "exe", state, state);
+    qvtest::writeRuntimeConnection (temp / "exe/marrowick-runtime.json", juce::File ("/nowhere/launcher/launcher.exe"), state, state);
     {
         ScopedEnv env ("MW_CLIENT_STATE_DIR", "/srv/isolated");
         EXPECT_EQ (clientStateDirectory(), juce::File ("/srv/isolated"));

@@ -1,6 +1,7 @@
 #include "engine/ClientFolders.h"
 #include "engine/RuntimeConnection.h"
 
+#include "EngineTestSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,7 @@ struct Workspace
 
     juce::DynamicObject::Ptr object() const
     {
-        auto o = new juce::DynamicObject();
-        o->setProperty ("schemaVersion", 1);
-        o->setProperty ("launcherPath", launcher.getFullPathName());
-        o->setProperty ("stateDirectory", state.getFullPathName());
-        o->setProperty ("libraryRoot", library.getFullPathName());
-        o->setProperty ("existingLibrary", true);
-        return o;
+        return qvtest::runtimeConnectionObject (launcher, state, library);
     }
 
     void write (const juce::String& text) const { ASSERT_TRUE (file.replaceWithText (text, false, false, nullptr)); }

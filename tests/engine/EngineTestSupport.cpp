@@ -1,0 +1,62 @@
+#include "EngineTestSupport.h"
+
+#include "engine/RuntimeConnection.h"
+#include "support/ChildProcess.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace qvtest
+{
+ScopedEnv::ScopedEnv (const char* n, const char* value) : name (n)
+{
+    if (const char* old = std::getenv (n))
+        previous = old;
+    if (value != nullptr)
+        ::setenv (n, value, 1);
+    else
+        ::unsetenv (n);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (previous)
+        ::setenv (name.c_str(), previous->c_str(), 1);
+    else
+        ::unsetenv (name.c_str());
+}
+
+ExecutableFolder::ExecutableFolder (const juce::File& folder) { marrowick::setExecutableFolderOverride (folder); }
+ExecutableFolder::~ExecutableFolder() { marrowick::setExecutableFolderOverride ({}); }
+
+StandinInstallation::StandinInstallation (const juce::String& folderName)
+    : installation (temp / folderName), library (temp / "SharedLibrary")
+{
+    int exitCode = -1;
+    runAndCapture ({ QV_BINARY_DIR "/standin/make-installation", "--library-root", library.getFullPathName().toStdString(),
+                     "--hf-home", (temp / "hf").getFullPathName().toStdString(), installation.getFullPathName().toStdString() },
+                   &exitCode);
+    if (exitCode != 0)
+        throw std::runtime_error ("make-installation failed");
+}
+
+juce::DynamicObject::Ptr runtimeConnectionObject (const juce::File& launcher, const juce::File& state,
+                                                  const juce::File& library)
+{
+    juce::DynamicObject::Ptr o (new juce::DynamicObject());
+    o->setProperty ("schemaVersion", 1);
+    o->setProperty ("launcherPath", launcher.getFullPathName());
+    o->setProperty ("stateDirectory", state.getFullPathName());
+    o->setProperty ("libraryRoot", library.getFullPathName());
+    o->setProperty ("existingLibrary", true);
+    return o;
+}
+
+void writeRuntimeConnection (const juce::File& file, const juce::File& launcher, const juce::File& state,
+                             const juce::File& library)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (juce::JSON::toString (juce::var (runtimeConnectionObject (launcher, state, library).get())),
+                          false, false, nullptr);
+}
+} // namespace qvtest

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "support/TempDir.h"
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <string>
+
+namespace qvtest
+{
+// Sets (or, given nullptr, clears) an environment variable for one test; the old value comes back
+// at the end. Each test runs in its own process, so this never races with other tests.
+class ScopedEnv
+{
+public:
+    ScopedEnv (const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv (const ScopedEnv&) = delete;
+    ScopedEnv& operator= (const ScopedEnv&) = delete;
+
+private:
+    std::string name;
+    std::optional<std::string> previous;
+};
+
+// Makes runtimeConnectionFile() look in another folder for the length of a test.
+class ExecutableFolder
+{
+public:
+    explicit ExecutableFolder (const juce::File& folder);
+    ~ExecutableFolder();
+};
+
+// A fresh stand-in ORVEX installation made by the project's generator, with its shared Library
+// beside it, removed at the end of the test.
+class StandinInstallation
+{
+public:
+    explicit StandinInstallation (const juce::String& folderName = "OrvexEngine");
+
+    const juce::File& folder() const { return installation; }
+    const juce::File& sharedLibrary() const { return library; }
+    juce::File operator/ (const juce::String& relative) const { return installation.getChildFile (relative); }
+    const TempDir& tempDir() const { return temp; }
+
+private:
+    TempDir temp;
+    juce::File installation;
+    juce::File library;
+};
+
+// The members of a runtime connection file naming the launcher, state and Library folders.
+juce::DynamicObject::Ptr runtimeConnectionObject (const juce::File& launcher, const juce::File& state,
+                                                  const juce::File& library);
+
+// Writes a runtime connection file naming the launcher, state and Library folders.
+void writeRuntimeConnection (const juce::File& file, const juce::File& launcher, const juce::File& state,
+                             const juce::File& library);
+} // namespace qvtest
