@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace marrowick
+{
+// Where and how to reach a running engine, taken from its discovery record.
+struct DiscoveryRecord
+{
+    juce::String baseUrl; // "http://127.0.0.1:<port>", no trailing slash
+    juce::String token;   // the bearer credential; never written to a log or a message
+    juce::String instanceId;
+};
+
+namespace discovery_messages
+{
+inline constexpr const char* fileInvalid = "Discovery file missing or invalid.";
+inline constexpr const char* rejected = "Discovery record rejected.";
+} // namespace discovery_messages
+
+// Reads a discovery record; the record is changed only on success.
+bool readDiscoveryRecord (const juce::File& file, DiscoveryRecord& record, juce::String& message);
+
+// Reads the discovery file whole as a JSON object (1 to 16384 bytes, a regular file and not a link);
+// void otherwise.
+juce::var readDiscoveryObject (const juce::File& file);
+} // namespace marrowick

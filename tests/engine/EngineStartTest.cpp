@@ -1,0 +1,465 @@
+#include "engine/DiscoveryRecord.h"
+#include "engine/EngineStart.h"
+#include "engine/LauncherReply.h"
+
+#include "EngineTestSupport.h"
+#include "engine/EngineInstallation.h"
+#include "engine/RuntimeIntegrity.h"
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace marrowick;
+using qvtest::ScopedEnv;
+namespace msg = marrowick::engine_start_messages;
+
+namespace
+{
+using namespace std::chrono_literals;
+
+// A private LOCALAPPDATA and temporary folder for one test; every engine that published itself
+// there is stopped by its process id at the end.
+struct EngineHome
+{
+    qvtest::TempDir temp;
+    juce::File localAppData = temp / "local";
+    juce::File tmp = temp / "tmp";
+    ScopedEnv localEnv { "LOCALAPPDATA", localAppData.getFullPathName().toRawUTF8() };
+    ScopedEnv tmpEnv { "TMPDIR", tmp.getFullPathName().toRawUTF8() };
+    ScopedEnv faults { "ORVEX_STANDIN_FAULTS", nullptr };
+    std::set<pid_t> engines;
+
+    EngineHome()
+    {
+        localAppData.createDirectory();
+        tmp.createDirectory();
+    }
+
+    ~EngineHome() { stopEngines(); }
+
+    // Stops every engine seen so far and removes the record, so the next start launches again.
+    void stopEngines()
+    {
+        noteEngine();
+        for (const auto pid : engines)
+            ::kill (pid, SIGKILL);
+        discovery().deleteFile();
+    }
+
+    juce::File discovery() const { return localAppData.getChildFile (orvex::discoveryPath); }
+
+    // Remembers the engine the discovery record names, so it is stopped at the end.
+    void noteEngine()
+    {
+        const auto record = readDiscoveryObject (discovery());
+        if (record["pid"].isInt() || record["pid"].isInt64())
+            engines.insert ((pid_t) (juce::int64) record["pid"]);
+    }
+
+    juce::Array<juce::File> runFolders() const
+    {
+        return tmp.findChildFiles (juce::File::findDirectories, false, juce::String (orvex::runFolderPrefix) + "*");
+    }
+
+    void writeDiscovery (const juce::String& text) const
+    {
+        discovery().getParentDirectory().createDirectory();
+        discovery().replaceWithText (text, false, false, nullptr);
+    }
+};
+
+EngineVerification verified (const qvtest::StandinInstallation& e)
+{
+    auto v = verifyEngineFolder (e.folder(), {}, false);
+    EXPECT_TRUE (v.isSuccessful()) << v.message;
+    return v;
+}
+
+const juce::String clientId ("0123456789abcdef0123456789abcdef");
+
+// A process id that is certainly not running any more.
+pid_t goneProcessId()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit (0);
+    int status = 0;
+    ::waitpid (pid, &status, 0);
+    return pid;
+}
+} // namespace
+
+TEST (EngineStart, NormalStartThenReuseWithoutTheLauncher)
+{
+    EngineHome home;
+    qvtest::StandinInstallation e;
+    const auto v = verified (e);
+
+    const auto first = startEngine (v, clientId, {});
+    home.noteEngine();
+    ASSERT_TRUE (first.started) << first.code << " " << first.message;
+    EXPECT_EQ (first.code, "");
+    EXPECT_EQ (first.discoveryFile, home.discovery());
+    DiscoveryRecord record;
+    juce::String message;
+    ASSERT_TRUE (readDiscoveryRecord (first.discoveryFile, record, message)) << message;
+    EXPECT_TRUE (record.baseUrl.startsWith ("http://127.0.0.1:"));
+    EXPECT_GT (record.baseUrl.fromLastOccurrenceOf (":", false, false).getIntValue(), 0);
+    EXPECT_FALSE (record.baseUrl.endsWithChar ('/'));
+    EXPECT_TRUE (record.token.isNotEmpty());
+    EXPECT_TRUE (record.instanceId.isNotEmpty());
+
+    // The run folder holds the relocated settings with CR LF line ends and an empty "numba".
+    const auto folders = home.runFolders();
+    ASSERT_EQ (folders.size(), 1);
+    const auto config = folders[0].getChildFile ("config.toml").loadFileAsString();
+    EXPECT_EQ (config, v.relocatedConfig.replace ("\n", "\r\n"));
+    EXPECT_TRUE (folders[0].getChildFile ("numba").isDirectory());
+
+    // A second start reuses the engine: no launcher, so no new run folder.
+    const auto second = startEngine (v, clientId, {});
+    ASSERT_TRUE (second.started) << second.code;
+    EXPECT_EQ (home.runFolders().size(), 1);
+    DiscoveryRecord again;
+    ASSERT_TRUE (readDiscoveryRecord (second.discoveryFile, again, message));
+    EXPECT_EQ (again.instanceId, record.instanceId);
+}
+
+TEST (EngineStart, StaleRecordStartsANewEngine)
+{
+    EngineHome home;
+    qvtest::StandinInstallation e;
+    home.writeDiscovery ("{\"schemaVersion\": 1, \"port\": 9, \"token\": \"t\", \"instanceId\": \"old\", \"pid\": "
+                         + juce::String (goneProcessId()) + ", \"codeHash\": \"x\"}");
+    const auto r = startEngine (verified (e), clientId, {});
+    home.noteEngine();
+    ASSERT_TRUE (r.started) << r.code << " " << r.message;
+    DiscoveryRecord record;
+    juce::String message;
+    ASSERT_TRUE (readDiscoveryRecord (r.discoveryFile, record, message));
+    EXPECT_NE (record.instanceId, "old");
+}
+
+TEST (EngineStart, RecordsThatCannotBeReusedAreBusy)
+{
+    EngineHome home;
+    qvtest::StandinInstallation e;
+    const auto v = verified (e);
+    qvtest::ChildProcess foreign ({ { "/bin/sleep", "30" } });
+    const auto record = [] (const juce::String& pid) {
+        return "{\"schemaVersion\": 1, \"port\": 9, \"token\": \"t\", \"instanceId\": \"i\", \"pid\": " + pid + "}";
+    };
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "empty", "", msg::stateUnverifiable },
+        { "not an object", "[1]", msg::stateUnverifiable },
+        { "truncated", record ("1").dropLastCharacters (4), msg::stateUnverifiable },
+        { "no pid", "{\"schemaVersion\": 1}", msg::stateUnverifiable },
+        { "pid zero", record ("0"), msg::stateUnverifiable },
+        { "pid as text", record ("\"12\""), msg::stateUnverifiable },
+        { "oversized", record ("1") + juce::String::repeatedString (" ", 16384), msg::stateUnverifiable },
+        { "a foreign live process", record (juce::String (foreign.pid())), msg::otherEngine },
+    };
+    for (const auto& c : cases)
+    {
+        home.writeDiscovery (c.text);
+        const auto r = startEngine (v, clientId, {});
+        EXPECT_FALSE (r.started) << c.name;
+        EXPECT_EQ (r.code, "ORVEX_BUSY") << c.name;
+        EXPECT_EQ (r.message, c.message) << c.name;
+    }
+    EXPECT_TRUE (home.runFolders().isEmpty()); // the launcher never ran
+}
+
+TEST (EngineStart, LauncherFaultsGiveTheirCodes)
+{
+    EngineHome home;
+    qvtest::StandinInstallation e;
+    const auto v = verified (e);
+    struct Case
+    {
+        const char* faults;
+        bool started;
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "launcherError=ENGINE_UPDATING", false, "ENGINE_UPDATING", "Engine could not start." },
+        { "launcherError=SOMETHING_NEW", false, "SOMETHING_NEW", "Engine could not start." },
+        { "launcherErrorExitZero=ORVEX_INTEGRITY", false, "ORVEX_INTEGRITY", "Engine could not start." },
+        { "launcherExitWithoutError", false, "ENGINE_START_FAILED", "Engine could not start." },
+        { "launcherProtocol=2", false, "LAUNCHER_PROTOCOL", "" },
+        { "launcherNoJson", false, "LAUNCHER_REPLY_INVALID", "" },
+        { "launcherOversized", false, "LAUNCHER_REPLY_INVALID", "" },
+        { "launcherDiscovery=/tmp/elsewhere/discovery.json", false, "ORVEX_DISCOVERY", msg::discovery },
+        { "launcherDiscovery=relative/discovery.json", false, "LAUNCHER_REPLY_INVALID", "" },
+        { "launcherLogLines", true, "", "" },
+    };
+    for (const auto& c : cases)
+    {
+        ScopedEnv faults ("ORVEX_STANDIN_FAULTS", c.faults);
+        const auto r = startEngine (v, clientId, {});
+        home.stopEngines(); // some faults start an engine before they spoil the reply
+        EXPECT_EQ (r.started, c.started) << c.faults;
+        EXPECT_EQ (r.code, c.code) << c.faults;
+        EXPECT_EQ (r.message, c.message) << c.faults;
+    }
+}
+
+TEST (EngineStart, LauncherThatNeverExitsIsKilledAtTheDeadlineOrOnCancel)
+{
+    EngineHome home;
+    qvtest::StandinInstallation e;
+    const auto v = verified (e);
+    ScopedEnv faults ("ORVEX_STANDIN_FAULTS", "launcherHang");
+
+    const auto start = std::chrono::steady_clock::now();
+    auto r = startEngine (v, clientId, {}, 500ms);
+    EXPECT_EQ (r.code, "START_TIMEOUT");
+    EXPECT_EQ (r.message, msg::timeout);
+    EXPECT_LT (std::chrono::steady_clock::now() - start, 20s);
+    EXPECT_TRUE (isEngineIdle (e.folder())); // the launcher is gone
+
+    const auto cancelAt = std::chrono::steady_clock::now() + 300ms;
+    r = startEngine (v, clientId, [&] { return std::chrono::steady_clock::now() >= cancelAt; });
+    EXPECT_EQ (r.code, "START_TIMEOUT");
+    EXPECT_LT (std::chrono::steady_clock::now() - cancelAt, 20s);
+    EXPECT_TRUE (isEngineIdle (e.folder()));
+}
+
+TEST (EngineStart, TwoClientProcessesShareOneEngine)
+{
+    EngineHome home;
+    qvtest::StandinInstallation e;
+    const auto v = verified (e);
+    const auto resultFile = [&] (int i) { return home.temp / ("client" + juce::String (i) + ".txt"); };
+    std::vector<pid_t> clients;
+    for (int i = 0; i < 2; ++i)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            const auto r = startEngine (v, clientId, {});
+            DiscoveryRecord record;
+            juce::String message;
+            const bool ok = r.started && readDiscoveryRecord (r.discoveryFile, record, message);
+            resultFile (i).replaceWithText (ok ? record.instanceId : "failed " + r.code, false, false, nullptr);
+            ::_exit (0);
+        }
+        clients.push_back (pid);
+    }
+    for (const auto pid : clients)
+    {
+        int status = 0;
+        ::waitpid (pid, &status, 0);
+    }
+    home.noteEngine();
+    const auto a = resultFile (0).loadFileAsString();
+    const auto b = resultFile (1).loadFileAsString();
+    EXPECT_FALSE (a.startsWith ("failed")) << a;
+    EXPECT_EQ (a, b);
+}
+
+TEST (EngineStart, LauncherSeesExactlyItsEnvironmentAndArguments)
+{
+    EngineHome home;
+    ScopedEnv runDir ("MW_RUN_DIR", "/srv/previous-run");
+    ScopedEnv numba ("NUMBA_CACHE_DIR", "/srv/own-numba");
+    ScopedEnv mine ("QV_TEST_OWN_VARIABLE", "kept");
+    const auto before = juce::SystemStats::getEnvironmentVariable ("NUMBA_CACHE_DIR", {});
+
+    // A launcher of the test's own that records what it was given, for a verification made by hand.
+    const auto engine = home.temp / "E";
+    const auto launcher = engine.getChildFile ("launcher/launcher.exe");
+    const auto seen = home.temp / "seen";
+    launcher.getParentDirectory().createDirectory();
+    launcher.replaceWithText ("#!/bin/sh\nenv > '" + seen.getFullPathName() + ".env'\npwd > '" + seen.getFullPathName()
+                                  + ".pwd'\nprintf '%s\\n' \"$@\" > '" + seen.getFullPathName() + ".args'\n"
+                                  "echo '{\"protocolVersion\": 1, \"discovery\": \"'\"$LOCALAPPDATA\"'/Marrowick/run/discovery.json\"}'\n",
+                              false, false, "\n");
+    launcher.setExecutePermission (true);
+    EngineVerification v;
+    v.launcherFile = launcher;
+    v.verified = true;
+    v.engineFolder = engine;
+    v.relocatedConfig = "[library]\nroot = \"/x\"\n";
+
+    const auto r = startEngine (v, clientId, {});
+    ASSERT_TRUE (r.started) << r.code;
+    EXPECT_EQ (r.discoveryFile, home.discovery());
+
+    juce::StringPairArray env;
+    juce::StringArray lines;
+    lines.addLines (juce::File (seen.getFullPathName() + ".env").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.containsChar ('='))
+            env.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+    const auto runFolder = home.runFolders()[0];
+    EXPECT_EQ (env["MW_ENGINE_CONFIG"], runFolder.getChildFile ("config.toml").getFullPathName());
+    EXPECT_EQ (env["MW_ASSET_ROOT"], engine.getChildFile ("assets").getFullPathName());
+    EXPECT_FALSE (env.containsKey ("MW_RUN_DIR"));
+    EXPECT_EQ (env["NUMBA_CACHE_DIR"], runFolder.getChildFile ("numba").getFullPathName());
+    EXPECT_EQ (env["NUMBA_CACHE_LOCATOR_CLASSES"], "UserProvidedCacheLocator");
+    EXPECT_EQ (env["HF_HUB_OFFLINE"], "1");
+    EXPECT_EQ (env["TRANSFORMERS_OFFLINE"], "1");
+    EXPECT_EQ (env["PYTHONDONTWRITEBYTECODE"], "1");
+    EXPECT_EQ (env["QV_TEST_OWN_VARIABLE"], "kept");
+    EXPECT_EQ (env["LOCALAPPDATA"], home.localAppData.getFullPathName());
+    EXPECT_EQ (juce::File (seen.getFullPathName() + ".pwd").loadFileAsString().trim(), runFolder.getFullPathName());
+    EXPECT_EQ (juce::File (seen.getFullPathName() + ".args").loadFileAsString(), "start\n--client\n" + clientId + "\n");
+
+    // This program's own environment is as it was.
+    EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("MW_RUN_DIR", {}), "/srv/previous-run");
+    EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("NUMBA_CACHE_DIR", {}), before);
+    EXPECT_EQ (juce::SystemStats::getEnvironmentVariable ("MW_ENGINE_CONFIG", "unset"), "unset");
+
+    // A talkative launcher does not stall on a full pipe; its output is over the limit.
+    launcher.replaceWithText ("#!/bin/sh\nhead -c 400000 /dev/zero | tr '\\0' 'x'\necho\necho '{\"protocolVersion\": 1}'\n",
+                              false, false, "\n");
+    launcher.setExecutePermission (true);
+    const auto start = std::chrono::steady_clock::now();
+    const auto talkative = startEngine (v, clientId, {}, 20s);
+    EXPECT_EQ (talkative.code, "LAUNCHER_REPLY_INVALID");
+    EXPECT_LT (std::chrono::steady_clock::now() - start, 10s);
+
+    // A launcher that cannot be started.
+    launcher.setExecutePermission (false);
+    const auto blocked = startEngine (v, clientId, {});
+    EXPECT_EQ (blocked.code, "ENGINE_START_FAILED");
+    EXPECT_EQ (blocked.message, msg::launchFailed);
+    launcher.deleteFile();
+    const auto missing = startEngine (v, clientId, {});
+    EXPECT_EQ (missing.code, "ENGINE_START_FAILED");
+}
+
+TEST (EngineStart, RefusedBeforeAnythingRuns)
+{
+    EngineHome home;
+    EngineVerification failedVerification;
+    failedVerification.message = "ORVEX model files are missing or changed. Repair the matching engine package.";
+    auto r = startEngine (failedVerification, clientId, {});
+    EXPECT_EQ (r.code, "ORVEX_NOT_VERIFIED");
+    EXPECT_EQ (r.message, failedVerification.message);
+
+    EngineVerification v;
+    v.launcherFile = juce::File ("/nowhere/launcher/launcher.exe");
+    ScopedEnv relative ("LOCALAPPDATA", "local");
+    r = startEngine (v, clientId, {});
+    EXPECT_EQ (r.code, "ORVEX_RUN_DIR");
+    EXPECT_EQ (r.message, msg::runDir);
+}
+
+TEST (LauncherReply, ReadsTheLastObjectLine)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String output;
+        int exitCode;
+        bool started;
+        const char* code;
+        const char* message;
+    };
+    const juce::String ok ("{\"protocolVersion\":1,\"discovery\":\"/home/u/.local/share/Marrowick/run/discovery.json\"}");
+    const Case cases[] = {
+        { "plain", ok + "\n", 0, true, "", "" },
+        { "log lines around it", "starting\n{not json\n  " + ok + "  \r\nplain log\n{\"x\": [1]\n", 0, true, "", "" },
+        { "last object wins", "{\"protocolVersion\":1,\"discovery\":\"/a\"}\n" + ok, 0, true, "", "" },
+        { "array line is not an object", ok + "\n[1, 2]\n", 0, true, "", "" },
+        { "nothing", "", 0, false, "LAUNCHER_REPLY_INVALID", "" },
+        { "too long", ok + "\n" + juce::String::repeatedString ("x", 16384), 0, false, "LAUNCHER_REPLY_INVALID", "" },
+        { "protocol 2", "{\"protocolVersion\":2,\"discovery\":\"/a\"}", 0, false, "LAUNCHER_PROTOCOL", "" },
+        { "protocol as text", "{\"protocolVersion\":\"1\",\"discovery\":\"/a\"}", 0, false, "LAUNCHER_PROTOCOL", "" },
+        { "protocol decimal", "{\"protocolVersion\":1.0,\"discovery\":\"/a\"}", 0, false, "LAUNCHER_PROTOCOL", "" },
+        { "error with exit 0", "{\"protocolVersion\":1,\"error\":{\"code\":\"ENGINE_EXITED\"}}", 0, false, "ENGINE_EXITED", "Engine could not start." },
+        { "error without code", "{\"protocolVersion\":1,\"error\":{}}", 1, false, "ENGINE_START_FAILED", "Engine could not start." },
+        { "exit 1 without error", ok, 1, false, "ENGINE_START_FAILED", "Engine could not start." },
+        { "relative discovery", "{\"protocolVersion\":1,\"discovery\":\"run/discovery.json\"}", 0, false, "LAUNCHER_REPLY_INVALID", "" },
+        { "no discovery", "{\"protocolVersion\":1}", 0, false, "LAUNCHER_REPLY_INVALID", "" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = parseLauncherReply (c.output, c.exitCode);
+        EXPECT_EQ (r.started, c.started) << c.name;
+        EXPECT_EQ (r.code, c.code) << c.name;
+        EXPECT_EQ (r.message, c.message) << c.name;
+    }
+    EXPECT_EQ (parseLauncherReply (ok, 0).discoveryFile, juce::File ("/home/u/.local/share/Marrowick/run/discovery.json"));
+}
+
+TEST (DiscoveryRecordReader, AcceptsOnlySoundRecordsAndNeverEchoesTheToken)
+{
+    qvtest::TempDir temp;
+    const auto file = temp / "discovery.json";
+    const juce::String secret ("s3cret-token-value");
+    const auto record = [&] (const juce::String& port, const juce::String& token, const juce::String& extra = {}) {
+        return "{\"schemaVersion\": 1, \"port\": " + port + ", \"token\": " + token + ", \"instanceId\": \"run-1\"" + extra + "}";
+    };
+    const auto quotedSecret = "\"" + secret + "\"";
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        { "sound", record ("8080", quotedSecret), "" },
+        { "port 1", record ("1", quotedSecret), "" },
+        { "port 65535", record ("65535", quotedSecret, ", \"pid\": 5, \"extra\": true"), "" },
+        { "port 0", record ("0", quotedSecret), discovery_messages::rejected },
+        { "port 65536", record ("65536", quotedSecret), discovery_messages::rejected },
+        { "port decimal", record ("80.0", quotedSecret), discovery_messages::rejected },
+        { "token with LF", record ("80", "\"" + secret + "\\n\""), discovery_messages::rejected },
+        { "token with CR", record ("80", "\"" + secret + "\\r\""), discovery_messages::rejected },
+        { "token empty", record ("80", "\"\""), discovery_messages::rejected },
+        { "token number", record ("80", "5"), discovery_messages::rejected },
+        { "no instance", "{\"schemaVersion\": 1, \"port\": 80, \"token\": " + quotedSecret + "}", discovery_messages::rejected },
+        { "schema 2", record ("80", quotedSecret).replace ("\"schemaVersion\": 1", "\"schemaVersion\": 2"), discovery_messages::rejected },
+        { "truncated", record ("80", quotedSecret).dropLastCharacters (2), discovery_messages::rejected },
+        { "oversized", record ("80", quotedSecret) + juce::String::repeatedString (" ", 16384), discovery_messages::fileInvalid },
+        { "empty", "", discovery_messages::fileInvalid },
+    };
+    for (const auto& c : cases)
+    {
+        file.replaceWithText (c.text, false, false, nullptr);
+        DiscoveryRecord out;
+        out.token = "unchanged";
+        juce::String message;
+        const bool ok = readDiscoveryRecord (file, out, message);
+        EXPECT_EQ (ok, juce::String (c.message).isEmpty()) << c.name;
+        EXPECT_FALSE (message.contains (secret)) << c.name;
+        if (ok)
+        {
+            EXPECT_EQ (out.token, secret) << c.name;
+            EXPECT_EQ (out.instanceId, "run-1") << c.name;
+        }
+        else
+        {
+            EXPECT_EQ (message, c.message) << c.name;
+            EXPECT_EQ (out.token, "unchanged") << c.name;
+        }
+    }
+    file.replaceWithText (record ("8080", quotedSecret), false, false, nullptr);
+    DiscoveryRecord out;
+    juce::String message;
+    ASSERT_TRUE (readDiscoveryRecord (file, out, message));
+    EXPECT_EQ (out.baseUrl, "http://127.0.0.1:8080");
+
+    const auto link = temp / "linked.json";
+    ASSERT_TRUE (file.createSymbolicLink (link, true));
+    EXPECT_FALSE (readDiscoveryRecord (link, out, message));
+    EXPECT_EQ (message, discovery_messages::fileInvalid);
+    EXPECT_FALSE (readDiscoveryRecord (temp / "missing.json", out, message));
+}
