@@ -56,6 +56,8 @@ Reuse checkRunningEngine (const EngineVerification& verification, const juce::Fi
         return Reuse::refused;
     }
     const auto image = platform::processImagePath (processId);
+    if (image.isEmpty() && platform::processState (processId) == platform::ProcessState::gone)
+        return Reuse::stale; // it ended between the two questions
     const auto engine = verification.engineFolder.getChildFile (orvex::runtimePythonPath);
     DiscoveryRecord unused;
     juce::String message;

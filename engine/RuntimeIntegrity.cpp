@@ -7,6 +7,9 @@
 #include "platform/PathRules.h"
 #include "platform/Processes.h"
 
+#include <optional>
+#include <thread>
+
 
 namespace marrowick
 {
@@ -16,6 +19,24 @@ bool isEngineProcessName (const juce::String& name)
 {
     const auto lower = name.toLowerCase();
     return lower.startsWith ("python") || lower == orvex::launcherFileName;
+}
+
+// The image path of a running process, empty when it cannot be read, or nothing when the process
+// ended. Without a process handle a process can end between two questions, and an exiting process
+// loses its image before it is gone, so an unreadable image is asked again for a short while.
+std::optional<juce::String> imageOfRunningProcess (pid_t pid)
+{
+    for (int attempt = 0;; ++attempt)
+    {
+        const auto image = platform::processImagePath (pid);
+        if (image.isNotEmpty())
+            return image;
+        if (platform::processState (pid) == platform::ProcessState::gone)
+            return std::nullopt;
+        if (attempt == 10)
+            return juce::String();
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
 }
 
 // Deletes one generated cache when it is still a plain file inside the installation.
@@ -47,10 +68,12 @@ bool isEngineIdle (const juce::File& installation)
             continue;
         if (state != platform::ProcessState::running)
             return false;
-        const auto image = platform::processImagePath (process.pid);
-        if (image.isEmpty())
+        const auto image = imageOfRunningProcess (process.pid);
+        if (! image)
+            continue; // it ended meanwhile
+        if (image->isEmpty())
             return false;
-        const juce::File imageFile (image);
+        const juce::File imageFile (*image);
         if (platform::pathsEqual (imageFile, installation) || platform::isPathInside (imageFile, installation))
             return false;
     }

@@ -145,6 +145,7 @@ TEST (EngineLocator, OverridesAndRefusals)
 
 TEST (EngineLocator, SavedInstallationNeedingRecoveryStopsTheSearch)
 {
+    qvtest::PrivateLocks locks;
     SearchPlaces p;
     qvtest::StandinInstallation saved ("Saved"), other ("Other");
     p.saveLauncher (launcherOf (saved.folder()));

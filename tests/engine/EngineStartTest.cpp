@@ -28,6 +28,7 @@ using namespace std::chrono_literals;
 // there is stopped by its process id at the end.
 struct EngineHome
 {
+    qvtest::PrivateLocks locks;
     qvtest::TempDir temp;
     juce::File localAppData = temp / "local";
     juce::File tmp = temp / "tmp";

@@ -26,6 +26,8 @@ ScopedEnv::~ScopedEnv()
         ::unsetenv (name.c_str());
 }
 
+PrivateLocks::PrivateLocks() : runtimeDir ("XDG_RUNTIME_DIR", folder.path().toRawUTF8()) {}
+
 ExecutableFolder::ExecutableFolder (const juce::File& folder) { marrowick::setExecutableFolderOverride (folder); }
 ExecutableFolder::~ExecutableFolder() { marrowick::setExecutableFolderOverride ({}); }
 

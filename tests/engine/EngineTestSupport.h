@@ -24,6 +24,18 @@ private:
     std::optional<std::string> previous;
 };
 
+// Gives this test (and the launchers and engines it starts, which inherit the setting) a lock
+// folder of its own, so the engine start-up lock is not shared with tests running beside it.
+class PrivateLocks
+{
+public:
+    PrivateLocks();
+
+private:
+    TempDir folder;
+    ScopedEnv runtimeDir;
+};
+
 // Makes runtimeConnectionFile() look in another folder for the length of a test.
 class ExecutableFolder
 {

@@ -163,6 +163,7 @@ TEST (EngineVerification, CancelAfterTheLastStepAndDuringHashing)
 
 TEST (RuntimeIntegrity, CachesAreRecoveredOnlyWhenAllowedAndSafe)
 {
+    qvtest::PrivateLocks locks;
     qvtest::StandinInstallation e;
     const auto cache = cacheOfProbe (e);
     writeText (cache, "compiled");

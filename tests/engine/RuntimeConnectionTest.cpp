@@ -161,8 +161,7 @@ TEST (RuntimeConnection, FolderFlagsAndTheirMessageOrder)
     auto o = w.object();
     o->setProperty ("stateIdentity", folderIdentity (w.state));
     w.write (o);
-    w.state.deleteRecursively();
-    (w.temp / "placeholder").createDirectory(); // keep the old inode from being reused at once
+    ASSERT_TRUE (w.state.moveFileTo (w.temp / "moved-away")); // still there, so its inode is not reused
     w.state.createDirectory();
     auto r = w.read();
     EXPECT_TRUE (r.valid);
