@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 using namespace marrowick::lab;
@@ -27,17 +28,17 @@ namespace
 class RandomEdits
 {
 public:
-    RandomEdits()
+    RandomEdits (uint32_t seed, int32_t sampleRate, std::optional<double> tempo) : random (seed)
     {
-        project = makeProject (48000, 3);
-        project.tempoBpm = 120.0;
+        project = makeProject (sampleRate, 3);
+        project.tempoBpm = tempo;
         addAsset (project, 'a', 48000, 200000);
         addAsset (project, 'b', 44100, 100000);
         addAsset (project, 'c', 96000, 50000);
     }
 
     Project project;
-    std::mt19937 random { 20261231u };
+    std::mt19937 random;
 
     int64_t between (int64_t low, int64_t high) { return std::uniform_int_distribution<int64_t> (low, high) (random); }
     double real (double low, double high) { return std::uniform_real_distribution<double> (low, high) (random); }
@@ -289,11 +290,27 @@ public:
 };
 } // namespace
 
-TEST (EditSequence, EveryRandomEditLeavesAValidProject)
+struct SequenceSetting
 {
-    RandomEdits edits;
+    uint32_t seed;
+    int32_t sampleRate;
+    std::optional<double> tempo;
+};
+
+class EditSequence : public testing::TestWithParam<SequenceSetting>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P (Settings, EditSequence,
+                          testing::Values (SequenceSetting { 20261231u, 48000, 120.0 },
+                                           SequenceSetting { 7u, 44100, std::nullopt },
+                                           SequenceSetting { 99u, 96000, 97.5 }));
+
+TEST_P (EditSequence, EveryRandomEditLeavesAValidProject)
+{
+    RandomEdits edits (GetParam().seed, GetParam().sampleRate, GetParam().tempo);
     std::map<std::string, std::array<int, 2>> outcomes;  // per operation: refused, accepted
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 3000; ++i)
     {
         const auto before = projectText (edits.project);
         juce::String error;
