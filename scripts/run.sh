@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and starts the application.
+# Installs what is missing, builds everything and starts the application. When no ORVEX engine is
+# configured, the application is pointed at the project's stand-in engine, prepared in a per-user folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh"
 build=${QV_BUILD_DIR:-$here/build}
+launcher=$("$here/scripts/standin-engine.sh" "$build")
+if [ -n "$launcher" ]; then
+  echo "No ORVEX engine configured: using the stand-in engine, which synthesises sounds ($launcher)." >&2
+  export MW_LAUNCHER_PATH=$launcher
+fi
 exec "$build/app/Quorvane" "$@"

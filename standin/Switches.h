@@ -10,8 +10,8 @@ namespace marrowick::standin
 // The stand-in's fault switches and test settings: "name" or "name=value" items separated by commas,
 // for example "variantMs=50,status.health=503,times.health=2". They come from launcher/launcher.cfg,
 // then the environment variable ORVEX_STANDIN_FAULTS (later items win), and at run time from the
-// engine's control endpoint. Every switch is read by name where it acts; the names are listed in
-// standin/SwitchNames.md.
+// engine's control endpoint. Every switch is read by name where it acts, and listed there: Launcher.h,
+// EngineProgram.h, RouteTable.h, SessionRoutes.h, GenerationRoutes.h and JobQueue.h.
 class Switches
 {
 public:
