@@ -8,7 +8,7 @@
 
 using namespace marrowick;
 using qvtest::ExecutableFolder;
-using qvtest::ScopedEnv;
+using qvtest::ScopedEnvironment;
 
 namespace
 {
@@ -21,7 +21,7 @@ juce::String sessionJson (const juce::String& members)
 TEST (ClientFolders, StateAndLibraryFromTheRuntimeFile)
 {
     qvtest::TempDir temp;
-    ScopedEnv noOverride ("MW_CLIENT_STATE_DIR", nullptr);
+    ScopedEnvironment noOverride ("MW_CLIENT_STATE_DIR", nullptr);
     ExecutableFolder exe (temp / "exe");
     const auto state = temp / "state";
     const auto library = temp / "lib";
@@ -45,12 +45,12 @@ TEST (ClientFolders, EnvironmentOverrideWinsAndMustBeAbsolute)
     state.createDirectory();
     qvtest::writeRuntimeConnection (temp / "exe/marrowick-runtime.json", juce::File ("/nowhere/launcher/launcher.exe"), state, state);
     {
-        ScopedEnv env ("MW_CLIENT_STATE_DIR", "/srv/isolated");
+        ScopedEnvironment env ("MW_CLIENT_STATE_DIR", "/srv/isolated");
         EXPECT_EQ (clientStateDirectory(), juce::File ("/srv/isolated"));
         EXPECT_EQ (libraryDirectory(), juce::File ("/srv/isolated/Library"));
     }
     {
-        ScopedEnv env ("MW_CLIENT_STATE_DIR", "relative/state");
+        ScopedEnvironment env ("MW_CLIENT_STATE_DIR", "relative/state");
         EXPECT_EQ (clientStateDirectory(), juce::File());
         EXPECT_EQ (libraryDirectory(), juce::File());
     }

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace marrowick;
-using qvtest::ScopedEnv;
+using qvtest::ScopedEnvironment;
 namespace msg = marrowick::engine_verification_messages;
 
 namespace
@@ -25,9 +25,9 @@ struct SearchPlaces
     juce::File state = temp / "state";
     juce::File library = temp / "library";
     qvtest::ExecutableFolder exeFolder { exe };
-    ScopedEnv registryEnv { "MW_REGISTRY_FILE", registry.getFullPathName().toRawUTF8() };
-    ScopedEnv localEnv { "LOCALAPPDATA", localAppData.getFullPathName().toRawUTF8() };
-    ScopedEnv launcherEnv { "MW_LAUNCHER_PATH", nullptr };
+    ScopedEnvironment registryEnv { "MW_REGISTRY_FILE", registry.getFullPathName().toRawUTF8() };
+    ScopedEnvironment localEnv { "LOCALAPPDATA", localAppData.getFullPathName().toRawUTF8() };
+    ScopedEnvironment launcherEnv { "MW_LAUNCHER_PATH", nullptr };
 
     SearchPlaces()
     {
@@ -92,7 +92,7 @@ TEST (EngineLocator, RegistryEntryNeedsProtocolOneAndAnAbsoluteLauncher)
         EXPECT_EQ (engineFolderCandidates ({}).contains (registered), c.taken) << c.path << c.version;
     }
     {
-        ScopedEnv relative ("LOCALAPPDATA", "local");
+        ScopedEnvironment relative ("LOCALAPPDATA", "local");
         p.registry.deleteFile();
         EXPECT_TRUE (engineFolderCandidates ({}).isEmpty());
     }
@@ -134,11 +134,11 @@ TEST (EngineLocator, OverridesAndRefusals)
 
     p.saveLauncher (juce::File ("/nowhere/launcher/launcher.exe"));
     {
-        ScopedEnv relative ("MW_LAUNCHER_PATH", "OrvexEngine/launcher/launcher.exe");
+        ScopedEnvironment relative ("MW_LAUNCHER_PATH", "OrvexEngine/launcher/launcher.exe");
         EXPECT_EQ (locateEngine ({}, false, e.folder(), false).message, msg::notFound);
     }
     {
-        ScopedEnv absolute ("MW_LAUNCHER_PATH", launcherOf (e.folder()).getFullPathName().toRawUTF8());
+        ScopedEnvironment absolute ("MW_LAUNCHER_PATH", launcherOf (e.folder()).getFullPathName().toRawUTF8());
         EXPECT_TRUE (locateEngine ({}, false, {}, false).isSuccessful());
     }
 }

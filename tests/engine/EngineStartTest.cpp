@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 using namespace marrowick;
-using qvtest::ScopedEnv;
+using qvtest::ScopedEnvironment;
 namespace msg = marrowick::engine_start_messages;
 
 namespace
@@ -32,9 +32,9 @@ struct EngineHome
     qvtest::TempDir temp;
     juce::File localAppData = temp / "local";
     juce::File tmp = temp / "tmp";
-    ScopedEnv localEnv { "LOCALAPPDATA", localAppData.getFullPathName().toRawUTF8() };
-    ScopedEnv tmpEnv { "TMPDIR", tmp.getFullPathName().toRawUTF8() };
-    ScopedEnv faults { "ORVEX_STANDIN_FAULTS", nullptr };
+    ScopedEnvironment localEnv { "LOCALAPPDATA", localAppData.getFullPathName().toRawUTF8() };
+    ScopedEnvironment tmpEnv { "TMPDIR", tmp.getFullPathName().toRawUTF8() };
+    ScopedEnvironment faults { "ORVEX_STANDIN_FAULTS", nullptr };
     std::set<pid_t> engines;
 
     EngineHome()
@@ -210,7 +210,7 @@ TEST (EngineStart, LauncherFaultsGiveTheirCodes)
     };
     for (const auto& c : cases)
     {
-        ScopedEnv faults ("ORVEX_STANDIN_FAULTS", c.faults);
+        ScopedEnvironment faults ("ORVEX_STANDIN_FAULTS", c.faults);
         const auto r = startEngine (v, clientId, {});
         home.stopEngines(); // some faults start an engine before they spoil the reply
         EXPECT_EQ (r.started, c.started) << c.faults;
@@ -224,7 +224,7 @@ TEST (EngineStart, LauncherThatNeverExitsIsKilledAtTheDeadlineOrOnCancel)
     EngineHome home;
     qvtest::StandinInstallation e;
     const auto v = verified (e);
-    ScopedEnv faults ("ORVEX_STANDIN_FAULTS", "launcherHang");
+    ScopedEnvironment faults ("ORVEX_STANDIN_FAULTS", "launcherHang");
 
     const auto start = std::chrono::steady_clock::now();
     auto r = startEngine (v, clientId, {}, 500ms);
@@ -276,9 +276,9 @@ TEST (EngineStart, TwoClientProcessesShareOneEngine)
 TEST (EngineStart, LauncherSeesExactlyItsEnvironmentAndArguments)
 {
     EngineHome home;
-    ScopedEnv runDir ("MW_RUN_DIR", "/srv/previous-run");
-    ScopedEnv numba ("NUMBA_CACHE_DIR", "/srv/own-numba");
-    ScopedEnv mine ("QV_TEST_OWN_VARIABLE", "kept");
+    ScopedEnvironment runDir ("MW_RUN_DIR", "/srv/previous-run");
+    ScopedEnvironment numba ("NUMBA_CACHE_DIR", "/srv/own-numba");
+    ScopedEnvironment mine ("QV_TEST_OWN_VARIABLE", "kept");
     const auto before = juce::SystemStats::getEnvironmentVariable ("NUMBA_CACHE_DIR", {});
 
     // A launcher of the test's own that records what it was given, for a verification made by hand.
@@ -356,7 +356,7 @@ TEST (EngineStart, RefusedBeforeAnythingRuns)
 
     EngineVerification v;
     v.launcherFile = juce::File ("/nowhere/launcher/launcher.exe");
-    ScopedEnv relative ("LOCALAPPDATA", "local");
+    ScopedEnvironment relative ("LOCALAPPDATA", "local");
     r = startEngine (v, clientId, {});
     EXPECT_EQ (r.code, "ORVEX_RUN_DIR");
     EXPECT_EQ (r.message, msg::runDir);

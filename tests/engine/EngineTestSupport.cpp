@@ -3,29 +3,10 @@
 #include "engine/RuntimeConnection.h"
 #include "support/ChildProcess.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace qvtest
 {
-ScopedEnv::ScopedEnv (const char* n, const char* value) : name (n)
-{
-    if (const char* old = std::getenv (n))
-        previous = old;
-    if (value != nullptr)
-        ::setenv (n, value, 1);
-    else
-        ::unsetenv (n);
-}
-
-ScopedEnv::~ScopedEnv()
-{
-    if (previous)
-        ::setenv (name.c_str(), previous->c_str(), 1);
-    else
-        ::unsetenv (name.c_str());
-}
-
 PrivateLocks::PrivateLocks() : runtimeDir ("XDG_RUNTIME_DIR", folder.path().toRawUTF8()) {}
 
 ExecutableFolder::ExecutableFolder (const juce::File& folder) { marrowick::setExecutableFolderOverride (folder); }

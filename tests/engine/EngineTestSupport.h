@@ -1,29 +1,13 @@
 #pragma once
 
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 #include <juce_core/juce_core.h>
 
-#include <optional>
-#include <string>
 
 namespace qvtest
 {
-// Sets (or, given nullptr, clears) an environment variable for one test; the old value comes back
-// at the end. Each test runs in its own process, so this never races with other tests.
-class ScopedEnv
-{
-public:
-    ScopedEnv (const char* name, const char* value);
-    ~ScopedEnv();
-    ScopedEnv (const ScopedEnv&) = delete;
-    ScopedEnv& operator= (const ScopedEnv&) = delete;
-
-private:
-    std::string name;
-    std::optional<std::string> previous;
-};
-
 // Gives this test (and the launchers and engines it starts, which inherit the setting) a lock
 // folder of its own, so the engine start-up lock is not shared with tests running beside it.
 class PrivateLocks
@@ -33,7 +17,7 @@ public:
 
 private:
     TempDir folder;
-    ScopedEnv runtimeDir;
+    ScopedEnvironment runtimeDir;
 };
 
 // Makes runtimeConnectionFile() look in another folder for the length of a test.
