@@ -128,7 +128,8 @@ EngineStartResult startEngine (const EngineVerification& verification, const juc
     if (discovery == juce::File())
         return failure ("ORVEX_RUN_DIR", msg::runDir);
 
-    if (inspectPath (discovery, false).exists)
+    const auto existing = inspectPath (discovery, false);
+    if (existing.exists && ! existing.isDirectory)
     {
         EngineStartResult result;
         if (checkRunningEngine (verification, discovery, result) != Reuse::stale)

@@ -1,7 +1,8 @@
 #include "engine/PathInspection.h"
 
+#include "platform/PathAttributes.h"
+
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -14,35 +15,34 @@ namespace marrowick
 PathInfo inspectPath (const juce::File& path, bool followLinks)
 {
     PathInfo info;
-    const auto name = path.getFullPathName();
-    if (name.isEmpty())
+    if (path.getFullPathName().isEmpty())
         return info;
-    struct stat st {};
-    const int rc = followLinks ? ::stat (name.toRawUTF8(), &st) : ::lstat (name.toRawUTF8(), &st);
-    if (rc != 0)
+    const auto target = followLinks ? platform::finalPath (path) : path;
+    if (target == juce::File())
         return info;
-    info.exists = true;
-    info.isLink = S_ISLNK (st.st_mode);
-    info.isRegular = S_ISREG (st.st_mode);
-    info.isDirectory = S_ISDIR (st.st_mode);
-    info.device = (juce::uint64) st.st_dev;
-    info.inode = (juce::uint64) st.st_ino;
-    info.size = (juce::int64) st.st_size;
+    const auto attributes = platform::readAttributes (target);
+    info.exists = attributes.readable;
+    info.isLink = attributes.isReparsePoint;
+    info.isRegular = attributes.isRegularFile;
+    info.isDirectory = attributes.isDirectory;
+    info.size = attributes.size;
     return info;
 }
 
 bool hasNoLinkOnTheWayUp (const juce::File& path, const juce::File& stopBefore)
 {
+    if (stopBefore == juce::File())
+        return ! platform::passesThroughReparsePoint (path);
     for (auto current = path;;)
     {
         const auto info = inspectPath (current, false);
         if (! info.exists || info.isLink)
             return false;
         const auto parent = current.getParentDirectory();
-        if (stopBefore != juce::File() && parent == stopBefore)
+        if (parent == stopBefore)
             return true;
         if (parent == current)
-            return stopBefore == juce::File();
+            return false;
         current = parent;
     }
 }

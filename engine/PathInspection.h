@@ -4,15 +4,15 @@
 
 namespace marrowick
 {
-// What the engine-setup checks need to know of one path, read without opening it.
+// What the engine-setup checks need to know of one path, read without opening it (through the
+// platform's path attributes). The listing and the reader below are what the platform layer does
+// not offer: a listing that reports its errors, and a read that cannot block on a FIFO.
 struct PathInfo
 {
     bool exists = false;      // the status could be read
     bool isLink = false;      // the path itself is a symbolic link (only when not following links)
     bool isRegular = false;
     bool isDirectory = false;
-    juce::uint64 device = 0;
-    juce::uint64 inode = 0;
     juce::int64 size = 0;
 };
 
