@@ -119,10 +119,10 @@ SavedConnection readSavedConnection (const juce::File& file)
     if (stateWritable)
     {
         const auto session = c.stateDirectory.getChildFile ("session.json");
-        const auto sessionInfo = inspectPath (session, true);
-        stateWritable = ! sessionInfo.exists || (! sessionInfo.isDirectory && session.hasWriteAccess());
-        if (! sessionInfo.exists && inspectPath (session, false).exists)
-            stateWritable = false; // a dangling link where the session file belongs
+        // The session file may be absent; when present it must be a plain, writable file (a link or
+        // a folder in its place would send the session's writes elsewhere or make them fail).
+        const auto sessionInfo = inspectPath (session, false);
+        stateWritable = ! sessionInfo.exists || (sessionInfo.isRegular && ! sessionInfo.isLink && session.hasWriteAccess());
     }
     c.stateFolderWritable = stateWritable;
     checkFolder (c.libraryRoot, c.libraryIdentity, c.libraryAvailable, c.libraryWritable);

@@ -176,6 +176,10 @@ TEST (RuntimeConnection, FolderFlagsAndTheirMessageOrder)
     EXPECT_FALSE (r.stateFolderWritable);
     EXPECT_EQ (r.message, msg::stateReadOnly);
     w.state.getChildFile ("session.json").deleteRecursively();
+    ASSERT_TRUE ((w.temp / "elsewhere.json").create());
+    ASSERT_TRUE ((w.temp / "elsewhere.json").createSymbolicLink (w.state.getChildFile ("session.json"), true));
+    EXPECT_EQ (w.read().message, msg::stateReadOnly);
+    w.state.getChildFile ("session.json").deleteFile();
 
     // The launcher is reported before the Library, even when both are missing.
     w.launcher.deleteFile();
