@@ -1,5 +1,6 @@
 #include "engine/EngineConfig.h"
 
+#include "EngineTestSupport.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -55,19 +56,6 @@ juce::String replaceLine (const juce::String& text, const juce::String& startsWi
     return lines.joinIntoString ("\n") + "\n";
 }
 
-// Parses a TOML file with Python's tomllib and prints it as JSON.
-juce::var parseWithTomllib (const juce::File& file)
-{
-    int exitCode = -1;
-    const auto out = qvtest::runAndCapture ({ "python3", "-c",
-                                              "import sys, json, tomllib\n"
-                                              "print(json.dumps(tomllib.load(open(sys.argv[1], 'rb'))))",
-                                              file.getFullPathName().toStdString() },
-                                            &exitCode);
-    if (exitCode != 0)
-        return {};
-    return juce::JSON::parse (juce::String (out));
-}
 } // namespace
 
 TEST (EngineConfig, ValidConfigurationGivesSharedLibraryAndRelocatedText)
@@ -201,7 +189,7 @@ TEST (EngineConfig, MovedInstallationIsRelocatedAndParsesAsToml)
     ASSERT_TRUE (f.read (relocated));
     const auto file = f.temp / "config.toml";
     ASSERT_TRUE (file.replaceWithText (relocated.replace ("\n", "\r\n"), false, false, nullptr));
-    const auto toml = parseWithTomllib (file);
+    const auto toml = qvtest::parseWithTomllib (file);
     ASSERT_TRUE (toml.isObject()) << relocated;
 
     const auto assets = moved.getChildFile ("assets").getFullPathName();
@@ -227,7 +215,7 @@ TEST (EngineConfig, QuotedStringsAreValidTomlForEveryCharacter)
     awkward << juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xe2\x82\xac"));
     const auto file = temp / "strings.toml";
     ASSERT_TRUE (file.replaceWithText ("value = " + quoteTomlString (awkward) + "\n", false, false, nullptr));
-    const auto toml = parseWithTomllib (file);
+    const auto toml = qvtest::parseWithTomllib (file);
     ASSERT_TRUE (toml.isObject());
     EXPECT_EQ (toml["value"].toString(), awkward);
 }

@@ -123,6 +123,9 @@ TEST (EngineStart, NormalStartThenReuseWithoutTheLauncher)
     const auto config = folders[0].getChildFile ("config.toml").loadFileAsString();
     EXPECT_EQ (config, v.relocatedConfig.replace ("\n", "\r\n"));
     EXPECT_TRUE (folders[0].getChildFile ("numba").isDirectory());
+    const auto toml = qvtest::parseWithTomllib (folders[0].getChildFile ("config.toml"));
+    EXPECT_EQ (toml["engine"]["asset_root"].toString(), (e / "assets").getFullPathName());
+    EXPECT_EQ (toml["library"]["root"].toString(), e.sharedLibrary().getFullPathName());
 
     // A second start reuses the engine: no launcher, so no new run folder.
     const auto second = startEngine (v, clientId, {});

@@ -35,6 +35,19 @@ juce::DynamicObject::Ptr runtimeConnectionObject (const juce::File& launcher, co
     return o;
 }
 
+juce::var parseWithTomllib (const juce::File& file)
+{
+    int exitCode = -1;
+    const auto out = runAndCapture ({ "python3", "-c",
+                                      "import sys, json, tomllib\n"
+                                      "print(json.dumps(tomllib.load(open(sys.argv[1], 'rb'))))",
+                                      file.getFullPathName().toStdString() },
+                                    &exitCode);
+    if (exitCode != 0)
+        return {};
+    return juce::JSON::parse (juce::String (out));
+}
+
 void writeRuntimeConnection (const juce::File& file, const juce::File& launcher, const juce::File& state,
                              const juce::File& library)
 {

@@ -50,6 +50,9 @@ private:
 juce::DynamicObject::Ptr runtimeConnectionObject (const juce::File& launcher, const juce::File& state,
                                                   const juce::File& library);
 
+// Parses a TOML file with Python's tomllib; the parsed table, or void when it is not valid TOML.
+juce::var parseWithTomllib (const juce::File& file);
+
 // Writes a runtime connection file naming the launcher, state and Library folders.
 void writeRuntimeConnection (const juce::File& file, const juce::File& launcher, const juce::File& state,
                              const juce::File& library);
