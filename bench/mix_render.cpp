@@ -1,9 +1,9 @@
 // bench-deps: qv_audio qv_model
 // Render cost of one 256-frame block at 48 kHz for 1, 8, 24 and 64 stereo tracks with clips
 // everywhere and crossfades, as a fraction of the block's real-time budget (256 / 48000 s).
-#include "audio/MixSnapshot.h"
+#include "BenchMix.h"
+
 #include "audio/NodeCache.h"
-#include "model/EffectCatalogue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,82 +11,12 @@
 #include <chrono>
 #include <cmath>
 
-using namespace marrowick::lab;
+using namespace benchmix;
 
 namespace
 {
-constexpr int rate = 48000;
 constexpr int block = 256;
 constexpr double budgetSeconds = (double) block / rate;
-
-juce::String uuid (int n) { return juce::String::formatted ("00000000-0000-4000-8000-%012d", n); }
-
-struct Mix
-{
-    Project project;
-    DecodedAssetMap media;
-};
-
-// Each track holds back-to-back clips of two seconds that crossfade over 100 ms.
-Mix makeMix (int tracks, bool withEffects)
-{
-    Mix m;
-    m.project.projectSampleRate = rate;
-    for (int a = 0; a < 4; ++a)
-    {
-        auto d = std::make_shared<DecodedAsset>();
-        d->sha256 = juce::String::toHexString (a + 1).paddedLeft ('0', 64);
-        d->channels = 2;
-        d->sampleRate = rate;
-        d->frames = rate * 3;
-        d->audio.setSize (2, (int) d->frames);
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < d->audio.getNumSamples(); ++i)
-                d->audio.setSample (c, i, 0.1f * std::sin (0.001f * (float) (i * (a + 1) + c)));
-        Asset asset;
-        asset.sha256 = d->sha256;
-        asset.path = "assets/" + d->sha256 + ".wav";
-        asset.kind = "local";
-        asset.sampleRate = rate;
-        asset.channels = 2;
-        asset.frames = d->frames;
-        m.project.assets.push_back (asset);
-        m.media[d->sha256] = d;
-    }
-    int id = 1;
-    for (int t = 0; t < tracks; ++t)
-    {
-        Track track;
-        track.trackId = uuid (id++);
-        track.name = "T" + juce::String (t);
-        track.pan = (t % 5 - 2) * 0.3;
-        for (int c = 0; c < 30; ++c)
-        {
-            Clip clip;
-            clip.clipId = uuid (id++);
-            clip.assetSha256 = m.project.assets[(size_t) ((t + c) % 4)].sha256;
-            clip.timelineStartFrame = (int64_t) c * (2 * rate - rate / 10);
-            clip.timelineDurationFrames = 2 * rate;
-            clip.sourceOutFrame = 2 * rate;
-            clip.fadeInFrames = c > 0 ? rate / 10 : 0;
-            clip.fadeOutFrames = c < 29 ? rate / 10 : 0;
-            clip.fadeCurve = "equal-power";
-            track.clips.push_back (clip);
-        }
-        if (withEffects)
-        {
-            InsertSlot filter;
-            filter.instanceId = uuid (id++);
-            filter.kind = "stereo-filter";
-            filter.parameters = findEffectType ("stereo-filter")->defaultParameters();
-            track.inserts.push_back (filter);
-            track.channelEq.on = true;
-            track.channelEq.bands[2].gainDb = 3.0;
-        }
-        m.project.tracks.push_back (track);
-    }
-    return m;
-}
 
 void BM_RenderBlock (benchmark::State& state)
 {

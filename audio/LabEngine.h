@@ -1,0 +1,82 @@
+#pragma once
+
+#include "audio/MixClock.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+namespace marrowick::lab
+{
+
+struct CallbackTimingStats
+{
+    int64_t callbacks = 0;
+    double p50Ms = 0.0;
+    double p95Ms = 0.0;
+    double p99Ms = 0.0;
+    double p999Ms = 0.0;
+    double maxMs = 0.0;
+    int32_t deviceFrames = 0;
+    double deviceRate = 0.0;
+};
+
+// Plays the LAB mix on the application's audio device: device manager -> player -> Output
+// (resampling to the device rate, timing each callback) -> MixClock.
+class LabEngine
+{
+public:
+    // The device side of the chain: renders the clock at the device rate and times the callbacks.
+    class Output final : public juce::AudioSource
+    {
+    public:
+        static constexpr int timingRingSize = 4096;
+
+        explicit Output (MixClock& clock);
+
+        void prepareToPlay (int blockSize, double rate) override;
+        void releaseResources() override;
+        void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
+
+        CallbackTimingStats stats() const;
+
+    private:
+        MixClock& clock;
+        juce::ResamplingAudioSource resampler;
+        std::atomic<double> deviceRate { 0.0 };
+        std::atomic<int32_t> appliedRate { 0 };
+        std::atomic<int32_t> deviceFrames { 0 };
+        std::array<std::atomic<double>, timingRingSize> ring {};
+        std::atomic<int64_t> callbacks { 0 };
+    };
+
+    explicit LabEngine (juce::AudioDeviceManager& deviceManager);
+    ~LabEngine();
+
+    void setSnapshot (std::shared_ptr<const MixSnapshot> snapshot) { clock.setSnapshot (std::move (snapshot)); }
+    void drainRetired() { clock.drainRetired(); }
+
+    void play() { clock.play(); }
+    void stop() { clock.stop(); }
+    void seek (int64_t frame) { clock.seek (frame); }
+    void setLoop (int64_t start, int64_t end, bool enabled) { clock.setLoop (start, end, enabled); }
+    void stopAndRewind() { clock.stopAndRewind(); }
+
+    int64_t position() const { return clock.position(); }
+    bool isPlaying() const { return clock.isPlaying(); }
+    int64_t lengthFrames() const { return clock.lengthFrames(); }
+
+    // The master peak since the last call (channel 0 left, 1 right), leaving 0.
+    float takeMasterPeak (int channel);
+    // The monitoring level (0 to 1); renders are not affected.
+    void setMonitorGain (float gain);
+
+    juce::String deviceStatusText() const;
+    CallbackTimingStats callbackStats() const { return output.stats(); }
+
+private:
+    juce::AudioDeviceManager& deviceManager;
+    MixClock clock;
+    Output output { clock };
+    juce::AudioSourcePlayer player;
+};
+
+} // namespace marrowick::lab

@@ -1,0 +1,198 @@
+#include "audio/MixClock.h"
+
+#include <algorithm>
+
+namespace marrowick::lab
+{
+
+MixClock::~MixClock()
+{
+    drainRetired();
+    delete pending.exchange (nullptr);
+    delete current;
+}
+
+void MixClock::setSnapshot (std::shared_ptr<const MixSnapshot> snapshot)
+{
+    if (snapshot != nullptr)
+    {
+        snapshotLength.store (snapshot->lengthFrames);
+        snapshotRate.store (snapshot->sampleRate);
+        // A snapshot handed over earlier and never adopted is replaced and freed here.
+        delete pending.exchange (new Holder { std::move (snapshot) }, std::memory_order_acq_rel);
+    }
+    drainRetired();
+}
+
+void MixClock::drainRetired()
+{
+    const auto scope = retiredFifo.read (retiredFifo.getNumReady());
+    for (int i = 0; i < scope.blockSize1; ++i)
+        delete retired[(size_t) (scope.startIndex1 + i)];
+    for (int i = 0; i < scope.blockSize2; ++i)
+        delete retired[(size_t) (scope.startIndex2 + i)];
+}
+
+void MixClock::retire (Holder* holder) noexcept
+{
+    if (holder == nullptr)
+        return;
+    const auto scope = retiredFifo.write (1);
+    // Adoption waits while the queue is full, so there is always room here.
+    jassert (scope.blockSize1 + scope.blockSize2 == 1);
+    retired[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = holder;
+}
+
+void MixClock::seekTo (int64_t frame)
+{
+    const int64_t p = std::max<int64_t> (0, frame);
+    pendingSeek.store (p);
+    positionFrames.store (p);
+}
+
+void MixClock::play()
+{
+    LoopRange loop;
+    const bool looped = readLoop (loop) && loop.on;
+    if (looped)
+    {
+        if (positionFrames.load() >= loop.end)
+            seekTo (loop.start);
+    }
+    else if (positionFrames.load() >= snapshotLength.load())
+    {
+        seekTo (0);
+    }
+    resetRequested.store (true);
+    playing.store (snapshotLength.load() > 0 || looped);
+}
+
+void MixClock::stop() { playing.store (false); }
+
+void MixClock::seek (int64_t frame)
+{
+    seekTo (frame);
+    resetRequested.store (true);
+}
+
+void MixClock::stopAndRewind()
+{
+    playing.store (false);
+    seekTo (0);
+    resetRequested.store (true);
+}
+
+void MixClock::setLoop (int64_t start, int64_t end, bool enabled)
+{
+    writeLoop ({ start, end, enabled && end > start && start >= 0 });
+}
+
+bool MixClock::loopOn() const
+{
+    LoopRange loop;
+    return readLoop (loop) && loop.on;
+}
+
+void MixClock::writeLoop (const LoopRange& range)
+{
+    // Single writer (the message thread): an odd version marks a write in progress.
+    const auto version = loopVersion.load (std::memory_order_relaxed);
+    loopVersion.store (version + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence (std::memory_order_release);
+    loopEnabled.store (false, std::memory_order_relaxed);
+    loopStart.store (range.start, std::memory_order_relaxed);
+    loopEnd.store (range.end, std::memory_order_relaxed);
+    loopEnabled.store (range.on, std::memory_order_relaxed);
+    loopVersion.store (version + 2, std::memory_order_release);
+}
+
+bool MixClock::readLoop (LoopRange& range) const noexcept
+{
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        const auto before = loopVersion.load (std::memory_order_acquire);
+        range.on = loopEnabled.load (std::memory_order_relaxed);
+        range.start = loopStart.load (std::memory_order_relaxed);
+        range.end = loopEnd.load (std::memory_order_relaxed);
+        std::atomic_thread_fence (std::memory_order_acquire);
+        if ((before & 1u) == 0 && loopVersion.load (std::memory_order_relaxed) == before)
+            return true;
+    }
+    return false;  // the writer kept changing it: no loop for this callback
+}
+
+void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
+{
+    Holder* replaced = nullptr;
+    if (pending.load (std::memory_order_acquire) != nullptr && retiredFifo.getFreeSpace() >= 1)
+    {
+        if (auto* adopted = pending.exchange (nullptr, std::memory_order_acq_rel))
+        {
+            replaced = current;
+            current = adopted;
+        }
+    }
+
+    if (const auto seekTarget = pendingSeek.exchange (-1); seekTarget >= 0)
+        positionFrames.store (seekTarget);
+
+    auto* buffer = info.buffer;
+    const int numSamples = info.numSamples;
+    if (playing.load() && current != nullptr && buffer->getNumChannels() >= 1 && numSamples > 0)
+    {
+        const auto& snapshot = *current->snapshot;
+        int64_t pos = positionFrames.load();
+        if (resetRequested.exchange (false) && snapshot.graph)
+            snapshot.reset();
+
+        float* left = buffer->getWritePointer (0, info.startSample);
+        float* right = buffer->getNumChannels() >= 2 ? buffer->getWritePointer (1, info.startSample) : left;
+
+        const MixSnapshot* old = replaced != nullptr ? replaced->snapshot.get() : nullptr;
+        const int xfade = (old != nullptr && old != &snapshot && ! old->graph && ! snapshot.graph) ? std::min (numSamples, crossfadeFrames) : 0;
+
+        LoopRange loop;
+        const bool looping = readLoop (loop) && loop.on && loop.end > loop.start && pos < loop.end;
+
+        for (int done = 0; done < numSamples;)
+        {
+            int n = numSamples - done;
+            if (looping && pos + n > loop.end)
+                n = (int) (loop.end - pos);
+            if (n <= 0)
+                break;  // cannot happen with a consistent range; never spin
+            snapshot.render (pos, left + done, right + done, n, &meters);
+            if (done < xfade)
+            {
+                const int m = std::min (xfade - done, n);
+                old->render (pos, scratchLeft.data() + done, right == left ? scratchLeft.data() + done : scratchRight.data() + done, m, nullptr);
+            }
+            done += n;
+            pos += n;
+            if (looping && pos >= loop.end)
+                pos = loop.start;
+        }
+
+        for (int k = 0; k < xfade; ++k)
+        {
+            const float w = 1.0f - ((float) k + 0.5f) / (float) xfade;
+            left[k] += (scratchLeft[(size_t) k] - left[k]) * w;
+            if (right != left)
+                right[k] += (scratchRight[(size_t) k] - right[k]) * w;
+        }
+
+        for (int ch = 2; ch < buffer->getNumChannels(); ++ch)
+            buffer->clear (ch, info.startSample, numSamples);
+
+        positionFrames.store (pos);
+        retire (replaced);
+        if (! looping && pos >= snapshot.lengthFrames)
+            playing.store (false);
+        return;
+    }
+
+    info.clearActiveBufferRegion();
+    retire (replaced);
+}
+
+} // namespace marrowick::lab

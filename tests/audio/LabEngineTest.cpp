@@ -1,0 +1,26 @@
+#include "MixFixtures.h"
+
+#include "audio/LabEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace mixtest;
+using namespace std::chrono_literals;
+
+TEST (LabEngineWithoutDevice, EditsGoOnAndTheStatusSaysSo)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    juce::AudioDeviceManager manager;
+    LabEngine engine (manager);
+    EXPECT_EQ (engine.deviceStatusText(), "No audio output device: LAB edits, saves and bounces, but cannot monitor.");
+    engine.setSnapshot ([] { MixFixture f; f.addAsset (decoded (1, 2, 1000, 48000)); f.addTrack().clips.push_back (MixFixture::clip (1, shaOf (1), 0, 1000)); return f.build(); }());
+    engine.play();
+    EXPECT_TRUE (engine.isPlaying());
+    std::this_thread::sleep_for (20ms);
+    EXPECT_EQ (engine.position(), 0);  // nothing calls back
+    EXPECT_EQ (engine.callbackStats().callbacks, 0);
+    engine.stopAndRewind();
+    EXPECT_FALSE (engine.isPlaying());
+}

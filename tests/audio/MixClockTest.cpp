@@ -1,0 +1,273 @@
+#include "MixFixtures.h"
+
+#include "audio/LabEngine.h"
+#include "audio/MixClock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace mixtest;
+
+namespace
+{
+struct DeletionLog
+{
+    std::atomic<int> deleted { 0 };
+    std::atomic<int> deletedElsewhere { 0 };
+    std::thread::id owner = std::this_thread::get_id();
+};
+
+// A copy of the snapshot whose deletion is logged with the thread that did it.
+std::shared_ptr<const MixSnapshot> logged (const MixSnapshot& s, DeletionLog& log)
+{
+    return std::shared_ptr<const MixSnapshot> (new MixSnapshot (s), [&log] (const MixSnapshot* p) {
+        if (std::this_thread::get_id() != log.owner)
+            ++log.deletedElsewhere;
+        ++log.deleted;
+        delete p;
+    });
+}
+
+// One track with one clip [0, length) of a ramp, so every frame has its own value.
+MixFixture ramp (int64_t length, float scale = 1.0f)
+{
+    MixFixture f;
+    f.addAsset (decoded (1, 2, length, 48000, [scale] (int c, int64_t i) { return scale * (0.5f + (float) i * 1e-5f) * (c == 0 ? 1.0f : -1.0f); }));
+    f.addTrack().clips.push_back (MixFixture::clip (1, shaOf (1), 0, length));
+    return f;
+}
+
+struct Device
+{
+    juce::AudioBuffer<float> buffer { 2, 4096 };
+
+    // One callback of n frames; returns the left channel.
+    std::vector<float> pull (MixClock& clock, int n)
+    {
+        buffer.clear();
+        clock.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, n));
+        return { buffer.getReadPointer (0), buffer.getReadPointer (0) + n };
+    }
+};
+
+std::vector<float> offline (const MixSnapshot& s, int64_t start, int n)
+{
+    return render (s, start, n).left;
+}
+} // namespace
+
+TEST (MixClock, PlayNeedsFramesOrALoopAndRewindsAtTheEnd)
+{
+    MixClock clock;
+    clock.setSnapshot (MixFixture().build());
+    clock.play();
+    EXPECT_FALSE (clock.isPlaying());
+
+    clock.setSnapshot (ramp (1000).build());
+    clock.seek (1000);
+    clock.play();
+    EXPECT_TRUE (clock.isPlaying());
+    EXPECT_EQ (clock.position(), 0);
+
+    clock.stop();
+    clock.setLoop (200, 400, true);
+    clock.seek (450);
+    clock.play();
+    EXPECT_EQ (clock.position(), 200);
+
+    for (auto [start, end] : { std::pair<int64_t, int64_t> { 500, 500 }, { -1, 100 }, { 600, 100 } })
+    {
+        clock.setLoop (start, end, true);
+        EXPECT_FALSE (clock.loopOn()) << start << " " << end;
+    }
+}
+
+TEST (MixClock, LoopWrapsInsideACallbackAndMatchesTheOfflineRender)
+{
+    auto snapshot = ramp (48000).build();
+    MixClock clock;
+    Device device;
+    clock.setSnapshot (snapshot);
+    clock.setLoop (1000, 2000, true);
+    clock.seek (1900);
+    clock.play();
+    const auto out = device.pull (clock, 512);
+    EXPECT_EQ (clock.position(), 1000 + 412);
+    const auto head = offline (*snapshot, 1900, 100);
+    const auto tail = offline (*snapshot, 1000, 412);
+    EXPECT_TRUE (std::equal (head.begin(), head.end(), out.begin()));
+    EXPECT_TRUE (std::equal (tail.begin(), tail.end(), out.begin() + 100));
+    EXPECT_TRUE (clock.isPlaying());
+}
+
+TEST (MixClock, StopsAtTheEndUnlessLooping)
+{
+    auto snapshot = ramp (1000).build();
+    MixClock clock;
+    Device device;
+    clock.setSnapshot (snapshot);
+    clock.play();
+    device.pull (clock, 512);
+    EXPECT_TRUE (clock.isPlaying());
+    const auto out = device.pull (clock, 512);
+    EXPECT_FALSE (clock.isPlaying());
+    EXPECT_EQ (clock.position(), 1024);
+    EXPECT_EQ (out[511], 0.0f);
+    device.pull (clock, 512);
+    EXPECT_EQ (clock.position(), 1024);  // stopped: the position stays
+
+    // A loop behind the playhead: playback runs to the end and stops there.
+    clock.setLoop (0, 100, true);
+    clock.stop();
+    clock.seek (500);
+    clock.setLoop (0, 100, true);
+    clock.play();  // position 500 >= loop end: jumps to the loop start
+    EXPECT_EQ (clock.position(), 0);
+    clock.seek (500);  // a seek during playback past the loop
+    device.pull (clock, 512);
+    EXPECT_FALSE (clock.isPlaying());
+    EXPECT_EQ (clock.position(), 1012);
+}
+
+TEST (MixClock, HandOverDeletesAnUnadoptedSnapshotAndCrossfadesSimpleMixes)
+{
+    DeletionLog log;
+    auto a = ramp (48000, 1.0f).build();
+    auto b = ramp (48000, 0.5f).build();
+    {
+        MixClock clock;
+        Device device;
+        clock.setSnapshot (logged (*a, log));
+        device.pull (clock, 256);  // adopted (not playing)
+        clock.play();
+        device.pull (clock, 256);
+
+        clock.setSnapshot (logged (*a, log));
+        clock.setSnapshot (logged (*b, log));
+        EXPECT_EQ (log.deleted.load(), 1);  // the first hand-over never played
+        const auto out = device.pull (clock, 300);
+        const auto fromB = offline (*b, 256, 300);
+        const auto fromA = offline (*a, 256, 300);
+        for (int k : { 0, 150, 299 })
+        {
+            const float w = 1.0f - ((float) k + 0.5f) / 300.0f;
+            EXPECT_NEAR (out[(size_t) k], fromB[(size_t) k] + (fromA[(size_t) k] - fromB[(size_t) k]) * w, 1e-6f) << k;
+        }
+        clock.drainRetired();
+        EXPECT_EQ (log.deleted.load(), 2);
+    }
+    EXPECT_EQ (log.deleted.load(), 3);
+    EXPECT_EQ (log.deletedElsewhere.load(), 0);
+}
+
+TEST (MixClock, GraphSnapshotsSwitchAtTheCallbackBoundary)
+{
+    auto f = ramp (48000);
+    f.project.tracks[0].channelEq.on = true;
+    auto a = f.build();
+    f.project.tracks[0].gainDb = -6.0;
+    auto b = f.build();
+    MixClock clock;
+    Device device;
+    clock.setSnapshot (a);
+    clock.play();
+    device.pull (clock, 256);
+    clock.setSnapshot (b);
+    const auto out = device.pull (clock, 256);
+    // No crossfade: b's strip ramps its gain from where a left it, over one block.
+    EXPECT_NEAR (out[255], offline (*ramp (48000, 0.5011872f).build(), 511, 1)[0], 1e-6f);
+}
+
+TEST (MixClock, MetersAndTimingStatistics)
+{
+    auto snapshot = ramp (48000).build();
+    MixClock clock;
+    clock.setSnapshot (snapshot);
+    LabEngine::Output output (clock);
+    output.prepareToPlay (256, 48000.0);
+    clock.play();
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (int i = 0; i < 5000; ++i)
+        output.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, 256));
+    const auto stats = output.stats();
+    EXPECT_EQ (stats.callbacks, 5000);
+    EXPECT_EQ (stats.deviceFrames, 256);
+    EXPECT_EQ (stats.deviceRate, 48000.0);
+    EXPECT_LE (stats.p50Ms, stats.p99Ms);
+    EXPECT_LE (stats.p999Ms, stats.maxMs);
+    EXPECT_GT (clock.takeMeter (masterMeterIndex), 0.5f);
+    EXPECT_EQ (clock.takeMeter (masterMeterIndex), 0.0f);
+
+    LabEngine::Output idle (clock);
+    const auto none = idle.stats();
+    EXPECT_EQ (none.callbacks, 0);
+    EXPECT_EQ (none.maxMs, 0.0);
+}
+
+TEST (MixClock, ResamplesAProjectToTheDeviceRate)
+{
+    MixFixture f = ramp (44100 * 2);
+    f.project.projectSampleRate = 44100;
+    f.project.assets[0].sampleRate = 44100;
+    MixClock clock;
+    clock.setSnapshot (f.build());
+    LabEngine::Output output (clock);
+    output.prepareToPlay (480, 48000.0);
+    clock.play();
+    juce::AudioBuffer<float> buffer (2, 480);
+    for (int i = 0; i < 100; ++i)
+        output.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, 480));
+    // 100 callbacks of 10 ms at the device rate are one second of project frames.
+    EXPECT_NEAR ((double) clock.position(), 44100.0, 64.0);
+}
+
+// The exchange, transport and meters from a second thread acting as the audio device; run under
+// ThreadSanitizer by scripts/test-tsan.sh.
+TEST (MixClock, ConcurrentExchangeTransportAndMeters)
+{
+    DeletionLog log;
+    auto base = ramp (48000).build();
+    auto withEq = ramp (48000);
+    withEq.project.tracks[0].channelEq.on = true;
+    auto graph = withEq.build();
+    int created = 0;
+    {
+        MixClock clock;
+        clock.setSnapshot (logged (*base, log));
+        ++created;
+        std::atomic<bool> stop { false };
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> buffer (2, 512);
+            int n = 64;
+            while (! stop.load())
+            {
+                clock.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, n));
+                n = n == 512 ? 64 : n * 2;
+            }
+        });
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (i % 3 == 0)
+            {
+                clock.setSnapshot (logged (i % 2 == 0 ? *base : *graph, log));
+                ++created;
+            }
+            switch (i % 7)
+            {
+                case 0: clock.play(); break;
+                case 1: clock.setLoop (i % 1000, i % 1000 + 300, i % 2 == 0); break;
+                case 2: clock.seek (i * 17 % 48000); break;
+                case 3: clock.takeMeter (masterMeterIndex); break;
+                case 4: clock.drainRetired(); break;
+                case 5: if (i % 5 == 0) clock.stopAndRewind(); break;
+                default: (void) clock.position(); break;
+            }
+        }
+        stop.store (true);
+        audio.join();
+    }
+    EXPECT_EQ (log.deleted.load(), created);
+    EXPECT_EQ (log.deletedElsewhere.load(), 0);
+}

@@ -1,0 +1,166 @@
+#include "../MixFixtures.h"
+
+#include "audio/LabEngine.h"
+#include "support/JackRecorder.h"
+#include "support/JackServer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace mixtest;
+using namespace std::chrono_literals;
+
+namespace
+{
+// A stereo ramp that never passes through zero, so the recording can be aligned on its first
+// non-silent frame.
+MixFixture rampProject (int64_t length)
+{
+    MixFixture f;
+    f.addAsset (decoded (1, 2, length, 48000, [] (int c, int64_t i) { return (0.25f + (float) i * 1e-5f) * (c == 0 ? 1.0f : -0.5f); }));
+    f.addTrack().clips.push_back (MixFixture::clip (1, shaOf (1), 0, length));
+    return f;
+}
+
+struct JackEngine : ::testing::Test
+{
+    qvtest::JackServer jack;
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    juce::AudioDeviceManager manager;
+    std::unique_ptr<LabEngine> engine;
+    std::unique_ptr<qvtest::JackRecorder> recorder;
+
+    void SetUp() override
+    {
+        manager.getAvailableDeviceTypes();
+        manager.setCurrentAudioDeviceType ("JACK", true);
+        const auto error = manager.initialise (0, 2, nullptr, false);
+        ASSERT_TRUE (error.isEmpty()) << error;
+        engine = std::make_unique<LabEngine> (manager);
+        recorder = std::make_unique<qvtest::JackRecorder> (jack.serverName(), 48000 * 20);
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->connectFrom ("JUCEJack"); }, 5s));
+    }
+
+    void TearDown() override
+    {
+        engine.reset();
+        manager.closeAudioDevice();
+        recorder.reset();
+    }
+
+    int64_t callbacks() const { return engine->callbackStats().callbacks; }
+
+    // The recording from its first non-silent frame on.
+    std::vector<float> recordedFromStart (bool left = true) const
+    {
+        const auto& channel = left ? recorder->left() : recorder->right();
+        const size_t n = recorder->frames();
+        size_t first = 0;
+        while (first < n && channel[first] == 0.0f)
+            ++first;
+        return { channel.begin() + (std::ptrdiff_t) first, channel.begin() + (std::ptrdiff_t) n };
+    }
+};
+
+void expectSame (const std::vector<float>& heard, const std::vector<float>& expected, size_t count, const char* what)
+{
+    ASSERT_GE (heard.size(), count) << what;
+    size_t mismatches = 0;
+    for (size_t i = 0; i < count; ++i)
+        mismatches += heard[i] == expected[i] ? 0 : 1;
+    EXPECT_EQ (mismatches, 0u) << what;
+}
+} // namespace
+
+TEST_F (JackEngine, PlaysToTheEndAndTheDeviceHearsTheOfflineRender)
+{
+    EXPECT_EQ (engine->deviceStatusText(), manager.getCurrentAudioDevice()->getName() + " / 48000 Hz / 256 frames");
+    auto snapshot = rampProject (2560).build();
+    engine->setSnapshot (snapshot);
+    engine->play();
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return ! engine->isPlaying(); }, 10s));
+    EXPECT_EQ (engine->position(), 2560);  // ten callbacks of 256 frames
+    EXPECT_GT (engine->takeMasterPeak (0), 0.25f);
+    EXPECT_EQ (engine->takeMasterPeak (0), 0.0f);
+
+    const auto before = recorder->frames();
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > before + 1024; }, 5s));
+    const auto expected = render (*snapshot, 0, 2560);
+    expectSame (recordedFromStart (true), expected.left, 2560, "left");
+    expectSame (recordedFromStart (false), expected.right, 2560, "right");
+    EXPECT_EQ (recordedFromStart()[2560], 0.0f);  // silent after the end
+    const auto stats = engine->callbackStats();
+    EXPECT_GE (stats.callbacks, 10);
+    EXPECT_EQ (stats.deviceFrames, 256);
+}
+
+TEST_F (JackEngine, SeekThenPlayStartsAtTheSeekPosition)
+{
+    auto snapshot = rampProject (48000).build();
+    engine->setSnapshot (snapshot);
+    engine->seek (30000);
+    engine->play();
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return engine->position() >= 34000; }, 10s));
+    engine->stop();
+    const auto stoppedAt = engine->position();
+    std::this_thread::sleep_for (50ms);
+    EXPECT_EQ (engine->position(), stoppedAt);  // stop pauses
+    expectSame (recordedFromStart(), render (*snapshot, 30000, 4000).left, 4000, "after seek");
+}
+
+TEST_F (JackEngine, LoopRepeatsItsRange)
+{
+    auto snapshot = rampProject (48000).build();
+    engine->setSnapshot (snapshot);
+    engine->setLoop (1000, 1700, true);
+    engine->play();
+    const auto start = callbacks();
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return callbacks() > start + 30; }, 10s));
+    EXPECT_TRUE (engine->isPlaying());
+    const auto position = engine->position();
+    EXPECT_GE (position, 1000);
+    EXPECT_LT (position, 1700);
+    engine->stop();
+
+    // 0 .. 1699, then 1000 .. 1699 again and again.
+    std::vector<float> expected;
+    const auto first = render (*snapshot, 0, 1700).left;
+    const auto loop = render (*snapshot, 1000, 700).left;
+    expected.insert (expected.end(), first.begin(), first.end());
+    for (int i = 0; i < 8; ++i)
+        expected.insert (expected.end(), loop.begin(), loop.end());
+    expectSame (recordedFromStart(), expected, 1700 + 8 * 700, "loop");
+}
+
+TEST_F (JackEngine, SnapshotsExchangedWhilePlayingAreFreedOnTheMessageThread)
+{
+    std::atomic<int> deleted { 0 }, deletedElsewhere { 0 };
+    const auto self = std::this_thread::get_id();
+    auto base = rampProject (48000);
+    base.project.tracks[0].channelEq.on = true;
+    auto graph = base.build();
+    auto simple = rampProject (48000).build();
+
+    engine->setLoop (0, 40000, true);
+    int created = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        const auto& source = i % 3 == 0 ? *graph : *simple;
+        engine->setSnapshot (std::shared_ptr<const MixSnapshot> (new MixSnapshot (source), [&] (const MixSnapshot* p) {
+            if (std::this_thread::get_id() != self)
+                ++deletedElsewhere;
+            ++deleted;
+            delete p;
+        }));
+        ++created;
+        if (i == 0)
+            engine->play();
+        std::this_thread::sleep_for (2ms);
+        engine->drainRetired();
+    }
+    EXPECT_TRUE (engine->isPlaying());
+    engine.reset();  // the destructor drains and frees the rest on this thread
+    EXPECT_EQ (deleted.load(), created);
+    EXPECT_EQ (deletedElsewhere.load(), 0);
+}
