@@ -189,6 +189,12 @@ bool isSafeRelativePath (const juce::String& text)
     return true;
 }
 
+juce::String relativePathWithSlashes (const juce::File& file, const juce::File& base)
+{
+    const auto relative = file.getRelativePathFrom (base);
+    return juce::File::getSeparatorChar() == '/' ? relative : relative.replaceCharacter (juce::File::getSeparatorChar(), '/');
+}
+
 bool listRegularFiles (const juce::File& base, const juce::File& folder, juce::Array<juce::File>& list,
                        const ShouldCancel& cancel)
 {

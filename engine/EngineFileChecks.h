@@ -39,6 +39,10 @@ bool isSafeRelativePath (const juce::String& text);
 bool listRegularFiles (const juce::File& base, const juce::File& folder, juce::Array<juce::File>& list,
                        const ShouldCancel& cancel);
 
+// The path of `file` relative to `base` with "/" separators. Only the system's own separator is
+// turned into "/": a backslash inside a name on this system stays, so the path is not mistaken for a safe one.
+juce::String relativePathWithSlashes (const juce::File& file, const juce::File& base);
+
 // SHA-256 of a regular file as 64 lower-case hexadecimal digits, or empty (error or cancel).
 juce::String fileSha256 (const juce::File& file, const ShouldCancel& cancel);
 

@@ -71,7 +71,7 @@ bool verifyModelAssets (const juce::File& installation, const ShouldCancel& canc
     if (! listRegularFiles (installation, assets, listed, cancel))
         return false;
     for (const auto& file : listed)
-        if (expected.erase (file.getRelativePathFrom (installation).replaceCharacter ('\\', '/')) == 0)
+        if (expected.erase (relativePathWithSlashes (file, installation)) == 0)
             return false; // a file the manifest does not name
     return expected.empty();
 }

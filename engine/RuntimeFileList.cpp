@@ -56,7 +56,7 @@ bool collectRuntimeFiles (const juce::File& installation, const ShouldCancel& ca
             return false;
     for (const auto& file : listed)
     {
-        const auto key = file.getRelativePathFrom (installation).replaceCharacter ('\\', '/').toLowerCase();
+        const auto key = relativePathWithSlashes (file, installation).toLowerCase();
         if (isExcludedRuntimeKey (key))
             continue;
         if (! isSafeRelativePath (key))

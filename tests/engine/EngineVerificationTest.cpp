@@ -104,6 +104,7 @@ TEST (EngineVerification, TamperedCopiesFailAtTheirStep)
         { "runtime folder linked",
           [] (auto& e) { linkFromOutside (e, "runtime/lib"); },
           msg::runtime },
+        { "runtime name with a backslash", [] (auto& e) { writeText (e / "runtime/lib\\..\\x.py", "x"); }, msg::runtime },
         { "numba cache outside site-packages", [] (auto& e) { writeText (e / "runtime/lib/__pycache__/a.nbc", "x"); }, msg::runtime },
         { "cache of a file not in the package",
           [] (auto& e) { writeText (e / "runtime/lib/__pycache__/other.cpython-310.pyc", "x"); }, msg::runtime },
