@@ -110,6 +110,8 @@ int runEngine (const std::vector<std::string>& arguments)
     context.jobs = &jobs;
 
     httplib::Server server;
+    // Enough workers that stalled replies (a fault switch) never block the other requests.
+    server.new_task_queue = [] { return new httplib::ThreadPool (64); };
     server.set_keep_alive_max_count (1);
     server.set_payload_max_length (64 * 1024 * 1024);
     RouteTable routes (server, context);

@@ -37,6 +37,8 @@ pid_t startDetached (const std::vector<std::string>& arguments,
     const auto log = logFile.getFullPathName().toStdString();
     posix_spawn_file_actions_addopen (&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+    // Nothing else of the launcher's (its lock, a client's pipe) may stay open in the engine.
+    posix_spawn_file_actions_addclosefrom_np (&actions, 3);
     // Its own session: the engine outlives the launcher and the client, and a stop of their process
     // group does not reach it.
     posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);

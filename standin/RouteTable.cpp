@@ -44,7 +44,9 @@ bool RouteTable::applyFaults (const std::string& route, httplib::Response& respo
     auto& switches = context.switches;
     if (switches.consume ("stall." + route) || (route != "control" && switches.consume ("hang")))
     {
-        context.waitWhileRunning (std::chrono::minutes (10));
+        // Longer than any client time-out (the longest is 120 s); a value above 1 sets the time in ms.
+        const auto stall = switches.number (switches.has ("stall." + route) ? "stall." + route : "hang", 1);
+        context.waitWhileRunning (std::chrono::milliseconds (stall > 1 ? stall : 130000));
         replyError (response, 503, "STOPPING", "engine stopping");
         return true;
     }
@@ -107,7 +109,7 @@ RouteHandler RouteTable::gate (const std::string& route, Access access, RouteHan
         if (context.switches.number ("dieOnRequest", 0) == count)
             ::_exit (137); // a crash: the discovery record stays behind
 
-        const auto delay = context.switches.number ("delay." + route, context.switches.number ("delayMs", 0));
+        const auto delay = context.switches.number ("delay." + route, route == "control" ? 0 : context.switches.number ("delayMs", 0));
         if (delay > 0)
             context.waitWhileRunning (std::chrono::milliseconds (delay));
 

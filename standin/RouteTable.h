@@ -19,7 +19,7 @@ juce::var object (std::initializer_list<std::pair<const char*, juce::var>> membe
 // Registers the engine's routes behind the same gate: the request is logged, the bearer token and
 // (where the route needs one) the lease headers are checked, and the fault switches named after the
 // route act before the handler runs:
-//   delayMs / delay.<route>=ms       reply late        stall.<route>        never reply
+//   delayMs / delay.<route>=ms       reply late        stall.<route>[=ms]   no reply within any client time-out
 //   status.<route>=n [code.<route>=C message.<route>=M]                   reply n with that error
 //   malformed.<route>                broken JSON       oversized.<route>[=bytes]  a reply over 4 MiB
 //   dieOnRequest=n                   the engine process ends on its n-th request

@@ -72,7 +72,9 @@ public:
             throw std::runtime_error ("make-installation failed: " + output);
         values = juce::JSON::parse ((temp / "values.json").loadFileAsString());
         runFolder.getChildFile ("numba").createDirectory();
-        folder.getChildFile ("app/config.local.toml").copyFileTo (runFolder.getChildFile ("config.toml"));
+        // The client writes the relocated settings with CRLF line ends.
+        runFolder.getChildFile ("config.toml")
+            .replaceWithText (folder.getChildFile ("app/config.local.toml").loadFileAsString(), false, false, "\r\n");
     }
 
     ~StandinInstallation() { stopEngines(); }
@@ -83,7 +85,8 @@ public:
                  { "XDG_RUNTIME_DIR", (temp / "xdg-runtime").getFullPathName().toStdString() },
                  { "MW_ENGINE_CONFIG", runFolder.getChildFile ("config.toml").getFullPathName().toStdString() },
                  { "MW_ASSET_ROOT", folder.getChildFile ("assets").getFullPathName().toStdString() },
-                 { "ORVEX_STANDIN_FAULTS", faults } };
+                 // An engine a crashed test left behind ends soon by itself; a test's own switches win.
+                 { "ORVEX_STANDIN_FAULTS", "idleSec=30," + faults } };
     }
 
     // Runs "launcher.exe start --client <id>" and waits up to `timeout` for it.
