@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 #include "MixFixtures.h"
 
+#include "audio/MixClock.h"
 #include "audio/NodeCache.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,17 @@ MixFixture fullMix()
     f.project.masterEq.bands[3].gainDb = -3.0;
     return f;
 }
+MixFixture withoutEffects (MixFixture f)
+{
+    for (auto& t : f.project.tracks)
+    {
+        t.inserts.clear();
+        t.channelEq.on = false;
+    }
+    f.project.masterInserts.clear();
+    f.project.masterEq.on = false;
+    return f;
+}
 } // namespace
 
 TEST (RealTimeRender, RenderingAllocatesAndFreesNothing)
@@ -52,17 +64,7 @@ TEST (RealTimeRender, RenderingAllocatesAndFreesNothing)
     }
     for (bool graph : { true, false })
     {
-        auto f = fullMix();
-        if (! graph)
-        {
-            for (auto& t : f.project.tracks)
-            {
-                t.inserts.clear();
-                t.channelEq.on = false;
-            }
-            f.project.masterInserts.clear();
-            f.project.masterEq.on = false;
-        }
+        const auto f = graph ? fullMix() : withoutEffects (fullMix());
         NodeCache cache (true);
         auto snapshot = f.build (&cache);
         ASSERT_EQ (snapshot->graph, graph);
@@ -76,6 +78,28 @@ TEST (RealTimeRender, RenderingAllocatesAndFreesNothing)
         snapshot->reset();
         EXPECT_EQ (scope.allocations(), 0u) << graph;
         EXPECT_EQ (scope.frees(), 0u) << graph;
+    }
+}
+
+TEST (RealTimeRender, ClockCallbacksAllocateAndFreeNothing)
+{
+    auto f = fullMix();
+    const auto plain = withoutEffects (fullMix());  // simple snapshots, which crossfade on hand-over
+    NodeCache cache (true);
+    MixClock clock;
+    juce::AudioBuffer<float> buffer (3, 512);
+    clock.setLoop (1000, 30000, true);
+    clock.play();
+    for (int round = 0; round < 20; ++round)
+    {
+        clock.setSnapshot ((round % 3 == 0 ? f : plain).build (&cache));  // message thread: build, hand over, drain
+        if (round % 4 == 0)
+            clock.seek (round * 1000);
+        qvtest::AllocationScope scope;
+        for (int i = 0; i < 8; ++i)
+            clock.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, i % 2 == 0 ? 512 : 96));
+        EXPECT_EQ (scope.allocations(), 0u) << round;
+        EXPECT_EQ (scope.frees(), 0u) << round;
     }
 }
 
