@@ -304,6 +304,7 @@ std::string JobQueue::makeVariant (const Job& job, int variant, std::string& fai
     recipe.seed = seedOf (request) + (uint64_t) variant;
     recipe.rootMidi = request.rootMidi;
     recipe.bpm = request.bpm;
+    recipe.loop = request.mode == JobRequest::Mode::text && (request.loop || request.fixedLoopLength);
     recipe.brightness = context.brightness[music ? 1 : 0] * (0.6 + 0.4 * juce::jmin (1.0, request.strength));
     recipe.body = context.body[music ? 1 : 0];
 

@@ -235,7 +235,9 @@ std::string guessSampleClass (const std::string& promptText, bool music)
 
 juce::AudioBuffer<float> synthesise (const SynthesisRecipe& recipe)
 {
-    const auto frames = (size_t) juce::jmax (1.0, std::round (recipe.durationSec * engineSampleRate));
+    const auto length = (size_t) juce::jmax (1.0, std::round (recipe.durationSec * engineSampleRate));
+    // A loop is made longer, and what sounds past its end is laid over its start.
+    const auto frames = recipe.loop ? length + (size_t) (engineSampleRate / 2) : length;
     const auto cls = recipe.sampleClass.empty() ? guessSampleClass (recipe.prompt, recipe.music) : recipe.sampleClass;
     const auto prompt = juce::String (recipe.prompt).toLowerCase().toStdString();
     SynthesisRecipe r = recipe;
@@ -285,8 +287,22 @@ juce::AudioBuffer<float> synthesise (const SynthesisRecipe& recipe)
         for (size_t i = 0; i < frames; ++i)
             audio.setSample (channel, (int) i, (float) juce::jlimit (-8.0, 8.0, std::isfinite (out[i]) ? out[i] : 0.0));
     }
-    finishSound (audio);
-    return audio;
+    if (! recipe.loop)
+    {
+        finishSound (audio);
+        return audio;
+    }
+    juce::AudioBuffer<float> loop (2, (int) length);
+    for (int c = 0; c < 2; ++c)
+    {
+        loop.copyFrom (c, 0, audio, c, 0, (int) length);
+        for (size_t i = length; i < frames; ++i)
+            loop.addSample (c, (int) ((i - length) % length), audio.getSample (c, (int) i));
+    }
+    const float peak = loop.getMagnitude (0, (int) length);
+    if (peak > 1.0e-6f)
+        loop.applyGain (0.891f / peak);
+    return loop;
 }
 
 void finishSound (juce::AudioBuffer<float>& audio)

@@ -18,6 +18,7 @@ struct SynthesisRecipe
     double durationSec = 1.0;
     int rootMidi = -1;        // -1: the class's own pitch
     double bpm = 0;           // 0: the class's own tempo
+    bool loop = false;        // the end runs on into the start, so the sound repeats without a seam
     double brightness = 0.6;  // the model preset
     double body = 0.6;
 };
@@ -25,7 +26,7 @@ struct SynthesisRecipe
 // The class a prompt suggests ("other" when no keyword matches).
 std::string guessSampleClass (const std::string& prompt, bool music);
 
-// 44.1 kHz stereo of exactly round(durationSec * 44100) frames, finite, peak at most 1.
+// 44.1 kHz stereo of exactly round(durationSec * 44100) frames, finite, peak at most 1 (-1 dBFS).
 juce::AudioBuffer<float> synthesise (const SynthesisRecipe& recipe);
 
 // Fades both ends (10 ms) and scales the peak to -1 dBFS; silent audio is left silent.
