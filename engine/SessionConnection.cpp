@@ -1,19 +1,14 @@
 #include "engine/SessionImpl.h"
 
+#include "engine/SessionReplies.h"
 #include "engine/EngineFailure.h"
 
 namespace marrowick
 {
+using namespace session_replies;
+
 namespace
 {
-bool is2xx (int status) { return status >= 200 && status < 300; }
-
-juce::String stringProperty (const juce::var& object, const char* name)
-{
-    const auto v = object.getProperty (name, {});
-    return v.isString() ? v.toString() : juce::String();
-}
-
 // A lease id goes into request paths as the engine gave it; one that could change the path or the
 // request line is not taken.
 bool isPathSafeLeaseId (const juce::String& id)

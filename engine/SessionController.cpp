@@ -386,9 +386,13 @@ void SessionController::Impl::handleCommand (const SessionCommand& c)
         case cancelJobCommand:
             cancelActiveJob();
             break;
-        case changeGenerationOptionsCommand:
         case chooseSourceFileCommand:
         case chooseSourceArtifactCommand:
+            if (state.jobActive)
+                selectFirstResult = false;
+            handleSourceOrPlayCommand (c);
+            break;
+        case changeGenerationOptionsCommand:
         case selectForPlayCommand:
             handleSourceOrPlayCommand (c);
             break;

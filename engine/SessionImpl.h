@@ -2,11 +2,15 @@
 
 #include "engine/EngineHttpClient.h"
 #include "engine/SessionController.h"
+#include "engine/MissingArtifactCounter.h"
 #include "engine/SessionGenerationHost.h"
+#include "engine/SoundCacheFetch.h"
+#include "engine/SoundItemLists.h"
 
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace marrowick
@@ -36,12 +40,24 @@ public:
     // The options draft takes the session source and is kept under its operation.
     void keepOptionsDraft();
 
-    // --- generation and sounds
+    // --- generation, results and sounds
+    SoundItemLists lists() { return { state.braxelResults, state.libraryItems, state.labResults, state.selectedItem }; }
     void handleGeneration (const SessionCommand& command);
     void handleSoundCommand (const SessionCommand& command);
     void pollJob (bool recovery);
+    void recoverResultsFromOtherInstance();
+    // A result of the job made local: its known item's audio, else its record and audio.
+    bool fetchResult (const juce::String& id, SoundItem& item, int& status);
+    // Given up earlier, and its cache file does not verify.
+    bool givenUpWithoutCache (const juce::String& id);
     // After a connect: the Library, the saved selection and the previous job.
     void reconnectResults();
+    void selectSound (const juce::String& id, bool countFailures);
+    void refreshLibrary();
+    void keepSound (const juce::String& id);
+    void exportWavCopy (const juce::File& target, const juce::String& id);
+    std::optional<SoundItem> usableItem (const juce::String& id);
+    void bounceToLibrary (const SessionCommand& command);
 
     // --- publication
     void publishView();
@@ -96,6 +112,9 @@ public:
     // job record (submission and polling build on it)
     SessionJobRecord job;
     std::set<juce::String> retrieved;
+    bool firstResultSeen = false;
+    int lastFetchStatus = 0;
+    MissingArtifactCounter missing;
     juce::var modeDrafts { new juce::DynamicObject() };
 
     // sounds, sources and drafts

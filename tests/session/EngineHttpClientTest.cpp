@@ -1,9 +1,8 @@
 #include "engine/EngineHttpClient.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempDir.h"
+#include "support/WavBytes.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-#include <juce_cryptography/juce_cryptography.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 
 using marrowick::EngineHttpClient;
 using qvtest::ScriptedHttpServer;
+using qvtest::wavBytes;
 using Reply = ScriptedHttpServer::Reply;
 
 namespace
@@ -18,25 +18,9 @@ namespace
 const juce::String lease32 = "0123456789abcdef0123456789abcdef";
 const juce::String token64 = lease32 + lease32;
 
-std::string wavBytes (int channels, int frames)
-{
-    juce::MemoryBlock block;
-    {
-        juce::WavAudioFormat wav;
-        auto* stream = new juce::MemoryOutputStream (block, false);
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream, 44100.0, (unsigned) channels, 32, {}, 0));
-        juce::AudioBuffer<float> buffer (channels, frames);
-        for (int c = 0; c < channels; ++c)
-            for (int i = 0; i < frames; ++i)
-                buffer.setSample (c, i, 0.25f * std::sin ((float) i * 0.01f * (float) (c + 1)));
-        writer->writeFromAudioSampleBuffer (buffer, 0, frames);
-    }
-    return std::string (static_cast<const char*> (block.getData()), block.getSize());
-}
-
 juce::String sha256 (const std::string& bytes)
 {
-    return juce::SHA256 (bytes.data(), bytes.size()).toHexString();
+    return qvtest::sha256Hex (bytes);
 }
 
 std::string hostLine (const ScriptedHttpServer& server)

@@ -64,6 +64,8 @@ TEST (SessionConnection, HealthEverySecondAndHeartbeatEveryFifteen)
     {
         rig.advance (1001);
         ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("GET /v1/health") == i; }, std::chrono::seconds (5))) << i;
+        // The next deadline is set when the check ends: let it end before the clock moves on.
+        std::this_thread::sleep_for (std::chrono::milliseconds (150));
     }
     const auto heartbeat = "POST /v1/clients/leases/" + leaseId.toStdString() + "/heartbeat";
     EXPECT_EQ (rig.engine.count (heartbeat), 0);

@@ -2,10 +2,13 @@
 
 // A session controller on a fake engine setup, a scripted loopback engine, a hand-driven clock and a
 // delivery queue that the test drains in place of the message thread.
+#include "engine/SavedSession.h"
+#include "engine/SavedSessionStorage.h"
 #include "engine/SessionController.h"
 #include "support/ChildProcess.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempDir.h"
+#include "support/WavBytes.h"
 
 #include <atomic>
 #include <map>
@@ -33,6 +36,49 @@ struct FakeEngine
     juce::String leaseBody;                  // empty: a good lease of this instance
     int healthDelayMs = 0;
     std::map<std::string, int> counts;
+
+    // Sounds and jobs.
+    std::map<std::string, std::string> audio;       // artifact id -> WAV bytes
+    std::map<std::string, bool> kept;
+    std::map<std::string, int> artifactStatus;      // forced status of an artifact's record request
+    int submitStatus = 202;
+    std::string submitBody = "{\"jobId\":\"job_1\",\"state\":\"queued\"}";
+    std::string lastRequestId;
+    std::string lastJobRequest;
+    std::vector<std::string> jobBodies;              // one per poll; the last repeats; "$REQ" becomes the request id
+    int jobStatus = 200;
+    int cancelStatus = 202;
+    int bounceStatus = 201;
+    std::string bounceBody;
+
+    std::string addSound (int variant, double seconds = 0.5, bool isKept = false)
+    {
+        auto bytes = qvtest::wavBytes (2, (int) (44100 * seconds), variant);
+        auto id = qvtest::sha256Hex (bytes);
+        std::lock_guard<std::mutex> g (lock);
+        audio[id] = bytes;
+        kept[id] = isKept;
+        return id;
+    }
+
+    std::string recordOf (const std::string& id)
+    {
+        const double frames = (double) (audio[id].size() - 44) / 8.0;
+        return "{\"artifactId\":\"" + id + "\",\"files\":{\"final\":{\"sha256\":\"" + id + "\"}},\"audio\":{\"durationSec\":"
+               + std::to_string (frames / 44100.0) + ",\"sampleRate\":44100,\"channels\":2},\"jobId\":\"job_1\","
+               "\"naming\":{\"suggestedName\":\"kick_" + id.substr (0, 6) + ".wav\"},\"feedback\":"
+               + (kept[id] ? "{\"decision\":\"keep\"}" : "null") + "}";
+    }
+
+    static std::string jobBody (const std::string& state, const std::vector<std::string>& ids, int done = 0, int total = 0,
+                                const std::string& extra = {})
+    {
+        std::string list;
+        for (const auto& id : ids)
+            list += (list.empty() ? "\"" : ",\"") + id + "\"";
+        return "{\"jobId\":\"job_1\",\"requestId\":\"$REQ\",\"state\":\"" + state + "\",\"variantsDone\":"
+               + std::to_string (done) + ",\"variantsTotal\":" + std::to_string (total) + ",\"artifacts\":[" + list + "]" + extra + "}";
+    }
 
     FakeEngine()
     {
@@ -81,6 +127,58 @@ struct FakeEngine
             auto out = ScriptedHttpServer::Reply::json (healthStatus, body.toStdString());
             out.delayMs = healthDelayMs;
             return out;
+        }
+        if (key == "GET /v1/library")
+        {
+            std::string items;
+            for (const auto& [id, isKept] : kept)
+                if (isKept)
+                    items += (items.empty() ? "" : ",") + recordOf (id);
+            return ScriptedHttpServer::Reply::json (200, "{\"items\":[" + items + "]}");
+        }
+        if (key == "POST /v1/jobs")
+        {
+            lastJobRequest = r.body;
+            lastRequestId = juce::JSON::parse (juce::String (r.body)).getProperty ("requestId", {}).toString().toStdString();
+            return ScriptedHttpServer::Reply::json (submitStatus, submitBody);
+        }
+        if (key == "GET /v1/jobs/job_1")
+        {
+            if (jobBodies.empty())
+                return ScriptedHttpServer::Reply::json (404, "{\"error\":{\"code\":\"NOT_FOUND\"}}");
+            auto body = jobBodies.front();
+            if (jobBodies.size() > 1)
+                jobBodies.erase (jobBodies.begin());
+            for (auto at = body.find ("$REQ"); at != std::string::npos; at = body.find ("$REQ"))
+                body.replace (at, 4, lastRequestId);
+            return ScriptedHttpServer::Reply::json (jobStatus, body);
+        }
+        if (key == "POST /v1/jobs/job_1/cancel")
+            return ScriptedHttpServer::Reply::json (cancelStatus, "{}");
+        if (key == "POST /v1/library/bounce")
+            return ScriptedHttpServer::Reply::json (bounceStatus, bounceBody);
+        const std::string artifacts = "/v1/artifacts/";
+        if (r.path.rfind (artifacts, 0) == 0)
+        {
+            auto rest = r.path.substr (artifacts.size());
+            auto id = rest.substr (0, 64);
+            if (audio.count (id) == 0)
+                return ScriptedHttpServer::Reply::json (404, "{\"error\":{\"code\":\"NOT_FOUND\"}}");
+            if (rest == id && r.method == "GET")
+            {
+                if (artifactStatus.count (id) != 0)
+                    return ScriptedHttpServer::Reply::json (artifactStatus[id], "{\"error\":{\"code\":\"NOT_FOUND\"}}");
+                return ScriptedHttpServer::Reply::json (200, recordOf (id));
+            }
+            if (rest == id + "/audio")
+                return ScriptedHttpServer::Reply::http (200, audio[id], "audio/wav");
+            if (rest == id + "/feedback" && r.method == "POST")
+            {
+                if (kept[id])
+                    return ScriptedHttpServer::Reply::json (409, "{\"error\":{\"code\":\"ARTIFACT_RETAINED\"}}");
+                kept[id] = true;
+                return ScriptedHttpServer::Reply::http (204, "");
+            }
         }
         if (key == "GET /v1/models")
             return ScriptedHttpServer::Reply::json (200, "{\"models\":[{\"id\":\"small-sfx\",\"installed\":true,\"qualified\":true},"
@@ -213,7 +311,30 @@ struct Rig
             [this] (marrowick::SessionView v) { views.push_back (std::move (v)); }, firstRun, autoConnect, env);
     }
 
+    juce::File stateFolder() const { return dir / "state"; }
+
+    marrowick::SavedSession savedSession()
+    {
+        juce::String message;
+        bool unreadable = false;
+        return marrowick::readSavedSession (stateFolder(), message, true, unreadable);
+    }
+
+    // The real saved-session file in place of the recording fake.
+    void useSavedSessionFile() { storageOverride = std::make_shared<marrowick::SavedSessionStorage>(); }
+
     void advance (double ms) { clock->store (clock->load() + ms); }
+
+    // The engine restarted as another instance, and its discovery now says so.
+    void switchInstance (const juce::String& instanceId)
+    {
+        {
+            std::lock_guard<std::mutex> g (engine.lock);
+            engine.instanceId = instanceId;
+        }
+        std::lock_guard<std::mutex> g (setup->lock);
+        setup->discovery.instanceId = instanceId;
+    }
 
     // Runs the deliveries posted so far, as the message thread would.
     void deliver()
