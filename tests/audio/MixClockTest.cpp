@@ -235,6 +235,8 @@ TEST (MixClock, ConcurrentExchangeTransportAndMeters)
     int created = 0;
     {
         MixClock clock;
+        LabEngine::Output output (clock);
+        output.prepareToPlay (512, 48000.0);
         clock.setSnapshot (logged (*base, log));
         ++created;
         std::atomic<bool> stop { false };
@@ -243,7 +245,7 @@ TEST (MixClock, ConcurrentExchangeTransportAndMeters)
             int n = 64;
             while (! stop.load())
             {
-                clock.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, n));
+                output.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, n));
                 n = n == 512 ? 64 : n * 2;
             }
         });
@@ -262,7 +264,7 @@ TEST (MixClock, ConcurrentExchangeTransportAndMeters)
                 case 3: clock.takeMeter (masterMeterIndex); break;
                 case 4: clock.drainRetired(); break;
                 case 5: if (i % 5 == 0) clock.stopAndRewind(); break;
-                default: (void) clock.position(); break;
+                default: EXPECT_GE (output.stats().callbacks, 0); (void) clock.position(); break;
             }
         }
         stop.store (true);
