@@ -70,6 +70,7 @@ int runEngine (const std::vector<std::string>& arguments)
     sigaddset (&stopSignals, SIGINT);
     sigaddset (&stopSignals, SIGPIPE);
     pthread_sigmask (SIG_BLOCK, &stopSignals, nullptr);
+    keepFilesPrivate();
 
     std::string codeHash, clientId;
     for (size_t i = 0; i + 1 < arguments.size(); i += 2)

@@ -153,6 +153,7 @@ int printReply (Reply reply, const Switches& switches)
 
 int runLauncher (const std::vector<std::string>& arguments)
 {
+    keepFilesPrivate();
     Switches switches;
     const auto installation = juce::File (platform::processImagePath (::getpid())).getParentDirectory().getParentDirectory();
     LauncherSettings settings;

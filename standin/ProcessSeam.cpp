@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 
 namespace marrowick::standin
 {
@@ -58,6 +59,11 @@ void killProcess (pid_t pid)
 {
     if (pid > 0)
         ::kill (pid, SIGKILL);
+}
+
+void keepFilesPrivate()
+{
+    ::umask (077);
 }
 
 juce::File localAppDataFolder()

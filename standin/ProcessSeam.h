@@ -20,6 +20,10 @@ pid_t startDetached (const std::vector<std::string>& arguments,
 
 void killProcess (pid_t pid);
 
+// Every file this process creates from now on is private to the user: the discovery record holds
+// the bearer token, and the logs and sounds are the user's own.
+void keepFilesPrivate();
+
 // LOCALAPPDATA (filled from XDG_DATA_HOME or ~/.local/share when unset), or empty when not absolute.
 juce::File localAppDataFolder();
 

@@ -1,5 +1,6 @@
 #include "standin/RouteTable.h"
 
+#include <openssl/crypto.h>
 #include <unistd.h>
 
 namespace marrowick::standin
@@ -86,7 +87,9 @@ RouteHandler RouteTable::gate (const std::string& route, Access access, RouteHan
     return [this, route, access, handler] (const httplib::Request& request, httplib::Response& response)
     {
         const auto count = ++requestCount;
-        const auto authorised = request.get_header_value ("Authorization") == "Bearer " + context.token;
+        const auto expected = "Bearer " + context.token;
+        const auto given = request.get_header_value ("Authorization");
+        const auto authorised = given.size() == expected.size() && CRYPTO_memcmp (given.data(), expected.data(), given.size()) == 0;
         const auto leaseId = request.get_header_value ("X-MW-Lease-Id");
         const auto sessionToken = request.get_header_value ("X-MW-Session-Token");
         const auto leaseCheck = context.leases.check (leaseId, sessionToken);

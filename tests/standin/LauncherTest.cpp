@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -37,6 +38,10 @@ TEST (StandinLauncher, StartsADetachedEngineThatPublishedItsRecordBeforeTheReply
     EXPECT_FALSE (record["instanceId"].toString().isEmpty());
     EXPECT_EQ (record["codeHash"].toString(), e.values["codeHash"].toString());
     EXPECT_EQ (imageOf ((int) record["pid"]), e.folder.getChildFile ("runtime/python.exe").getFullPathName().toStdString());
+
+    // The record holds the bearer token: only its user may read it.
+    EXPECT_EQ (std::filesystem::status (e.discovery.getFullPathName().toStdString()).permissions() & std::filesystem::perms::all,
+               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     EngineClient client (record);
     ASSERT_TRUE (client.lease().isObject());
