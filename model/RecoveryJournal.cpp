@@ -2,6 +2,7 @@
 
 #include "model/FileHelpers.h"
 #include "model/JsonText.h"
+#include "model/JsonValues.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectPackage.h"
 #include "model/ProjectQueries.h"
@@ -106,7 +107,8 @@ std::vector<RecoveryEntry> scanRecoveryJournals (const juce::File& root)
     for (const auto& file : recoveryFolder (root).findChildFiles (juce::File::findFiles, false, "*.json"))
     {
         juce::var document;
-        if (! readJsonFile (file, document) || document.getProperty ("schema", {}) != juce::var (journalSchema))
+        // Only the text itself counts: the framework's loose comparison takes false for any text.
+        if (! readJsonFile (file, document) || jsonText (jsonMember (document, "schema")) != journalSchema)
             continue;
         Project project;
         juce::String ignored;

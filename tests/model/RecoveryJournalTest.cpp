@@ -95,6 +95,12 @@ TEST_F (RecoveryJournalTest, ScanOffersOnlyRealUnsavedChangesNewestFirst)
     recovery.getChildFile ("relative.json")
         .replaceWithText (R"({"schema": "marrowick.lab_recovery.v1", "package": "Older.kestrap", "project": )"
                           + writeProjectText (older, JsonLayout::singleLine) + "}");
+    // A schema that is not text at all, beside a journal that would otherwise be offered.
+    auto untyped = savedProject ("Untyped");
+    untyped.tempoBpm = 120.0;
+    recovery.getChildFile ("untyped.json")
+        .replaceWithText (R"({"schema": false, "package": ")" + packageOf (untyped).getFullPathName() + R"(", "project": )"
+                          + writeProjectText (untyped, JsonLayout::singleLine) + "}");
     recovery.getChildFile ("garbage.json").replaceWithText ("\x01\x02 not json");
     recovery.getChildFile ("folder.json").createDirectory();
 
