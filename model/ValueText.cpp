@@ -35,7 +35,8 @@ juce::String formatTime (int64_t frames, int64_t sampleRate, bool padMinutes)
 {
     const int64_t divisor = sampleRate >= 2 ? sampleRate : 1;
     // 128-bit intermediate: frames x 1000 must not overflow for any 64-bit position.
-    const auto ms = (int64_t) (((__int128) std::max<int64_t> (0, frames) * 1000 + (sampleRate / 2)) / divisor);
+    // Half the divisor rounds to the nearest millisecond; a rate below 2 must not pull it negative.
+    const auto ms = (int64_t) (((__int128) std::max<int64_t> (0, frames) * 1000 + (divisor / 2)) / divisor);
     const int64_t minutes = ms / 60000;
     const int seconds = (int) ((ms / 1000) % 60);
     const int millis = (int) (ms % 1000);

@@ -33,7 +33,7 @@ TEST (ValueTextTest, FormatTime)
                     Case { -5, 44100, false, "0:00.000" }, Case { 22, 44100, false, "0:00.000" },
                     Case { 23, 44100, false, "0:00.001" }, Case { 0, 48000, true, "00:00.000" },
                     Case { (int64_t) 48000 * 3725 + 24, 48000, false, "62:05.001" },
-                    Case { 3, 0, false, "0:03.000" }, Case { 3, 1, false, "0:03.000" },
+                    Case { 3, 0, false, "0:03.000" }, Case { 3, 1, false, "0:03.000" }, Case { 0, -44100, false, "0:00.000" },
                     Case { INT64_MAX, 48000, false, "3202559735019:01.163" } })
         EXPECT_EQ (formatTime (c.frames, c.rate, c.pad), c.text) << c.frames << " at " << c.rate;
 }
