@@ -151,16 +151,14 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
     {
         juce::MemoryBlock back;
         Project reread;
-        bool damaged = false;
+        bool damaged = false, verified = false;
         if (! platform::readWholeFile (temporary, back, maximumProjectBytes))
             sentence = "it could not be read back";
         else if (back.getSize() != text.size() || std::memcmp (back.getData(), text.data(), text.size()) != 0)
             sentence = "the file on disk differs from what was written";
-        else if (! readProjectFile (temporary, reread, sentence, damaged))
-            sentence = sentence.trimCharactersAtEnd (".");
         else
-            sentence.clear();
-        if (sentence.isNotEmpty())
+            verified = readProjectFile (temporary, reread, sentence, damaged); // on false the reader's sentence
+        if (! verified)
         {
             deleteQuietly (temporary);
             error = "The written project did not verify (" + sentence + "). The last saved version is unchanged.";
