@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 
 using namespace marrowick;
 using namespace marrowick::lab;
@@ -121,6 +122,21 @@ TEST_F (MediaImportTest, SizeAndLengthLimits)
     auto tiny = qvtest::makeWav (shape (1, 44100, 0));
     tiny.append ("x", 1);
     EXPECT_NE (importWav (source ("tiny.wav", tiny), project()).error, "The WAV file size is not supported.");
+
+    // 2 GiB is the largest size allowed; one byte more is refused before the file is opened (holes
+    // in a sparse file, so nothing is written).
+    struct Case
+    {
+        std::uintmax_t size;
+        const char* error;
+    };
+    for (auto c : { Case { 2147483648u, "Not a readable WAV file." }, Case { 2147483649u, "The WAV file size is not supported." } })
+    {
+        const auto huge = temp / "in/huge.wav";
+        ASSERT_TRUE (huge.create());
+        std::filesystem::resize_file (huge.getFullPathName().toStdString(), c.size);
+        EXPECT_EQ (importWav (huge, project()).error, c.error) << c.size;
+    }
 }
 
 TEST_F (MediaImportTest, LongProjectPathsAreFineOnThisSystem)
