@@ -220,7 +220,9 @@ bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int6
 {
     if (injected (FileStep::read))
         return false;
-    const int fd = ::open (nativePath (file).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe of that name would stop the open until a writer came; the type
+    // check below refuses it instead. Reads of a regular file ignore the flag.
+    const int fd = ::open (nativePath (file).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat info {};

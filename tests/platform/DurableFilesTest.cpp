@@ -164,6 +164,9 @@ TEST_F (DurableFilesTest, ReadWholeFileKeepsItsLimit)
     EXPECT_FALSE (readWholeFile (file, bytes, 4));
     EXPECT_FALSE (readWholeFile (temp.file(), bytes, 100));
     EXPECT_FALSE (readWholeFile (temp / "missing", bytes, 100));
+    // A pipe with no writer is refused at once rather than waited on.
+    ASSERT_EQ (::mkfifo ((temp / "pipe").getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FALSE (readWholeFile (temp / "pipe", bytes, 100));
     injectFileFault (FileStep::read, EIO);
     EXPECT_FALSE (readWholeFile (file, bytes, 100));
     EXPECT_TRUE (readWholeFile (file, bytes, 100));
