@@ -64,14 +64,16 @@ TEST_F (ProjectPackageTest, LabRootFromTheEnvironmentOrTheDocumentsFolder)
         EXPECT_EQ (labRoot(), juce::File());
     }
     qvtest::ScopedEnvironment root ("MW_LAB_ROOT", nullptr);
+    // A home of the test's own, so the user's real documents folder is never touched.
+    qvtest::ScopedEnvironment home ("HOME", (temp / "home").getFullPathName().toRawUTF8());
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    ASSERT_TRUE (documents.isAChildOf (temp.file()));
     const auto preferred = documents.getChildFile ("QUORVANE/LAB");
-    if (preferred.isDirectory() || documents.getChildFile ("Marrowick/LAB").isDirectory())
-        GTEST_SKIP() << "this user's documents folder already holds a LAB folder";
     EXPECT_EQ (labRoot(), preferred);
     ASSERT_TRUE (documents.getChildFile ("Marrowick/LAB").createDirectory());
     EXPECT_EQ (labRoot(), documents.getChildFile ("Marrowick/LAB"));
-    documents.getChildFile ("Marrowick").deleteRecursively();
+    ASSERT_TRUE (preferred.createDirectory());
+    EXPECT_EQ (labRoot(), preferred);
 }
 
 TEST_F (ProjectPackageTest, PackageNamesFromTitles)
