@@ -219,8 +219,10 @@ std::vector<juce::String> pasteClips (Project& project, const std::vector<ClipCo
     return newIds;
 }
 
-bool removeClip (Project& project, const juce::String& clipId)
+bool removeClip (Project& project, const juce::String& requestedId)
 {
+    // The caller's id may be a clip's own field: keep it while that clip is erased.
+    const juce::String clipId = requestedId;
     for (auto& track : project.tracks)
     {
         auto& clips = track.clips;

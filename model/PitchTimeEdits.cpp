@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace marrowick::lab
 {
@@ -16,8 +17,6 @@ namespace marrowick::lab
 namespace
 {
 constexpr int64_t shortestClip = 16;
-constexpr double lowestStretch = 0.499999999;
-constexpr double highestStretch = 2.000000001;
 
 // Identifies the Signalsmith Stretch and Signalsmith Linear builds that render the audio.
 constexpr const char* stretchProvider =
@@ -39,12 +38,22 @@ void fitFades (Clip& clip)
     clip.fadeInFrames = std::min (clip.fadeInFrames, clip.timelineDurationFrames);
     clip.fadeOutFrames = std::min (clip.fadeOutFrames, clip.timelineDurationFrames - clip.fadeInFrames);
 }
-
-juce::String percentOf (double ratio)
-{
-    return juce::String ((juce::int64) std::nearbyint (100.0 * ratio));
-}
 } // namespace
+
+bool isWithinStretchRange (double ratio)
+{
+    return ratio >= 0.499999999 && ratio <= 2.000000001;
+}
+
+juce::String stretchPercentText (double ratio)
+{
+    const auto percent = std::nearbyint (100.0 * ratio);
+    if (percent >= 9.2233720368547758e18)
+        return juce::String (std::numeric_limits<juce::int64>::max());
+    if (percent <= -9.2233720368547758e18)
+        return juce::String (std::numeric_limits<juce::int64>::min());
+    return juce::String ((juce::int64) percent);
+}
 
 juce::var pitchTimeDescriptor (const PitchTimeSettings& settings)
 {
@@ -166,8 +175,8 @@ bool stretchClip (Project& project, const juce::String& clipId, PitchTimeSetting
         return refuse (error, "Clip no longer exists.");
 
     const auto ratio = (double) lengthFrames / (double) std::max<int64_t> (1, plainLength (project, *clip));
-    if (lengthFrames < shortestClip || ratio < lowestStretch || ratio > highestStretch)
-        return refuse (error, "That length is " + percentOf (ratio) + " % of the original; the stretch range is 50-200 %.");
+    if (lengthFrames < shortestClip || ! isWithinStretchRange (ratio))
+        return refuse (error, "That length is " + stretchPercentText (ratio) + " % of the original; the stretch range is 50-200 %.");
 
     settings.timeRatio = 1.0;
     settings.targetFrames = lengthFrames;

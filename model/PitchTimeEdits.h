@@ -29,6 +29,14 @@ bool setFollowTempo (Project& project, const juce::String& clipId, std::optional
                      bool follow, juce::String& error);
 bool fitClipToBars (Project& project, const juce::String& clipId, double bars, juce::String& error);
 
+// Whether a length ratio lies in the stretch range of 50 to 200 % (bounds 0.499999999 and
+// 2.000000001, so rounding of the lengths never refuses the bounds themselves).
+bool isWithinStretchRange (double ratio);
+
+// The whole number nearest to 100 x ratio (halves to even) as text, saturated to the 64-bit
+// range so that an absurd request still reads as a number.
+juce::String stretchPercentText (double ratio);
+
 // The clip's duration relative to its source length at the project rate.
 double stretchRatio (const Project& project, const Clip& clip);
 

@@ -56,9 +56,9 @@ bool retimeFollowingClip (Project& work, size_t trackIndexInWork, size_t clipInd
     const auto newEnd = framesAtTempo (snappedWholeNotes (newGrid, rate, newStart) + span, rate, newGrid.bpm);
     const auto newLength = saturatingSubtract (newEnd, newStart);
     const auto ratio = (double) newLength / (double) std::max<int64_t> (1, clipSourceLengthInProjectFrames (work, clip));
-    if (ratio < 0.499999999 || ratio > 2.000000001)
+    if (! isWithinStretchRange (ratio))
         return refuse (error, "\"" + trackName + "\" follows the tempo and would need "
-                                + juce::String ((juce::int64) std::nearbyint (100.0 * ratio))
+                                + stretchPercentText (ratio)
                                 + " % (the stretch range is 50-200 %). Turn its Follow tempo off or pick a closer tempo.");
 
     clearProcessedAudio (settings);

@@ -311,6 +311,13 @@ TEST (ClipPlacement, RemovingClipsAndTracksUpdatesTheSelection)
     EXPECT_FALSE (removeClip (f.project, f.a));
     EXPECT_EQ (f.project.uiState.selectedClipIds, (std::vector<juce::String> { f.c, f.b }));
 
+    // Named by its own id field, which the removal overwrites with the next clip's id.
+    TwoTracks g;
+    g.project.uiState.selectedClipIds = { g.a, g.b, g.c };
+    EXPECT_TRUE (removeClip (g.project, g.project.tracks[0].clips[0].clipId));
+    EXPECT_EQ (g.project.uiState.selectedClipIds, (std::vector<juce::String> { g.b, g.c }));
+    EXPECT_EQ (g.project.tracks[0].clips.at (0).clipId, g.b);
+
     EXPECT_TRUE (deleteTrack (f.project, f.track (0)));
     EXPECT_FALSE (deleteTrack (f.project, newId()));
     ASSERT_EQ (f.project.tracks.size(), 1u);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace marrowick::lab;
 using namespace marrowick::lab::fixtures;
@@ -292,6 +293,14 @@ TEST (PitchTimeEdits, Refusals)
         EXPECT_EQ (error, c.sentence) << c.name;
         EXPECT_EQ (projectText (f.project), before) << c.name;
     }
+
+    // An absurd length of a tiny clip still names a number.
+    OneClip tiny (16);
+    juce::String tinyError;
+    EXPECT_FALSE (stretchClip (tiny.project, tiny.x, {}, std::numeric_limits<int64_t>::max(), tinyError));
+    EXPECT_EQ (tinyError, "That length is 9223372036854775807 % of the original; the stretch range is 50-200 %.");
+    EXPECT_FALSE (stretchClip (tiny.project, tiny.x, {}, std::numeric_limits<int64_t>::min(), tinyError));
+    EXPECT_EQ (tinyError, "That length is -9223372036854775808 % of the original; the stretch range is 50-200 %.");
 
     OneClip blocked;
     placeClip (blocked.project, 0, 'a', 60000, 0, 1000);
