@@ -166,12 +166,18 @@ void copyProcessing (Clip& clip, bool newProcessorId)
 int64_t rederiveProcessing (const Project& project, Clip& changed, const Clip& before)
 {
     const auto* asset = findAsset (project, changed.assetSha256);
-    if (! isPitchTimeActive (changed))
-        return asset == nullptr ? 0
-                                : convertFrames (changed.sourceOutFrame - changed.sourceInFrame,
-                                                 asset->sampleRate, project.projectSampleRate);
+    const auto plainLength = asset == nullptr ? 0
+                                              : convertFrames (changed.sourceOutFrame - changed.sourceInFrame,
+                                                               asset->sampleRate, project.projectSampleRate);
+    const auto current = pitchTimeSettings (changed);
+    const bool active = isPitchTimeActive (changed);
+    // A bypassed setting is re-derived too: turned back on, it must fit the new source range and
+    // must not play the render of the old one.
+    const bool bypassed = current.has_value() && current->bypass;
+    if (! active && ! bypassed)
+        return plainLength;
 
-    auto settings = *pitchTimeSettings (changed);
+    auto settings = *current;
     settings.cacheKey = {};
     settings.processedSha256 = {};
     settings.processedFrames = 0;
@@ -196,11 +202,11 @@ int64_t rederiveProcessing (const Project& project, Clip& changed, const Clip& b
     entry->setProperty ("processorId", previous["processorId"]);
     entry->setProperty ("algorithmId", "drovelin-pt-offline");
     entry->setProperty ("version", previous["version"]);
-    entry->setProperty ("bypass", false);
+    entry->setProperty ("bypass", ! active);
     entry->setProperty ("parameters", juce::var (parameters.get()));
     changed.processors = oneElementArray (entry);
 
-    return processedLengthFrames (project, changed, settings);
+    return active ? processedLengthFrames (project, changed, settings) : plainLength;
 }
 
 void clearProcessedAudio (PitchTimeSettings& settings)

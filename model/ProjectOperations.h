@@ -35,8 +35,9 @@ std::vector<ClipCopy> copyClips (const Project& project, const std::vector<juce:
 void copyProcessing (Clip& clip, bool newProcessorId);
 
 // After a trim or split changed the clip's source range: re-derives its pitch/time descriptor
-// (target length scaled with the source, render result cleared) and gives the new timeline
-// duration, which the caller stores. The clip's asset must be in the project.
+// when processing is active or bypassed (target length scaled with the source, render result
+// cleared, bypass kept) and gives the new timeline duration, which the caller stores. The clip's
+// asset must be in the project.
 int64_t rederiveProcessing (const Project& project, Clip& changed, const Clip& before);
 
 // Forgets the rendered audio the settings name (cache key, content id, frames and channels).

@@ -232,6 +232,51 @@ TEST (ClipEdits, SplitKeepsProcessingApart)
     expectValid (project);
 }
 
+TEST (ClipEdits, BypassedStretchFollowsTrimsAndSplits)
+{
+    struct Case
+    {
+        const char* name;
+        bool split;
+    } cases[] = { { "trim end to half", false }, { "split in the middle", true } };
+    for (const auto& c : cases)
+    {
+        // Stretched to double, rendered, then bypassed: it plays its plain 48000 frames.
+        auto project = makeProject (48000);
+        addAsset (project, 'a', 48000, 48000);
+        const auto id = placeClip (project, 0, 'a', 0, 0, 48000);
+        PitchTimeSettings rendered;
+        rendered.targetFrames = 96000;
+        rendered.cacheKey = "key";
+        rendered.processedSha256 = assetId ('e');
+        rendered.processedFrames = 96000;
+        rendered.processedChannels = 2;
+        juce::String error, right;
+        ASSERT_TRUE (setPitchTime (project, id, rendered, error)) << error;
+        auto bypassed = *pitchTimeSettings (clipWithId (project, id));
+        bypassed.bypass = true;
+        ASSERT_TRUE (setPitchTime (project, id, bypassed, error)) << error;
+
+        ASSERT_TRUE (c.split ? splitClip (project, id, 24000, right, error) : trimClipEnd (project, id, 24000, error))
+            << c.name << ": " << error;
+        const auto left = *pitchTimeSettings (clipWithId (project, id));
+        EXPECT_EQ (clipWithId (project, id).timelineDurationFrames, 24000) << c.name;
+        EXPECT_TRUE (left.bypass) << c.name;
+        EXPECT_EQ (left.targetFrames, 48000) << c.name;
+        EXPECT_EQ (left.processedSha256, "") << c.name;
+        EXPECT_EQ (left.processedFrames, 0) << c.name;
+        expectValid (project);
+
+        // Turned back on, the last piece stretches its own half and waits for a new render.
+        const auto last = c.split ? right : id;
+        auto on = *pitchTimeSettings (clipWithId (project, last));
+        on.bypass = false;
+        ASSERT_TRUE (setPitchTime (project, last, on, error)) << c.name << ": " << error;
+        EXPECT_EQ (clipWithId (project, last).timelineDurationFrames, 48000) << c.name;
+        EXPECT_EQ (clipAudioSha256 (clipWithId (project, last)), "") << c.name;
+    }
+}
+
 TEST (ClipEdits, SplitRefusals)
 {
     Crossfaded f;
