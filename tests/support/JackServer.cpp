@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <jack/jack.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace qvtest
@@ -20,10 +22,27 @@ bool serverAnswers (const std::string& name)
     jack_client_close (client);
     return true;
 }
+
+// Waits (up to four minutes) for the machine-wide lock that admits one test jackd at a time.
+int takeMachineLock()
+{
+    const char* tmp = std::getenv ("TMPDIR");
+    const std::string path = std::string (tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/qvtest-jackd.lock";
+    const int fd = ::open (path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0)
+        throw std::runtime_error ("the jackd lock file could not be opened");
+    if (! waitUntil ([fd] { return ::flock (fd, LOCK_EX | LOCK_NB) == 0; }, std::chrono::minutes (4)))
+    {
+        ::close (fd);
+        throw std::runtime_error ("another test's jackd kept the machine busy");
+    }
+    return fd;
+}
 } // namespace
 
 JackServer::JackServer (int sampleRate, int blockSize)
 {
+    machineLock = takeMachineLock();
     static int counter = 0;
     name = "qvtest-" + std::to_string (::getpid()) + "-" + std::to_string (++counter);
     ::setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
@@ -31,7 +50,11 @@ JackServer::JackServer (int sampleRate, int blockSize)
         { "/usr/bin/jackd", "-n", name, "--no-realtime", "-d", "dummy", "-r", std::to_string (sampleRate), "-p", std::to_string (blockSize) },
         { { "JACK_NO_AUDIO_RESERVATION", "1" } }, {}, "/dev/null", "/dev/null" });
     if (! waitUntil ([&] { return ! server->running() || serverAnswers (name); }, std::chrono::seconds (15)) || ! server->running())
+    {
+        server.reset();
+        ::close (machineLock);
         throw std::runtime_error ("jackd did not start");
+    }
     ::setenv ("JACK_DEFAULT_SERVER", name.c_str(), 1);
 }
 
@@ -46,5 +69,6 @@ JackServer::~JackServer()
         server->waitFor (std::chrono::seconds (5));
     }
     server.reset();
+    ::close (machineLock);
 }
 } // namespace qvtest
