@@ -51,10 +51,16 @@ function(qv_tests layer)
     PROPERTIES TIMEOUT 300)
   # gtest_discover_tests cannot pass a list-valued property through, so the labels are set by an
   # include file that runs after the discovered tests are defined.
+  # Tests on the JACK dummy device run one at a time: several jackd servers started at once on one
+  # machine interfere with each other's clients.
+  set(extra_properties "")
+  if("device" IN_LIST ARG_EXTRA_LABELS)
+    set(extra_properties " RESOURCE_LOCK jackd")
+  endif()
   set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${binary}_labels.cmake)
   file(WRITE ${labels_file}
     "foreach(t IN LISTS ${binary}_TESTS)\n"
-    "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${layer};${ARG_EXTRA_LABELS}\")\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${layer};${ARG_EXTRA_LABELS}\"${extra_properties})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
