@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineVerification.h"
 #include "engine/SessionCommand.h"
 
 #include <functional>
@@ -33,6 +34,7 @@ public:
         juce::File launcher;
         juce::File engineFolder;
         juce::String message;
+        EngineVerification verification;   // the whole result, as the engine start needs it
 
         bool known() const { return launcher != juce::File() && message.isEmpty(); }
         void clear() { *this = {}; }

@@ -274,6 +274,9 @@ struct Rig
     std::shared_ptr<FakeSetup> setup = std::make_shared<FakeSetup>();
     std::shared_ptr<FakeStorage> storage = std::make_shared<FakeStorage>();
     std::shared_ptr<marrowick::SessionStorage> storageOverride; // a real storage in place of the fake one
+    std::shared_ptr<marrowick::SessionEngineSetup> setupOverride; // a real engine setup in place of the fake one
+    juce::String stateFolderOverride, launcherPathOverride;
+    bool realClock = false;
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>> (1000.0);
     std::mutex deliveryLock;
     std::vector<std::function<void()>> pending;
@@ -299,10 +302,13 @@ struct Rig
     void start (bool autoConnect = true, bool firstRun = false)
     {
         marrowick::SessionEnvironment env;
-        env.setup = setup;
+        env.setup = setupOverride != nullptr ? setupOverride : setup;
+        env.stateFolderOverride = stateFolderOverride;
+        env.launcherPathOverride = launcherPathOverride;
         env.storage = storageOverride != nullptr ? storageOverride : storage;
         auto c = clock;
-        env.clock = [c] { return c->load(); };
+        if (! realClock)
+            env.clock = [c] { return c->load(); };
         env.postToMessageThread = [this] (std::function<void()> delivery) {
             std::lock_guard<std::mutex> g (deliveryLock);
             pending.push_back (std::move (delivery));
