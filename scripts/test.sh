@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test (ctest arguments pass through,
-# e.g. scripts/test.sh -L model).
+# e.g. scripts/test.sh -L model). A full run (no arguments) also runs the thread-race tests under
+# ThreadSanitizer in their own build tree.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh"
 build=${QV_BUILD_DIR:-$here/build}
-cd "$build"
-ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" "$@"
+(cd "$build" && ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" "$@")
+if [ $# -eq 0 ]; then
+  "$here/scripts/test-tsan.sh"
+fi
