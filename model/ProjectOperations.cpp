@@ -199,9 +199,12 @@ int64_t rederiveProcessing (const Project& project, Clip& changed, const Clip& b
         parameters->setProperty ("targetFrames", (juce::int64) settings.targetFrames);
 
     juce::DynamicObject::Ptr entry = new juce::DynamicObject();
-    entry->setProperty ("processorId", previous["processorId"]);
+    // Identity and version pass through as they were; an entry without them gets no null ones.
+    if (previous.hasProperty ("processorId"))
+        entry->setProperty ("processorId", previous["processorId"]);
     entry->setProperty ("algorithmId", "drovelin-pt-offline");
-    entry->setProperty ("version", previous["version"]);
+    if (previous.hasProperty ("version"))
+        entry->setProperty ("version", previous["version"]);
     entry->setProperty ("bypass", ! active);
     entry->setProperty ("parameters", juce::var (parameters.get()));
     changed.processors = oneElementArray (entry);

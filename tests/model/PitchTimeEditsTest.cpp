@@ -80,6 +80,8 @@ TEST (PitchTimeEdits, SettingsAndTheLengthsTheyGive)
         { "pitch only", [] (OneClip& f, juce::String& e) { PitchTimeSettings s; s.pitchSemitones = -5; return setPitchTime (f.project, f.x, s, e); }, 48000, true, -1, 1.0 },
         { "ratio", [] (OneClip& f, juce::String& e) { PitchTimeSettings s; s.timeRatio = 1.5; return setPitchTime (f.project, f.x, s, e); }, 72000, true, -1, 1.5 },
         { "identity clears", [] (OneClip& f, juce::String& e) { return setPitchTime (f.project, f.x, {}, e); }, 48000, false, 0, 0 },
+        { "identity after a stretch restores the plain length", [] (OneClip& f, juce::String& e) {
+              return stretchClip (f.project, f.x, {}, 96000, e) && setPitchTime (f.project, f.x, {}, e); }, 48000, false, 0, 0 },
         { "half", [] (OneClip& f, juce::String& e) { return stretchClip (f.project, f.x, {}, 24000, e); }, 24000, true, 24000, 1.0 },
         { "double", [] (OneClip& f, juce::String& e) { return stretchClip (f.project, f.x, {}, 96000, e); }, 96000, true, 96000, 1.0 },
         { "to the source length", [] (OneClip& f, juce::String& e) { return stretchClip (f.project, f.x, {}, 48000, e); }, 48000, false, 0, 0 },

@@ -211,6 +211,30 @@ TEST (ProjectOperations, RederivedTargetScalesWithTheSource)
     }
 }
 
+TEST (ProjectOperations, RederivedEntryAddsNoKeysTheOldOneLacked)
+{
+    auto project = makeProject (48000);
+    addAsset (project, 'a', 48000, 48000);
+    placeClip (project, 0, 'a', 0, 0, 48000);
+    juce::DynamicObject::Ptr parameters = new juce::DynamicObject();
+    parameters->setProperty ("pitchSemitones", 1.0);
+    juce::DynamicObject::Ptr entry = new juce::DynamicObject();
+    entry->setProperty ("algorithmId", "drovelin-pt-offline");
+    entry->setProperty ("parameters", juce::var (parameters.get()));
+    juce::Array<juce::var> entries;
+    entries.add (juce::var (entry.get()));
+    auto& stored = project.tracks[0].clips[0];
+    stored.processors = entries;
+
+    const auto before = stored;
+    auto changed = before;
+    changed.sourceOutFrame = 24000;
+    EXPECT_EQ (rederiveProcessing (project, changed, before), 24000);
+    EXPECT_FALSE (changed.processors[0].hasProperty ("processorId"));
+    EXPECT_FALSE (changed.processors[0].hasProperty ("version"));
+    EXPECT_EQ (changed.processors[0]["parameters"]["processedSha256"].toString(), "");
+}
+
 TEST (ProjectOperations, RederivingAPlainClipGivesItsConvertedLength)
 {
     auto project = makeProject (48000);
