@@ -3,7 +3,6 @@
 #include "engine/DiscoveryRecord.h"
 #include "engine/EngineBuildValues.h"
 #include "engine/EngineInstallation.h"
-#include "engine/LauncherProcess.h"
 #include "engine/PathInspection.h"
 #include "engine/StrictJson.h"
 #include "platform/ChildProgram.h"
@@ -104,6 +103,9 @@ std::map<std::string, std::string> launcherEnvironment (const juce::File& runFol
 }
 
 std::mutex startLock; // one engine start at a time in this process
+
+// The reply limit is in characters; a character takes at most 4 bytes of UTF-8.
+constexpr size_t launcherOutputBytes = 4 * (size_t) orvex::maxLauncherReplyChars + 4;
 } // namespace
 
 juce::File engineDiscoveryFile()
@@ -140,31 +142,28 @@ EngineStartResult startEngine (const EngineVerification& verification, const juc
     if (runFolder == juce::File())
         return failure ("ORVEX_CONFIG", msg::config);
 
-    LauncherProcess launcher;
+    platform::ChildProgramRequest launcher;
+    launcher.arguments = { verification.launcherFile.getFullPathName().toStdString(), orvex::launcherStartArgument,
+                           orvex::launcherClientArgument, clientId.toStdString() };
+    launcher.environment = launcherEnvironment (runFolder, verification.engineFolder);
+    launcher.workingDirectory = runFolder;
+    launcher.outputLimit = launcherOutputBytes;
+    launcher.deadline = deadline;
+    launcher.shouldStop = [&cancel] { return cancelRequested (cancel); };
+    platform::ChildProgramResult run;
     {
         const std::lock_guard<std::mutex> hold (startLock);
-        const std::vector<std::string> arguments { verification.launcherFile.getFullPathName().toStdString(),
-                                                   orvex::launcherStartArgument, orvex::launcherClientArgument,
-                                                   clientId.toStdString() };
-        if (! launcher.start (arguments, launcherEnvironment (runFolder, verification.engineFolder), runFolder))
-            return failure ("ENGINE_START_FAILED", msg::launchFailed);
+        run = platform::runChildProgram (launcher);
     }
-
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (! launcher.waitForExit (std::chrono::milliseconds (100)))
-    {
-        if (cancelRequested (cancel) || std::chrono::steady_clock::now() >= end)
-        {
-            launcher.kill();
-            return failure ("START_TIMEOUT", msg::timeout);
-        }
-    }
+    if (! run.started)
+        return failure ("ENGINE_START_FAILED", msg::launchFailed);
+    if (! run.finished)
+        return failure ("START_TIMEOUT", msg::timeout); // killed at the deadline or on the cancel
 
     // Output beyond the byte limit is certainly too long for a reply: pass on a text that says so.
-    const auto output = launcher.outputOverflowed()
-                            ? juce::String::repeatedString (" ", orvex::maxLauncherReplyChars + 1)
-                            : juce::String::fromUTF8 (launcher.output().data(), (int) launcher.output().size());
-    auto reply = parseLauncherReply (output, launcher.exitCode());
+    const auto output = run.outputTruncated ? juce::String::repeatedString (" ", orvex::maxLauncherReplyChars + 1)
+                                            : juce::String::fromUTF8 (run.output.data(), (int) run.output.size());
+    auto reply = parseLauncherReply (output, run.exitCode);
     if (! reply.started)
         return reply;
     if (! platform::pathsEqual (reply.discoveryFile, discovery))

@@ -108,7 +108,7 @@ ChildProgramResult runChildProgram (const ChildProgramRequest& request)
             exited = true;
         else if (reaped < 0 && errno != EINTR)
             break;
-        else if (std::chrono::steady_clock::now() >= end)
+        else if (std::chrono::steady_clock::now() >= end || (request.shouldStop && request.shouldStop()))
         {
             timedOut = true;
             ::kill (pid, SIGKILL);

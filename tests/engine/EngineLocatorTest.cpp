@@ -165,3 +165,26 @@ TEST (EngineLocator, SavedInstallationNeedingRecoveryStopsTheSearch)
     EXPECT_TRUE (locateEngine ({}, false, {}, true).isSuccessful());
     EXPECT_FALSE (cache.exists());
 }
+
+TEST (EngineLocator, OnlyTheSavedInstallationMayDeleteItsCaches)
+{
+    qvtest::PrivateLocks locks;
+    SearchPlaces p;
+    qvtest::StandinInstallation hint ("Hint"), saved ("Saved");
+    p.saveLauncher (launcherOf (saved.folder()));
+    const auto cache = hint / "runtime/lib/__pycache__/standin_probe.cpython-310.pyc";
+    cache.getParentDirectory().createDirectory();
+    cache.replaceWithText ("x", false, false, nullptr);
+
+    // The hint needs recovery but is not the saved installation: kept as it is, and the search goes on.
+    const auto v = locateEngine ({}, false, hint.folder(), true);
+    EXPECT_TRUE (v.isSuccessful()) << v.message;
+    EXPECT_EQ (v.engineFolder, saved.folder());
+    EXPECT_TRUE (cache.existsAsFile());
+
+    // The override never deletes, even when it names the saved installation.
+    p.saveLauncher (launcherOf (hint.folder()));
+    ScopedEnvironment overridden ("MW_LAUNCHER_PATH", launcherOf (hint.folder()).getFullPathName().toRawUTF8());
+    EXPECT_EQ (locateEngine ({}, false, {}, true).message, runtime_integrity_messages::requireRecovery);
+    EXPECT_TRUE (cache.existsAsFile());
+}

@@ -187,6 +187,48 @@ TEST (EngineStart, RecordsThatCannotBeReusedAreBusy)
     EXPECT_TRUE (home.runFolders().isEmpty()); // the launcher never ran
 }
 
+TEST (EngineStart, LiveEngineOfTheInstallationIsReusedOnlyWithASoundRecord)
+{
+    EngineHome home;
+    qvtest::StandinInstallation e;
+    const auto v = verified (e);
+    ASSERT_TRUE (startEngine (v, clientId, {}).started);
+    home.noteEngine();
+    const auto published = home.discovery().loadFileAsString();
+    const auto changed = [&] (const char* member, const juce::var& value) {
+        juce::DynamicObject::Ptr copy = readDiscoveryObject (home.discovery()).getDynamicObject()->clone();
+        if (value.isUndefined())
+            copy->removeProperty (member);
+        else
+            copy->setProperty (member, value);
+        return juce::JSON::toString (juce::var (copy.get()));
+    };
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+    };
+    const Case cases[] = {
+        { "another code digest", changed ("codeHash", juce::String::repeatedString ("0", 64)) },
+        { "no code digest", changed ("codeHash", juce::var::undefined()) },
+        { "code digest as a number", changed ("codeHash", 7) },
+        { "port 0", changed ("port", 0) },
+        { "token with a line break", changed ("token", "abc\ndef") },
+        { "no instance id", changed ("instanceId", juce::var::undefined()) },
+    };
+    for (const auto& c : cases)
+    {
+        home.writeDiscovery (c.text);
+        const auto r = startEngine (v, clientId, {});
+        EXPECT_FALSE (r.started) << c.name;
+        EXPECT_EQ (r.code, "ORVEX_BUSY") << c.name;
+        EXPECT_EQ (r.message, msg::otherEngine) << c.name;
+    }
+    EXPECT_EQ (home.runFolders().size(), 1); // no launcher ran after the first start
+    home.writeDiscovery (published);
+    EXPECT_TRUE (startEngine (v, clientId, {}).started);
+}
+
 TEST (EngineStart, LauncherFaultsGiveTheirCodes)
 {
     EngineHome home;
@@ -363,6 +405,21 @@ TEST (EngineStart, RefusedBeforeAnythingRuns)
     r = startEngine (v, clientId, {});
     EXPECT_EQ (r.code, "ORVEX_RUN_DIR");
     EXPECT_EQ (r.message, msg::runDir);
+}
+
+TEST (EngineStart, RunFolderThatCannotBeMadeStopsTheStart)
+{
+    EngineHome home;
+    const auto notAFolder = home.temp / "plain-file";
+    notAFolder.replaceWithText ("x", false, false, nullptr);
+    ScopedEnvironment tmp ("TMPDIR", notAFolder.getFullPathName().toRawUTF8());
+    EngineVerification v;
+    v.launcherFile = juce::File ("/nowhere/launcher/launcher.exe");
+    v.engineFolder = juce::File ("/nowhere");
+    const auto r = startEngine (v, clientId, {});
+    EXPECT_FALSE (r.started);
+    EXPECT_EQ (r.code, "ORVEX_CONFIG");
+    EXPECT_EQ (r.message, msg::config);
 }
 
 TEST (LauncherReply, ReadsTheLastObjectLine)

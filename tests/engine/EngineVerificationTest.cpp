@@ -3,6 +3,7 @@
 
 #include "EngineTestSupport.h"
 #include "platform/NamedLock.h"
+#include "platform/Processes.h"
 #include "engine/EngineInstallation.h"
 #include "support/ChildProcess.h"
 
@@ -207,6 +208,55 @@ TEST (RuntimeIntegrity, CachesAreRecoveredOnlyWhenAllowedAndSafe)
     EXPECT_FALSE (cache.exists());
     EXPECT_TRUE (numba.existsAsFile());
     EXPECT_TRUE ((e / "runtime/lib/standin_probe.py").existsAsFile());
+}
+
+TEST (RuntimeIntegrity, NoRecoveryWithoutTheStartupLock)
+{
+    qvtest::TempDir runtimeDir;
+    qvtest::ScopedEnvironment privateDir ("XDG_RUNTIME_DIR", runtimeDir.path().toRawUTF8());
+    qvtest::TempDir elsewhere;
+    // A lock folder that is a link is refused, so the lock cannot be opened.
+    ASSERT_TRUE (juce::File (elsewhere.path()).createSymbolicLink (runtimeDir / "marrowick-locks", true));
+    qvtest::StandinInstallation e;
+    const auto cache = cacheOfProbe (e);
+    writeText (cache, "compiled");
+    juce::String message;
+    EXPECT_FALSE (verifyRuntimeIntegrity (e.folder(), {}, true, message));
+    EXPECT_EQ (message, rmsg::lockUnavailable);
+    EXPECT_TRUE (cache.existsAsFile());
+}
+
+TEST (RuntimeIntegrity, EngineIdleLooksAtPythonAndLauncherProcessesOfTheInstallation)
+{
+    qvtest::StandinInstallation e;
+    struct Case
+    {
+        const char* where; // a copy of a sleeper program, relative to the installation's parent
+        bool idle;
+    };
+    const Case cases[] = {
+        { "OrvexEngine/runtime/python.exe", false },
+        { "OrvexEngine/qc/Python3", false },
+        { "OrvexEngine/launcher/launcher.exe", false },
+        { "OrvexEngine/runtime/sleeper", true },       // neither a Python nor the launcher
+        { "OrvexEngine-2/runtime/python.exe", true },  // beside the installation, not inside it
+        { "OrvexEngineX/launcher.exe", true },
+    };
+    for (const auto& c : cases)
+    {
+        const auto program = e.tempDir() / c.where;
+        program.getParentDirectory().createDirectory();
+        program.deleteFile();
+        ASSERT_TRUE (juce::File ("/bin/sleep").copyFileTo (program)) << c.where;
+        program.setExecutePermission (true);
+        qvtest::ChildProcess sleeper ({ { program.getFullPathName().toStdString(), "30" } });
+        // Wait until the process runs its own image, then ask.
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return marrowick::platform::processImagePath (sleeper.pid())
+                                                     == program.getFullPathName(); },
+                                        std::chrono::seconds (5)))
+            << c.where;
+        EXPECT_EQ (isEngineIdle (e.folder()), c.idle) << c.where;
+    }
 }
 
 TEST (RuntimeIntegrity, SourceForCompiledCache)

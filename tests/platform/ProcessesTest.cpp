@@ -92,6 +92,16 @@ TEST (ChildProgramTest, OutputLimitDeadlineAndMissingProgram)
     EXPECT_FALSE (result.finished);
     EXPECT_EQ (result.exitCode, 128 + SIGKILL);
 
+    // A stop request ends the wait long before the deadline.
+    int asked = 0;
+    slow.deadline = std::chrono::milliseconds (60000);
+    slow.shouldStop = [&asked] { return ++asked > 3; };
+    result = runChildProgram (slow);
+    EXPECT_TRUE (result.started);
+    EXPECT_FALSE (result.finished);
+    EXPECT_EQ (result.exitCode, 128 + SIGKILL);
+    EXPECT_EQ (asked, 4);
+
     ChildProgramRequest missing;
     missing.arguments = { "/nonexistent/program" };
     EXPECT_FALSE (runChildProgram (missing).started);
