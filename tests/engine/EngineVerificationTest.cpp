@@ -123,6 +123,60 @@ TEST (EngineVerification, TamperedCopiesFailAtTheirStep)
     }
 }
 
+TEST (EngineVerification, ManifestEntriesAreCheckedOneByOne)
+{
+    // Each case rewrites the first entry of the manifest; the expectations follow the rewritten one.
+    struct Case
+    {
+        const char* name;
+        const char* member;
+        juce::var value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "unchanged", nullptr, {}, true },
+        { "path climbing out", "path", "../assets/adapters/full-v1.safetensors", false },
+        { "path through a dot-dot", "path", "models/../adapters/full-v1.safetensors", false },
+        { "path with a backslash", "path", "adapters\\full-v1.safetensors", false },
+        { "absolute path", "path", "/adapters/full-v1.safetensors", false },
+        { "path as a number", "path", 5, false },
+        { "upper-case digest", "sha256", juce::String::repeatedString ("A", 64), false },
+        { "size one off", "size", 73, false },
+        { "size as text", "size", "72", false },
+        { "size missing", "size", juce::var::undefined(), false },
+    };
+    for (const auto& c : cases)
+    {
+        qvtest::StandinInstallation e;
+        const auto manifest = e / "assets/manifest.json";
+        auto parsed = juce::JSON::parse (manifest.loadFileAsString());
+        auto* files = parsed["files"].getArray();
+        ASSERT_NE (files, nullptr);
+        ASSERT_EQ ((*files)[0]["path"].toString(), "adapters/full-v1.safetensors");
+        ASSERT_EQ ((int) (*files)[0]["size"], 72);
+        if (c.member != nullptr)
+        {
+            auto* entry = (*files)[0].getDynamicObject();
+            if (c.value.isUndefined())
+                entry->removeProperty (c.member);
+            else
+                entry->setProperty (c.member, c.value);
+        }
+        writeText (manifest, juce::JSON::toString (parsed));
+        EXPECT_EQ (verifyModelAssets (e.folder(), {}, fileSha256 (manifest, {}), files->size()), c.accepted) << c.name;
+    }
+
+    // The entry count and the manifest digest are the package's.
+    qvtest::StandinInstallation e;
+    const auto manifest = e / "assets/manifest.json";
+    const auto digest = fileSha256 (manifest, {});
+    const int entries = juce::JSON::parse (manifest.loadFileAsString())["files"].size();
+    EXPECT_TRUE (verifyModelAssets (e.folder(), {}, digest, entries));
+    EXPECT_FALSE (verifyModelAssets (e.folder(), {}, digest, entries + 1));
+    EXPECT_FALSE (verifyModelAssets (e.folder(), {}, juce::String::repeatedString ("0", 64), entries));
+    EXPECT_FALSE (verifyModelAssets (e.folder(), [] { return true; }, digest, entries));
+}
+
 TEST (EngineVerification, FolderChecksComeFirst)
 {
     qvtest::StandinInstallation e;

@@ -111,12 +111,16 @@ TEST (ChildProgramTest, ProgramLeavingAHelperRunningDoesNotStallTheRead)
 {
     // Like a launcher that starts an engine which inherits its standard output.
     ChildProgramRequest request;
-    request.arguments = { "/bin/sh", "-c", "sleep 20 & echo ready" };
+    request.arguments = { "/bin/sh", "-c", "sleep 20 & echo $!" };
     request.deadline = std::chrono::milliseconds (10000);
     const auto started = std::chrono::steady_clock::now();
     const auto result = runChildProgram (request);
+    const auto helper = (pid_t) juce::String (result.output).getIntValue();
+    if (helper > 0)
+        ::kill (helper, SIGKILL);
     EXPECT_TRUE (result.finished);
-    EXPECT_EQ (result.output, "ready\n");
+    EXPECT_GT (helper, 0);
+    EXPECT_EQ (result.output, std::to_string (helper) + "\n");
     EXPECT_LT (std::chrono::steady_clock::now() - started, std::chrono::seconds (5));
 }
 } // namespace
