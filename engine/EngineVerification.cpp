@@ -6,6 +6,7 @@
 #include "engine/PathInspection.h"
 #include "engine/RuntimeIntegrity.h"
 #include "engine/StrictJson.h"
+#include "platform/PathAttributes.h"
 
 #include <set>
 
@@ -90,8 +91,9 @@ EngineVerification verifyEngineFolder (const juce::File& folder, const ShouldCan
     const auto launcher = folder.getChildFile (orvex::launcherPath);
     if (! isInsideFolder (launcher, folder))
         return failed (v, msg::protectedFiles);
+    // A program this system cannot run is no usable build either.
     for (const char* program : { orvex::launcherPath, orvex::runtimePythonPath, orvex::qcPythonPath })
-        if (! isX64Executable (folder.getChildFile (program)))
+        if (! isX64Executable (folder.getChildFile (program)) || ! platform::isExecutableFile (folder.getChildFile (program)))
             return failed (v, msg::notX64);
     if (! readEngineConfig (folder, v.relocatedConfig, &v.sharedLibraryRoot))
         return failed (v, msg::settings);

@@ -22,6 +22,9 @@ PathAttributes readAttributes (const juce::File& path);
 // cannot be read: such a path may lead somewhere other than it names.
 bool passesThroughReparsePoint (const juce::File& path);
 
+// True for a regular file (its link followed) that this user may run.
+bool isExecutableFile (const juce::File& path);
+
 // The path with every link and "." / ".." resolved, or an empty File when it does not resolve.
 juce::File finalPath (const juce::File& path);
 } // namespace marrowick::platform

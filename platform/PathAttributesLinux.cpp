@@ -3,9 +3,17 @@
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace marrowick::platform
 {
+bool isExecutableFile (const juce::File& path)
+{
+    const auto text = path.getFullPathName().toStdString();
+    struct stat info {};
+    return ! text.empty() && ::stat (text.c_str(), &info) == 0 && S_ISREG (info.st_mode) && ::access (text.c_str(), X_OK) == 0;
+}
+
 PathAttributes readAttributes (const juce::File& path)
 {
     PathAttributes attributes;

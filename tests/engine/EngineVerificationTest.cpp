@@ -82,6 +82,8 @@ TEST (EngineVerification, TamperedCopiesFailAtTheirStep)
           msg::protectedFiles },
         { "launcher not a native program", [] (auto& e) { writeText (e / "launcher/launcher.exe", "#!/bin/sh\n"); }, msg::notX64 },
         { "runtime python missing", [] (auto& e) { (e / "runtime/python.exe").deleteFile(); }, msg::notX64 },
+        { "launcher not executable", [] (auto& e) { (e / "launcher/launcher.exe").setExecutePermission (false); }, msg::notX64 },
+        { "qc python not executable", [] (auto& e) { (e / "qc/python.exe").setExecutePermission (false); }, msg::notX64 },
         { "qc python a 32-bit build",
           [] (auto& e) {
               juce::MemoryBlock bytes;
