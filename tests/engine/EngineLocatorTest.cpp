@@ -53,6 +53,15 @@ struct SearchPlaces
 
 juce::String quoted (const juce::File& f) { return juce::JSON::toString (f.getFullPathName()); }
 juce::File launcherOf (const juce::File& folder) { return folder.getChildFile (orvex::launcherPath); }
+
+// A compiled cache of a package file, as the engine's Python leaves it.
+juce::File addGeneratedCache (const qvtest::StandinInstallation& e)
+{
+    const auto cache = e / "runtime/lib/__pycache__/standin_probe.cpython-310.pyc";
+    cache.getParentDirectory().createDirectory();
+    cache.replaceWithText ("x", false, false, nullptr);
+    return cache;
+}
 } // namespace
 
 TEST (EngineLocator, CandidatesInOrderEachOnce)
@@ -149,9 +158,7 @@ TEST (EngineLocator, SavedInstallationNeedingRecoveryStopsTheSearch)
     SearchPlaces p;
     qvtest::StandinInstallation saved ("Saved"), other ("Other");
     p.saveLauncher (launcherOf (saved.folder()));
-    const auto cache = saved / "runtime/lib/__pycache__/standin_probe.cpython-310.pyc";
-    cache.getParentDirectory().createDirectory();
-    cache.replaceWithText ("x", false, false, nullptr);
+    const auto cache = addGeneratedCache (saved);
 
     marrowick::platform::NamedLock held (orvex::startupLockName);
     ASSERT_TRUE (held.tryEnter());
@@ -172,9 +179,7 @@ TEST (EngineLocator, OnlyTheSavedInstallationMayDeleteItsCaches)
     SearchPlaces p;
     qvtest::StandinInstallation hint ("Hint"), saved ("Saved");
     p.saveLauncher (launcherOf (saved.folder()));
-    const auto cache = hint / "runtime/lib/__pycache__/standin_probe.cpython-310.pyc";
-    cache.getParentDirectory().createDirectory();
-    cache.replaceWithText ("x", false, false, nullptr);
+    const auto cache = addGeneratedCache (hint);
 
     // The hint needs recovery but is not the saved installation: kept as it is, and the search goes on.
     const auto v = locateEngine ({}, false, hint.folder(), true);
