@@ -67,7 +67,7 @@ bool isUsableWorkspacePair (const juce::File& stateFolder, const juce::File& lib
     if (! isUsableWorkspaceFolder (stateFolder) || ! isUsableWorkspaceFolder (libraryFolder))
         return false;
     const auto session = stateFolder.getChildFile ("session.json");
-    if (! inspectPath (session, false).exists)
+    if (inspectPath (session, false).missing)
         return true;
     return isUnredirected (session, false) && readableAndWritable (session);
 }

@@ -2,7 +2,9 @@
 
 #include "engine/EngineInstallation.h"
 #include "engine/PathInspection.h"
+#include "platform/FolderListing.h"
 #include "platform/PathAttributes.h"
+#include "platform/RegularFileReader.h"
 
 #include <openssl/evp.h>
 
@@ -30,7 +32,7 @@ bool listInto (const juce::File& base, const juce::File& folder, juce::Array<juc
                const ShouldCancel& cancel)
 {
     juce::StringArray names;
-    if (! listFolderEntries (folder, names))
+    if (! platform::listFolderEntries (folder, names))
         return false;
     for (const auto& name : names)
     {
@@ -167,7 +169,7 @@ bool isElfX8664Image (juce::InputStream& in)
 
 bool isX64Executable (const juce::File& file)
 {
-    RegularFileReader in (file);
+    platform::RegularFileReader in (file);
     if (! in.isOpen())
         return false;
 #if JUCE_WINDOWS
@@ -209,7 +211,7 @@ juce::String fileSha256 (const juce::File& file, const ShouldCancel& cancel)
     const EVP_MD* algorithm = sha256Algorithm();
     if (algorithm == nullptr || cancelRequested (cancel))
         return {};
-    RegularFileReader in (file);
+    platform::RegularFileReader in (file);
     if (! in.isOpen())
         return {};
     std::unique_ptr<EVP_MD_CTX, DigestContextFree> context (EVP_MD_CTX_new());

@@ -120,9 +120,10 @@ SavedConnection readSavedConnection (const juce::File& file)
     {
         const auto session = c.stateDirectory.getChildFile ("session.json");
         // The session file may be absent; when present it must be a plain, writable file (a link or
-        // a folder in its place would send the session's writes elsewhere or make them fail).
+        // a folder in its place would send the session's writes elsewhere or make them fail). One
+        // that cannot even be looked at (a folder without search access) is not absent.
         const auto sessionInfo = inspectPath (session, false);
-        stateWritable = ! sessionInfo.exists || (sessionInfo.isRegular && ! sessionInfo.isLink && session.hasWriteAccess());
+        stateWritable = sessionInfo.missing || (sessionInfo.isRegular && ! sessionInfo.isLink && session.hasWriteAccess());
     }
     c.stateFolderWritable = stateWritable;
     checkFolder (c.libraryRoot, c.libraryIdentity, c.libraryAvailable, c.libraryWritable);

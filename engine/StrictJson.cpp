@@ -2,6 +2,7 @@
 
 #include "engine/PathInspection.h"
 #include "model/JsonText.h"
+#include "platform/RegularFileReader.h"
 
 
 namespace marrowick
@@ -26,7 +27,7 @@ bool readSmallTextFile (const juce::File& file, juce::int64 minBytes, juce::int6
     const auto size = info.size;
     if (size < minBytes || size > maxBytes)
         return false;
-    RegularFileReader in (file);
+    platform::RegularFileReader in (file);
     if (! in.isOpen())
         return false;
     // One byte more than allowed shows a file that grew after its size was read.

@@ -10,6 +10,7 @@ namespace marrowick::platform
 struct PathAttributes
 {
     bool readable = false;        // the attributes could be read (the path exists)
+    bool missing = false;         // not readable because nothing is there (no such file or folder)
     bool isDirectory = false;
     bool isRegularFile = false;
     bool isReparsePoint = false;  // a symbolic link; mount points are not counted

@@ -1,5 +1,6 @@
 #include "platform/PathAttributes.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -18,8 +19,14 @@ PathAttributes readAttributes (const juce::File& path)
 {
     PathAttributes attributes;
     struct stat info {};
-    if (path.getFullPathName().isEmpty() || ::lstat (path.getFullPathName().toRawUTF8(), &info) != 0)
+    if (path.getFullPathName().isEmpty())
         return attributes;
+    if (::lstat (path.getFullPathName().toRawUTF8(), &info) != 0)
+    {
+        // Only a path that is not there counts as missing; a folder that cannot be searched may hide one.
+        attributes.missing = errno == ENOENT || errno == ENOTDIR;
+        return attributes;
+    }
     attributes.readable = true;
     attributes.isReparsePoint = S_ISLNK (info.st_mode);
     attributes.isDirectory = S_ISDIR (info.st_mode);

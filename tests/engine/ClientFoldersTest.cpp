@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace marrowick;
 using qvtest::ExecutableFolder;
 using qvtest::ScopedEnvironment;
@@ -131,8 +133,13 @@ TEST (ClientFolders, ReadWorkspaceSessionRecognisesSavedSessions)
         EXPECT_TRUE (readWorkspaceSession (state).isVoid()) << bad;
     }
     // At most 1 MiB.
-    const auto big = sessionJson (", \"pad\": \"" + juce::String::repeatedString ("x", 1048576) + "\"");
-    session.replaceWithText (big, false, false, nullptr);
+    const auto padded = [] (int bytes) {
+        const auto shell = sessionJson (", \"pad\": \"\"");
+        return sessionJson (", \"pad\": \"" + juce::String::repeatedString ("x", bytes - (int) shell.getNumBytesAsUTF8()) + "\"");
+    };
+    session.replaceWithText (padded (1048576), false, false, nullptr);
+    EXPECT_TRUE (readWorkspaceSession (state).isObject());
+    session.replaceWithText (padded (1048577), false, false, nullptr);
     EXPECT_TRUE (readWorkspaceSession (state).isVoid());
 
     // A linked session file is not read.
@@ -141,4 +148,28 @@ TEST (ClientFolders, ReadWorkspaceSessionRecognisesSavedSessions)
     session.deleteFile();
     ASSERT_TRUE (elsewhere.createSymbolicLink (session, true));
     EXPECT_TRUE (readWorkspaceSession (state).isVoid());
+}
+
+TEST (ClientFolders, SessionFileBehindAnUnsearchableFolderIsNotTakenAsAbsent)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    qvtest::TempDir temp;
+    const auto state = temp / "state";
+    const auto library = temp / "library";
+    state.createDirectory();
+    library.createDirectory();
+    const auto launcher = temp / "E/launcher/launcher.exe";
+    launcher.create();
+    const auto runtimeFile = temp / "marrowick-runtime.json";
+    qvtest::writeRuntimeConnection (runtimeFile, launcher, state, library);
+    // Readable and writable, but its entries cannot be looked up or created.
+    ASSERT_TRUE (state.setExecutePermission (false));
+    const bool pair = isUsableWorkspacePair (state, library);
+    const auto saved = readSavedConnection (runtimeFile);
+    state.setExecutePermission (true);
+    EXPECT_FALSE (pair);
+    EXPECT_TRUE (saved.stateFolderAvailable);
+    EXPECT_FALSE (saved.stateFolderWritable);
+    EXPECT_EQ (saved.message, runtime_connection_messages::stateReadOnly);
 }

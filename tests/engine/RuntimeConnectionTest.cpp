@@ -152,6 +152,17 @@ TEST (RuntimeConnection, MissingOversizeAndLinkedFiles)
     w.file.deleteFile();
     w.file.createDirectory();
     EXPECT_EQ (w.read().message, msg::invalid);
+    w.file.deleteRecursively();
+
+    // Binary bytes of an allowed size.
+    juce::MemoryBlock binary (512);
+    juce::Random (3).fillBitsRandomly (binary.getData(), binary.getSize());
+    static_cast<char*> (binary.getData())[0] = '{';
+    ASSERT_TRUE (w.file.replaceWithData (binary.getData(), binary.getSize()));
+    r = w.read();
+    EXPECT_TRUE (r.fileExists);
+    EXPECT_FALSE (r.valid);
+    EXPECT_EQ (r.message, msg::invalid);
 }
 
 TEST (RuntimeConnection, FolderFlagsAndTheirMessageOrder)

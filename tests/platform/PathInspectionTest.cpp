@@ -45,6 +45,10 @@ TEST_F (PathInspectionTest, AttributesDoNotFollowTheLastLink)
     const auto link = readAttributes (temp / "linkdir");
     EXPECT_TRUE (link.readable && link.isReparsePoint && ! link.isDirectory);
     EXPECT_FALSE (readAttributes (temp / "missing").readable);
+    // Missing means nothing is there; it is not any failure to read.
+    EXPECT_TRUE (readAttributes (temp / "missing").missing);
+    EXPECT_TRUE (readAttributes (temp / "real/inner/file/below").missing);
+    EXPECT_FALSE (readAttributes (temp / "real").missing);
 }
 
 TEST_F (PathInspectionTest, LinksAnywhereOnThePathAreFound)
