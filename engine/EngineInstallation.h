@@ -2,7 +2,7 @@
 
 // What this client requires of an ORVEX engine installation and of a running engine: the folder
 // layout, the launcher protocol, the discovery record and the names of the shared locks. Kept in
-// one header without dependencies so that the stand-in engine uses exactly the same names.
+// one header without dependencies so that every part of the client names them the same way.
 
 namespace marrowick::orvex
 {

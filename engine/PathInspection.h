@@ -20,6 +20,7 @@ struct PathInfo
 PathInfo inspectPath (const juce::File& path, bool followLinks);
 
 // True when neither `path` nor any folder above it is a link or unreadable, walking up to the root,
-// or only up to (and not including) `stopBefore` when that is given and lies above the path.
+// or only up to (and not including) `stopBefore` when that is given; false when the walk passes the
+// root without meeting `stopBefore`.
 bool hasNoLinkOnTheWayUp (const juce::File& path, const juce::File& stopBefore = {});
 } // namespace marrowick

@@ -87,6 +87,9 @@ TEST (EngineConfig, AcceptedAndRefusedTexts)
         { "strength 0", replaceLine (valid, "default_strength", "default_strength = 0"), true },
         { "strength 1", replaceLine (valid, "default_strength", "default_strength = 1"), true },
         { "strength exponent", replaceLine (valid, "default_strength", "default_strength = 5e-1"), true },
+        { "strength minus zero", replaceLine (valid, "default_strength", "default_strength = -0"), true },
+        { "strength signed exponent", replaceLine (valid, "default_strength", "default_strength = 1E+0"), true },
+        { "device escaped", replaceLine (valid, "device", "device = \"\\u0063pu\""), true },
         { "strength 1.5", replaceLine (valid, "default_strength", "default_strength = 1.5"), false },
         { "strength negative", replaceLine (valid, "default_strength", "default_strength = -0.1"), false },
         { "strength two values", replaceLine (valid, "default_strength", "default_strength = 0.1, 0.2"), false },
@@ -118,11 +121,20 @@ TEST (EngineConfig, AcceptedAndRefusedTexts)
         { "hf home relative", replaceLine (valid, "hf_home", "hf_home = \"hf\""), false },
         { "control character line", valid + juce::String::charToString (0x01), false },
     };
+    const auto tomlFile = f.temp / "config.toml";
     for (const auto& c : cases)
     {
         f.write (c.text);
         juce::String relocated;
         EXPECT_EQ (f.read (relocated), c.accepted) << c.name;
+        if (! c.accepted || relocated.isEmpty())
+            continue;
+        // The raw values copied into the relocated text must stay valid TOML.
+        ASSERT_TRUE (tomlFile.replaceWithText (relocated, false, false, nullptr));
+        const auto toml = qvtest::parseWithTomllib (tomlFile);
+        EXPECT_TRUE (toml.isObject()) << c.name << "\n" << relocated;
+        const auto strength = (double) toml["engine"]["default_strength"];
+        EXPECT_TRUE (strength >= 0.0 && strength <= 1.0) << c.name;
     }
 }
 
