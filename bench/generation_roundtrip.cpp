@@ -1,0 +1,115 @@
+// bench-deps: qv_engine qv_standin qv_testsupport
+// Generation round trip: a 1-second sound from the stand-in engine, from the generate command to a
+// verified file in the sound cache, through the whole session (queue, submission, polling, metadata,
+// download, verification). The engine's own share is measured beside it by submitting the same kind
+// of job straight to the engine and asking for its state without pause, so the client's share of the
+// latency (polling interval, transport, checks) is the difference. Medians of 50.
+#include "engine/GenerationRequest.h"
+#include "engine/SessionEngineSetupServices.h"
+#include "engine/SoundCache.h"
+#include "session/SessionTestRig.h"
+#include "standin/StandinFixture.h"
+#include "support/ScopedEnvironment.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+using marrowick::SessionView;
+
+constexpr int rounds = 50;
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void BM_GenerationRoundTrip (benchmark::State& state)
+{
+    qvtest::StandinInstallation engine;
+    qvtest::ScopedEnvironment localAppData ("LOCALAPPDATA", engine.localAppData.getFullPathName().toRawUTF8());
+    (engine.temp / "xdg-runtime").createDirectory();
+    qvtest::ScopedEnvironment runtime ("XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toRawUTF8());
+    // Only the synthesis itself: no artificial time per variant.
+    qvtest::ScopedEnvironment faults ("ORVEX_STANDIN_FAULTS", "idleSec=60,variantMs=0");
+    const auto stateFolder = engine.temp / "client-state";
+    qvtest::ScopedEnvironment stateDir ("MW_CLIENT_STATE_DIR", stateFolder.getFullPathName().toRawUTF8());
+    qvtest::ScopedEnvironment launcher ("MW_LAUNCHER_PATH", engine.folder.getChildFile ("launcher/launcher.exe").getFullPathName().toRawUTF8());
+
+    sessiontest::Rig rig;
+    const auto env = marrowick::SessionEnvironment::fromProcess (marrowick::makeSessionEngineSetup(), nullptr);
+    rig.setupOverride = env.setup;
+    rig.stateFolderOverride = env.stateFolderOverride;
+    rig.launcherPathOverride = env.launcherPathOverride;
+    rig.realClock = true;
+    rig.useSavedSessionFile();
+    rig.start();
+    if (! rig.waitForView ([] (const SessionView& v) { return v.connected && v.ready && ! v.connecting; }, 60000))
+    {
+        state.SkipWithError ("the stand-in engine did not become ready");
+        return;
+    }
+    engine.rememberEngine();
+
+    std::vector<double> sessionMs, engineMs;
+    juce::String lastJob;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < rounds; ++i)
+        {
+            const juce::String prompt = "round trip kick " + juce::String (i);
+            const auto started = juce::Time::getMillisecondCounterHiRes();
+            rig.session->generate (prompt, 1.0, 1, {});
+            const bool done = rig.waitForView ([&] (const SessionView& v) {
+                return v.jobId.isNotEmpty() && v.jobId != lastJob && v.jobState == "succeeded" && ! v.jobActive
+                       && v.braxelResults.size() == 1 && v.braxelResults[0].cached;
+            }, 30000);
+            lastJob = rig.views.back().jobId;
+            const auto finished = juce::Time::getMillisecondCounterHiRes();
+            juce::String message;
+            const auto& item = rig.views.back().braxelResults.at (0);
+            if (! done || ! marrowick::verifyCachedAudio (marrowick::soundCacheFile (stateFolder, item.artifactId), item.artifactId, message))
+            {
+                state.SkipWithError ("a generation did not reach the cache");
+                return;
+            }
+            sessionMs.push_back (finished - started);
+        }
+
+        // The engine alone: submit and ask for the state at once, again and again, over a plain client.
+        qvtest::EngineClient direct (engine.record());
+        direct.lease();
+        for (int i = 0; i < rounds; ++i)
+        {
+            juce::String message;
+            const auto request = marrowick::buildGenerationRequest ("engine only kick " + juce::String (i), 1.0, 1, {},
+                                                                    juce::Uuid().toString(), message);
+            const auto started = juce::Time::getMillisecondCounterHiRes();
+            const auto submitted = direct.post ("/v1/jobs", juce::JSON::toString (request, true).toStdString());
+            const auto jobId = qvtest::EngineClient::json (submitted)["jobId"].toString().toStdString();
+            for (;;)
+            {
+                const auto jobState = qvtest::EngineClient::json (direct.get ("/v1/jobs/" + jobId))["state"].toString();
+                if (jobState != "queued" && jobState != "running")
+                    break;
+            }
+            engineMs.push_back (juce::Time::getMillisecondCounterHiRes() - started);
+        }
+    }
+
+    const auto sessionMedian = median (sessionMs);
+    const auto engineMedian = median (engineMs);
+    state.counters["session_median_ms"] = sessionMedian;
+    state.counters["engine_median_ms"] = engineMedian;
+    state.counters["client_share_ms"] = sessionMedian - engineMedian;
+    std::printf ("generation round trip (1 s sound, median of %d): session %.1f ms, engine alone %.1f ms, client share %.1f ms, ratio %.2f\n",
+                 rounds, sessionMedian, engineMedian, sessionMedian - engineMedian, engineMedian > 0 ? sessionMedian / engineMedian : 0.0);
+    rig.session.reset();
+}
+} // namespace
+
+BENCHMARK (BM_GenerationRoundTrip)->Iterations (1)->Unit (benchmark::kMillisecond);
