@@ -266,6 +266,26 @@ TEST (RuntimeIntegrity, CachesAreRecoveredOnlyWhenAllowedAndSafe)
     EXPECT_TRUE ((e / "runtime/lib/standin_probe.py").existsAsFile());
 }
 
+TEST (RuntimeIntegrity, CancelBeforeACacheIsDeletedStopsTheRecovery)
+{
+    qvtest::PrivateLocks locks;
+    qvtest::StandinInstallation e;
+    const auto cache = cacheOfProbe (e);
+    writeText (cache, "compiled");
+    // The check asks the same questions up to the recovery whether or not it may delete, so the
+    // next question after those is the one asked before the first deletion.
+    std::atomic<int> asked { 0 };
+    juce::String message;
+    ASSERT_FALSE (verifyRuntimeIntegrity (e.folder(), [&] { ++asked; return false; }, false, message));
+    const int beforeRecovery = asked.load();
+
+    std::atomic<int> seen { 0 };
+    message.clear();
+    EXPECT_FALSE (verifyRuntimeIntegrity (e.folder(), [&] { return ++seen > beforeRecovery; }, true, message));
+    EXPECT_EQ (message, rmsg::recoveryIncomplete);
+    EXPECT_TRUE (cache.existsAsFile());
+}
+
 TEST (RuntimeIntegrity, NoRecoveryWithoutTheStartupLock)
 {
     qvtest::TempDir runtimeDir;
