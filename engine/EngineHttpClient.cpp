@@ -1,9 +1,9 @@
 #include "engine/EngineHttpClient.h"
 
+#include "model/ContentId.h"
 #include "platform/DurableFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-#include <juce_cryptography/juce_cryptography.h>
 
 #include <cstring>
 
@@ -45,14 +45,6 @@ juce::String decodeUtf8 (const char* data, size_t size)
         }
     }
     return out;
-}
-
-juce::String sha256OfFile (const juce::File& file)
-{
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
-        return {};
-    return juce::SHA256 (in).toHexString();
 }
 
 bool isMonoOrStereoWav (const juce::File& file)
@@ -173,6 +165,10 @@ EngineReply EngineHttpClient::sendRequest (const juce::String& method, const juc
     juce::MemoryBlock data;
     bool refused = false;
     {
+        // The whole body must arrive within the call's time-out: a reply that trickles in is refused
+        // like one that stalls.
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + juce::jmax (timeoutMs, 1);
+        bool late = false;
         constexpr int limit = maxReplyBytes + 1;
         char buffer[16384];
         while (data.getSize() < (size_t) limit)
@@ -182,9 +178,14 @@ EngineReply EngineHttpClient::sendRequest (const juce::String& method, const juc
             if (got <= 0)
                 break;
             data.append (buffer, (size_t) got);
+            if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            {
+                late = true;
+                break;
+            }
         }
         const auto declared = stream->getTotalLength();
-        refused = data.getSize() > (size_t) maxReplyBytes || stream->isError() || cancelled
+        refused = late || data.getSize() > (size_t) maxReplyBytes || stream->isError() || cancelled
                   || (declared >= 0 && (juce::int64) data.getSize() < declared);
     }
     release (stream);
@@ -254,7 +255,17 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
         juce::FileOutputStream out (part, 16384);
         if (out.openedOk())
         {
-            const auto copied = out.writeFromInputStream (*stream, length);
+            // A trickling reply is given up too: the audio must come at 1 MB/s or better after the wait.
+            const auto deadline = juce::Time::getMillisecondCounterHiRes() + audioTimeoutMs + (double) length / 1000.0;
+            juce::int64 copied = 0;
+            char buffer[16384];
+            while (copied < length && juce::Time::getMillisecondCounterHiRes() <= deadline)
+            {
+                const int got = stream->read (buffer, (int) juce::jmin ((juce::int64) sizeof (buffer), length - copied));
+                if (got <= 0 || ! out.write (buffer, (size_t) got))
+                    break;
+                copied += got;
+            }
             out.flush();
             good = copied == length && out.getStatus().wasOk() && ! stream->isError() && ! cancelled;
         }

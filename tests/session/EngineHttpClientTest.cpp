@@ -181,12 +181,16 @@ TEST_F (EngineHttpClientTest, HostileRepliesComeBackAsStatusZero)
     struct Case { const char* name; Reply reply; juce::String body; };
     Reply closed;
     closed.closeWithoutReply = true;
+    // A byte every 5 ms: never slow enough for the transport's own stall check, never done in time.
+    auto trickling = Reply::json (200, "{\"status\":\"" + std::string (1000, 'x') + "\"}");
+    trickling.trickleMs = 5;
     const Case cases[] = {
         { "garbage", Reply::raw ("this is not http at all\r\n\r\n"), "" },
         { "closed", closed, "" },
         { "truncated", Reply::raw ("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n{\"status\""),
           "Response exceeded limit or was interrupted." },
         { "stalled", Reply::stalled (200, "{\"sta", 50, 5000), "Response exceeded limit or was interrupted." },
+        { "trickling", trickling, "Response exceeded limit or was interrupted." },
     };
     for (const auto& c : cases)
     {

@@ -358,3 +358,29 @@ TEST (SessionLibrary, KeepListExportAndBounce)
     ASSERT_NE (it, bounceRequest.end());
     EXPECT_EQ (it->body.find ("{\"schema\": \"marrowick.bounce_request.v1\", \"requestId\":"), 0u);
 }
+
+TEST (SessionSelection, UnknownAndUnlistedSounds)
+{
+    Rig rig;
+    rig.useSavedSessionFile();
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+
+    const juce::String unknown = juce::String::repeatedString ("ab", 32);
+    rig.session->selectResult (unknown);
+    ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.selectFailureId == unknown; }));
+    EXPECT_EQ (rig.views.back().selectFailureMessage, "This result is unavailable. Choose another sound.");
+    EXPECT_EQ (rig.views.back().selectFailureCounter, 1u);
+    EXPECT_TRUE (rig.views.back().selectedId.isEmpty());
+
+    // A kept sound that no list holds yet joins the Library items, not the results.
+    const auto kept = rig.engine.addSound (9, 0.5, true);
+    rig.session->selectResult (juce::String (kept));
+    ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.selectedId == juce::String (kept); }));
+    const auto& v = rig.views.back();
+    EXPECT_TRUE (v.selectedItem.cached);
+    EXPECT_TRUE (v.braxelResults.empty());
+    ASSERT_EQ (v.libraryItems.size(), 1u);
+    EXPECT_EQ (v.libraryItems[0].artifactId, juce::String (kept));
+    EXPECT_TRUE (v.selectFailureId.isEmpty());
+}

@@ -283,7 +283,19 @@ void ScriptedHttpServer::handleConnection (int fd)
         waitFor (reply.delayMs);
     if (reply.closeWithoutReply || stopping)
         return;
-    sendAll (fd, reply.bytes);
+    if (reply.trickleMs > 0)
+    {
+        for (size_t i = 0; i < reply.bytes.size() && ! stopping; ++i)
+        {
+            if (! sendAll (fd, reply.bytes.substr (i, 1)))
+                return;
+            waitFor (reply.trickleMs);
+        }
+    }
+    else
+    {
+        sendAll (fd, reply.bytes);
+    }
     if (reply.stallMs > 0)
         waitFor (reply.stallMs);
     ::shutdown (fd, SHUT_WR);

@@ -35,6 +35,7 @@ public:
         int delayMs = 0;          // wait before writing anything
         int stallMs = 0;          // after writing, keep the connection open this long (or until stop)
         bool closeWithoutReply = false;
+        int trickleMs = 0;        // write one byte, then wait this long, and so on
 
         // A complete reply with an exact Content-Length and "Connection: close".
         static Reply http (int status, const std::string& body, const std::string& contentType = "application/json",
