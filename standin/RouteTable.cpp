@@ -105,6 +105,8 @@ RouteHandler RouteTable::gate (const std::string& route, Access access, RouteHan
                 value = authorised ? "Bearer <valid>" : "<invalid>";
             else if (std::string (name) == "X-MW-Session-Token")
                 value = leaseCheck == LeaseTable::Check::live ? "<valid>" : "<invalid>";
+            else if (std::string (name) == "X-MW-Generation-Token")
+                value = "<given>"; // a credential like the others: its presence is logged, never its value
             entry.headers.emplace_back (name, value);
         }
         context.requests.add (std::move (entry));
