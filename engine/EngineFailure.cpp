@@ -1,10 +1,14 @@
 #include "engine/EngineFailure.h"
 
+#include "engine/SessionReplies.h"
+
 namespace marrowick
 {
+using session_replies::parseReply;
+
 juce::String engineErrorCode (const EngineReply& reply)
 {
-    const auto parsed = juce::JSON::parse (reply.body);
+    const auto parsed = parseReply (reply.body);
     const auto code = parsed.getProperty ("error", {}).getProperty ("code", {});
     return code.isString() ? code.toString() : juce::String();
 }

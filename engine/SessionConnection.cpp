@@ -137,7 +137,7 @@ bool SessionController::Impl::holdLease()
     {
         if (! renewing)
         {
-            const auto parsed = juce::JSON::parse (reply.body);
+            const auto parsed = parseReply (reply.body);
             const auto newLeaseId = stringProperty (parsed, "leaseId");
             const auto newToken = stringProperty (parsed, "sessionToken");
             leaseId = newLeaseId;
@@ -173,7 +173,7 @@ void SessionController::Impl::checkHealth()
         loseEngine (failureText::engineLost, "HEALTH_HTTP_" + juce::String (reply.status));
         return;
     }
-    const auto health = juce::JSON::parse (reply.body);
+    const auto health = parseReply (reply.body);
     if (stringProperty (health, "instanceId") != discovery.instanceId)
     {
         loseEngine (failureText::engineLost, "HEALTH_INSTANCE_CHANGED");
@@ -196,7 +196,7 @@ void SessionController::Impl::checkHealth()
     {
         const auto models = http.sendGet ("/v1/models", 3000);
         bool music = false;
-        const auto listed = is2xx (models.status) ? juce::JSON::parse (models.body).getProperty ("models", {}) : juce::var();
+        const auto listed = is2xx (models.status) ? parseReply (models.body).getProperty ("models", {}) : juce::var();
         if (auto* list = listed.getArray())
                 for (const auto& m : *list)
                 {

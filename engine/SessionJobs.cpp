@@ -205,7 +205,7 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
     }
 
     const auto reply = http.sendPost ("/v1/jobs", request, 3000);
-    const auto jobId = stringProperty (juce::JSON::parse (reply.body), "jobId");
+    const auto jobId = stringProperty (parseReply (reply.body), "jobId");
     if (reply.status == 202 && isUsableJobId (jobId) && isSavableJobId (jobId))
     {
         state.jobId = jobId;
@@ -273,7 +273,7 @@ void SessionController::Impl::pollJob (bool recovery)
         return;
     }
 
-    const auto body = juce::JSON::parse (reply.body);
+    const auto body = parseReply (reply.body);
     auto untrusted = [this] (const juce::String& message) {
         state.jobActive = false;
         state.resultsRecoveryPending = false;

@@ -102,7 +102,7 @@ void SessionController::Impl::refreshLibrary()
     const auto reply = http.sendGet ("/v1/library", 3000);
     if (! is2xx (reply.status))
         return setUserMessage (engineFailureMessage (reply));
-    const auto listing = juce::JSON::parse (reply.body);
+    const auto listing = parseReply (reply.body);
     const auto* items = listing.getProperty ("items", {}).getArray();
     if (items == nullptr)
         return setUserMessage ("Engine returned an invalid Library listing.");
@@ -238,7 +238,7 @@ void SessionController::Impl::bounceToLibrary (const SessionCommand& c)
         body->setProperty ("name", c.text);
     const auto reply = http.sendPost ("/v1/library/bounce", juce::var (body.get()), 120000);
 
-    const auto parsed = juce::JSON::parse (reply.body);
+    const auto parsed = parseReply (reply.body);
     const auto error = parsed.getProperty ("error", {});
     const auto code = error.getProperty ("code", {});
     const auto message = error.getProperty ("message", {});

@@ -415,3 +415,37 @@ TEST (SessionPublication, SameMessageTwiceCountsTwiceAndTokensNeverShow)
             EXPECT_FALSE (text.contains (leaseId));
         }
 }
+
+TEST (SessionConnection, HostileHealthRepliesNeverCrashTheSession)
+{
+    struct Case { const char* name; std::string body; };
+    const Case cases[] = {
+        { "deeply nested", std::string (200000, '[') },
+        { "wrong types", "{\"status\":[\"ok\"],\"instanceId\":{\"a\":1},\"backends\":{\"adapterId\":1}}" },
+        { "huge", "{\"status\":\"ok\",\"instanceId\":\"instance-1\",\"pad\":\"" + std::string (3 * 1024 * 1024, 'x') + "\"}" },
+    };
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        rig.start();
+        ASSERT_TRUE (rig.waitConnected()) << c.name;
+        {
+            std::lock_guard<std::mutex> g (rig.engine.lock);
+            rig.engine.healthBody = c.body;
+        }
+        rig.advance (1001);
+        if (std::string (c.name) == "huge")
+        {
+            // Within the cap and well formed: still this engine, still ready.
+            ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("GET /v1/health") == 2; }, std::chrono::seconds (5)));
+            std::this_thread::sleep_for (std::chrono::milliseconds (300));
+            rig.deliver();
+            EXPECT_TRUE (rig.views.back().ready);
+        }
+        else
+        {
+            ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return lostWith (v, "HEALTH_INSTANCE_CHANGED"); })) << c.name;
+        }
+        rig.session.reset();   // and the thread still ends in order
+    }
+}
