@@ -179,8 +179,8 @@ float ParamDescriptor::normalise (double value) const
         {
             const auto last = choices.empty() ? 0.0 : (double) (choices.size() - 1);
             const auto rounded = std::round (value);  // halves away from zero
-            if (rounded < 0.0)
-                return 0.0f;
+            if (rounded <= 0.0)
+                return 0.0f;  // also turns -0.4 into 0, not -0
             return (float) (rounded > last ? last : rounded);
         }
         case ParamKind::toggle:
@@ -188,7 +188,8 @@ float ParamDescriptor::normalise (double value) const
         case ParamKind::continuous:
             break;
     }
-    return juce::jlimit (min, max, (float) value);
+    // Clamped before the conversion: a double beyond the float range has no float value.
+    return (float) juce::jlimit ((double) min, (double) max, value);
 }
 
 std::vector<float> EffectType::defaultParameters() const

@@ -197,6 +197,38 @@ long long decimalMagnitude (const char* begin, const char* end)
     return (leadingDigits > 0 ? leadingDigits : -zerosAfterPoint) + exponent;
 }
 
+// Bytes in the well-formed UTF-8 sequence at p (no overlong forms, no surrogates, at most
+// U+10FFFF), or 0. Stops at the first byte that does not fit, so it never reads past a NUL.
+int utf8SequenceLength (const char* p)
+{
+    const auto byte = [p] (int i) { return static_cast<unsigned char> (p[i]); };
+    const auto lead = byte (0);
+    int length = 0;
+    unsigned char low = 0x80, high = 0xbf;  // allowed range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef)
+    {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    }
+    else if (lead >= 0xf0 && lead <= 0xf4)
+    {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    }
+    else
+        return 0;
+    if (byte (1) < low || byte (1) > high)
+        return 0;
+    for (int i = 2; i < length; ++i)
+        if (byte (i) < 0x80 || byte (i) > 0xbf)
+            return 0;
+    return length;
+}
+
 class Parser
 {
 public:
@@ -396,6 +428,17 @@ private:
             ++pos;
             if (c == '"')
                 break;
+            if (c >= 0x80)
+            {
+                // Only well-formed UTF-8 is taken: a stray byte or an encoded surrogate would be
+                // written back as text that no reader accepts.
+                const int length = utf8SequenceLength (pos - 1);
+                if (length == 0)
+                    return fail ("Invalid UTF-8 in a string");
+                bytes.append (pos - 1, (size_t) length);
+                pos += length - 1;
+                continue;
+            }
             if (c != '\\')
             {
                 bytes.push_back ((char) c);
@@ -541,7 +584,12 @@ juce::String formatJsonDouble (double value)
     else if (magnitude < 1.0e5)
         places = 11;
 
-    return reduceFloatText (juce::String (value, juce::jmin (places, 15)));
+    auto text = reduceFloatText (juce::String (value, juce::jmin (places, 15)));
+    // Fifteen places round a value just above 1.0e-5 to "0.00001", which reads back as 1.0e-5 and
+    // would be written in exponent form the next time; write that form now so the text is stable.
+    if (text == "0.00001" || text == "-0.00001")
+        return value < 0.0 ? "-1.0e-5" : "1.0e-5";
+    return text;
 }
 
 juce::String writeJsonText (const juce::var& value, JsonLayout layout)

@@ -70,10 +70,14 @@ TEST (EffectCatalogue, NormalisationTable)
         { &mode, 2.5, 3.0f }, { &mode, -0.4, 0.0f }, { &mode, -3.0, 0.0f }, { &mode, 99.0, 4.0f },
         { &division, 99.0, 11.0f }, { &mode, 1.49, 1.0f },
         { &autoMakeup, 0.49, 0.0f }, { &autoMakeup, 0.5, 1.0f }, { &autoMakeup, -5.0, 0.0f },
-        { &ratio, 0.0, 1.0f }, { &ratio, 1e30, 20.0f }, { &ratio, 7.25, 7.25f },
+        { &ratio, 0.0, 1.0f }, { &ratio, 1e30, 20.0f }, { &ratio, 1e300, 20.0f }, { &ratio, -1e300, 1.0f }, { &ratio, 7.25, 7.25f },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (c.d->normalise (c.in), c.out) << c.d->id << " " << c.in;
+    {
+        const float result = c.d->normalise (c.in);
+        EXPECT_EQ (result, c.out) << c.d->id << " " << c.in;
+        EXPECT_EQ (std::signbit (result), std::signbit (c.out)) << c.d->id << " " << c.in;  // a stored index is never -0
+    }
 }
 
 TEST (EffectCatalogue, DelayDivisionsInQuarterNotes)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 using namespace marrowick;
 using namespace marrowick::lab;
 using modeltest::slotOf;
@@ -427,9 +431,18 @@ TEST (JsonText, DoubleFormsAndLayouts)
         { 0.0, "0.0" }, { 3.0, "3.0" }, { -10.0, "-10.0" }, { 1.5, "1.5" }, { 0.1, "0.1" }, { 1e7, "1.0e7" },
         { 12345678901.0, "1.2345678901e10" }, { 0.000001234, "1.234e-6" }, { 123.45678901234567, "123.4567890123457" },
         { (double) 0.1f, "0.100000001490116" }, { 0.012345678901234567, "0.012345678901235" }, { -0.25, "-0.25" },
+        { 1.0e-5, "1.0e-5" }, { std::nextafter (1.0e-5, 1.0), "1.0e-5" }, { -std::nextafter (1.0e-5, 1.0), "-1.0e-5" },
+        { 1.000000002e-5, "0.00001000000002" }, { std::nextafter (1.0e6, 0.0), "999999.9999999999" },
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ (formatJsonDouble (c.v), c.text) << c.v;
+        // What a reader gets back from the text is written as the same text.
+        juce::var back;
+        juce::String error;
+        ASSERT_TRUE (parseJsonText (c.text, back, error)) << c.text;
+        EXPECT_EQ (formatJsonDouble ((double) back), c.text);
+    }
     EXPECT_EQ (formatJsonDouble (std::numeric_limits<double>::infinity()), "null");
 
     const auto value = object ({ { "a", juce::Array<juce::var> { 1, juce::var ("x\n\x01") } }, { "b", object ({}) } });
@@ -442,4 +455,41 @@ TEST (JsonText, DoubleFormsAndLayouts)
     EXPECT_EQ (writeJsonText (back, JsonLayout::singleLine), writeJsonText (value, JsonLayout::singleLine));
     EXPECT_FALSE (parseJsonText ("{\"a\": 1,}", back, error));
     EXPECT_EQ (error, "1:9: error: Expected a property name in double quotes");
+}
+
+TEST (JsonText, StringsMustBeWellFormedUtf8)
+{
+    // Text as a file read gives it, bytes unchecked.
+    auto fileText = [] (const char* bytes) { return juce::MemoryBlock (bytes, strlen (bytes)).toString(); };
+    struct Case { const char* bytes; const char* written; };
+    const Case accepted[] = {
+        { "[\"caf\xc3\xa9\"]", "[\"caf\\u00e9\"]" },
+        { "[\"\xe2\x82\xac \xf0\x9f\x8e\xb5\"]", "[\"\\u20ac \\ud83c\\udfb5\"]" },
+        { "[\"\xf4\x8f\xbf\xbf\"]", "[\"\\udbff\\udfff\"]" },  // U+10FFFF, the last code point
+    };
+    for (const auto& c : accepted)
+    {
+        juce::var value;
+        juce::String error;
+        ASSERT_TRUE (parseJsonText (fileText (c.bytes), value, error)) << c.bytes << ": " << error;
+        EXPECT_EQ (writeJsonText (value, JsonLayout::singleLine), c.written);
+    }
+
+    const char* refused[] = {
+        "[\"a\xffz\"]",              // no lead byte
+        "[\"a\x80z\"]",              // lone continuation byte
+        "[\"a\xc0\xafz\"]",          // overlong '/'
+        "[\"a\xe0\x80\xafz\"]",      // overlong '/' in three bytes
+        "[\"a\xed\xa0\x80z\"]",      // an encoded surrogate
+        "[\"a\xf4\x90\x80\x80z\"]",  // above U+10FFFF
+        "[\"a\xe2\x82\"]",           // sequence cut short by the closing quote
+        "[\"a\xe2",                 // and by the end of the text
+    };
+    for (const auto* bytes : refused)
+    {
+        juce::var value;
+        juce::String error;
+        EXPECT_FALSE (parseJsonText (fileText (bytes), value, error)) << bytes;
+        EXPECT_TRUE (error.endsWith ("error: Invalid UTF-8 in a string")) << bytes << ": " << error;
+    }
 }
