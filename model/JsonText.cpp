@@ -5,6 +5,7 @@
 #include <limits>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace marrowick
 {
@@ -256,6 +257,7 @@ private:
     const char* start;
     const char* pos;
     juce::String message;
+    std::unordered_map<std::string, juce::Identifier> names;
 
     bool fail (const char* what)
     {
@@ -324,6 +326,7 @@ private:
         ++pos;
         auto* obj = new juce::DynamicObject();
         result = juce::var (obj);
+        int members = 0;
         skipSpace();
         if (*pos == '}')
         {
@@ -334,11 +337,12 @@ private:
         {
             if (*pos != '"')
                 return fail ("Expected a property name in double quotes");
-            juce::String name;
-            if (! string (name))
+            juce::Identifier name;
+            if (! propertyName (name))
                 return false;
-            if (name.isEmpty())
-                return fail ("Invalid property name");
+            // Each new member is compared with every earlier one of its object.
+            if (++members > maxJsonObjectMembers)
+                return fail ("Too many members in an object");
             skipSpace();
             if (*pos != ':')
                 return fail ("Expected ':'");
@@ -347,7 +351,7 @@ private:
             juce::var member;
             if (! value (member, depth))
                 return false;
-            obj->setProperty (juce::Identifier (name), member);
+            obj->setProperty (name, member);
             skipSpace();
             if (*pos == ',')
             {
@@ -416,8 +420,17 @@ private:
 
     bool string (juce::String& result)
     {
-        ++pos;
         std::string bytes;
+        if (! stringBytes (bytes))
+            return false;
+        result = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+        return true;
+    }
+
+    // The UTF-8 bytes of the string at pos, escapes resolved.
+    bool stringBytes (std::string& bytes)
+    {
+        ++pos;
         for (;;)
         {
             const auto c = static_cast<unsigned char> (*pos);
@@ -491,7 +504,27 @@ private:
                     return fail ("Invalid escape in a string");
             }
         }
-        result = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+        return true;
+    }
+
+    // Property names go through the framework's global string pool, whose cost grows with every
+    // new name; they are looked up here first and their number is bounded.
+    bool propertyName (juce::Identifier& id)
+    {
+        std::string bytes;
+        if (! stringBytes (bytes))
+            return false;
+        if (bytes.empty())
+            return fail ("Invalid property name");
+        if (auto known = names.find (bytes); known != names.end())
+        {
+            id = known->second;
+            return true;
+        }
+        if (names.size() >= (size_t) maxJsonPropertyNames)
+            return fail ("Too many different property names");
+        id = juce::Identifier (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()));
+        names.emplace (std::move (bytes), id);
         return true;
     }
 

@@ -25,6 +25,11 @@ juce::String formatJsonDouble (double value);
 // Deepest nesting of arrays and objects that parseJsonText accepts.
 inline constexpr int maxJsonNesting = 256;
 
+// Bounds that keep a hostile document from stalling the reader: members of one object, and
+// different property names in one document (every new name costs more than the one before).
+inline constexpr int maxJsonObjectMembers = 10000;
+inline constexpr int maxJsonPropertyNames = 50000;
+
 // Parses one JSON value (surrounding white space allowed). Integers that fit 64 bits become
 // integer values; every number with a fraction or exponent, or too large for 64 bits, a double.
 // On failure gives false and a message "line:column: error: what".

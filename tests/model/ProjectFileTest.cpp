@@ -457,6 +457,42 @@ TEST (JsonText, DoubleFormsAndLayouts)
     EXPECT_EQ (error, "1:9: error: Expected a property name in double quotes");
 }
 
+TEST (JsonText, MemberAndNameLimits)
+{
+    // Objects of `members` members each, named from `names` different names in turn.
+    auto objects = [] (int count, int members, int names)
+    {
+        juce::MemoryOutputStream out;
+        out << "[";
+        for (int o = 0, n = 0; o < count; ++o)
+        {
+            out << (o > 0 ? ",{" : "{");
+            for (int m = 0; m < members; ++m, n = (n + 1) % names)
+                out << (m > 0 ? "," : "") << "\"k" << n << "\":0";
+            out << "}";
+        }
+        out << "]";
+        return out.toString();
+    };
+    struct Case { juce::String text; const char* refusal; };
+    const Case cases[] = {
+        { objects (1, maxJsonObjectMembers, maxJsonObjectMembers), nullptr },
+        { objects (1, maxJsonObjectMembers + 1, 5), "Too many members in an object" },  // repeated names count too
+        { objects (10, maxJsonPropertyNames / 10 + 1, maxJsonPropertyNames + 1), "Too many different property names" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::var value;
+        juce::String error;
+        const bool parsed = parseJsonText (c.text, value, error);
+        EXPECT_EQ (parsed, c.refusal == nullptr) << error;
+        if (c.refusal != nullptr)
+        {
+            EXPECT_TRUE (error.endsWith (juce::String ("error: ") + c.refusal)) << error;
+        }
+    }
+}
+
 TEST (JsonText, StringsMustBeWellFormedUtf8)
 {
     // Text as a file read gives it, bytes unchecked.
