@@ -118,7 +118,16 @@ bool MixClock::readLoop (LoopRange& range) const noexcept
         if ((before & 1u) == 0 && loopVersion.load (std::memory_order_relaxed) == before)
             return true;
     }
-    return false;  // the writer kept changing it: no loop for this callback
+    return false;  // the writer kept changing it
+}
+
+MixClock::LoopRange MixClock::callbackLoop() noexcept
+{
+    // Dropping the loop for one callback would let the playhead run past its end and out of it for
+    // good, so a busy writer leaves the previous range in force instead.
+    if (LoopRange range; readLoop (range))
+        lastLoop = range;
+    return lastLoop;
 }
 
 void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
@@ -151,8 +160,8 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
         const MixSnapshot* old = replaced != nullptr ? replaced->snapshot.get() : nullptr;
         const int xfade = (old != nullptr && old != &snapshot && ! old->graph && ! snapshot.graph) ? std::min (numSamples, crossfadeFrames) : 0;
 
-        LoopRange loop;
-        const bool looping = readLoop (loop) && loop.on && loop.end > loop.start && pos < loop.end;
+        const LoopRange loop = callbackLoop();
+        const bool looping = loop.on && loop.end > loop.start && pos < loop.end;
 
         for (int done = 0; done < numSamples;)
         {

@@ -57,12 +57,15 @@ private:
 
     // The loop range as one consistent triple; false when a concurrent setLoop kept changing it.
     bool readLoop (LoopRange& range) const noexcept;
+    // Audio thread: the range for this callback, or the last one read whole while setLoop is busy.
+    LoopRange callbackLoop() noexcept;
     void writeLoop (const LoopRange& range);
     void retire (Holder* holder) noexcept;
     void seekTo (int64_t frame);
 
     std::atomic<Holder*> pending { nullptr };
     Holder* current = nullptr;  // audio thread only
+    LoopRange lastLoop;         // audio thread only: the last range read whole
     std::array<Holder*, retiredCapacity + 1> retired {};
     juce::AbstractFifo retiredFifo { retiredCapacity + 1 };  // holds one fewer than its size
     std::atomic<int64_t> positionFrames { 0 };

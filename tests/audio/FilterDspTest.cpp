@@ -147,3 +147,45 @@ TEST (StereoFilterDsp, CutoffChangesGlideWhileTheFirstValuesJump)
     EXPECT_GT (early, 0.05);  // still well below the new cutoff during the first 10 ms
     EXPECT_LT (late, 1e-3);   // converged after a second
 }
+
+TEST (StereoFilterDsp, DriveCharactersShapeTheInput)
+{
+    // A low pass settles on its input at DC, so the steady output is the drive stage's value.
+    struct Case { int character; float drive, input, expected; };
+    const Case cases[] = {
+        { 0, 1.0f, 0.5f, 0.5f },                  // clean: drive has no effect
+        { 1, 0.5f, 0.3f, 0.7430861f },            // tanh (1.65) x 0.8
+        { 2, 1.0f, 0.1f, 0.5679012f },            // (1 - 1 / 6.75) / 1.5
+        { 2, 1.0f, 0.5f, 0.6666667f },            // clamped at 1.5
+        { 3, 1.0f, 0.5f, 0.6666667f },            // clipped at 1
+        { 3, 1.0f, -0.05f, -0.3333333f },
+        { 4, 0.0f, 0.5f, 0.4166667f },            // d / (d + 1) x 1.25
+        { 4, 0.0f, -0.5f, -0.3846154f },          // d / (1 - 0.6 d)
+        { 7, 0.5f, 0.1f, 0.44f },                 // unknown: drive gain only
+    };
+    for (const auto& c : cases)
+    {
+        auto values = findEffectType ("stereo-filter")->defaultParameters();
+        values[3] = c.drive;
+        values[4] = (float) c.character;
+        auto dsp = prepared ("stereo-filter", values);
+        std::vector<float> left (4800, c.input), right (4800, c.input);
+        dsp->process (left.data(), right.data(), 4800);
+        EXPECT_NEAR (left.back(), c.expected, 1e-5f) << c.character << " " << c.input;
+        EXPECT_EQ (right.back(), left.back());
+    }
+}
+
+TEST (StereoFilterDsp, AnUnknownTypeIsThePeakResponse)
+{
+    auto peak = findEffectType ("stereo-filter")->defaultParameters();
+    peak[0] = 4.0f;
+    auto seven = peak;
+    seven[0] = 7.0f;
+    auto a = prepared ("stereo-filter", peak), b = prepared ("stereo-filter", seven);
+    auto l1 = noise (512, 9), r1 = noise (512, 10), l2 = l1, r2 = r1;
+    a->process (l1.data(), r1.data(), 512);
+    b->process (l2.data(), r2.data(), 512);
+    EXPECT_EQ (l1, l2);
+    EXPECT_EQ (r1, r2);
+}

@@ -273,3 +273,36 @@ TEST (MixClock, ConcurrentExchangeTransportAndMeters)
     EXPECT_EQ (log.deleted.load(), created);
     EXPECT_EQ (log.deletedElsewhere.load(), 0);
 }
+
+// setLoop from the message thread while the audio side plays inside the loop: every callback
+// sees one whole range, so the playhead never leaves it and playback never runs out. Run under
+// ThreadSanitizer by scripts/test-tsan.sh.
+TEST (MixClock, ConcurrentLoopChangesKeepThePlayheadInside)
+{
+    auto snapshot = ramp (48000).build();
+    MixClock clock;
+    clock.setSnapshot (snapshot);
+    clock.setLoop (0, 4000, true);
+    clock.play();
+    std::atomic<bool> stop { false };
+    std::atomic<int64_t> furthest { 0 };
+    std::atomic<int> callbacks { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 512);
+        while (! stop.load())
+        {
+            clock.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, 512));
+            furthest.store (std::max (furthest.load(), clock.position()));
+            ++callbacks;
+        }
+    });
+    while (callbacks.load() == 0)
+        std::this_thread::yield();
+    // Both ranges hold every position the playhead can reach; only the start changes.
+    for (int i = 0; callbacks.load() < 2000; ++i)
+        clock.setLoop (i % 2 == 0 ? 0 : 1000, 4000, true);
+    stop.store (true);
+    audio.join();
+    EXPECT_TRUE (clock.isPlaying());
+    EXPECT_LT (furthest.load(), 4000);
+}

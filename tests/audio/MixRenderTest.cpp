@@ -188,6 +188,36 @@ TEST (MixRender, StripEffectsRunOnSilentTracksAndBetweenClips)
     auto s = f.build();
     auto out = render (*s, 0, 512);
     EXPECT_NE (out.left[300], 0.0f);  // the filter's memory decays after the clip has ended
+
+    // A muted track is silent at the output, but its chain still runs.
+    f.project.tracks[0].mute = true;
+    auto muted = f.build();
+    EXPECT_EQ (energy (render (*muted, 0, 512).left), 0.0);
+    EXPECT_FLOAT_EQ (muted->strips[0].inserts[0]->takePeakIn(), 0.25f);
+}
+
+TEST (MixRender, ARebuildCarriesEffectStateOn)
+{
+    MixFixture f;
+    f.addAsset (decoded (1, 2, 4000, 48000, [] (int c, int64_t i) { return (c == 0 ? 0.5f : -0.3f) * std::sin ((float) i * 0.05f); }));
+    auto& t = f.addTrack();
+    t.clips.push_back (MixFixture::clip (1, shaOf (1), 0, 600));
+    auto filter = MixFixture::insert ("stereo-filter", 1);
+    filter.parameters[1] = 150.0f;
+    t.inserts.push_back (filter);
+    t.channelEq.on = true;
+    t.channelEq.bands[0].gainDb = 6.0;
+    f.project.masterEq.on = true;
+    f.project.masterEq.bands[3].gainDb = -4.0;
+
+    NodeCache whole (true), rebuilt (true);
+    const auto reference = render (*f.build (&whole), 0, 1024);
+    const auto head = render (*f.build (&rebuilt), 0, 512);
+    const auto tail = render (*f.build (&rebuilt), 512, 512);  // same nodes, same values: no break
+    EXPECT_TRUE (std::equal (head.left.begin(), head.left.end(), reference.left.begin()));
+    EXPECT_TRUE (std::equal (tail.left.begin(), tail.left.end(), reference.left.begin() + 512));
+    EXPECT_TRUE (std::equal (tail.right.begin(), tail.right.end(), reference.right.begin() + 512));
+    EXPECT_NE (tail.left[200], 0.0f);  // the filters ring on after the clip
 }
 
 TEST (MixRender, MetersHoldPeaksUntilReadAndSkipHighStrips)

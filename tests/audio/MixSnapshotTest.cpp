@@ -1,6 +1,7 @@
 #include "MixFixtures.h"
 
 #include "audio/NodeCache.h"
+#include "model/PitchTimeEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,36 @@ TEST (MixSnapshotBuild, RebuildKeepsStateOfUnchangedInsertsOnly)
     EXPECT_EQ (second->strips[0].inserts[0], first->strips[0].inserts[0]);
     EXPECT_EQ (second->strips[0].state, first->strips[0].state);
     EXPECT_EQ (cache.findNode (uuid (5002)), nullptr);
+}
+
+TEST (MixSnapshotBuild, PitchTimeClipsPlayTheirProcessedAudio)
+{
+    struct Case { bool bypass; bool processedLoaded; bool binds; int64_t offset; float sample; };
+    const Case cases[] = {
+        { false, true, true, 0, 0.25f },     // the render starts at the clip's start
+        { false, false, false, 0, 0.0f },    // original present, processed missing: missing
+        { true, false, true, 30, 1.0f },     // bypassed: the original at its source offset
+    };
+    for (const auto& c : cases)
+    {
+        MixFixture f;
+        f.addAsset (decoded (1, 2, 1000, 48000));
+        auto& t = f.addTrack();
+        auto clip = MixFixture::clip (1, shaOf (1), 0, 500, 30);
+        PitchTimeSettings pt;
+        pt.pitchSemitones = 3.0;
+        pt.bypass = c.bypass;
+        pt.processedSha256 = shaOf (2);
+        clip.processors = pitchTimeDescriptor (pt);
+        t.clips.push_back (clip);
+        if (c.processedLoaded)
+            f.media[shaOf (2)] = decoded (2, 2, 500, 48000, [] (int, int64_t) { return 0.25f; });
+        auto s = f.build();
+        ASSERT_EQ (s->clips.size(), c.binds ? 1u : 0u) << c.bypass;
+        EXPECT_EQ (s->missingClipIds.size(), c.binds ? 0u : 1u);
+        if (! c.binds)
+            continue;
+        EXPECT_EQ (s->clips[0].sourceOffset, c.offset);
+        EXPECT_EQ (render (*s, 0, 10).left[5], c.sample);
+    }
 }
