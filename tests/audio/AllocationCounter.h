@@ -5,7 +5,8 @@
 namespace qvtest
 {
 // Counts heap allocations and frees made by the current thread while a scope is alive. The test
-// binary that links AllocationCounter.cpp replaces the global operator new and delete.
+// binary that links AllocationCounter.cpp replaces malloc and free (or, under a sanitizer, the
+// global operator new and delete).
 class AllocationScope
 {
 public:

@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 #include "MixFixtures.h"
 
+#include "audio/LabEngine.h"
 #include "audio/MixClock.h"
 #include "audio/NodeCache.h"
 
@@ -100,6 +101,28 @@ TEST (RealTimeRender, ClockCallbacksAllocateAndFreeNothing)
             clock.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, i % 2 == 0 ? 512 : 96));
         EXPECT_EQ (scope.allocations(), 0u) << round;
         EXPECT_EQ (scope.frees(), 0u) << round;
+    }
+}
+
+TEST (RealTimeRender, ResamplingToTheDeviceAllocatesNothingWhenTheProjectRateChanges)
+{
+    MixClock clock;
+    LabEngine::Output output (clock);
+    clock.setSnapshot (fullMix().build());
+    output.prepareToPlay (512, 48000.0);
+    clock.play();
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int rate : { 44100, 96000, 48000, 44100 })
+    {
+        auto f = fullMix();
+        f.project.projectSampleRate = rate;
+        NodeCache cache (true);
+        clock.setSnapshot (f.build (&cache));
+        qvtest::AllocationScope scope;
+        for (int i = 0; i < 8; ++i)
+            output.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, 512));
+        EXPECT_EQ (scope.allocations(), 0u) << rate;
+        EXPECT_EQ (scope.frees(), 0u) << rate;
     }
 }
 
