@@ -84,16 +84,21 @@ TEST (ChannelEqDsp, MagnitudeMatchesTheProcessorAndClampsItsInputs)
     EXPECT_DOUBLE_EQ (a.a2, b.a2);
 }
 
-TEST (StereoFilterDsp, CleanIgnoresDriveAndShortVectorsAreIgnored)
+TEST (StereoFilterDsp, CleanIgnoresDriveUnknownTypesArePeakAndShortVectorsAreIgnored)
 {
-    auto values = findEffectType ("stereo-filter")->defaultParameters();
-    auto driven = values;
+    const auto values = findEffectType ("stereo-filter")->defaultParameters();
+    auto driven = values, peak = values, seven = values;
     driven[3] = 1.0f;
-    auto a = prepared ("stereo-filter", values), b = prepared ("stereo-filter", driven);
-    auto l1 = noise (256, 3), r1 = noise (256, 4), l2 = l1, r2 = r1;
-    a->process (l1.data(), r1.data(), 256);
-    b->process (l2.data(), r2.data(), 256);
-    EXPECT_EQ (l1, l2);
+    peak[0] = 4.0f;
+    seven[0] = 7.0f;
+    const auto run = [] (const std::vector<float>& v) {
+        auto dsp = prepared ("stereo-filter", v);
+        auto l = noise (256, 3), r = noise (256, 4);
+        dsp->process (l.data(), r.data(), 256);
+        return std::pair { l, r };
+    };
+    EXPECT_EQ (run (values), run (driven));
+    EXPECT_EQ (run (peak), run (seven));
 
     auto c = prepared ("stereo-filter", values);
     auto changed = values;
@@ -101,7 +106,7 @@ TEST (StereoFilterDsp, CleanIgnoresDriveAndShortVectorsAreIgnored)
     c->setParams (changed.data(), 5);
     auto l3 = noise (256, 3), r3 = noise (256, 4);
     c->process (l3.data(), r3.data(), 256);
-    EXPECT_EQ (l3, l1);
+    EXPECT_EQ (l3, run (values).first);
 }
 
 TEST (StereoFilterDsp, ResponsesAndMagnitudes)
@@ -174,18 +179,4 @@ TEST (StereoFilterDsp, DriveCharactersShapeTheInput)
         EXPECT_NEAR (left.back(), c.expected, 1e-5f) << c.character << " " << c.input;
         EXPECT_EQ (right.back(), left.back());
     }
-}
-
-TEST (StereoFilterDsp, AnUnknownTypeIsThePeakResponse)
-{
-    auto peak = findEffectType ("stereo-filter")->defaultParameters();
-    peak[0] = 4.0f;
-    auto seven = peak;
-    seven[0] = 7.0f;
-    auto a = prepared ("stereo-filter", peak), b = prepared ("stereo-filter", seven);
-    auto l1 = noise (512, 9), r1 = noise (512, 10), l2 = l1, r2 = r1;
-    a->process (l1.data(), r1.data(), 512);
-    b->process (l2.data(), r2.data(), 512);
-    EXPECT_EQ (l1, l2);
-    EXPECT_EQ (r1, r2);
 }
