@@ -243,9 +243,11 @@ TEST (SessionJobs, CancelPostsAndPollsAtOnce)
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued"; }));
     rig.advance (300);
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "running"; }));
+    rig.session->generate ("another", 1.0, 1, {});   // dropped: a generation is in flight
     rig.session->cancelJob();
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "cancelled" && ! v.jobActive; }));
     EXPECT_EQ (rig.engine.count ("POST /v1/jobs/job_1/cancel"), 1);
+    EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 1);
 }
 
 TEST (SessionJobs, RestartedMidJobPicksTheJobUpAgain)
