@@ -6,6 +6,7 @@
 #include "standin/LauncherSettings.h"
 #include "standin/ProcessSeam.h"
 #include "standin/Switches.h"
+#include "platform/ChildProgram.h"
 #include "platform/NamedLock.h"
 #include "platform/Processes.h"
 
@@ -44,6 +45,45 @@ bool engineAnswers (const DiscoveryRecord& record)
     return (bool) result;
 }
 
+bool isWithin (const juce::File& file, const juce::File& folder)
+{
+    return file == folder || file.isAChildOf (folder);
+}
+
+// The environment a client gives its launcher: the relocated settings of a run folder outside the
+// installation, the engine's caches there, no downloads and no compiled caches written into the
+// installation. Empty when it is all there; otherwise what is wrong.
+std::string environmentFault (const juce::File& installation, const juce::File& localAppData)
+{
+    const auto environment = platform::currentEnvironment();
+    const auto value = [&environment] (const char* name)
+    {
+        const auto found = environment.find (name);
+        return found == environment.end() ? juce::String() : juce::String (found->second);
+    };
+    const auto config = value ("MW_ENGINE_CONFIG");
+    if (! juce::File::isAbsolutePath (config) || ! juce::File (config).existsAsFile())
+        return "MW_ENGINE_CONFIG names no configuration file";
+    if (value ("MW_ASSET_ROOT") != installation.getChildFile ("assets").getFullPathName())
+        return "MW_ASSET_ROOT is not the assets folder of this installation";
+    const auto runFolder = juce::File (config).getParentDirectory();
+    if (isWithin (runFolder, installation) || isWithin (localAppData, installation))
+        return "the run folder or LOCALAPPDATA lies inside the installation";
+    if (value ("NUMBA_CACHE_DIR") != runFolder.getChildFile ("numba").getFullPathName()
+        || ! runFolder.getChildFile ("numba").isDirectory())
+        return "NUMBA_CACHE_DIR is not the numba folder of the run folder";
+    const std::pair<const char*, const char*> fixed[] { { "NUMBA_CACHE_LOCATOR_CLASSES", "UserProvidedCacheLocator" },
+                                                         { "HF_HUB_OFFLINE", "1" },
+                                                         { "TRANSFORMERS_OFFLINE", "1" },
+                                                         { "PYTHONDONTWRITEBYTECODE", "1" } };
+    for (const auto& [name, expected] : fixed)
+        if (value (name) != expected)
+            return std::string (name) + " is not " + expected;
+    if (environment.count ("MW_RUN_DIR") != 0)
+        return "MW_RUN_DIR is set";
+    return {};
+}
+
 bool isThisInstallationsEngine (const DiscoveryRecord& record, const juce::File& engine, const std::string& codeHash)
 {
     return platform::processState (record.pid) == platform::ProcessState::running
@@ -58,16 +98,17 @@ Reply startOrReuse (const juce::File& installation, const LauncherSettings& sett
     if (localAppData == juce::File())
         return failure ("ORVEX_RUN_DIR", "LOCALAPPDATA is not an absolute path");
 
-    const auto configPath = juce::SystemStats::getEnvironmentVariable ("MW_ENGINE_CONFIG", {});
-    const auto assetRoot = juce::SystemStats::getEnvironmentVariable ("MW_ASSET_ROOT", {});
-    if (! juce::File::isAbsolutePath (configPath) || ! juce::File (configPath).existsAsFile()
-        || assetRoot != installation.getChildFile ("assets").getFullPathName())
-        return failure ("ORVEX_ENVIRONMENT", "MW_ENGINE_CONFIG or MW_ASSET_ROOT missing or not of this installation");
+    if (const auto fault = environmentFault (installation, localAppData); ! fault.empty())
+        return failure ("ORVEX_ENVIRONMENT", fault);
 
+    const auto configPath = juce::SystemStats::getEnvironmentVariable ("MW_ENGINE_CONFIG", {});
     EngineSettings engineSettings;
     std::string error;
     if (! EngineSettings::read (juce::File (configPath), engineSettings, error))
         return failure ("ORVEX_CONFIG", error);
+    // Relocated for this installation, and the engine's Library outside it (the engine writes there).
+    if (engineSettings.assetRoot != installation.getChildFile ("assets") || isWithin (engineSettings.libraryRoot, installation))
+        return failure ("ORVEX_CONFIG", "the settings are not relocated for this installation or keep the Library inside it");
 
     const auto engine = installation.getChildFile ("runtime/python.exe");
     if (! engine.existsAsFile())
@@ -78,11 +119,14 @@ Reply startOrReuse (const juce::File& installation, const LauncherSettings& sett
         return failure ("ORVEX_BUSY", "the engine start-up lock stayed taken");
 
     const auto discovery = discoveryFileIn (localAppData);
-    DiscoveryRecord existing;
-    if (DiscoveryRecord::read (discovery, existing)
-        && platform::processState (existing.pid) != platform::ProcessState::gone)
+    // A record whose process lives is never replaced, even when it is unreadable: its engine may be
+    // serving other clients.
+    if (const auto publisher = publisherOf (discovery);
+        publisher > 0 && platform::processState (publisher) != platform::ProcessState::gone)
     {
-        if (isThisInstallationsEngine (existing, engine, settings.codeHash) && engineAnswers (existing))
+        DiscoveryRecord existing;
+        if (DiscoveryRecord::read (discovery, existing) && isThisInstallationsEngine (existing, engine, settings.codeHash)
+            && engineAnswers (existing))
             return { 0, {}, {}, discovery };
         return failure ("ORVEX_BUSY", "another engine holds the discovery record");
     }

@@ -4,13 +4,18 @@
 
 namespace marrowick::standin
 {
+LeaseTable::Clock::time_point LeaseTable::expiryFromNow() const
+{
+    return ttl.count() > 0 ? Clock::now() + ttl : Clock::time_point::max();
+}
+
 LeaseTable::Lease LeaseTable::create (const std::string& clientId)
 {
-    Lease lease { randomHex (16), randomHex (32), clientId, Clock::now() + ttl };
+    Lease lease { randomHex (16), randomHex (32), clientId, expiryFromNow() };
     std::scoped_lock guard (lock);
     // Forget leases long expired, so a long-running engine does not collect them.
     for (auto it = leases.begin(); it != leases.end();)
-        it = it->second.expires + 10 * ttl < Clock::now() ? leases.erase (it) : std::next (it);
+        it = it->second.expires < Clock::now() - 10 * ttl ? leases.erase (it) : std::next (it);
     leases[lease.leaseId] = lease;
     return lease;
 }
@@ -36,14 +41,15 @@ LeaseTable::Check LeaseTable::renew (const std::string& leaseId, const std::stri
     std::scoped_lock guard (lock);
     const auto result = checkLocked (leaseId, sessionToken);
     if (result == Check::live)
-        leases[leaseId].expires = Clock::now() + ttl;
+        leases[leaseId].expires = expiryFromNow();
     return result;
 }
 
-bool LeaseTable::release (const std::string& leaseId)
+bool LeaseTable::release (const std::string& leaseId, const std::string& sessionToken)
 {
     std::scoped_lock guard (lock);
-    return leases.erase (leaseId) != 0;
+    const auto result = checkLocked (leaseId, sessionToken);
+    return (result == Check::live || result == Check::expired) && leases.erase (leaseId) != 0;
 }
 
 bool LeaseTable::anyLive() const

@@ -8,7 +8,8 @@
 namespace marrowick::standin
 {
 // The clients' leases on the engine. A lease lives for its time to live after its creation or last
-// heartbeat; an expired lease is remembered for a while so that it can be told apart from an unknown one.
+// heartbeat (a time to live of 0 never ends); an expired lease is remembered for a while so that it can
+// be told apart from an unknown one.
 class LeaseTable
 {
 public:
@@ -35,12 +36,14 @@ public:
     Lease create (const std::string& clientId);
     Check check (const std::string& leaseId, const std::string& sessionToken) const;
     Check renew (const std::string& leaseId, const std::string& sessionToken);
-    bool release (const std::string& leaseId);
+    // Only the holder of the lease (its session token) may release it, expired or not.
+    bool release (const std::string& leaseId, const std::string& sessionToken);
     bool anyLive() const;
     std::chrono::milliseconds timeToLive() const { return ttl; }
 
 private:
     Check checkLocked (const std::string& leaseId, const std::string& sessionToken) const;
+    Clock::time_point expiryFromNow() const;
 
     mutable std::mutex lock;
     std::map<std::string, Lease> leases;

@@ -56,9 +56,12 @@ void renewLease (EngineContext& context, const httplib::Request& request, httpli
     }
 }
 
+// Only with the lease's own headers: another client holding the bearer token cannot end it.
 void releaseLease (EngineContext& context, const httplib::Request& request, httplib::Response& response)
 {
-    if (! context.leases.release (request.matches[1].str()))
+    const auto leaseId = request.matches[1].str();
+    if (request.get_header_value ("X-MW-Lease-Id") != leaseId
+        || ! context.leases.release (leaseId, request.get_header_value ("X-MW-Session-Token")))
         return replyError (response, 404, "NOT_FOUND", "no such lease");
     response.status = 204;
 }

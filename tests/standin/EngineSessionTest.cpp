@@ -86,9 +86,26 @@ TEST (StandinEngineSession, HeartbeatAndReleaseAnswerPerLeaseState)
 
     client.lease();
     const auto fresh = "/v1/clients/leases/" + client.leaseId;
+    // Only the lease's own headers release it.
+    copy = client.sessionToken;
+    client.sessionToken = std::string (64, 'b');
+    EXPECT_EQ (client.del (fresh)->status, 404);
+    client.sessionToken = copy;
+    EXPECT_EQ (client.del ("/v1/clients/leases/" + std::string (32, '0'))->status, 404) << "path and header differ";
+    EXPECT_EQ (client.post (fresh + "/heartbeat")->status, 200);
     EXPECT_EQ (client.del (fresh)->status, 204);
     EXPECT_EQ (client.del (fresh)->status, 404);
     EXPECT_EQ (client.post (fresh + "/heartbeat")->status, 404);
+}
+
+TEST (StandinEngineSession, ALeaseTimeOfZeroNeverEnds)
+{
+    RunningEngine engine ("leaseTtlSec=0");
+    auto& client = *engine.client;
+    client.lease();
+    std::this_thread::sleep_for (50ms);
+    EXPECT_EQ (client.get ("/v1/health")->status, 200);
+    EXPECT_EQ (client.post ("/v1/clients/leases/" + client.leaseId + "/heartbeat")->status, 200);
 }
 
 TEST (StandinEngineSession, HealthStatesAndFaultSwitches)

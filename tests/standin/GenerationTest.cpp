@@ -510,6 +510,32 @@ TEST (StandinGeneration, ReplyShapeFaults)
     EXPECT_EQ (EngineClient::json (g.client->get ("/v1/library"))["items"].size(), 3);
 }
 
+TEST (StandinGeneration, NothingIsWrittenInsideTheInstallation)
+{
+    Generation g;
+    const auto& folder = g.installation.folder;
+    const auto listing = [&]
+    {
+        juce::StringArray files;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+            files.add (entry.getFile().getRelativePathFrom (folder) + " " + juce::String (entry.getFile().getSize()) + " "
+                       + juce::String (entry.getFile().getLastModificationTime().toMilliseconds()));
+        files.sort (false);
+        return files.joinIntoString ("\n");
+    };
+    const auto before = listing();
+    g.client->get ("/v1/health");
+    const auto id = g.generate (textRequest (1, "pad", 2))[0];
+    g.generate (audioRequest (2, R"({"mode":"variation","artifactId":")" + juce::String (id) + R"(","amount":0.5})"));
+    ASSERT_EQ (g.client->post ("/v1/artifacts/" + id + "/feedback", R"({"decision":"keep"})")->status, 204);
+    const auto render = writeSource (g.installation.temp / "mix_44k1.wav", 0.5);
+    ASSERT_EQ (g.client->post ("/v1/library/bounce", R"({"schema":"marrowick.bounce_request.v1","requestId":"lab-0123456789ab-bounce","path":")"
+                                                          + render.getFullPathName().toStdString() + R"(","keep":true,"lineage":{}})")->status, 201);
+    g.installation.stopEngines();
+    EXPECT_EQ (listing(), before);
+    EXPECT_TRUE (g.installation.runFolder.getChildFile ("engine.log").existsAsFile());
+}
+
 TEST (StandinGeneration, ALateSubmissionReplyStillCreatesTheJob)
 {
     Generation g ("variantMs=10,submitReplyDelayMs=1500");

@@ -77,13 +77,20 @@ TEST (StandinLauncher, AStaleRecordOfAnEndedEngineGivesANewEngine)
 
 TEST (StandinLauncher, ARecordNamingAnotherLiveProgramIsBusy)
 {
-    StandinInstallation e;
-    e.discovery.getParentDirectory().createDirectory();
-    e.discovery.replaceWithText (R"({"schemaVersion":1,"port":1,"token":"t","instanceId":"i","pid":)" + juce::String (::getpid())
-                                 + R"(,"codeHash":"x"})");
-    const auto run = e.launch();
-    EXPECT_EQ (run.exitCode, 1);
-    EXPECT_EQ (run.reply["error"]["code"].toString(), "ORVEX_BUSY");
+    // A complete record, and one a reader refuses: neither is replaced while its process lives.
+    for (const auto* record : { R"({"schemaVersion":1,"port":1,"token":"t","instanceId":"i","codeHash":"x","pid":)",
+                                R"({"schemaVersion":1,"port":0,"token":"t","pid":)" })
+    {
+        SCOPED_TRACE (record);
+        StandinInstallation e;
+        e.discovery.getParentDirectory().createDirectory();
+        const auto text = juce::String (record) + juce::String (::getpid()) + "}";
+        e.discovery.replaceWithText (text);
+        const auto run = e.launch();
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_EQ (run.reply["error"]["code"].toString(), "ORVEX_BUSY");
+        EXPECT_EQ (e.discovery.loadFileAsString(), text);
+    }
 }
 
 struct LauncherFault
@@ -146,14 +153,47 @@ TEST (StandinLauncher, ReplyFormFaults)
 
 TEST (StandinLauncher, ChecksItsEnvironmentAndFiles)
 {
+    // Each variable a client must set (or remove) for its launcher, given wrongly once.
+    StandinInstallation shared;
+    const auto inside = shared.folder.getChildFile ("app");
+    const std::vector<std::pair<std::string, std::string>> wrong {
+        { "MW_ASSET_ROOT", "/somewhere/else/assets" },
+        { "MW_ENGINE_CONFIG", "" },
+        { "NUMBA_CACHE_DIR", (shared.temp / "elsewhere").getFullPathName().toStdString() },
+        { "NUMBA_CACHE_LOCATOR_CLASSES", "" },
+        { "HF_HUB_OFFLINE", "0" },
+        { "TRANSFORMERS_OFFLINE", "" },
+        { "PYTHONDONTWRITEBYTECODE", "" },
+        { "MW_RUN_DIR", "/srv/previous-run" },
+        { "LOCALAPPDATA", inside.getFullPathName().toStdString() },
+    };
+    for (const auto& [name, value] : wrong)
+    {
+        SCOPED_TRACE (name);
+        const auto run = shared.launch (20000ms, { { name, value } });
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_EQ (run.reply["error"]["code"].toString(), "ORVEX_ENVIRONMENT") << run.output;
+    }
+    EXPECT_FALSE (shared.discovery.existsAsFile()) << "no engine was started";
+
+    // Settings of a run folder inside the installation, not relocated, or keeping the Library inside it.
     {
         StandinInstallation e;
-        const auto run = e.launch (20000ms, { { "MW_ASSET_ROOT", "/somewhere/else/assets" } });
+        const auto config = e.folder.getChildFile ("app/config.toml");
+        e.folder.getChildFile ("app/numba").createDirectory();
+        e.runFolder.getChildFile ("config.toml").copyFileTo (config);
+        const auto run = e.launch (20000ms, { { "MW_ENGINE_CONFIG", config.getFullPathName().toStdString() },
+                                              { "NUMBA_CACHE_DIR", e.folder.getChildFile ("app/numba").getFullPathName().toStdString() } });
         EXPECT_EQ (run.reply["error"]["code"].toString(), "ORVEX_ENVIRONMENT");
     }
+    for (const auto& [from, to] : std::vector<std::pair<juce::String, juce::String>> {
+             { "/E/assets\"", "/Elsewhere/assets\"" }, { "SharedLibrary\"", "E/app\"" }, { "[engine]", "not a configuration" } })
     {
+        SCOPED_TRACE (to);
         StandinInstallation e;
-        e.runFolder.getChildFile ("config.toml").replaceWithText ("not a configuration\n");
+        const auto config = e.runFolder.getChildFile ("config.toml");
+        ASSERT_TRUE (config.loadFileAsString().contains (from));
+        config.replaceWithText (config.loadFileAsString().replace (from, to));
         EXPECT_EQ (e.launch().reply["error"]["code"].toString(), "ORVEX_CONFIG");
     }
     {
@@ -226,26 +266,5 @@ TEST (StandinEngine, ExitsCleanlyOnTerminateAndWhenIdleWithdrawingItsRecord)
         ASSERT_EQ (e.launch().exitCode, 0);
         EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.discovery.existsAsFile(); }, 8000ms));
     }
-}
-
-TEST (StandinEngine, NeverWritesInsideItsInstallation)
-{
-    StandinInstallation e;
-    const auto listing = [&]
-    {
-        juce::StringArray files;
-        for (const auto& entry : juce::RangedDirectoryIterator (e.folder, true, "*", juce::File::findFilesAndDirectories))
-            files.add (entry.getFile().getRelativePathFrom (e.folder) + " " + juce::String (entry.getFile().getSize()));
-        files.sort (false);
-        return files.joinIntoString ("\n");
-    };
-    const auto before = listing();
-    ASSERT_EQ (e.launch().exitCode, 0);
-    EngineClient client (e.record());
-    client.lease();
-    client.get ("/v1/health");
-    client.get ("/v1/models");
-    EXPECT_EQ (listing(), before);
-    EXPECT_TRUE (e.runFolder.getChildFile ("engine.log").existsAsFile());
 }
 } // namespace

@@ -85,6 +85,11 @@ public:
                  { "XDG_RUNTIME_DIR", (temp / "xdg-runtime").getFullPathName().toStdString() },
                  { "MW_ENGINE_CONFIG", runFolder.getChildFile ("config.toml").getFullPathName().toStdString() },
                  { "MW_ASSET_ROOT", folder.getChildFile ("assets").getFullPathName().toStdString() },
+                 { "NUMBA_CACHE_DIR", runFolder.getChildFile ("numba").getFullPathName().toStdString() },
+                 { "NUMBA_CACHE_LOCATOR_CLASSES", "UserProvidedCacheLocator" },
+                 { "HF_HUB_OFFLINE", "1" },
+                 { "TRANSFORMERS_OFFLINE", "1" },
+                 { "PYTHONDONTWRITEBYTECODE", "1" },
                  // An engine a crashed test left behind ends soon by itself; a test's own switches win.
                  { "ORVEX_STANDIN_FAULTS", "idleSec=30," + faults } };
     }
@@ -102,7 +107,7 @@ public:
         {
             ChildProcess launcher ({ { folder.getChildFile ("launcher/launcher.exe").getFullPathName().toStdString(),
                                        "start", "--client", "0123456789abcdef0123456789abcdef" },
-                                     env, {}, out.getFullPathName().toStdString(), {}, true });
+                                     env, { "MW_RUN_DIR" }, out.getFullPathName().toStdString(), {}, true });
             run.exitCode = launcher.waitFor (timeout);
         }
         run.output = out.loadFileAsString().toStdString();
