@@ -75,6 +75,11 @@ bool isContentId (const std::string& text)
     return isLowerHex (text, 64);
 }
 
+bool isClientId (const std::string& text)
+{
+    return isLowerHex (text, 32);
+}
+
 bool isSampleClass (const std::string& text)
 {
     static const char* classes[] { "kick", "kick_layer", "sub", "bass_hit", "bass_stab", "tonal_stab", "pluck",

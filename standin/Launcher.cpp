@@ -2,6 +2,7 @@
 
 #include "standin/DiscoveryFile.h"
 #include "standin/EngineSettings.h"
+#include "standin/JobRequest.h"
 #include "standin/JsonText.h"
 #include "standin/LauncherSettings.h"
 #include "standin/ProcessSeam.h"
@@ -213,8 +214,8 @@ int runLauncher (const std::vector<std::string>& arguments)
     if (switches.has ("launcherDelayMs"))
         std::this_thread::sleep_for (std::chrono::milliseconds (switches.number ("launcherDelayMs", 0)));
 
-    if (arguments.size() != 3 || arguments[0] != "start" || arguments[1] != "--client" || arguments[2].empty())
-        return printReply (failure ("ORVEX_UNSUPPORTED", "usage: launcher.exe start --client <id>", 2), switches);
+    if (arguments.size() != 3 || arguments[0] != "start" || arguments[1] != "--client" || ! isClientId (arguments[2]))
+        return printReply (failure ("ORVEX_UNSUPPORTED", "usage: launcher.exe start --client <32 lower-case hex digits>", 2), switches);
     if (switches.has ("launcherError"))
         return printReply (failure (switches.text ("launcherError"), "fault switch"), switches);
     if (! haveSettings)

@@ -5,7 +5,8 @@
 
 namespace marrowick::standin
 {
-// The stand-in launcher: "start --client <id>". Checks its environment, takes the start-up lock,
+// The stand-in launcher: "start --client <id>". Checks its environment (every variable a client sets
+// or removes for it, a run folder outside the installation, settings relocated for it), takes the start-up lock,
 // reuses the running engine of this installation or starts runtime/python.exe detached, waits until it
 // listens and has published its discovery record, prints one JSON line and returns the exit code.
 // Fault switches: launcherError=CODE (exit 1 with that code), launcherErrorExitZero=CODE,

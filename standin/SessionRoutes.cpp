@@ -1,5 +1,7 @@
 #include "standin/SessionRoutes.h"
 
+#include "standin/JobRequest.h"
+
 namespace marrowick::standin
 {
 namespace
@@ -20,8 +22,8 @@ void createLease (EngineContext& context, const httplib::Request& request, httpl
 {
     const auto body = parseBody (request);
     const auto clientId = body["clientId"].toString();
-    if (! body.isObject() || clientId.isEmpty())
-        return replyError (response, 400, "INVALID_REQUEST", "clientId is required");
+    if (! body.isObject() || ! isClientId (clientId.toStdString()))
+        return replyError (response, 400, "INVALID_REQUEST", "clientId must be 32 lower-case hex digits");
     const auto lease = context.leases.create (clientId.toStdString());
     auto& switches = context.switches;
     auto leaseId = juce::String (lease.leaseId);

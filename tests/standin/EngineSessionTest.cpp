@@ -60,6 +60,8 @@ TEST (StandinEngineSession, EveryRequestNeedsTheBearerTokenAndALiveLease)
     EXPECT_EQ (EngineClient::json (result)["error"]["code"].toString(), "UNAUTHORIZED");
 
     client.token = engine.installation.record()["token"].toString().toStdString();
+    result = client.client.Post ("/v1/clients/leases", client.headers (false), "{\"clientId\":\"a\"}", "application/json");
+    EXPECT_EQ (result->status, 400) << "a client id is 32 lower-case hex digits";
     EXPECT_EQ (client.get ("/v1/health")->status, 401) << "no lease yet";
     client.lease();
     EXPECT_EQ (client.get ("/v1/health")->status, 200);

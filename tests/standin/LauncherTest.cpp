@@ -174,6 +174,8 @@ TEST (StandinLauncher, ChecksItsEnvironmentAndFiles)
         EXPECT_EQ (run.exitCode, 1);
         EXPECT_EQ (run.reply["error"]["code"].toString(), "ORVEX_ENVIRONMENT") << run.output;
     }
+    for (const auto* clientId : { "0123456789ABCDEF0123456789ABCDEF", "01234567-89ab-cdef-0123-456789abcdef" })
+        EXPECT_EQ (shared.launch (20000ms, {}, clientId).reply["error"]["code"].toString(), "ORVEX_UNSUPPORTED") << clientId;
     EXPECT_FALSE (shared.discovery.existsAsFile()) << "no engine was started";
 
     // Settings of a run folder inside the installation, not relocated, or keeping the Library inside it.

@@ -96,7 +96,8 @@ public:
 
     // Runs "launcher.exe start --client <id>" and waits up to `timeout` for it.
     LauncherRun launch (std::chrono::milliseconds timeout = std::chrono::milliseconds (20000),
-                        std::map<std::string, std::string> overrides = {})
+                        std::map<std::string, std::string> overrides = {},
+                        const std::string& clientId = "0123456789abcdef0123456789abcdef")
     {
         auto env = environment();
         for (const auto& [name, value] : overrides)
@@ -106,7 +107,7 @@ public:
         LauncherRun run;
         {
             ChildProcess launcher ({ { folder.getChildFile ("launcher/launcher.exe").getFullPathName().toStdString(),
-                                       "start", "--client", "0123456789abcdef0123456789abcdef" },
+                                       "start", "--client", clientId },
                                      env, { "MW_RUN_DIR" }, out.getFullPathName().toStdString(), {}, true });
             run.exitCode = launcher.waitFor (timeout);
         }
