@@ -120,6 +120,7 @@ int runEngine (const std::vector<std::string>& arguments)
     const auto republish = [&context] { publishDiscovery (context.discoveryFile, discoveryOf (context)); };
     addControlRoutes (routes, context, republish);
     addGenerationRoutes (routes, context);
+    routes.refuseUnknownPaths();
 
     context.port = server.bind_to_any_port ("127.0.0.1");
     if (context.port <= 0)

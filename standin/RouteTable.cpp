@@ -40,6 +40,15 @@ void RouteTable::remove (const std::string& route, const std::string& pattern, A
     server.Delete (pattern, gate (route, access, std::move (handler)));
 }
 
+void RouteTable::refuseUnknownPaths()
+{
+    const auto handler = gate ("unknown", Access::bearer, [] (const httplib::Request&, httplib::Response& response)
+                               { replyError (response, 404, "NOT_FOUND", "no such endpoint"); });
+    server.Get (".*", handler);
+    server.Post (".*", handler);
+    server.Delete (".*", handler);
+}
+
 bool RouteTable::applyFaults (const std::string& route, httplib::Response& response)
 {
     auto& switches = context.switches;

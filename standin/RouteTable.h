@@ -39,6 +39,8 @@ public:
     void get (const std::string& route, const std::string& pattern, Access access, RouteHandler handler);
     void post (const std::string& route, const std::string& pattern, Access access, RouteHandler handler);
     void remove (const std::string& route, const std::string& pattern, Access access, RouteHandler handler);
+    // Last: any other path is still behind the bearer token and logged (route "unknown"), then 404.
+    void refuseUnknownPaths();
 
 private:
     RouteHandler gate (const std::string& route, Access access, RouteHandler handler);

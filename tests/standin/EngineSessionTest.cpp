@@ -58,11 +58,13 @@ TEST (StandinEngineSession, EveryRequestNeedsTheBearerTokenAndALiveLease)
     ASSERT_TRUE (result);
     EXPECT_EQ (result->status, 401);
     EXPECT_EQ (EngineClient::json (result)["error"]["code"].toString(), "UNAUTHORIZED");
+    EXPECT_EQ (client.get ("/v1/no-such-endpoint")->status, 401) << "unknown paths are behind the token too";
 
     client.token = engine.installation.record()["token"].toString().toStdString();
     result = client.client.Post ("/v1/clients/leases", client.headers (false), "{\"clientId\":\"a\"}", "application/json");
     EXPECT_EQ (result->status, 400) << "a client id is 32 lower-case hex digits";
     EXPECT_EQ (client.get ("/v1/health")->status, 401) << "no lease yet";
+    EXPECT_EQ (EngineClient::json (client.get ("/v1/no-such-endpoint"))["error"]["code"].toString(), "NOT_FOUND");
     client.lease();
     EXPECT_EQ (client.get ("/v1/health")->status, 200);
     client.sessionToken = std::string (64, 'a');
