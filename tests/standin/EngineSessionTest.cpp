@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 using namespace std::chrono_literals;
@@ -196,6 +199,31 @@ TEST (StandinEngineSession, SlowAndStalledReplies)
     client.client.set_read_timeout (5, 0);
     EXPECT_EQ (client.client.Post ("/_standin/stop", client.headers (false), "", "application/json")->status, 204);
     EXPECT_TRUE (qvtest::waitUntil ([&] { return ! engine.installation.discovery.existsAsFile(); }, 5000ms));
+}
+
+TEST (StandinEngineSession, AReaderNeverSeesAPartialOrMissingRecord)
+{
+    RunningEngine engine;
+    auto& client = *engine.client;
+    const auto file = engine.installation.discovery.getFullPathName().toStdString();
+    std::atomic<bool> done { false };
+    int partial = 0, reads = 0;
+    std::thread reader ([&]
+    {
+        while (! done)
+        {
+            juce::MemoryBlock bytes;
+            const auto read = juce::File (file).loadFileAsData (bytes);
+            const auto record = juce::JSON::parse (bytes.toString());
+            partial += ! read || ! record["instanceId"].isString() ? 1 : 0;
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ (client.client.Post ("/_standin/new-instance", client.headers (false), "", "application/json")->status, 200);
+    done = true;
+    reader.join();
+    EXPECT_EQ (partial, 0) << "of " << reads << " reads";
 }
 
 TEST (StandinEngineSession, ANewInstanceKeepsPortAndTokenAndACrashLeavesTheRecord)
