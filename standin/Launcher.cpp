@@ -107,8 +107,9 @@ Reply startOrReuse (const juce::File& installation, const LauncherSettings& sett
     std::string error;
     if (! EngineSettings::read (juce::File (configPath), engineSettings, error))
         return failure ("ORVEX_CONFIG", error);
-    // Relocated for this installation, and the engine's Library outside it (the engine writes there).
-    if (engineSettings.assetRoot != installation.getChildFile ("assets") || isWithin (engineSettings.libraryRoot, installation))
+    // Relocated for this installation, and the engine's Library apart from it (the engine writes there).
+    if (engineSettings.assetRoot != installation.getChildFile ("assets") || isWithin (engineSettings.libraryRoot, installation)
+        || installation.isAChildOf (engineSettings.libraryRoot))
         return failure ("ORVEX_CONFIG", "the settings are not relocated for this installation or keep the Library inside it");
 
     const auto engine = installation.getChildFile ("runtime/python.exe");

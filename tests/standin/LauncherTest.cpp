@@ -189,7 +189,10 @@ TEST (StandinLauncher, ChecksItsEnvironmentAndFiles)
         EXPECT_EQ (run.reply["error"]["code"].toString(), "ORVEX_ENVIRONMENT");
     }
     for (const auto& [from, to] : std::vector<std::pair<juce::String, juce::String>> {
-             { "/E/assets\"", "/Elsewhere/assets\"" }, { "SharedLibrary\"", "E/app\"" }, { "[engine]", "not a configuration" } })
+             { "/E/assets\"", "/Elsewhere/assets\"" },   // not relocated
+             { "SharedLibrary\"", "E/app\"" },             // the Library inside the installation
+             { "/SharedLibrary\"", "\"" },                 // the installation inside the Library
+             { "[engine]", "not a configuration" } })
     {
         SCOPED_TRACE (to);
         StandinInstallation e;
