@@ -256,8 +256,13 @@ TEST (StandinEngineSession, RequestLogKeepsHeadersAndBodiesButNoSecrets)
     RunningEngine engine;
     auto& client = *engine.client;
     client.lease();
-    client.get ("/v1/health");
+    const std::string generationToken (64, 'c');
+    auto headers = client.headers();
+    headers.emplace ("X-MW-Generation-Token", generationToken);
+    client.client.Get ("/v1/health", headers);
     const auto log = engine.installation.runFolder.getChildFile ("requests.jsonl").loadFileAsString();
+    EXPECT_FALSE (log.contains (generationToken));
+    EXPECT_TRUE (log.contains ("\"X-MW-Generation-Token\": \"<given>\""));
     EXPECT_TRUE (log.contains ("\"clientId\\\":\\\"0123456789abcdef0123456789abcdef\\\""));
     EXPECT_TRUE (log.contains ("Bearer <valid>"));
     EXPECT_FALSE (log.contains (client.token));
