@@ -9,6 +9,7 @@
 #include "standin/WavCodec.h"
 
 #include <cmath>
+#include <optional>
 #include <unistd.h>
 
 namespace marrowick::standin
@@ -136,13 +137,21 @@ JobQueue::Reply JobQueue::submit (const juce::var& body)
         return Reply { 202, object ({ { "jobId", juce::String (job.jobId) }, { "requestId", juce::String (job.request.requestId) },
                                       { "state", juce::String (job.state) } }) };
     };
+    // A repeated request answers with its job; a full queue refuses. Checked again when the job is
+    // queued, since a source is read without the lock and other submissions may come meanwhile.
+    const auto earlierOrFull = [&] () -> std::optional<Reply>
     {
-        std::scoped_lock guard (lock);
         if (const auto earlier = jobOfRequest.find (request.requestId); earlier != jobOfRequest.end())
             if (const auto job = jobs.find (earlier->second); job != jobs.end())
                 return accepted (*job->second);
         if (context.switches.has ("queueFull") || (int) pending.size() + running >= context.settings.queueMax)
             return errorReply (503, "QUEUE_FULL", "the queue is full");
+        return std::nullopt;
+    };
+    {
+        std::scoped_lock guard (lock);
+        if (auto reply = earlierOrFull())
+            return *reply;
     }
 
     auto job = std::make_shared<Job>();
@@ -162,6 +171,8 @@ JobQueue::Reply JobQueue::submit (const juce::var& body)
     job->stage = "queued";
 
     std::scoped_lock guard (lock);
+    if (auto reply = earlierOrFull())
+        return *reply;
     jobs[job->jobId] = job;
     jobOfRequest[request.requestId] = job->jobId;
     pending.push_back (job);

@@ -5,6 +5,9 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <openssl/sha.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 using namespace std::chrono_literals;
@@ -310,6 +313,29 @@ TEST (StandinGeneration, TheQueueLimitAndCancel)
     EXPECT_EQ (EngineClient::json (g.client->get ("/v1/jobs/" + jobs[3]))["state"].toString(), "cancelled");
     EXPECT_EQ (g.client->post ("/v1/jobs/" + jobs[3] + "/cancel")->status, 200) << "an ended job";
     EXPECT_EQ (g.client->post ("/v1/jobs/job_nothing/cancel")->status, 404);
+}
+
+TEST (StandinGeneration, SubmissionsAtOnceNeverOverfillTheQueue)
+{
+    Generation g ("variantMs=5000");
+    // Sources that take a while to read, so that the submissions overlap.
+    const auto source = writeSource (g.installation.temp / "long48k.wav", 30.0, 48000.0);
+    std::atomic<int> accepted { 0 }, full { 0 };
+    std::vector<std::thread> submitters;
+    for (int i = 0; i < 8; ++i)
+        submitters.emplace_back ([&, i]
+        {
+            EngineClient own (g.installation.record());
+            own.leaseId = g.client->leaseId;
+            own.sessionToken = g.client->sessionToken;
+            const auto request = audioRequest (i + 1, R"({"mode":"variation","path":")" + source.getFullPathName() + R"(","amount":0.5})");
+            const auto result = own.post ("/v1/jobs", juce::JSON::toString (request, true).toStdString());
+            (result && result->status == 202 ? accepted : full) += 1;
+        });
+    for (auto& t : submitters)
+        t.join();
+    EXPECT_EQ (accepted.load(), 4) << "queue_max of the installation";
+    EXPECT_EQ (full.load(), 4);
 }
 
 TEST (StandinGeneration, JobFaultSwitches)
