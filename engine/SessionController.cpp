@@ -212,10 +212,12 @@ SessionController::Impl::Impl (SessionController::Listener l, bool isFirstRun, b
 SessionController::Impl::~Impl()
 {
     alive->store (false);
-    signalThreadShouldExit();
+    // Cancel before the stop request: the exit steps lift the cancel once they see the stop, and a
+    // cancel arriving after that would silently refuse the lease release.
     http.cancel();
+    signalThreadShouldExit();
     wakeUp.signal();
-    // A request in flight is cancelled above, so the thread ends soon; it is never killed, since
+    // The request in flight is cancelled above, so the thread ends soon; it is never killed, since
     // killing it could lose the drafts it is saving.
     if (! waitForThreadToExit (30000))
         waitForThreadToExit (-1);

@@ -256,6 +256,8 @@ TEST_F (DownloadTest, VerifiedWavIsMovedIntoPlace)
 {
     const auto wav = wavBytes (2, 4410);
     server.enqueue (Reply::http (200, wav, "audio/wav"));
+    ASSERT_TRUE (target().getParentDirectory().createDirectory());
+    ASSERT_TRUE (target().replaceWithText ("older"));   // replaced in one move
     juce::String error;
     int status = -1;
     ASSERT_TRUE (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (wav), error, &status)) << error;

@@ -55,6 +55,11 @@ TEST (SessionConnection, HealthEverySecondAndHeartbeatEveryFifteen)
     rig.start();
     ASSERT_TRUE (rig.waitConnected());
     EXPECT_EQ (rig.engine.count ("GET /v1/health"), 1);
+    // Replies slower than the pauses between the steps below, as on a loaded machine.
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.healthDelayMs = 200;
+    }
 
     rig.advance (999);
     std::this_thread::sleep_for (std::chrono::milliseconds (200));
@@ -64,8 +69,9 @@ TEST (SessionConnection, HealthEverySecondAndHeartbeatEveryFifteen)
     {
         rig.advance (1001);
         ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("GET /v1/health") == i; }, std::chrono::seconds (5))) << i;
-        // The next deadline is set when the check ends: let it end before the clock moves on.
-        std::this_thread::sleep_for (std::chrono::milliseconds (150));
+        // The next deadline is taken from the clock when the check ends, which on a loaded machine
+        // can be long after the engine saw the request: the clock moves on only after that.
+        ASSERT_TRUE (rig.waitForClockRead()) << i;
     }
     const auto heartbeat = "POST /v1/clients/leases/" + leaseId.toStdString() + "/heartbeat";
     EXPECT_EQ (rig.engine.count (heartbeat), 0);
@@ -82,7 +88,8 @@ TEST (SessionConnection, HeartbeatRefusedTakesANewLeaseAtOnce)
     rig.engine.heartbeatStatus = 404;
     rig.advance (16000);
     ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("POST /v1/clients/leases") == 2; }, std::chrono::seconds (3)));
-    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("GET /v1/health") == 2; }, std::chrono::seconds (3)));
+    ASSERT_TRUE (rig.waitForClockRead());
     rig.deliver();
     EXPECT_TRUE (rig.views.back().connected);
 
@@ -125,6 +132,87 @@ TEST (SessionConnection, EngineLossAndRecovery)
     rig.session->connect();
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.connected && v.ready && v.failureCode.isEmpty(); }));
     EXPECT_EQ (rig.setup->launches.load(), 2);
+    const auto release = "DELETE /v1/clients/leases/" + leaseId.toStdString();
+    EXPECT_EQ (rig.engine.count (release), 0);   // the lost lease is not released
+
+    // A connect while still connected releases the lease it held.
+    ASSERT_TRUE (rig.connectAgain());
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count (release) == 1; }, std::chrono::seconds (5)));
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.connected && v.ready && ! v.connecting; }));
+    EXPECT_EQ (rig.setup->launches.load(), 3);
+}
+
+TEST (SessionConnection, MusicNeedsTheModelInstalledAndQualified)
+{
+    struct Case { const char* name; int status; std::string body; bool music; };
+    const Case cases[] = {
+        { "installed and qualified", 200, "{\"models\":[{\"id\":\"small-music\",\"installed\":true,\"qualified\":true}]}", true },
+        { "not qualified", 200, "{\"models\":[{\"id\":\"small-music\",\"installed\":true,\"qualified\":false}]}", false },
+        { "not installed", 200, "{\"models\":[{\"id\":\"small-music\",\"installed\":false,\"qualified\":true}]}", false },
+        { "flags as text", 200, "{\"models\":[{\"id\":\"small-music\",\"installed\":\"true\",\"qualified\":1}]}", false },
+        { "another model", 200, "{\"models\":[{\"id\":\"small-sfx\",\"installed\":true,\"qualified\":true}]}", false },
+        { "refused", 500, "{\"models\":[{\"id\":\"small-music\",\"installed\":true,\"qualified\":true}]}", false },
+        { "not a list", 200, "{\"models\":{\"id\":\"small-music\"}}", false },
+        { "garbage", 200, "]]", false },
+    };
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        {
+            std::lock_guard<std::mutex> g (rig.engine.lock);
+            rig.engine.modelsStatus = c.status;
+            rig.engine.modelsBody = c.body;
+        }
+        rig.start();
+        ASSERT_TRUE (rig.waitConnected()) << c.name;
+        EXPECT_EQ (rig.views.back().musicAvailable, c.music) << c.name;
+    }
+}
+
+TEST (SessionConnection, ALeaseIdOfAnotherShapeIsUsedInItsPathButNeverAsAHeader)
+{
+    Rig rig;
+    const juce::String upper = leaseId.toUpperCase();
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.leaseBody = "{\"leaseId\":\"" + upper + "\",\"sessionToken\":\"" + sessionToken + "\",\"instanceId\":\"instance-1\"}";
+    }
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    rig.advance (15001);
+    const auto heartbeat = "POST /v1/clients/leases/" + upper.toStdString() + "/heartbeat";
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count (heartbeat) == 1; }, std::chrono::seconds (5)));
+    for (const auto& r : rig.engine.server.requests())
+    {
+        EXPECT_FALSE (r.hasHeader ("X-MW-Lease-Id")) << r.path;
+        EXPECT_FALSE (r.hasHeader ("X-MW-Session-Token")) << r.path;
+    }
+}
+
+TEST (SessionConnection, ConnectWhileAJobRunsChangesOnlyTheMessage)
+{
+    Rig rig;
+    rig.useSavedSessionFile();
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.jobBodies = { FakeEngine::jobBody ("running", {}, 0, 1) };
+    }
+    rig.session->generate ("a kick", 1.0, 1, {});
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued" && v.jobActive; }));
+    const auto before = rig.views.back();
+
+    rig.session->connect();
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.userMessage == "Finish the current generation before reconnecting."; }));
+    const auto& after = rig.views.back();
+    EXPECT_EQ (rig.setup->launches.load(), 1);
+    EXPECT_EQ (rig.engine.count ("POST /v1/clients/leases"), 1);
+    EXPECT_EQ (rig.engine.count ("DELETE /v1/clients/leases/" + leaseId.toStdString()), 0);
+    EXPECT_TRUE (after.connected && after.ready && after.jobActive);
+    EXPECT_FALSE (after.connecting);
+    EXPECT_EQ (after.failureCode, before.failureCode);
+    EXPECT_EQ (after.jobId, before.jobId);
 }
 
 TEST (SessionConnection, HealthFromAnotherInstanceLosesTheEngine)
@@ -268,6 +356,7 @@ TEST (SessionQueue, RefusedCommandsDisappear)
     ASSERT_TRUE (rig.waitConnected());
     std::this_thread::sleep_for (std::chrono::milliseconds (200));
     EXPECT_EQ (rig.setup->launches.load(), 1);
+    EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 0);
 
     // A repair is accepted while a connect is pending; a healthy workspace is not repaired.
     rig.session->connect();
@@ -288,10 +377,53 @@ TEST (SessionQueue, SavedStateGuardRefusesWithTheRecoveryMessage)
         rig.setup->file.libraryRoot = rig.dir / "OtherLibrary";
     }
     rig.session->setPromptDraft ("changed", 3.0, 2);
-    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) {
-        return v.userMessage == "The saved connection changed while QUORVANE was open. Restart only after support verifies the original connection.";
-    }));
+    const juce::String changed = "The saved connection changed while QUORVANE was open. Restart only after support verifies the original connection.";
+    ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.userMessage == changed; }));
     EXPECT_TRUE (rig.views.back().prompt.isEmpty());
+
+    // A generate refused by the guard is not left in flight: once the connection is back, the
+    // next one goes out.
+    const auto shown = rig.views.back().messageCounter;
+    rig.session->generate ("a kick", 1.0, 1, {});
+    ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.userMessage == changed && v.messageCounter > shown; }));
+    EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 0);
+    {
+        std::lock_guard<std::mutex> g (rig.setup->lock);
+        rig.setup->file.libraryRoot = rig.dir / "Library";
+    }
+    rig.session->generate ("a kick", 1.0, 1, {});
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued"; }));
+    EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 1);
+}
+
+TEST (SessionQueue, PromptDraftsCoalesceOnlyWithTheOneJustBefore)
+{
+    Rig rig;
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.healthDelayMs = 1500;
+    }
+    rig.advance (1001);
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("GET /v1/health") == 2; }, std::chrono::seconds (5)));
+
+    // The thread is held by the slow health check while these queue up.
+    const auto from = rig.views.size();
+    rig.session->setPromptDraft ("a", 2.0, 2);
+    rig.session->setPromptDraft ("b", 2.0, 2);
+    marrowick::GenerationOptions options;
+    options.seed = 7;
+    rig.session->changeGenerationOptions (options, {});
+    rig.session->setPromptDraft ("c", 2.0, 2);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.prompt == "c"; }));
+
+    juce::StringArray prompts;
+    for (size_t i = from; i < rig.views.size(); ++i)
+        if (prompts.isEmpty() || prompts[prompts.size() - 1] != rig.views[i].prompt)
+            prompts.add (rig.views[i].prompt);
+    EXPECT_EQ (prompts, juce::StringArray ({ "b", "c" }));
+    EXPECT_EQ (rig.views.back().options.seed, 7);
 }
 
 TEST (SessionQueue, PromptDraftKeepsOnlyValidLengthsAndCounts)
@@ -391,18 +523,22 @@ TEST (SessionShutdown, DestroyedDuringAStalledRequestEndsPromptlyWithDraftsSaved
 TEST (SessionPublication, SameMessageTwiceCountsTwiceAndTokensNeverShow)
 {
     Rig rig;
+    rig.useSavedSessionFile();
     rig.setup->launch = { false, {}, "ORVEX_BUSY", "" };
     rig.start();
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.failureCode == "ORVEX_BUSY" && ! v.connecting; }));
     const auto first = rig.views.back().messageCounter;
-    rig.session->connect();
+    ASSERT_TRUE (rig.connectAgain());
     ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.failureCode == "ORVEX_BUSY" && v.messageCounter > first; }));
     EXPECT_EQ (rig.views.back().messageCounter, first + 1);
     EXPECT_EQ (rig.views.back().messageActivity, "background");
 
     // Connected after all: no view carries the bearer or the session token anywhere.
-    rig.setup->launch = { true, rig.dir / "discovery.json", {}, {} };
-    rig.session->connect();
+    {
+        std::lock_guard<std::mutex> g (rig.setup->lock);
+        rig.setup->launch = { true, rig.dir / "discovery.json", {}, {} };
+    }
+    ASSERT_TRUE (rig.connectAgain());
     ASSERT_TRUE (rig.waitConnected());
     rig.engine.healthStatus = 401;
     rig.advance (1001);
@@ -414,6 +550,17 @@ TEST (SessionPublication, SameMessageTwiceCountsTwiceAndTokensNeverShow)
             EXPECT_FALSE (text.contains (sessionToken));
             EXPECT_FALSE (text.contains (leaseId));
         }
+
+    // Nor does the saved session.
+    rig.advance (600);
+    const auto saved = rig.stateFolder().getChildFile ("session.json");
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return saved.existsAsFile(); }, std::chrono::seconds (5)));
+    rig.session.reset();
+    const auto text = saved.loadFileAsString();
+    EXPECT_TRUE (text.isNotEmpty());
+    EXPECT_FALSE (text.contains (bearer));
+    EXPECT_FALSE (text.contains (sessionToken));
+    EXPECT_FALSE (text.contains (leaseId));
 }
 
 TEST (SessionConnection, HostileHealthRepliesNeverCrashTheSession)
@@ -438,7 +585,7 @@ TEST (SessionConnection, HostileHealthRepliesNeverCrashTheSession)
         {
             // Within the cap and well formed: still this engine, still ready.
             ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("GET /v1/health") == 2; }, std::chrono::seconds (5)));
-            std::this_thread::sleep_for (std::chrono::milliseconds (300));
+            ASSERT_TRUE (rig.waitForClockRead());
             rig.deliver();
             EXPECT_TRUE (rig.views.back().ready);
         }
@@ -447,5 +594,49 @@ TEST (SessionConnection, HostileHealthRepliesNeverCrashTheSession)
             ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return lostWith (v, "HEALTH_INSTANCE_CHANGED"); })) << c.name;
         }
         rig.session.reset();   // and the thread still ends in order
+    }
+}
+
+TEST (SessionStartCheck, TheSavedSessionIsRestoredBeforeTheSearchOnlyWhenItExists)
+{
+    struct Case { bool fileExists; int searchesAtRestore; bool recipe; };
+    const Case cases[] = { { false, 1, true }, { true, 0, false } };
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        rig.storage->fileExists = c.fileExists;
+        std::atomic<int> restores { 0 }, searchesAtRestore { -1 };
+        rig.storage->onRestore = [&] {
+            ++restores;
+            searchesAtRestore = rig.setup->searches.load();
+        };
+        rig.start (false, true);
+        ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.sessionRestored && ! v.verifying; })) << c.fileExists;
+        EXPECT_EQ (restores.load(), 1) << c.fileExists;
+        EXPECT_EQ (searchesAtRestore.load(), c.searchesAtRestore) << c.fileExists;
+        EXPECT_EQ (rig.setup->searches.load(), 1) << c.fileExists;
+        EXPECT_EQ (rig.views.back().firstRunRecipeApplied, c.recipe) << c.fileExists;
+        EXPECT_EQ (rig.views.back().playRecipe.prompt.isNotEmpty(), c.recipe) << c.fileExists;
+    }
+}
+
+TEST (SessionStartCheck, WithAnIsolatedStateFolderOnlyTheLauncherOverrideGivesAnEngine)
+{
+    struct Case { bool launcherOverride; bool known; };
+    const Case cases[] = { { false, false }, { true, true } };
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        rig.stateFolderOverride = rig.stateFolder().getFullPathName();
+        if (c.launcherOverride)
+            rig.launcherPathOverride = rig.setup->installed.launcher.getFullPathName();
+        rig.start (false);
+        ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.sessionRestored; })) << c.launcherOverride;
+        const auto& v = rig.views.back();
+        EXPECT_EQ (v.connection.engineKnown, c.known) << c.launcherOverride;
+        EXPECT_EQ (v.connection.engineVerified, c.known) << c.launcherOverride;
+        EXPECT_FALSE (v.connection.checked);
+        EXPECT_EQ (rig.setup->searches.load(), 0);
+        EXPECT_NE (v.statusLine, "Connection recovery required");
     }
 }

@@ -35,6 +35,9 @@ struct FakeEngine
     std::vector<int> leaseStatuses;          // consumed one per lease request; empty: 201
     juce::String leaseBody;                  // empty: a good lease of this instance
     int healthDelayMs = 0;
+    int modelsStatus = 200;
+    std::string modelsBody = "{\"models\":[{\"id\":\"small-sfx\",\"installed\":true,\"qualified\":true},"
+                             "{\"id\":\"small-music\",\"installed\":true,\"qualified\":true}]}";
     std::map<std::string, int> counts;
 
     // Sounds and jobs.
@@ -181,8 +184,7 @@ struct FakeEngine
             }
         }
         if (key == "GET /v1/models")
-            return ScriptedHttpServer::Reply::json (200, "{\"models\":[{\"id\":\"small-sfx\",\"installed\":true,\"qualified\":true},"
-                                                         "{\"id\":\"small-music\",\"installed\":true,\"qualified\":true}]}");
+            return ScriptedHttpServer::Reply::json (modelsStatus, modelsBody);
         return ScriptedHttpServer::Reply::json (404, "{\"error\":{\"code\":\"NOT_FOUND\"}}");
     }
 };
@@ -242,7 +244,9 @@ struct FakeStorage : marrowick::SessionStorage
 {
     std::mutex lock;
     std::vector<marrowick::SessionView> saves;
-    bool sessionFileExists (const juce::File&) override { return false; }
+    std::atomic<bool> fileExists { false };
+    std::function<void()> onRestore;
+    bool sessionFileExists (const juce::File&) override { return fileExists; }
     bool save (const juce::File&, const marrowick::SessionView& state, const marrowick::SessionJobRecord&, const juce::var&,
                juce::String&) override
     {
@@ -253,6 +257,8 @@ struct FakeStorage : marrowick::SessionStorage
     void restore (const juce::File&, bool, marrowick::SessionView& state, marrowick::SessionJobRecord&, juce::var&, bool&,
                   juce::String&) override
     {
+        if (onRestore)
+            onRestore();
         state.statusLine = "Ready to connect";
     }
     size_t saveCount()
@@ -278,6 +284,7 @@ struct Rig
     juce::String stateFolderOverride, launcherPathOverride;
     bool realClock = false;
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>> (1000.0);
+    std::shared_ptr<std::atomic<int>> clockReads = std::make_shared<std::atomic<int>> (0);
     std::mutex deliveryLock;
     std::vector<std::function<void()>> pending;
     std::vector<marrowick::SessionView> views;
@@ -307,8 +314,14 @@ struct Rig
         env.launcherPathOverride = launcherPathOverride;
         env.storage = storageOverride != nullptr ? storageOverride : storage;
         auto c = clock;
+        auto reads = clockReads;
         if (! realClock)
-            env.clock = [c] { return c->load(); };
+            env.clock = [c, reads] {
+                // Counted after the load: a test that sees the count move knows the value already taken.
+                const auto value = c->load();
+                ++*reads;
+                return value;
+            };
         env.postToMessageThread = [this] (std::function<void()> delivery) {
             std::lock_guard<std::mutex> g (deliveryLock);
             pending.push_back (std::move (delivery));
@@ -331,6 +344,15 @@ struct Rig
 
     void advance (double ms) { clock->store (clock->load() + ms); }
 
+    // Waits until the session thread reads the clock again. Called once the engine has seen a
+    // request, it returns after the thread has taken the time that follows that request (a health
+    // check sets its next deadline from it), however slowly the reply was handled.
+    bool waitForClockRead()
+    {
+        const int seen = clockReads->load();
+        return qvtest::waitUntil ([&] { return clockReads->load() > seen; }, std::chrono::seconds (10));
+    }
+
     // The engine restarted as another instance, and its discovery now says so.
     void switchInstance (const juce::String& instanceId)
     {
@@ -340,6 +362,20 @@ struct Rig
         }
         std::lock_guard<std::mutex> g (setup->lock);
         setup->discovery.instanceId = instanceId;
+    }
+
+    // A connect right after another one ended. The ended connect lifts its pending mark only just
+    // after its last view, so a connect sent the moment that view arrives may still be dropped as a
+    // second one: ask until one reaches the launch.
+    bool connectAgain()
+    {
+        const int launched = setup->launches.load();
+        return qvtest::waitUntil ([&] {
+            if (setup->launches.load() > launched)
+                return true;
+            session->connect();
+            return false;
+        }, std::chrono::seconds (10));
     }
 
     // Runs the deliveries posted so far, as the message thread would.
