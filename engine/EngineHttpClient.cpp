@@ -49,8 +49,11 @@ juce::String decodeUtf8 (const char* data, size_t size)
 
 bool isMonoOrStereoWav (const juce::File& file)
 {
+    auto in = file.createInputStream();
+    if (in == nullptr)
+        return false;
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (in.release(), true));
     return reader != nullptr && reader->lengthInSamples > 0 && (reader->numChannels == 1 || reader->numChannels == 2);
 }
 } // namespace

@@ -430,6 +430,12 @@ void SessionController::Impl::repairConnection (const SessionCommand& c)
         {
             message = "Verification cancelled. Saved connection unchanged.";
         }
+        else if (! verified.known())
+        {
+            // The saved connection is rewritten only around a verified installation.
+            message = verified.message.isNotEmpty() ? verified.message
+                                                    : juce::String ("ORVEX was not found or could not be verified. Locate the installed ORVEX Engine & Models folder.");
+        }
         else
         {
             const auto outcome = env.setup->repairSavedConnection (c.repairChoice, verified);

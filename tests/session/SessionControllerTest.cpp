@@ -473,6 +473,26 @@ TEST (SessionQueue, AfterASuccessfulRepairEverythingIsDropped)
     EXPECT_EQ (rig.storage->saveCount(), 0u);
 }
 
+TEST (SessionQueue, ARepairWithAnUnverifiedInstallationChangesNothing)
+{
+    Rig rig;
+    rig.setup->file.stateWritable = false;
+    rig.setup->file.message = "Your saved state folder is read-only. Restore write access, then retry.";
+    const juce::String refused = "ORVEX folder is missing, inaccessible or redirected. Choose the real installation folder.";
+    rig.setup->installed = { {}, {}, refused };
+    rig.start (false);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.statusLine == "Connection recovery required"; }));
+    rig.session->repairConnection ({}, true);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.repairCounter == 1; }));
+    const auto& v = rig.views.back();
+    EXPECT_FALSE (v.repairSucceeded);
+    EXPECT_EQ (v.repairMessage, refused);
+    EXPECT_EQ (v.userMessage, refused);
+    EXPECT_EQ (v.statusLine, "Connection recovery required");
+    EXPECT_FALSE (v.connection.restartRequired);
+    EXPECT_EQ (rig.setup->repairs.load(), 0);
+}
+
 TEST (SessionShutdown, DestroyedDuringAStalledRequestEndsPromptlyWithDraftsSavedAndLeaseReleased)
 {
     Rig rig;

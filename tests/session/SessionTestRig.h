@@ -200,6 +200,7 @@ struct FakeSetup : SessionEngineSetup
     RepairOutcome repair { true, "Connection repaired. Close and reopen QUORVANE to use the verified workspace. Existing sounds and LAB projects were not moved or deleted." };
     std::atomic<int> launches { 0 };
     std::atomic<int> searches { 0 };
+    std::atomic<int> repairs { 0 };
 
     RuntimeConnection readRuntimeConnection() override
     {
@@ -235,6 +236,7 @@ struct FakeSetup : SessionEngineSetup
     }
     RepairOutcome repairSavedConnection (const marrowick::RepairChoice&, const EngineLocation&) override
     {
+        ++repairs;
         std::lock_guard<std::mutex> g (lock);
         return repair;
     }
