@@ -359,7 +359,7 @@ TEST (SessionQueue, RefusedCommandsDisappear)
     EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 0);
 
     // A repair is accepted while a connect is pending; a healthy workspace is not repaired.
-    rig.session->connect();
+    ASSERT_TRUE (rig.connectAgain());
     rig.session->repairConnection ({}, true);
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.repairCounter == 1 && ! v.connecting; }));
     EXPECT_FALSE (rig.views.back().repairSucceeded);
