@@ -601,7 +601,13 @@ juce::String formatJsonDouble (double value)
 
     const double magnitude = std::abs (value);
     if (magnitude >= 1.0e6 || magnitude <= 1.0e-5)
+    {
+        // Rounded to sixteen digits the very largest doubles pass the largest one and would read
+        // back as infinite; they are written as the largest sixteen-digit value below it.
+        if (magnitude > 1.797693134862315e308)
+            return value < 0.0 ? "-1.797693134862315e308" : "1.797693134862315e308";
         return reduceFloatText (juce::String (value, 15, true));
+    }
 
     if ((double) (int) value == value)
         return juce::String (value, 1);

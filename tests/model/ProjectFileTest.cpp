@@ -433,6 +433,7 @@ TEST (JsonText, DoubleFormsAndLayouts)
         { (double) 0.1f, "0.100000001490116" }, { 0.012345678901234567, "0.012345678901235" }, { -0.25, "-0.25" },
         { 1.0e-5, "1.0e-5" }, { std::nextafter (1.0e-5, 1.0), "1.0e-5" }, { -std::nextafter (1.0e-5, 1.0), "-1.0e-5" },
         { 1.000000002e-5, "0.00001000000002" }, { std::nextafter (1.0e6, 0.0), "999999.9999999999" },
+        { std::numeric_limits<double>::max(), "1.797693134862315e308" }, { -std::numeric_limits<double>::max(), "-1.797693134862315e308" },
     };
     for (const auto& c : cases)
     {
