@@ -1,9 +1,10 @@
 // bench-deps: qv_model
-// Writing and reading a large LAB project (200 tracks of 40 clips, inserts on every track), so the
-// cost of project.json can be watched as projects grow.
+// Writing, reading and validating a large LAB project (200 tracks of 40 clips, inserts on every
+// track), so the cost of project.json and of the check behind every edit can be watched as projects grow.
 #include "model/EffectCatalogue.h"
 #include "model/JsonText.h"
 #include "model/ProjectFile.h"
+#include "model/ProjectValidation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,8 @@ namespace
 {
 juce::String uuid (int n) { return juce::String::formatted ("00000000-0000-4000-8000-%012d", n); }
 
-Project largeProject()
+// assetCount sounds shared by the 8000 clips (8000: every clip plays its own take).
+Project largeProject (int assetCount)
 {
     Project p;
     p.projectId = uuid (1);
@@ -23,7 +25,7 @@ Project largeProject()
     p.projectSampleRate = 48000;
     p.tempoBpm = 120.0;
     int next = 100;
-    for (int a = 0; a < 50; ++a)
+    for (int a = 0; a < assetCount; ++a)
     {
         Asset asset;
         asset.sha256 = juce::String::toHexString (a + 1).paddedLeft ('0', 64);
@@ -47,7 +49,7 @@ Project largeProject()
         {
             Clip clip;
             clip.clipId = uuid (next++);
-            clip.assetSha256 = p.assets[(size_t) ((t + c) % 50)].sha256;
+            clip.assetSha256 = p.assets[(size_t) ((t * 40 + c) % assetCount)].sha256;
             clip.timelineStartFrame = c * 60000;
             clip.sourceInFrame = 1000;
             clip.sourceOutFrame = 49000;
@@ -72,7 +74,13 @@ Project largeProject()
 
 const Project& project()
 {
-    static const Project p = largeProject();
+    static const Project p = largeProject (50);
+    return p;
+}
+
+const Project& projectWithOwnTakes()
+{
+    static const Project p = largeProject (8000);
     return p;
 }
 
@@ -107,6 +115,22 @@ void BM_ReadProjectText (benchmark::State& state)
     state.counters["file_bytes"] = (double) text.getNumBytesAsUTF8();
 }
 
+// Validation runs on every structural edit, so its cost on a large project is watched too.
+void BM_ValidateProject (benchmark::State& state)
+{
+    const auto& p = state.range (0) == 50 ? project() : projectWithOwnTakes();
+    for (auto _ : state)
+    {
+        juce::String error;
+        if (! validateProject (p, error))
+        {
+            state.SkipWithError (error.toRawUTF8());
+            break;
+        }
+    }
+    state.counters["assets"] = (double) p.assets.size();
+}
+
 void BM_SingleLineCanonicalText (benchmark::State& state)
 {
     for (auto _ : state)
@@ -117,3 +141,4 @@ void BM_SingleLineCanonicalText (benchmark::State& state)
 BENCHMARK (BM_WriteProjectText)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ReadProjectText)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SingleLineCanonicalText)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ValidateProject)->Arg (50)->Arg (8000)->Unit (benchmark::kMillisecond);

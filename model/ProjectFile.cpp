@@ -6,6 +6,7 @@
 #include "model/ProjectValidation.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace marrowick::lab
 {
@@ -621,12 +622,13 @@ bool readProject (const juce::var& doc, Project& target, juce::String& error)
     if (assets == nullptr || tracks == nullptr)
         return refuse ("Project assets and tracks are required.");
 
+    std::unordered_set<juce::String> listedAssets;
     for (const auto& assetValue : *assets)
     {
         Asset a;
         if (! readAsset (assetValue, a, error))
             return false;
-        if (findAsset (p, a.sha256) != nullptr)
+        if (! listedAssets.insert (a.sha256).second)
             return refuse ("Asset is listed twice.");
         p.assets.push_back (std::move (a));
     }

@@ -298,7 +298,11 @@ juce::String clipAudioSha256 (const Clip& clip)
 
 int64_t processedLengthFrames (const Project& project, const Clip& clip, const PitchTimeSettings& settings)
 {
-    const auto* asset = findAsset (project, clip.assetSha256);
+    return processedLengthFrames (findAsset (project, clip.assetSha256), project.projectSampleRate, clip, settings);
+}
+
+int64_t processedLengthFrames (const Asset* asset, int32_t projectSampleRate, const Clip& clip, const PitchTimeSettings& settings)
+{
     if (asset == nullptr)
         return 0;
     if (settings.targetFrames > 0)
@@ -306,7 +310,7 @@ int64_t processedLengthFrames (const Project& project, const Clip& clip, const P
     if (asset->sampleRate <= 0)
         return 0;
     const double length = (double) (clip.sourceOutFrame - clip.sourceInFrame) * settings.timeRatio
-                          * (double) project.projectSampleRate / (double) asset->sampleRate;
+                          * (double) projectSampleRate / (double) asset->sampleRate;
     return roundToFrames (length);
 }
 

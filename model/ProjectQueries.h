@@ -58,6 +58,8 @@ bool isPitchTimeActive (const Clip& clip);
 bool isReversed (const Clip& clip);
 juce::String clipAudioSha256 (const Clip& clip);
 int64_t processedLengthFrames (const Project& project, const Clip& clip, const PitchTimeSettings& settings);
+// The same with the clip's asset already looked up (nullptr when it is missing).
+int64_t processedLengthFrames (const Asset* asset, int32_t projectSampleRate, const Clip& clip, const PitchTimeSettings& settings);
 
 // Conversions and text tests.
 int64_t convertFrames (int64_t frames, int64_t fromRate, int64_t toRate);

@@ -4,6 +4,7 @@
 #include "model/ProjectQueries.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace marrowick::lab
 {
@@ -34,7 +35,21 @@ bool pitchTimeInRange (const PitchTimeSettings& s)
            && (s.processedSha256.isEmpty() || isLowerHexDigest (s.processedSha256)) && s.processedFrames >= 0;
 }
 
-bool checkClip (const Project& project, const Clip& clip, std::set<juce::String>& ids, juce::String& error)
+// The first asset of each content id, so that every clip finds its asset without a walk over all
+// of them (validation runs on every structural edit of a large project).
+using AssetIndex = std::unordered_map<juce::String, const Asset*>;
+
+AssetIndex indexAssets (const Project& project)
+{
+    AssetIndex index;
+    index.reserve (project.assets.size());
+    for (const auto& asset : project.assets)
+        index.emplace (asset.sha256, &asset);
+    return index;
+}
+
+bool checkClip (const Project& project, const AssetIndex& assets, const Clip& clip, std::set<juce::String>& ids,
+                juce::String& error)
 {
     auto failWith = [&error] (const char* sentence)
     {
@@ -44,7 +59,8 @@ bool checkClip (const Project& project, const Clip& clip, std::set<juce::String>
 
     if (! isUuidText (clip.clipId) || ! ids.insert (clip.clipId).second)
         return failWith ("Clip ID is missing or duplicated.");
-    const auto* asset = findAsset (project, clip.assetSha256);
+    const auto found = assets.find (clip.assetSha256);
+    const Asset* asset = found != assets.end() ? found->second : nullptr;
     if (asset == nullptr)
         return failWith ("Clip refers to an asset that is not in the project.");
     if (! (0 <= clip.sourceInFrame && clip.sourceInFrame < clip.sourceOutFrame && clip.sourceOutFrame <= asset->frames))
@@ -58,7 +74,7 @@ bool checkClip (const Project& project, const Clip& clip, std::set<juce::String>
         return failWith ("Clip pitch/time settings are out of range.");
 
     const bool active = isPitchTimeActive (clip);
-    const int64_t expected = active ? processedLengthFrames (project, clip, *settings)
+    const int64_t expected = active ? processedLengthFrames (asset, project.projectSampleRate, clip, *settings)
                                     : convertFrames (clip.sourceOutFrame - clip.sourceInFrame, asset->sampleRate, project.projectSampleRate);
     if (clip.timelineStartFrame < 0 || clip.timelineDurationFrames != expected)
         return failWith ("Clip timeline duration does not match its source range.");
@@ -145,6 +161,7 @@ bool validateProject (const Project& project, juce::String& error)
         return failWith ("Master gain is out of range.");
 
     std::set<juce::String> trackAndClipIds, insertIds;
+    const auto assets = indexAssets (project);
     if (! isInsertChainValid (project.masterInserts, insertIds))
         return failWith ("The master insert chain is invalid.");
     if (! eqInRange (project.masterEq))
@@ -166,7 +183,7 @@ bool validateProject (const Project& project, juce::String& error)
         if (! inRange (track.gainDb, -120.0, 48.0) || ! inRange (track.pan, -1.0, 1.0))
             return failWith ("Track mix values are out of range.");
         for (const auto& clip : track.clips)
-            if (! checkClip (project, clip, trackAndClipIds, error))
+            if (! checkClip (project, assets, clip, trackAndClipIds, error))
                 return false;
         if (! checkOverlaps (track, error))
             return false;
