@@ -1,3 +1,4 @@
+#include "SessionFixtures.h"
 #include "SessionTestRig.h"
 
 #include "engine/SoundCache.h"
@@ -156,6 +157,175 @@ TEST (SessionJobs, RefusedBeforeSending)
     }
     EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 0);
     EXPECT_EQ (rig.views.back().prompt, "fine");   // the draft is kept
+}
+
+TEST (SessionJobs, RefusedForWhatTheEngineLacks)
+{
+    const std::string noMusic = "{\"models\":[{\"id\":\"small-sfx\",\"installed\":true,\"qualified\":true},"
+                                "{\"id\":\"small-music\",\"installed\":true,\"qualified\":false}]}";
+    const juce::String noProfiles = "{\"status\":\"ok\",\"instanceId\":\"instance-1\",\"capabilities\":{\"fixedLoopLength\":true},"
+                                    "\"backends\":[{\"adapterId\":\"full-v1\",\"ready\":false}]}";
+    const juce::String noFixedLoops = "{\"status\":\"ok\",\"instanceId\":\"instance-1\",\"capabilities\":{\"fixedLoopLength\":false},"
+                                      "\"backends\":[]}";
+    marrowick::GenerationOptions music, profile, unknownProfile, loop;
+    music.modelId = "small-music";
+    profile.strength = 0.5;
+    unknownProfile.strength = 0.5;
+    unknownProfile.adapterId = "other-v1";
+    loop.loop = true;
+    loop.bpm = 120;
+    struct Case { const char* name; std::string models; juce::String health; marrowick::GenerationOptions options; const char* message; };
+    const Case cases[] = {
+        { "music not qualified", noMusic, {}, music, "Music is not available on this engine. Choose Sound, or update the engine." },
+        { "profile not reported", {}, {}, unknownProfile, "The selected custom profile is unavailable. Use Base or reconnect." },
+        { "no ready profile", {}, noProfiles, profile, "The selected custom profile is unavailable. Use Base or reconnect." },
+        { "no fixed loops", {}, noFixedLoops, loop, "This engine needs an update for fixed-length loops. Use the current development launcher." },
+        { "first profile taken", {}, {}, profile, "" },
+    };
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        if (! c.models.empty())
+            rig.engine.modelsBody = c.models;
+        rig.engine.healthBody = c.health;
+        rig.start();
+        ASSERT_TRUE (rig.waitConnected()) << c.name;
+        rig.session->generate ("a kick", 1.0, 1, c.options);
+        if (juce::String (c.message).isEmpty())
+        {
+            ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued"; })) << c.name;
+            const auto request = juce::JSON::parse (juce::String (rig.engine.lastJobRequest));
+            EXPECT_EQ (request["model"]["adapterId"].toString(), "full-v1") << c.name;
+            continue;
+        }
+        ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.userMessage == c.message; })) << c.name;
+        EXPECT_FALSE (rig.views.back().jobActive) << c.name;
+        EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 0) << c.name;
+    }
+}
+
+TEST (SessionJobs, NothingIsSentWhileTheSessionCannotBeSaved)
+{
+    Rig rig;
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    rig.storage->failSaves = true;
+    rig.session->generate ("a kick", 1.0, 1, {});
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) {
+        return v.userMessage == "Generation not submitted: could not durably save the request. Restore storage and retry.";
+    }));
+    EXPECT_EQ (rig.views.back().statusLine, "Not submitted");
+    EXPECT_FALSE (rig.views.back().jobActive);
+    EXPECT_TRUE (rig.views.back().jobState.isEmpty()); // the earlier job record is back
+
+    rig.session->generate ("a kick", 1.0, 1, {});
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) {
+        return v.userMessage == "Generation not submitted: previous unsaved state must be saved first.";
+    }));
+    EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 0);
+
+    rig.storage->failSaves = false;
+    rig.session->generate ("a kick", 1.0, 1, {});
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued"; }));
+    EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 1);
+}
+
+namespace
+{
+// Rewrites a source file while the request is being saved, between its last check and the send.
+struct SourceChangingStorage : FakeStorage
+{
+    juce::File source;
+    bool save (const juce::File& folder, const SessionView& state, const marrowick::SessionJobRecord& job, const juce::var& drafts,
+               juce::String& message) override
+    {
+        if (state.jobState == "submitting")
+            qvtest::writeBytes (source, qvtest::toneWav (1, 1000, 2001));
+        return FakeStorage::save (folder, state, job, drafts, message);
+    }
+};
+} // namespace
+
+TEST (SessionJobs, ASourceChangedWhileSubmittingIsNotSent)
+{
+    for (const bool fromLab : { false, true })
+    {
+        Rig rig;
+        auto storage = std::make_shared<SourceChangingStorage>();
+        storage->source = rig.dir / "take.wav";
+        qvtest::writeBytes (storage->source, qvtest::toneWav (1, 1000, 2000));
+        rig.storageOverride = storage;
+        rig.start();
+        ASSERT_TRUE (rig.waitConnected());
+
+        marrowick::GenerationOptions options;
+        options.operation = "variation";
+        options.sourcePath = storage->source.getFullPathName();
+        if (fromLab)
+        {
+            rig.session->generateForLab ("a kick", 1.0, 1, options);
+        }
+        else
+        {
+            rig.session->chooseSourceFile (storage->source);
+            ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.source.valid; }));
+            rig.session->generate ("a kick", 1.0, 1, options);
+        }
+        const char* message = fromLab ? "The LAB clip changed before submission. Try again."
+                                      : "The source changed before submission. Choose it again.";
+        ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.userMessage == message; })) << fromLab;
+        const auto& v = rig.views.back();
+        EXPECT_EQ (v.jobState, "failed");
+        EXPECT_FALSE (v.jobActive);
+        EXPECT_FALSE (v.source.valid);
+        EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 0);
+    }
+}
+
+TEST (SessionJobs, EachSurfaceKeepsItsOwnResults)
+{
+    JobRig rig;
+    ASSERT_TRUE (rig.waitConnected());
+    const auto runJob = [&] (bool forLab, int variant) {
+        const auto id = rig.engine.addSound (variant);
+        script (rig.engine, { FakeEngine::jobBody ("succeeded", { id }, 1, 1) });
+        if (forLab)
+            rig.session->generateForLab ("a kick", 1.0, 1, {});
+        else
+            rig.session->generate ("a kick", 1.0, 1, {});
+        const auto list = forLab ? &SessionView::labResults : &SessionView::braxelResults;
+        EXPECT_TRUE (rig.waitForView ([&] (const SessionView& v) {
+            return ! v.jobActive && (v.*list).size() == 1 && (v.*list)[0].artifactId == juce::String (id);
+        }, 8000)) << variant;
+        return juce::String (id);
+    };
+    const auto lab = runJob (true, 1);
+    EXPECT_TRUE (rig.views.back().braxelResults.empty());
+    const auto braxel = runJob (false, 2);
+    ASSERT_EQ (rig.views.back().labResults.size(), 1u);
+    EXPECT_EQ (rig.views.back().labResults[0].artifactId, lab);
+    runJob (true, 3); // the next LAB job replaces the LAB results only
+    ASSERT_EQ (rig.views.back().braxelResults.size(), 1u);
+    EXPECT_EQ (rig.views.back().braxelResults[0].artifactId, braxel);
+}
+
+TEST (SessionJobs, AnInterruptedJobBlocksNewGenerationsUntilItsResultsAreRecovered)
+{
+    Rig rig;
+    marrowick::SavedSession earlier;
+    earlier.jobId = "job_1";
+    earlier.jobState = "running";
+    earlier.instanceId = "instance-0";
+    juce::String message;
+    ASSERT_TRUE (marrowick::writeSavedSession (rig.stateFolder(), earlier, message, true)) << message;
+    rig.useSavedSessionFile();
+    rig.start (false);
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.sessionRestored && v.resultsRecoveryPending; }));
+    rig.session->generate ("a kick", 1.0, 1, {});
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) {
+        return v.userMessage == "Previous generation results are still being recovered. Reconnect before generating again.";
+    }));
+    EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 0);
 }
 
 TEST (SessionJobs, PollRepliesThatAreNotTrusted)

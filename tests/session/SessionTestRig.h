@@ -247,11 +247,17 @@ struct FakeStorage : marrowick::SessionStorage
     std::mutex lock;
     std::vector<marrowick::SessionView> saves;
     std::atomic<bool> fileExists { false };
+    std::atomic<bool> failSaves { false };
     std::function<void()> onRestore;
     bool sessionFileExists (const juce::File&) override { return fileExists; }
     bool save (const juce::File&, const marrowick::SessionView& state, const marrowick::SessionJobRecord&, const juce::var&,
-               juce::String&) override
+               juce::String& message) override
     {
+        if (failSaves)
+        {
+            message = "Session draft could not be saved.";
+            return false;
+        }
         std::lock_guard<std::mutex> g (lock);
         saves.push_back (state);
         return true;
