@@ -479,7 +479,13 @@ TEST (SessionLibrary, KeepListExportAndBounce)
     // A listed sound whose audio is not local yet cannot be kept or exported.
     rig.session->exportResult (juce::String (listed), rig.dir / "export/listed.wav");
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.userMessage == "Select a ready sound first."; }));
+    rig.session->keepResult (juce::String (listed));
+    rig.session->requestLibrary();
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("GET /v1/library") == 2; }, std::chrono::seconds (5)));
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.userMessage == "Select a ready sound first."; }));
     EXPECT_EQ (rig.engine.count ("GET /v1/artifacts/" + listed + "/audio"), 0);
+    EXPECT_EQ (rig.engine.count ("POST /v1/artifacts/" + listed + "/feedback"), 0);
+    EXPECT_FALSE ((rig.dir / "export/listed.wav").exists());
 
     rig.session->generate ("a kick", 1.0, 1, {});
     rig.advance (300);
@@ -501,8 +507,21 @@ TEST (SessionLibrary, KeepListExportAndBounce)
     EXPECT_EQ (qvtest::sha256Hex (std::string (static_cast<const char*> (exported.getData()), exported.getSize())), id);
     EXPECT_TRUE (target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty());
 
+    const auto targetSize = target.getSize();
     rig.session->exportResult (juce::String (id), target);
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.userMessage == "Choose a new export filename; existing files are preserved."; }));
+    EXPECT_EQ (target.getSize(), targetSize);
+
+    // A cache file changed on disk is never exported under the sound's name.
+    const auto cacheFile = marrowick::soundCacheFile (rig.stateFolder(), juce::String (id));
+    juce::MemoryBlock cached;
+    ASSERT_TRUE (cacheFile.loadFileAsData (cached));
+    static_cast<char*> (cached.getData())[cached.getSize() - 1] ^= 1;
+    ASSERT_TRUE (cacheFile.replaceWithData (cached.getData(), cached.getSize()));
+    rig.session->exportResult (juce::String (id), rig.dir / "export/changed.wav");
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.userMessage == "Audio cache is missing or its content hash changed."; }));
+    EXPECT_FALSE ((rig.dir / "export/changed.wav").exists());
+    EXPECT_TRUE (target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty());
 
     struct Bounce { int status; const char* body; bool ok; const char* error; };
     const Bounce bounces[] = {
@@ -520,15 +539,46 @@ TEST (SessionLibrary, KeepListExportAndBounce)
             rig.engine.bounceBody = b.body;
         }
         const juce::String requestId = "lab-00000000000" + juce::String (++n) + "-bounce";
+        const int listings = rig.engine.count ("GET /v1/library");
         rig.session->bounceFileToLibrary (target, "my_bounce", juce::var(), requestId);
         ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.bounce.requestId == requestId; }));
         EXPECT_EQ (rig.views.back().bounce.succeeded, b.ok) << b.body;
         EXPECT_EQ (rig.views.back().bounce.error, b.error) << b.body;
+        // Only a success refreshes the Library (the handler lists it before the thread moves on).
+        rig.session->requestLibrary();
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("GET /v1/library") == listings + (b.ok ? 2 : 1); },
+                                        std::chrono::seconds (5))) << b.body;
     }
     const auto bounceRequest = rig.engine.server.requests();
     auto it = std::find_if (bounceRequest.begin(), bounceRequest.end(), [] (const auto& r) { return r.path == "/v1/library/bounce"; });
     ASSERT_NE (it, bounceRequest.end());
     EXPECT_EQ (it->body.find ("{\"schema\": \"marrowick.bounce_request.v1\", \"requestId\":"), 0u);
+}
+
+TEST (SessionLibrary, AListingKeepsEachValidSoundOnce)
+{
+    Rig rig;
+    const auto a = rig.engine.addSound (1, 0.5, true);
+    const auto b = rig.engine.addSound (2, 0.5, true);
+    const auto bad = juce::String::repeatedString ("ab", 32).toStdString();
+    rig.engine.libraryBody = "{\"items\":[" + rig.engine.recordOf (a) + "," + rig.engine.recordOf (b) + "," + rig.engine.recordOf (a)
+                             + ",{\"artifactId\":\"" + bad + "\",\"files\":{\"final\":{\"sha256\":\"" + bad
+                             + "\"}},\"audio\":{\"durationSec\":0}},\"text\"]}";
+    rig.start();
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.connected && ! v.connecting && ! v.libraryItems.empty(); }));
+    const auto& items = rig.views.back().libraryItems;
+    ASSERT_EQ (items.size(), 2u);
+    EXPECT_EQ (items[0].artifactId, juce::String (a));
+    EXPECT_EQ (items[1].artifactId, juce::String (b));
+    EXPECT_TRUE (items[0].kept && items[1].kept);
+
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.libraryBody = "{\"items\":{}}";
+    }
+    rig.session->requestLibrary();
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.userMessage == "Engine returned an invalid Library listing."; }));
+    EXPECT_EQ (rig.views.back().libraryItems.size(), 2u);
 }
 
 TEST (SessionSelection, UnknownAndUnlistedSounds)

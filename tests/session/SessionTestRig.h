@@ -38,6 +38,7 @@ struct FakeEngine
     int modelsStatus = 200;
     std::string modelsBody = "{\"models\":[{\"id\":\"small-sfx\",\"installed\":true,\"qualified\":true},"
                              "{\"id\":\"small-music\",\"installed\":true,\"qualified\":true}]}";
+    std::string libraryBody;                 // empty: the records of the kept sounds
     std::map<std::string, int> counts;
 
     // Sounds and jobs.
@@ -133,6 +134,8 @@ struct FakeEngine
         }
         if (key == "GET /v1/library")
         {
+            if (! libraryBody.empty())
+                return ScriptedHttpServer::Reply::json (200, libraryBody);
             std::string items;
             for (const auto& [id, isKept] : kept)
                 if (isKept)
