@@ -91,6 +91,32 @@ TEST (SessionStandin, ConnectGenerateAndKeep)
         return std::any_of (v.libraryItems.begin(), v.libraryItems.end(), [&] (const auto& i) { return i.artifactId == kept; });
     }, 20000));
 
+    // The kept sound exported: a copy proved equal to its identity; the same name again is refused.
+    const auto exported = s.engine.temp / "exports/kept.wav";
+    s.rig.session->exportResult (kept, exported);
+    ASSERT_TRUE (s.rig.waitForView ([] (const SessionView& v) { return v.statusLine == "Exported WAV"; }, 20000))
+        << s.rig.views.back().userMessage;
+    juce::MemoryBlock copy;
+    ASSERT_TRUE (exported.loadFileAsData (copy));
+    EXPECT_EQ (juce::String (qvtest::sha256Hex (std::string (static_cast<const char*> (copy.getData()), copy.getSize()))), kept);
+    s.rig.session->exportResult (kept, exported);
+    ASSERT_TRUE (s.rig.waitForView ([] (const SessionView& v) {
+        return v.userMessage == "Choose a new export filename; existing files are preserved.";
+    }, 20000));
+
+    // A render bounced to the Library comes back as a kept sound named by its bytes.
+    const auto render = qvtest::wavBytes (2, 22050, 42);
+    const auto renderFile = s.engine.temp / "renders/bounce.wav";
+    ASSERT_TRUE (renderFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (renderFile.replaceWithData (render.data(), render.size()));
+    const juce::String bounced (qvtest::sha256Hex (render));
+    s.rig.session->bounceFileToLibrary (renderFile, "my_bounce", juce::var(), "lab-0123456789ab-bounce");
+    ASSERT_TRUE (s.rig.waitForView ([&] (const SessionView& v) {
+        return v.bounce.requestId == "lab-0123456789ab-bounce"
+               && std::any_of (v.libraryItems.begin(), v.libraryItems.end(), [&] (const auto& i) { return i.artifactId == bounced; });
+    }, 20000)) << s.rig.views.back().bounce.error;
+    EXPECT_TRUE (s.rig.views.back().bounce.succeeded);
+    EXPECT_EQ (s.rig.views.back().bounce.artifactId, bounced);
 }
 
 TEST (SessionStandin, AnEngineThatDiesIsLostAndAReconnectStartsAnother)
