@@ -320,7 +320,10 @@ void SessionController::Impl::pollJob (bool recovery)
             {
                 if (state.connected && ! workspaceUnavailable (state.connection))
                     state.userMessage = remembered;
-                if (missing.countMissingArtifact (id, ended, state.connected ? status : 0))
+                // An engine that answers but serves an unusable sound (a bad record, other bytes) does
+                // no better on a retry: for an ended job that counts as missing, so the recovery can end.
+                const int answer = ! state.connected ? 0 : is2xx (status) ? 404 : status;
+                if (missing.countMissingArtifact (id, ended, answer))
                 {
                     missed = true;
                     job.unavailableResultIds.addIfNotAlreadyThere (id);

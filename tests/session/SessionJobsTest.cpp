@@ -401,6 +401,28 @@ TEST (SessionJobs, MissingArtifactIsGivenUpAfterThreeNotFounds)
     ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.savedSession().unavailableResultIds.contains (juce::String (gone)); }, std::chrono::seconds (5)));
 }
 
+TEST (SessionJobs, AnUnusableSoundOfAnEndedJobIsGivenUpLikeAMissingOne)
+{
+    JobRig rig;
+    ASSERT_TRUE (rig.waitConnected());
+    const auto good = rig.engine.addSound (1);
+    const auto corrupt = rig.engine.addSound (2);
+    {
+        std::lock_guard<std::mutex> g (rig.engine.lock);
+        rig.engine.audio[corrupt][100] ^= 1; // served with a 200, but not the bytes its id names
+    }
+    script (rig.engine, { FakeEngine::jobBody ("succeeded", { good, corrupt }, 2, 2) });
+    rig.session->generate ("a kick", 1.0, 2, {});
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) {
+        return ! v.resultsRecoveryPending && v.resultsNotice == "1 of 2 earlier sounds available. Check Library.";
+    }, 15000)) << rig.views.back().resultsNotice;
+    EXPECT_EQ (rig.engine.count ("GET /v1/artifacts/" + corrupt + "/audio"), 3);
+    EXPECT_FALSE (marrowick::soundCacheFile (rig.stateFolder(), juce::String (corrupt)).exists());
+
+    rig.session->generate ("again", 1.0, 1, {});
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("POST /v1/jobs") == 2; }, std::chrono::seconds (5)));
+}
+
 TEST (SessionJobs, CancelPostsAndPollsAtOnce)
 {
     Rig rig;
