@@ -138,7 +138,8 @@ SavedSession readSavedSession (const juce::File& folder, juce::String& message, 
     if (s.jobState == "submitting" && s.jobId.isEmpty())
         s.submissionUnknown = true;
     s.selectedMetadata = v["selectedMetadata"];
-    s.resultsRecoveryPending = static_cast<bool> (v["resultsRecoveryPending"]);
+    // Recovery needs a job to ask about: without one it could never end and would block every generation.
+    s.resultsRecoveryPending = static_cast<bool> (v["resultsRecoveryPending"]) && s.jobId.isNotEmpty();
     s.resultIds = resultIdList (v["resultIds"], nullptr);
     s.unavailableResultIds = resultIdList (v["unavailableResultIds"], &s.resultIds);
     s.options = readGenerationOptions (v["options"]);

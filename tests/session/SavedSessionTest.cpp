@@ -163,6 +163,15 @@ TEST (SavedSession, UnansweredSubmissionIsUnknown)
     EXPECT_TRUE (read (dir.file(), message).submissionUnknown);
 }
 
+TEST (SavedSession, NoRecoveryWithoutAJob)
+{
+    TempDir dir;
+    (dir / "session.json").replaceWithText (
+        R"({"schemaVersion":1,"prompt":"","durationSec":4,"variants":4,"jobId":"","jobState":"lost","resultsRecoveryPending":true})");
+    juce::String message;
+    EXPECT_FALSE (read (dir.file(), message).resultsRecoveryPending);
+}
+
 TEST (SavedSession, WriteThenReadRoundTrips)
 {
     TempDir dir;
