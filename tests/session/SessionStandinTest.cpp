@@ -273,4 +273,38 @@ TEST (SessionStandin, FaultSwitchesGiveTheirStatesAndMessages)
     ASSERT_TRUE (s.rig.waitForView ([] (const SessionView& v) {
         return v.jobState == "succeeded" && ! v.resultsRecoveryPending && v.resultsNotice == "0 of 1 earlier sounds available. Check Library.";
     }, 30000)) << s.rig.views.back().resultsNotice;
+
+    // So is audio it serves whose bytes never match the sound's identity; the next generate is taken.
+    setSwitches (s.engine, R"({"audioMissing":null,"audioWrongBytes":"1"})");
+    s.rig.session->generate ("wrong bytes", 1.0, 1, {});
+    ASSERT_TRUE (s.rig.waitForView ([] (const SessionView& v) {
+        return v.prompt == "wrong bytes" && v.jobState == "succeeded" && ! v.resultsRecoveryPending
+               && v.resultsNotice == "0 of 1 earlier sounds available. Check Library.";
+    }, 30000)) << s.rig.views.back().resultsNotice;
+    setSwitches (s.engine, R"({"audioWrongBytes":null})");
+    s.rig.session->generate ("fine again", 1.0, 1, {});
+    ASSERT_TRUE (s.rig.waitForView ([] (const SessionView& v) {
+        return v.prompt == "fine again" && v.jobState == "succeeded" && v.braxelResults.size() == 1;
+    }, 30000)) << s.rig.views.back().userMessage;
+}
+
+TEST (SessionStandin, ASessionRestartedMidJobPicksTheJobUpAgain)
+{
+    StandinSession s;
+    s.rig.start();
+    ASSERT_TRUE (s.rig.waitForView (connectedAndReady, 60000)) << s.rig.views.back().userMessage;
+    s.engine.rememberEngine();
+    setSwitches (s.engine, R"({"variantMs":"1500"})");
+    s.rig.session->generate ("slow pad", 1.0, 2, {});
+    ASSERT_TRUE (s.rig.waitForView ([] (const SessionView& v) { return v.jobState == "running"; }, 20000));
+    const auto jobId = s.rig.views.back().jobId;
+    s.rig.session.reset();
+
+    s.rig.views.clear();
+    s.rig.start();
+    ASSERT_TRUE (s.rig.waitForView ([&] (const SessionView& v) {
+        return v.jobId == jobId && v.jobState == "succeeded" && ! v.resultsRecoveryPending && v.braxelResults.size() == 2;
+    }, 60000)) << s.rig.views.back().statusLine << " / " << s.rig.views.back().userMessage;
+    for (const auto& item : s.rig.views.back().braxelResults)
+        EXPECT_TRUE (item.cached);
 }
