@@ -87,3 +87,25 @@ TEST (SessionRestart, ANewSessionOnTheSameStateFolderRestoresDraftsResultsAndThe
     EXPECT_EQ (saved["selectedMetadata"]["artifactId"].toString(), id);
     EXPECT_EQ (saved["instanceId"].toString(), "instance-0");
 }
+
+TEST (SessionRestart, AFirstRunWithoutASessionFileSavesTheKickRecipeHalfASecondLater)
+{
+    Rig rig;
+    rig.useSavedSessionFile();
+    rig.start (false, true);
+    ASSERT_TRUE (rig.waitForView (restored));
+    const auto& v = rig.views.back();
+    EXPECT_TRUE (v.firstRunRecipeApplied);
+    EXPECT_EQ (v.playRecipe.prompt, "A punchy electronic kick with a short deep tail");
+    EXPECT_EQ (v.playRecipe.durationSec, 4.0);
+    EXPECT_EQ (v.playRecipe.variants, 1);
+    EXPECT_EQ (v.playRecipe.options, GenerationOptions());
+    const auto file = rig.stateFolder().getChildFile ("session.json");
+    EXPECT_FALSE (file.exists()); // the clock has not moved: the save is not due yet
+
+    rig.advance (501);
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return file.existsAsFile(); }, std::chrono::seconds (5)));
+    const auto saved = rig.savedSession();
+    EXPECT_EQ (saved.playRecipe.prompt, "A punchy electronic kick with a short deep tail");
+    EXPECT_EQ (saved.playRecipe.variants, 1);
+}
