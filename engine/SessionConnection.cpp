@@ -382,7 +382,7 @@ void SessionController::Impl::locateEngine (const juce::File& folder)
             else
             {
                 juce::String message;
-                if (env.setup->checkEngineConfiguration (verified, openedStateFolder, openedLibraryFolder, message))
+                if (env.setup->checkEngineConfiguration (verified, openedStateFolder, openedLibraryFolder, message, true))
                 {
                     engineLocation = verified;
                     connectEngine (&verified);

@@ -64,9 +64,12 @@ public:
     virtual EngineLocation findEngineInstallation (const CancelCheck& cancel) = 0;
     virtual EngineLocation verifyEngineFolder (const juce::File& folder, const CancelCheck& cancel, bool chosenByUser) = 0;
     virtual juce::File engineFolderFromLauncher (const juce::File& launcher) = 0;
-    // Confirms the engine's configuration against the saved connection and saves the location.
+    // Confirms the engine's configuration against the saved connection and saves the location. An
+    // installation found elsewhere while the old one has no settings left is saved only when
+    // `movedInstallationAccepted` (the user located it explicitly).
     virtual bool checkEngineConfiguration (const EngineLocation& location, const juce::File& openedStateFolder,
-                                           const juce::File& openedLibraryFolder, juce::String& message) = 0;
+                                           const juce::File& openedLibraryFolder, juce::String& message,
+                                           bool movedInstallationAccepted) = 0;
     virtual LaunchResult launchEngine (const EngineLocation& location, const juce::String& clientId,
                                        const CancelCheck& cancel) = 0;
     virtual bool readEngineDiscovery (const juce::File& discoveryFile, EngineDiscovery& discovery, juce::String& message) = 0;

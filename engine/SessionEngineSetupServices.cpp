@@ -1,6 +1,7 @@
 #include "engine/SessionEngineSetupServices.h"
 
 #include "engine/DiscoveryRecord.h"
+#include "engine/EngineLocationSave.h"
 #include "engine/EngineLocator.h"
 #include "engine/EngineStart.h"
 #include "engine/RuntimeConnection.h"
@@ -55,17 +56,12 @@ public:
         return marrowick::engineFolderFromLauncher (launcher);
     }
 
-    // Saving a newly confirmed location into the runtime connection file belongs to the connection
-    // repair code, which is not in place yet: until then only a location the file already names is
-    // confirmed, and nothing is ever written.
-    bool checkEngineConfiguration (const EngineLocation& location, const juce::File&, const juce::File&,
-                                   juce::String& message) override
+    bool checkEngineConfiguration (const EngineLocation& location, const juce::File& openedStateFolder,
+                                   const juce::File& openedLibraryFolder, juce::String& message,
+                                   bool movedInstallationAccepted) override
     {
-        const auto saved = readSavedConnection (runtimeConnectionFile());
-        if (saved.valid && saved.launcherPath == location.launcher)
-            return true;
-        message = "Could not save ORVEX location. Original connection retained.";
-        return false;
+        return saveEngineLocation (runtimeConnectionFile(), location.verification, openedStateFolder, openedLibraryFolder,
+                                   message, movedInstallationAccepted);
     }
 
     LaunchResult launchEngine (const EngineLocation& location, const juce::String& clientId, const CancelCheck& cancel) override

@@ -60,7 +60,7 @@ void SessionController::Impl::verifyEngineInstallation (const SessionEngineSetup
         if (engineLocation.known() && ! workspaceUnavailable (state.connection))
         {
             juce::String message;
-            if (! env.setup->checkEngineConfiguration (engineLocation, openedStateFolder, openedLibraryFolder, message))
+            if (! env.setup->checkEngineConfiguration (engineLocation, openedStateFolder, openedLibraryFolder, message, false))
             {
                 engineLocation.launcher = juce::File();
                 engineLocation.message = message;

@@ -222,7 +222,7 @@ struct FakeSetup : SessionEngineSetup
         return installed;
     }
     juce::File engineFolderFromLauncher (const juce::File& launcher) override { return launcher.getParentDirectory().getParentDirectory(); }
-    bool checkEngineConfiguration (const EngineLocation&, const juce::File&, const juce::File&, juce::String&) override { return true; }
+    bool checkEngineConfiguration (const EngineLocation&, const juce::File&, const juce::File&, juce::String&, bool) override { return true; }
     LaunchResult launchEngine (const EngineLocation&, const juce::String&, const CancelCheck&) override
     {
         ++launches;
