@@ -3,7 +3,7 @@
 #include "platform/DurableFiles.h"
 #include "standin/JobRequest.h"
 #include "standin/ProcessSeam.h"
-#include "standin/Sha256.h"
+#include "model/Sha256.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,7 +72,7 @@ ArtifactStore::ArtifactStore (juce::File cache, juce::File library, bool remembe
 
 std::string ArtifactStore::add (const std::string& wavBytes, juce::var record, bool kept, bool& alreadyKnown)
 {
-    const auto id = sha256Hex (wavBytes);
+    const auto id = sha256Hex (wavBytes.data(), wavBytes.size());
     std::scoped_lock guard (lock);
     Entry existing;
     alreadyKnown = lookUp (id, existing);

@@ -3,7 +3,7 @@
 #include "standin/JsonText.h"
 #include "standin/LauncherSettings.h"
 #include "standin/RuntimeDigest.h"
-#include "standin/Sha256.h"
+#include "model/Sha256.h"
 
 #include <vector>
 
@@ -52,7 +52,7 @@ std::string manifestText (const std::vector<AssetFile>& files)
     std::string text = "{\n  \"package\": \"orvex-standin\",\n  \"version\": 1,\n  \"files\": [\n";
     for (size_t i = 0; i < files.size(); ++i)
     {
-        text += "    {\"path\": " + jsonQuoted (files[i].path) + ", \"sha256\": \"" + sha256Hex (files[i].bytes)
+        text += "    {\"path\": " + jsonQuoted (files[i].path) + ", \"sha256\": \"" + sha256Hex (files[i].bytes.data(), files[i].bytes.size())
                 + "\", \"size\": " + std::to_string (files[i].bytes.size()) + "}";
         text += i + 1 < files.size() ? ",\n" : "\n";
     }
@@ -198,7 +198,7 @@ bool writeInstallation (const InstallationOptions& options, const InstallationPr
         error = "Could not hash the installation's runtime files.";
         return false;
     }
-    values.manifestSha256 = sha256Hex (manifest);
+    values.manifestSha256 = sha256Hex (manifest.data(), manifest.size());
     values.manifestEntries = (int) assets.size();
     values.runtimeFileCount = digest.fileCount;
     values.runtimeListDigest = digest.listDigest;

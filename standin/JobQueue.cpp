@@ -4,7 +4,7 @@
 #include "standin/AudioEdits.h"
 #include "standin/RandomIds.h"
 #include "standin/RouteTable.h"
-#include "standin/Sha256.h"
+#include "model/Sha256.h"
 #include "standin/Synthesiser.h"
 #include "standin/WavCodec.h"
 
@@ -360,7 +360,7 @@ std::string JobQueue::makeVariant (const Job& job, int variant, std::string& fai
     else
         bytes = encodeFloatWav (audio, engineSampleRate);
 
-    const auto id = sha256Hex (bytes);
+    const auto id = sha256Hex (bytes.data(), bytes.size());
     const auto cls = request.sampleClass.empty() ? guessSampleClass (request.prompt, music) : request.sampleClass;
     juce::Array<juce::var> applied;
     applied.add (object ({ { "op", "fade" }, { "params", object ({ { "ms", 10 } }) } }));

@@ -1,6 +1,7 @@
 #include "standin/RuntimeDigest.h"
 
-#include "standin/Sha256.h"
+#include "model/ContentId.h"
+#include "model/Sha256.h"
 
 #include <map>
 
@@ -48,7 +49,7 @@ RuntimeDigest computeRuntimeDigest (const juce::File& installationFolder)
                 continue;
             if (isCompiledCache (key))
                 return result; // a finished installation never holds caches
-            const auto digest = sha256OfFile (file);
+            const auto digest = sha256OfFile (file).toStdString();
             if (digest.empty())
                 return result;
             lines[key] = key + "\t" + std::to_string (file.getSize()) + "\t" + digest + "\n";
@@ -58,7 +59,7 @@ RuntimeDigest computeRuntimeDigest (const juce::File& installationFolder)
     for (const auto& [key, line] : lines)
         joined += line;
     result.fileCount = (int) lines.size();
-    result.listDigest = sha256Hex (joined);
+    result.listDigest = sha256Hex (joined.data(), joined.size());
     result.ok = ! result.listDigest.empty();
     return result;
 }
