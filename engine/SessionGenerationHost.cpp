@@ -2,7 +2,7 @@
 
 #include "engine/EngineFailure.h"
 #include "engine/SessionImpl.h"
-#include "model/JsonText.h"
+#include "engine/SessionReplies.h"
 
 namespace marrowick
 {
@@ -37,12 +37,10 @@ ArtifactReply SessionGenerationHost::getArtifactRecord (const juce::String& arti
     const auto reply = session.http.sendGet ("/v1/artifacts/" + artifactId, 3000);
     ArtifactReply result;
     result.status = reply.status;
-    if (reply.status >= 200 && reply.status < 300)
+    if (session_replies::is2xx (reply.status))
     {
         // A reply that is not JSON leaves the record void, which no artifact check accepts.
-        juce::String error;
-        if (! parseJsonText (reply.body, result.record, error))
-            result.record = juce::var();
+        result.record = session_replies::parseReply (reply.body);
     }
     else
         result.failureMessage = engineFailureMessage (reply);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/JsonText.h"
+#include "engine/StrictJson.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,8 +11,8 @@ namespace marrowick::session_replies
 inline juce::var parseReply (const juce::String& body)
 {
     juce::var value;
-    juce::String error;
-    return parseJsonText (body, value, error) ? value : juce::var();
+    parseStrictJson (body, value);
+    return value;
 }
 
 inline bool is2xx (int status) { return status >= 200 && status < 300; }
