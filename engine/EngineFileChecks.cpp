@@ -236,9 +236,4 @@ juce::String fileSha256 (const juce::File& file, const ShouldCancel& cancel)
         return {};
     return juce::String::toHexString (digest, 32, 0);
 }
-
-bool isLowerHexDigest (const juce::String& text)
-{
-    return text.length() == 64 && text.containsOnly ("0123456789abcdef");
-}
 } // namespace marrowick

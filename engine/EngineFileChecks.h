@@ -45,7 +45,4 @@ juce::String relativePathWithSlashes (const juce::File& file, const juce::File& 
 
 // SHA-256 of a regular file as 64 lower-case hexadecimal digits, or empty (error or cancel).
 juce::String fileSha256 (const juce::File& file, const ShouldCancel& cancel);
-
-// True for a text of exactly 64 lower-case hexadecimal digits.
-bool isLowerHexDigest (const juce::String& text);
 } // namespace marrowick

@@ -6,6 +6,7 @@
 #include "engine/PathInspection.h"
 #include "engine/RuntimeIntegrity.h"
 #include "engine/StrictJson.h"
+#include "model/ContentId.h"
 #include "platform/PathAttributes.h"
 
 #include <set>
@@ -58,7 +59,7 @@ bool verifyModelAssets (const juce::File& installation, const ShouldCancel& canc
         const auto& size = entry["size"];
         if (! path.isString() || ! sha.isString() || ! isJsonInteger (size))
             return false;
-        if (! isSafeRelativePath (path.toString()) || ! isLowerHexDigest (sha.toString()))
+        if (! isSafeRelativePath (path.toString()) || ! isContentId (sha.toString()))
             return false;
         const auto file = assets.getChildFile (path.toString());
         if (! isInsideFolder (file, installation) || inspectPath (file, false).size != (juce::int64) size)

@@ -2,6 +2,7 @@
 
 #include "engine/EngineInstallation.h"
 #include "engine/PathInspection.h"
+#include "model/ContentId.h"
 #include "model/Sha256.h"
 
 #include <atomic>
@@ -94,7 +95,7 @@ juce::String runtimeListDigest (const RuntimeFileList& files, const ShouldCancel
             const auto& file = *table[index].second;
             const auto digest = fileSha256 (file, cancel);
             const auto info = inspectPath (file, false);
-            if (! isLowerHexDigest (digest) || ! info.isRegular)
+            if (! isContentId (digest) || ! info.isRegular)
             {
                 failed = true;
                 return;

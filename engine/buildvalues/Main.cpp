@@ -10,6 +10,7 @@
 #include "engine/EngineInstallation.h"
 #include "engine/RuntimeFileList.h"
 #include "engine/StrictJson.h"
+#include "model/ContentId.h"
 
 #include <iostream>
 #include <map>
@@ -83,7 +84,7 @@ int main (int argc, char** argv)
             value = given->second;
     }
     for (const char* digest : { "manifest-sha256", "runtime-list-digest", "engine-code-digest" })
-        if (! isLowerHexDigest (values[digest]))
+        if (! isContentId (values[digest]))
             return fail (juce::String (digest) + " must be 64 lower-case hexadecimal digits");
     for (const char* count : { "manifest-entries", "runtime-file-count" })
         if (! values[count].containsOnly ("0123456789") || values[count].isEmpty())
