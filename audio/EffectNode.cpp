@@ -52,7 +52,7 @@ void EffectNode::setParams (const std::vector<float>& values)
     const size_t n = std::min (values.size(), (size_t) paramCount);
     for (size_t i = 0; i < n; ++i)
         params[i].store (values[i], std::memory_order_relaxed);
-    markParamsDirty();
+    paramsDirty.store (true, std::memory_order_release);
 }
 
 void EffectNode::process (float* left, float* right, int32_t frames) noexcept

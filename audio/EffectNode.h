@@ -22,8 +22,6 @@ public:
 
     // Message thread: copies up to paramCount values, then raises paramsDirty (release).
     void setParams (const std::vector<float>& values);
-    // Message thread: for writers that fill params directly; raises paramsDirty (release).
-    void markParamsDirty() noexcept { paramsDirty.store (true, std::memory_order_release); }
 
     // Audio thread: one block; frames beyond 256 are not touched.
     void process (float* left, float* right, int32_t frames) noexcept;

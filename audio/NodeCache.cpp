@@ -92,10 +92,7 @@ std::shared_ptr<EffectNode> NodeCache::channelEqNode (const juce::String& key, c
     auto& entry = nodes[k];
     if (entry != nullptr)
     {
-        const size_t n = std::min (values.size(), (size_t) entry->paramCount);
-        for (size_t i = 0; i < n; ++i)
-            entry->params[i].store (values[i], std::memory_order_relaxed);
-        entry->markParamsDirty();
+        entry->setParams (values);
         entry->bypass.store (! eq.on);
     }
     else
