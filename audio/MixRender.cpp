@@ -1,8 +1,9 @@
 #include "audio/MixSnapshot.h"
 
+#include "model/FrameArithmetic.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace marrowick::lab
 {
@@ -11,11 +12,7 @@ namespace
 {
 constexpr int32_t blockFrames = MixSnapshot::blockFrames;
 
-int64_t voiceEnd (const MixClip& v)
-{
-    int64_t end = 0;
-    return __builtin_add_overflow (v.startFrame, v.lengthFrames, &end) ? std::numeric_limits<int64_t>::max() : end;
-}
+int64_t voiceEnd (const MixClip& v) { return saturatingAdd (v.startFrame, v.lengthFrames); }
 
 // Adds one voice to the block buffers that stand for timeline frames blockStart .. blockStart + n - 1.
 void readVoice (const MixClip& v, int64_t blockStart, int32_t n, float* left, float* right) noexcept

@@ -1,6 +1,7 @@
 #include "model/ProjectQueries.h"
 
 #include "model/EffectCatalogue.h"
+#include "model/FrameArithmetic.h"
 #include "model/JsonValues.h"
 
 #include <algorithm>
@@ -166,13 +167,7 @@ float parameterValue (const InsertSlot& slot, const juce::String& parameterId)
     return slot.parameters[(size_t) index];
 }
 
-int64_t clipEndFrame (const Clip& clip)
-{
-    int64_t end = 0;
-    if (__builtin_add_overflow (clip.timelineStartFrame, clip.timelineDurationFrames, &end))
-        return clip.timelineDurationFrames > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return end;
-}
+int64_t clipEndFrame (const Clip& clip) { return saturatingAdd (clip.timelineStartFrame, clip.timelineDurationFrames); }
 
 int64_t projectEndFrame (const Project& project)
 {
