@@ -34,6 +34,13 @@ int closeKeepingErrno (int fd)
     return result;
 }
 
+void unlinkKeepingErrno (const std::string& path)
+{
+    const int saved = errno;
+    ::unlink (path.c_str());
+    errno = saved;
+}
+
 bool flushPath (const std::string& path)
 {
     const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -73,9 +80,7 @@ bool renameNoReplace (const std::string& from, const std::string& to)
         return false;
     if (::unlink (from.c_str()) != 0)
     {
-        const int saved = errno;
-        ::unlink (to.c_str());
-        errno = saved;
+        unlinkKeepingErrno (to);
         return false;
     }
     return true;
@@ -152,11 +157,7 @@ bool copyToNewFile (const juce::File& source, const juce::File& target)
         ok = false;
     closeKeepingErrno (in);
     if (! ok)
-    {
-        const int saved = errno;
-        ::unlink (to.c_str());
-        errno = saved;
-    }
+        unlinkKeepingErrno (to);
     return ok;
 }
 
@@ -207,11 +208,7 @@ bool writeFileFlushed (const juce::File& file, const void* data, size_t size, bo
         if (failedStage != nullptr)
             *failedStage = stage;
         if (fd >= 0 && ! existed)
-        {
-            const int saved = errno;
-            ::unlink (path.c_str());
-            errno = saved;
-        }
+            unlinkKeepingErrno (path);
     }
     return ok;
 }
