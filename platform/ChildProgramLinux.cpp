@@ -1,5 +1,7 @@
 #include "platform/ChildProgram.h"
 
+#include "platform/Processes.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -122,12 +124,8 @@ ChildProgramResult runChildProgram (const ChildProgramRequest& request)
         drain();
     ::close (pipeFds[0]);
     result.finished = exited && ! timedOut;
-    if (! exited)
-        return result;
-    if (WIFEXITED (status))
-        result.exitCode = WEXITSTATUS (status);
-    else if (WIFSIGNALED (status))
-        result.exitCode = 128 + WTERMSIG (status);
+    if (exited)
+        result.exitCode = exitCodeFromWaitStatus (status);
     return result;
 }
 } // namespace marrowick::platform

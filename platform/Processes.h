@@ -32,4 +32,8 @@ juce::String processImagePath (pid_t pid);
 // Waits until the process has ended or the time is up; true when it ended. A child of this process
 // is reaped (its exit code stored in *exitCode when given; a signal gives 128 + signal).
 bool waitForProcessExit (pid_t pid, std::chrono::milliseconds timeout, int* exitCode = nullptr);
+
+// The exit code in a waitpid status: the program's own code, 128 + signal when a signal ended it,
+// else -1.
+int exitCodeFromWaitStatus (int status);
 } // namespace marrowick::platform

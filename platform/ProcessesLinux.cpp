@@ -37,8 +37,9 @@ bool isDecimal (const char* text)
             return false;
     return true;
 }
+} // namespace
 
-int decodeStatus (int status)
+int exitCodeFromWaitStatus (int status)
 {
     if (WIFEXITED (status))
         return WEXITSTATUS (status);
@@ -46,7 +47,6 @@ int decodeStatus (int status)
         return 128 + WTERMSIG (status);
     return -1;
 }
-} // namespace
 
 juce::String processImagePath (pid_t pid)
 {
@@ -121,7 +121,7 @@ bool waitForProcessExit (pid_t pid, std::chrono::milliseconds timeout, int* exit
         if (reaped == pid)
         {
             if (exitCode != nullptr)
-                *exitCode = decodeStatus (status);
+                *exitCode = exitCodeFromWaitStatus (status);
             return true;
         }
         if (reaped < 0)
