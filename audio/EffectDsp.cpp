@@ -2,6 +2,7 @@
 
 #include "audio/ChannelEqDsp.h"
 #include "audio/StereoFilterDsp.h"
+#include "model/EffectCatalogue.h"
 
 namespace marrowick::lab
 {
@@ -10,7 +11,7 @@ namespace marrowick::lab
 // through untouched and stay settled.
 std::unique_ptr<EffectDsp> createEffectDsp (const juce::String& kind)
 {
-    if (kind == "channel-eq")
+    if (kind == channelEqEffectId)
         return createChannelEqDsp();
     if (kind == "stereo-filter")
         return createStereoFilterDsp();
