@@ -46,7 +46,7 @@ int32_t curveIndex (const juce::String& name)
 bool hasTimeBasedEffect (const std::vector<InsertSlot>& inserts)
 {
     for (const auto& s : inserts)
-        if (! s.bypass && (s.kind == "delay" || s.kind == "chorus" || s.kind == "reverb"))
+        if (! s.bypass && isTimeBasedEffect (s.kind))
             return true;
     return false;
 }

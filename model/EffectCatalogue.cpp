@@ -223,6 +223,8 @@ const EffectType* findEffectType (const juce::String& id)
     return nullptr;
 }
 
+bool isTimeBasedEffect (const juce::String& kind) { return kind == "delay" || kind == "chorus" || kind == "reverb"; }
+
 double delayDivisionBeats (int divisionIndex)
 {
     static constexpr std::array<double, 12> beats { 0.125, 1.0 / 6.0, 0.25, 0.375, 1.0 / 3.0, 0.5,

@@ -54,6 +54,9 @@ const std::vector<EffectType>& effectCatalogue();
 // Exact, case-sensitive lookup by id; nullptr when unknown ("channel-eq" is not a catalogue type).
 const EffectType* findEffectType (const juce::String& id);
 
+// True for the effect types whose output rings on after their input stops (delay, chorus, reverb).
+bool isTimeBasedEffect (const juce::String& kind);
+
 // Length in quarter notes of the delay's "division" choice at this index (0 for an index out of range).
 double delayDivisionBeats (int divisionIndex);
 

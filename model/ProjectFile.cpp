@@ -482,7 +482,7 @@ int32_t computeMinimumReaderVersion (const Project& p)
                     return true;
         return false;
     };
-    if (anyInsert ([] (const InsertSlot& s) { return s.kind == "chorus" || s.kind == "delay" || s.kind == "reverb"; }))
+    if (anyInsert ([] (const InsertSlot& s) { return isTimeBasedEffect (s.kind); }))
         return 4;
 
     bool reversedClip = false;
