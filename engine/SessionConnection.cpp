@@ -31,7 +31,6 @@ void SessionController::Impl::releaseLease()
 void SessionController::Impl::dropLease()
 {
     leaseId.clear();
-    sessionToken.clear();
     http.setLeaseCredentials ({}, {}, {});
     nextHeartbeat = 0;
 }
@@ -141,8 +140,7 @@ bool SessionController::Impl::holdLease()
             const auto newLeaseId = stringProperty (parsed, "leaseId");
             const auto newToken = stringProperty (parsed, "sessionToken");
             leaseId = newLeaseId;
-            sessionToken = newToken;
-            http.setLeaseCredentials (leaseId, sessionToken, {});
+            http.setLeaseCredentials (leaseId, newToken, {});
             if (newToken.length() != 64 || stringProperty (parsed, "instanceId") != discovery.instanceId)
             {
                 loseEngine (failureText::leaseProtocol, "LEASE_PROTOCOL");

@@ -99,7 +99,7 @@ public:
     EngineHttpClient http;
     SessionEngineSetup::EngineLocation engineLocation;
     juce::String clientId;
-    juce::String leaseId, sessionToken;
+    juce::String leaseId;
     bool selectFirstResult = true;
     bool dirty = false;
     bool saveFailed = false;
