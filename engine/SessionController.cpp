@@ -501,7 +501,6 @@ void SessionController::Impl::runExitSteps()
     if (dirty && state.sessionRestored && savedConnectionUnchanged())
         saveSession();
 
-    if (state.connected && leaseId.isNotEmpty())
-        http.sendDelete ("/v1/clients/leases/" + leaseId, 1000);
+    releaseLease();
 }
 } // namespace marrowick
