@@ -17,17 +17,10 @@ constexpr juce::int64 maximumProjectBytes = 512LL * 1024 * 1024;
 
 const char* const keptHint = " The file was kept unchanged; earlier versions are in checkpoints/.";
 
-// Parses the file's text and reads it as a project; false with the sentence of the failure.
-bool readProjectFile (const juce::File& file, Project& project, juce::String& error, bool& damaged)
+// Reads bytes already taken from a project file as a project; damaged when they are not JSON.
+bool readProjectBytes (const juce::MemoryBlock& bytes, Project& project, juce::String& error, bool& damaged)
 {
     damaged = false;
-    juce::MemoryBlock bytes;
-    if (! platform::readWholeFile (file, bytes, maximumProjectBytes))
-    {
-        damaged = true;
-        error = "The project file is damaged (it could not be read).";
-        return false;
-    }
     juce::var document;
     juce::String parseError;
     if (! parseJsonText (bytes.toString(), document, parseError))
@@ -37,6 +30,19 @@ bool readProjectFile (const juce::File& file, Project& project, juce::String& er
         return false;
     }
     return readProject (document, project, error);
+}
+
+// Parses the file's text and reads it as a project; false with the sentence of the failure.
+bool readProjectFile (const juce::File& file, Project& project, juce::String& error, bool& damaged)
+{
+    juce::MemoryBlock bytes;
+    if (! platform::readWholeFile (file, bytes, maximumProjectBytes))
+    {
+        damaged = true;
+        error = "The project file is damaged (it could not be read).";
+        return false;
+    }
+    return readProjectBytes (bytes, project, error, damaged);
 }
 
 void deleteQuietly (const juce::File& file)
@@ -157,7 +163,7 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
         else if (back.getSize() != text.size() || std::memcmp (back.getData(), text.data(), text.size()) != 0)
             sentence = "the file on disk differs from what was written";
         else
-            verified = readProjectFile (temporary, reread, sentence, damaged); // on false the reader's sentence
+            verified = readProjectBytes (back, reread, sentence, damaged); // on false the reader's sentence
         if (! verified)
         {
             deleteQuietly (temporary);
