@@ -1,9 +1,9 @@
 #include "standin/ArtifactStore.h"
 
-#include "platform/DurableFiles.h"
-#include "standin/JobRequest.h"
-#include "standin/ProcessSeam.h"
+#include "model/ContentId.h"
 #include "model/Sha256.h"
+#include "platform/DurableFiles.h"
+#include "standin/ProcessSeam.h"
 
 #include <algorithm>
 #include <chrono>
@@ -100,7 +100,7 @@ std::string ArtifactStore::add (const std::string& wavBytes, juce::var record, b
 
 bool ArtifactStore::lookUp (const std::string& id, Entry& entry) const
 {
-    if (! isContentId (id))
+    if (! isContentId (juce::String (id)))
         return false;
     if (const auto found = entries.find (id); found != entries.end())
     {

@@ -1,5 +1,7 @@
 #include "standin/JobRequest.h"
 
+#include "model/ContentId.h"
+
 #include <cmath>
 
 namespace marrowick::standin
@@ -43,7 +45,7 @@ bool parseAudioInput (const juce::var& input, JobRequest& r, std::string& error)
     const bool hasPath = input.hasProperty ("path") && ! input["path"].isVoid();
     if (hasArtifact == hasPath)
         return fail (error, "audioInput needs exactly one of artifactId and path");
-    if (hasArtifact && ! isContentId (artifactId))
+    if (hasArtifact && ! isContentId (juce::String (artifactId)))
         return fail (error, "audioInput.artifactId is not a content id");
     if (hasPath && ! juce::File::isAbsolutePath (path))
         return fail (error, "audioInput.path must be absolute");
@@ -69,11 +71,6 @@ bool parseAudioInput (const juce::var& input, JobRequest& r, std::string& error)
     return true;
 }
 } // namespace
-
-bool isContentId (const std::string& text)
-{
-    return isLowerHex (text, 64);
-}
 
 bool isClientId (const std::string& text)
 {

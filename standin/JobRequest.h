@@ -46,7 +46,6 @@ struct JobRequest
     std::string operation() const;
 };
 
-bool isContentId (const std::string& text);
 // A client's id: 32 lower-case hex digits (a v4 UUID without dashes).
 bool isClientId (const std::string& text);
 bool isSampleClass (const std::string& text);
