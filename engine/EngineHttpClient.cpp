@@ -5,7 +5,10 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <thread>
 
 namespace marrowick
 {
@@ -169,8 +172,23 @@ EngineReply EngineHttpClient::sendRequest (const juce::String& method, const juc
     bool refused = false;
     {
         // The whole body must arrive within the call's time-out: a reply that trickles in is refused
-        // like one that stalls.
+        // like one that stalls. The transport's read only returns once its buffer is full or the reply
+        // has ended, so a watchdog ends the stream at the deadline rather than a check between reads.
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + juce::jmax (timeoutMs, 1);
+        std::mutex watchLock;
+        std::condition_variable watchWake;
+        bool readDone = false;
+        bool watchdogFired = false;
+        std::thread watchdog ([&, until = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (timeoutMs, 1))]
+        {
+            std::unique_lock<std::mutex> l (watchLock);
+            if (watchWake.wait_until (l, until, [&] { return readDone; }))
+                return;
+            watchdogFired = true;
+            std::lock_guard<std::mutex> g (streamLock);
+            if (inFlight == stream.get())
+                inFlight->cancel();
+        });
         bool late = false;
         constexpr int limit = maxReplyBytes + 1;
         char buffer[16384];
@@ -187,6 +205,13 @@ EngineReply EngineHttpClient::sendRequest (const juce::String& method, const juc
                 break;
             }
         }
+        {
+            std::lock_guard<std::mutex> l (watchLock);
+            readDone = true;
+        }
+        watchWake.notify_one();
+        watchdog.join();
+        late = late || watchdogFired;
         const auto declared = stream->getTotalLength();
         refused = late || data.getSize() > (size_t) maxReplyBytes || stream->isError() || cancelled
                   || (declared >= 0 && (juce::int64) data.getSize() < declared);
