@@ -1,5 +1,6 @@
 #include "model/ProjectFile.h"
 
+#include "model/ContentId.h"
 #include "model/EffectCatalogue.h"
 #include "model/JsonValues.h"
 #include "model/ProjectQueries.h"
@@ -62,8 +63,6 @@ bool finiteNumberIn (const juce::var& v, double low, double high)
 }
 
 bool nonNegativeInteger (const juce::var& v) { return isJsonInteger (v) && (juce::int64) v >= 0; }
-
-bool isLowerHexDigest (const juce::String& text) { return text.length() == 64 && text.containsOnly ("0123456789abcdef"); }
 
 bool masterAtDefaults (const Project& p)
 {
@@ -171,7 +170,7 @@ bool readAsset (const juce::var& v, Asset& a, juce::String& error)
     a.path = jsonText (jsonMember (v, "path"));
     const auto rate = jsonInteger (jsonMember (v, "sampleRate"), 0);
     const auto channels = jsonInteger (jsonMember (v, "channels"), 0);
-    if (! isLowerHexDigest (a.sha256) || a.path != "assets/" + a.sha256 + ".wav" || jsonText (jsonMember (v, "format")) != "wav")
+    if (! isContentId (a.sha256) || a.path != "assets/" + a.sha256 + ".wav" || jsonText (jsonMember (v, "format")) != "wav")
     {
         error = "Asset entry is invalid.";
         return false;

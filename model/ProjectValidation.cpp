@@ -1,5 +1,6 @@
 #include "model/ProjectValidation.h"
 
+#include "model/ContentId.h"
 #include "model/EffectCatalogue.h"
 #include "model/ProjectQueries.h"
 
@@ -14,11 +15,6 @@ namespace
 // Ranges include their bounds; a NaN is in no range.
 bool inRange (double v, double low, double high) { return v >= low && v <= high; }
 
-bool isLowerHexDigest (const juce::String& text)
-{
-    return text.length() == 64 && text.containsOnly ("0123456789abcdef");
-}
-
 bool eqInRange (const ChannelEq& eq)
 {
     for (const auto& band : eq.bands)
@@ -32,7 +28,7 @@ bool pitchTimeInRange (const PitchTimeSettings& s)
     const double total = std::abs (s.pitchCents / 100.0 + s.pitchSemitones);
     return std::isfinite (total) && total <= 24.0 && std::abs (s.pitchCents) <= 100.0
            && inRange (s.timeRatio, 0.5, 2.0) && s.targetFrames >= -1 && s.targetFrames != 0
-           && (s.processedSha256.isEmpty() || isLowerHexDigest (s.processedSha256)) && s.processedFrames >= 0;
+           && (s.processedSha256.isEmpty() || isContentId (s.processedSha256)) && s.processedFrames >= 0;
 }
 
 // The first asset of each content id, so that every clip finds its asset without a walk over all
