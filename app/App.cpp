@@ -1,12 +1,14 @@
 #include "app/App.h"
 
+#include "ProductVersion.h"
+
 namespace marrowick
 {
 App::App() = default;
 App::~App() = default;
 
-const juce::String App::getApplicationName() { return "QUORVANE"; }
-const juce::String App::getApplicationVersion() { return "1.0.5"; }
+const juce::String App::getApplicationName() { return productName; }
+const juce::String App::getApplicationVersion() { return productVersion; }
 
 void App::initialise (const juce::String&)
 {
@@ -23,7 +25,7 @@ void App::shutdown()
 void App::systemRequestedQuit() { quit(); }
 
 App::Window::Window()
-    : juce::DocumentWindow ("QUORVANE 1.0.5", juce::Colour (0xff15171a), juce::DocumentWindow::allButtons, true)
+    : juce::DocumentWindow (juce::String (productName) + " " + productVersion, juce::Colour (0xff15171a), juce::DocumentWindow::allButtons, true)
 {
     setUsingNativeTitleBar (true);
     setResizable (true, true);

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and starts the application. When no ORVEX engine is
-# configured, the application is pointed at the project's stand-in engine, prepared in a per-user folder.
+# Installs what is missing, builds the application and the stand-in engine (not the tests or
+# benchmarks) and starts the application. When no ORVEX engine is configured, the application is
+# pointed at the project's stand-in engine, prepared in a per-user folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/build.sh"
+"$here/scripts/build.sh" Quorvane make-installation standin-installation
 build=${QV_BUILD_DIR:-$here/build}
 launcher=$("$here/scripts/standin-engine.sh" "$build")
 if [ -n "$launcher" ]; then
-  echo "No ORVEX engine configured: using the stand-in engine, which synthesises sounds ($launcher)." >&2
+  echo "No ORVEX engine configured: prepared the stand-in engine, which synthesises sounds ($launcher)." >&2
   export MW_LAUNCHER_PATH=$launcher
 fi
 exec "$build/app/Quorvane" "$@"
