@@ -6,15 +6,30 @@
 
 namespace marrowick
 {
-juce::var readDiscoveryObject (const juce::File& file)
+namespace
+{
+// A plain file of an allowed size whose path has no link anywhere on it: a link there could
+// hand the session another record than the one the engine published.
+bool isPlainDiscoveryFile (const juce::File& file)
 {
     const auto info = inspectPath (file, false);
-    if (! info.exists || info.isLink || ! info.isRegular)
-        return {};
+    return info.isRegular && info.size >= 1 && info.size <= orvex::maxDiscoveryBytes && hasNoLinkOnTheWayUp (file);
+}
+
+// The record's JSON object, or null when its bytes are not strict JSON text.
+const juce::DynamicObject* readObject (const juce::File& file, juce::var& parsed)
+{
     juce::String text;
+    if (! readSmallTextFile (file, 1, orvex::maxDiscoveryBytes, text) || ! parseStrictJson (text, parsed))
+        return nullptr;
+    return parsed.getDynamicObject();
+}
+} // namespace
+
+juce::var readDiscoveryObject (const juce::File& file)
+{
     juce::var parsed;
-    if (! readSmallTextFile (file, 1, orvex::maxDiscoveryBytes, text) || ! parseStrictJson (text, parsed)
-        || parsed.getDynamicObject() == nullptr)
+    if (! isPlainDiscoveryFile (file) || readObject (file, parsed) == nullptr)
         return {};
     return parsed;
 }
@@ -22,15 +37,15 @@ juce::var readDiscoveryObject (const juce::File& file)
 bool readDiscoveryRecord (const juce::File& file, DiscoveryRecord& record, juce::String& message)
 {
     namespace msg = discovery_messages;
-    const auto info = inspectPath (file, false);
-    juce::String text;
-    if (! info.exists || info.isLink || ! info.isRegular || ! readSmallTextFile (file, 1, orvex::maxDiscoveryBytes, text))
+    if (! isPlainDiscoveryFile (file))
     {
         message = msg::fileInvalid;
         return false;
     }
+    // From here on the file is there with a sound size: bytes that are not UTF-8 text (or hold a
+    // NUL) do not parse, like any other malformed record.
     juce::var parsed;
-    const auto* object = parseStrictJson (text, parsed) ? parsed.getDynamicObject() : nullptr;
+    const auto* object = readObject (file, parsed);
     if (object == nullptr)
     {
         message = msg::rejected;

@@ -18,10 +18,12 @@ inline constexpr const char* fileInvalid = "Discovery file missing or invalid.";
 inline constexpr const char* rejected = "Discovery record rejected.";
 } // namespace discovery_messages
 
-// Reads a discovery record; the record is changed only on success.
+// Reads a discovery record; the record is changed only on success. "Discovery file missing or
+// invalid." for a file that is missing, not a plain file, of a wrong size or reached through a link;
+// "Discovery record rejected." for one whose content is not text, does not parse or fails a member check.
 bool readDiscoveryRecord (const juce::File& file, DiscoveryRecord& record, juce::String& message);
 
-// Reads the discovery file whole as a JSON object (1 to 16384 bytes, a regular file and not a link);
+// Reads the discovery file whole as a JSON object (1 to 16384 bytes, a regular file with no link on its path);
 // void otherwise.
 juce::var readDiscoveryObject (const juce::File& file);
 } // namespace marrowick

@@ -1,5 +1,6 @@
 #include "engine/EngineConfig.h"
 
+#include "engine/ClientFolders.h"
 #include "engine/EngineFileChecks.h"
 #include "engine/EngineInstallation.h"
 #include "engine/StrictJson.h"
@@ -142,7 +143,8 @@ bool readEngineConfig (const juce::File& engineFolder, juce::String& relocatedCo
     const auto pemmick = absolutePath (configValue (table, "engine.pemmick_python"));
     const auto hfHome = absolutePath (configValue (table, "engine.hf_home"));
 
-    if (library == juce::File() || ! library.isDirectory() || ! library.hasReadAccess())
+    // The shared Library must be reached without a link, like every folder engine setup trusts.
+    if (library == juce::File() || ! isUnredirected (library, true) || ! library.hasReadAccess())
         return false;
     if (assetRoot == juce::File() || assetRoot.getFileName() != orvex::assetsFolder)
         return false;

@@ -24,9 +24,11 @@ bool readAbsolutePath (const juce::DynamicObject& object, const char* name, juce
 }
 
 // The folder flags: a readable directory with the recorded identity, and whether it can be written.
+// A folder reached through a link is never available, whether or not an identity was recorded: the
+// link could be changed to lead to another folder at any time.
 void checkFolder (const juce::File& folder, const juce::String& identity, bool& available, bool& writable)
 {
-    available = inspectPath (folder, true).isDirectory && folder.hasReadAccess()
+    available = isUnredirected (folder, true) && folder.hasReadAccess()
                 && (identity.isEmpty() || folderIdentity (folder) == identity);
     writable = available && folder.hasWriteAccess();
 }
@@ -55,7 +57,7 @@ SavedConnection readSavedConnection (const juce::File& file)
     namespace msg = runtime_connection_messages;
     SavedConnection c;
 
-    // The file itself must not be a link: a redirected connection could point anywhere.
+    // Neither the file nor a folder above it may be a link: a redirected connection could point anywhere.
     const auto info = inspectPath (file, false);
     c.fileExists = info.exists;
     if (! c.fileExists)
@@ -65,7 +67,7 @@ SavedConnection readSavedConnection (const juce::File& file)
     }
     juce::String text;
     juce::var parsed;
-    if (info.isLink || ! info.isRegular || ! readSmallTextFile (file, 1, maxRuntimeConnectionBytes, text)
+    if (! info.isRegular || ! hasNoLinkOnTheWayUp (file) || ! readSmallTextFile (file, 1, maxRuntimeConnectionBytes, text)
         || ! parseStrictJson (text, parsed))
     {
         c.message = msg::invalid;

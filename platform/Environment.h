@@ -4,7 +4,9 @@
 
 namespace marrowick::platform
 {
-// Fills the Windows folder variables the program reads when they are unset: LOCALAPPDATA from
+// Takes the absolute folder variables the program reads (HOME, XDG_DATA_HOME, XDG_CONFIG_HOME,
+// XDG_RUNTIME_DIR, LOCALAPPDATA, USERPROFILE) to their real paths, links resolved in the part that
+// exists, and fills the Windows folder variables when they are unset: LOCALAPPDATA from
 // XDG_DATA_HOME, else ~/.local/share; USERPROFILE from HOME. Call once at start, before any thread.
 void applyEnvironmentDefaults();
 

@@ -269,17 +269,30 @@ TEST_F (EngineLocationSave, MatchingSharedIdentityAndLocatedMoveAreSaved)
 
 TEST_F (EngineLocationSave, LinkedRuntimeFileIsRefused)
 {
-    // A link in place of the file is already refused by the reader of the saved connection.
-    const auto target = temp / "real-runtime.json";
-    ASSERT_TRUE (runtimeFile.moveFileTo (target));
-    ASSERT_TRUE (target.createSymbolicLink (runtimeFile, true));
-    const auto before = readText (target);
-    juce::String message;
-    EXPECT_FALSE (save (message, true));
-    EXPECT_EQ (message, msg::savedChanged);
-    EXPECT_EQ (readText (target), before);
-    EXPECT_TRUE (runtimeFile.isSymbolicLink());
-    expectNoTemporaryFile();
+    // A link in place of the file, or of the folder holding it, is already refused by the reader of
+    // the saved connection: nothing is written through it.
+    const auto realFolder = temp / "real-exe";
+    const auto realFile = realFolder.getChildFile (runtimeFile.getFileName());
+    ASSERT_TRUE (realFolder.createDirectory());
+    ASSERT_TRUE (runtimeFile.moveFileTo (realFile));
+    const auto before = readText (realFile);
+    for (const auto& linked : { runtimeFile, runtimeFolder })
+    {
+        SCOPED_TRACE (linked.getFileName().toStdString());
+        if (linked == runtimeFolder)
+        {
+            ASSERT_TRUE (runtimeFolder.deleteRecursively());
+        }
+        ASSERT_TRUE ((linked == runtimeFile ? realFile : realFolder).createSymbolicLink (linked, true));
+        juce::String message;
+        EXPECT_FALSE (save (message, true));
+        EXPECT_EQ (message, msg::savedChanged);
+        EXPECT_EQ (readText (realFile), before);
+        EXPECT_TRUE (linked.isSymbolicLink());
+        expectNoTemporaryFile();
+        EXPECT_EQ (realFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+        ASSERT_TRUE (linked.deleteFile());
+    }
 }
 
 TEST_F (EngineLocationSave, ReadOnlyRuntimeFileIsRefused)

@@ -524,3 +524,42 @@ TEST (DiscoveryRecordReader, AcceptsOnlySoundRecordsAndNeverEchoesTheToken)
     EXPECT_EQ (message, discovery_messages::fileInvalid);
     EXPECT_FALSE (readDiscoveryRecord (temp / "missing.json", out, message));
 }
+
+TEST (DiscoveryRecordReader, BytesThatAreNotTextAtAValidSizeAreRejected)
+{
+    // A file that is there with a sound size but does not parse is a rejected record; only a
+    // missing or wrongly sized file is an invalid discovery file.
+    qvtest::TempDir temp;
+    const auto file = temp / "discovery.json";
+    const std::string sound = "{\"schemaVersion\": 1, \"port\": 8080, \"token\": \"abc\", \"instanceId\": \"run-1\"}";
+    const auto withTokenBytes = [&] (const std::string& bytes) {
+        auto text = sound;
+        return text.replace (text.find ("abc"), 3, bytes);
+    };
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "NUL inside the token", withTokenBytes (std::string ("a\0c", 3)), discovery_messages::rejected },
+        { "NUL after the object", sound + std::string (1, '\0'), discovery_messages::rejected },
+        { "byte 0xFF", withTokenBytes ("a\xff" "c"), discovery_messages::rejected },
+        { "lone continuation byte", withTokenBytes ("a\x80" "c"), discovery_messages::rejected },
+        { "cut multi-byte sequence", withTokenBytes ("a\xc3"), discovery_messages::rejected },
+        { "only NUL bytes", std::string (64, '\0'), discovery_messages::rejected },
+        { "binary of the largest size", std::string (16384, '\xfe'), discovery_messages::rejected },
+        { "binary one byte too large", std::string (16385, '\xfe'), discovery_messages::fileInvalid },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size())) << c.name;
+        DiscoveryRecord out;
+        out.token = "unchanged";
+        juce::String message;
+        EXPECT_FALSE (readDiscoveryRecord (file, out, message)) << c.name;
+        EXPECT_EQ (message, juce::String (c.message)) << c.name;
+        EXPECT_EQ (out.token, "unchanged") << c.name;
+    }
+}

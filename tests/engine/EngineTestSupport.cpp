@@ -23,6 +23,14 @@ StandinInstallation::StandinInstallation (const juce::String& folderName)
         throw std::runtime_error ("make-installation failed");
 }
 
+ConnectionWorkspace::ConnectionWorkspace()
+{
+    state.createDirectory();
+    library.createDirectory();
+    launcher.create();
+    file.getParentDirectory().createDirectory();
+}
+
 juce::DynamicObject::Ptr runtimeConnectionObject (const juce::File& launcher, const juce::File& state,
                                                   const juce::File& library)
 {

@@ -46,6 +46,19 @@ private:
     juce::File library;
 };
 
+// A state folder, a Library folder and a launcher file, made in a temporary folder, and the place of
+// a runtime connection file beside an executable there (its folder made, the file not written).
+struct ConnectionWorkspace
+{
+    TempDir temp;
+    juce::File state = temp / "state";
+    juce::File library = temp / "library";
+    juce::File launcher = temp / "E/launcher/launcher.exe";
+    juce::File file = temp / "exe/marrowick-runtime.json";
+
+    ConnectionWorkspace();
+};
+
 // The members of a runtime connection file naming the launcher, state and Library folders.
 juce::DynamicObject::Ptr runtimeConnectionObject (const juce::File& launcher, const juce::File& state,
                                                   const juce::File& library);

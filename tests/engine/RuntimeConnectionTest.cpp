@@ -13,22 +13,8 @@ namespace msg = marrowick::runtime_connection_messages;
 
 namespace
 {
-struct Workspace
+struct Workspace : qvtest::ConnectionWorkspace
 {
-    qvtest::TempDir temp;
-    juce::File state = temp / "state";
-    juce::File library = temp / "library";
-    juce::File launcher = temp / "E/launcher/launcher.exe";
-    juce::File file = temp / "exe/marrowick-runtime.json";
-
-    Workspace()
-    {
-        state.createDirectory();
-        library.createDirectory();
-        launcher.create();
-        file.getParentDirectory().createDirectory();
-    }
-
     juce::DynamicObject::Ptr object() const
     {
         return qvtest::runtimeConnectionObject (launcher, state, library);

@@ -87,6 +87,36 @@ TEST (EnvironmentTest, DefaultsFillOnlyWhatIsUnset)
     EXPECT_EQ (environmentValue ("USERPROFILE"), "/profile");
 }
 
+TEST (EnvironmentTest, FolderVariablesNameTheirRealFolders)
+{
+    qvtest::TempDir temp;
+    const auto real = temp.file().getChildFile ("real");
+    ASSERT_TRUE (real.getChildFile ("config").createDirectory());
+    ASSERT_TRUE (real.createSymbolicLink (temp / "link", true));
+    const auto linked = [&] (const char* below) { return (temp / "link").getChildFile (below).getFullPathName().toStdString(); };
+    const auto resolved = [&] (const char* below) { return real.getChildFile (below).getFullPathName(); };
+    struct Case
+    {
+        const char* name;
+        std::string value;
+        juce::String expected;
+    };
+    const Case cases[] = {
+        { "XDG_CONFIG_HOME", linked ("config"), resolved ("config") },
+        { "XDG_RUNTIME_DIR", linked ("run/user"), resolved ("run/user") }, // not there yet: the existing part is resolved
+        { "LOCALAPPDATA", linked ("local"), resolved ("local") },
+        { "USERPROFILE", linked (""), resolved ("") },
+        { "XDG_DATA_HOME", "relative/data", "relative/data" }, // not a folder the program uses: left alone
+    };
+    ScopedVariable local ("LOCALAPPDATA", nullptr), profile ("USERPROFILE", nullptr); // filled by every call
+    for (const auto& c : cases)
+    {
+        ScopedVariable variable (c.name, c.value.c_str());
+        applyEnvironmentDefaults();
+        EXPECT_EQ (environmentValue (c.name), c.expected) << c.name;
+    }
+}
+
 TEST (RunFoldersTest, RunFoldersAreNewAndPrivate)
 {
     qvtest::TempDir temp;
