@@ -3,6 +3,7 @@
 #include "engine/ClientFolders.h"
 #include "engine/PathInspection.h"
 #include "engine/StrictJson.h"
+#include "platform/PathAttributes.h"
 #include "platform/PathRules.h"
 
 #include <mutex>
@@ -48,7 +49,13 @@ juce::File runtimeConnectionFile()
         folder = executableFolderOverride;
     }
     if (folder == juce::File())
-        folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    {
+        // The program may be started through a linked folder; its own folder is the one the link
+        // leads to, so the link checks on the connection file do not refuse it.
+        const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        const auto resolved = platform::finalPath (executable);
+        folder = (resolved != juce::File() ? resolved : executable).getParentDirectory();
+    }
     return folder.getChildFile ("marrowick-runtime.json");
 }
 

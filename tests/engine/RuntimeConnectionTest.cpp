@@ -2,10 +2,13 @@
 #include "engine/RuntimeConnection.h"
 
 #include "EngineTestSupport.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 using namespace marrowick;
@@ -217,4 +220,27 @@ TEST (RuntimeConnection, FileLiesBesideTheExecutableOrTheOverride)
     setExecutableFolderOverride (juce::File ("/srv/app"));
     EXPECT_EQ (runtimeConnectionFile(), juce::File ("/srv/app/marrowick-runtime.json"));
     setExecutableFolderOverride ({});
+}
+
+// Run by the test below in a child started through a linked folder: prints where the connection
+// file is looked for.
+TEST (RuntimeConnection, PrintsItsFileForALinkedStart)
+{
+    if (std::getenv ("QV_PRINT_RUNTIME_FILE") == nullptr)
+        GTEST_SKIP() << "only run as the child of FileOfAProgramStartedThroughALinkedFolderIsTheRealOne";
+    std::printf ("runtime-file=%s\n", runtimeConnectionFile().getFullPathName().toRawUTF8());
+}
+
+TEST (RuntimeConnection, FileOfAProgramStartedThroughALinkedFolderIsTheRealOne)
+{
+    const qvtest::TempDir temp;
+    const auto executable = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    const auto linked = temp / "linked";
+    ASSERT_EQ (::symlink (executable.getParentDirectory().getFullPathName().toRawUTF8(), linked.getFullPathName().toRawUTF8()), 0);
+
+    const auto viaLink = linked.getChildFile (executable.getFileName()).getFullPathName().toStdString();
+    const auto output = qvtest::runAndCapture ({ "/usr/bin/env", "QV_PRINT_RUNTIME_FILE=1", viaLink,
+                                                 "--gtest_filter=RuntimeConnection.PrintsItsFileForALinkedStart" });
+    const auto real = executable.getSiblingFile ("marrowick-runtime.json").getFullPathName().toStdString();
+    EXPECT_NE (output.find ("runtime-file=" + real + "\n"), std::string::npos) << output;
 }
