@@ -369,6 +369,10 @@ TEST (MixClock, ConcurrentSeeksNeverRepeatABlock)
             const bool whole = start + blockFrames <= length && std::equal (out.begin(), out.end(), at);
             starts.push_back (whole ? start : -1);
             ++callbacks;
+            // Left alone long enough, the playhead runs on towards the end of the mix, where a
+            // block would be cut short: the run ends before.
+            if (whole && start + 2 * blockFrames > length)
+                break;
         }
         finished.store (true);
     });
