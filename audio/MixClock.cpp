@@ -45,9 +45,7 @@ void MixClock::retire (Holder* holder) noexcept
 
 void MixClock::seekTo (int64_t frame)
 {
-    const int64_t p = std::max<int64_t> (0, frame);
-    pendingSeek.store (p);
-    positionFrames.store (p);
+    positionFrames.store (std::max<int64_t> (0, frame));
 }
 
 void MixClock::play()
@@ -142,15 +140,17 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
         }
     }
 
-    if (const auto seekTarget = pendingSeek.exchange (-1); seekTarget >= 0)
-        positionFrames.store (seekTarget);
-
     auto* buffer = info.buffer;
     const int numSamples = info.numSamples;
     if (playing.load() && current != nullptr && buffer->getNumChannels() >= 1 && numSamples > 0)
     {
         const auto& snapshot = *current->snapshot;
-        int64_t pos = positionFrames.load();
+        // One read gives where to play from, seek or not; a seek landing after it is kept by the
+        // compare-exchange below and played from the next callback, never twice.
+        const int64_t from = positionFrames.load();
+        if (playheadProbe != nullptr)
+            playheadProbe (playheadProbeContext);
+        int64_t pos = from;
         if (resetRequested.exchange (false) && snapshot.graph)
             snapshot.reset();
 
@@ -193,7 +193,10 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
         for (int ch = 2; ch < buffer->getNumChannels(); ++ch)
             buffer->clear (ch, info.startSample, numSamples);
 
-        positionFrames.store (pos);
+        // A seek to the very frame this callback started from has been played by it, so the
+        // exchange succeeding then is right too.
+        int64_t expected = from;
+        positionFrames.compare_exchange_strong (expected, pos);
         retire (replaced);
         if (! looping && pos >= snapshot.lengthFrames)
             playing.store (false);

@@ -38,6 +38,15 @@ public:
     bool loopOn() const;
     float takeMeter (int index) { return takePeak (meters[(size_t) index]); }
 
+    // Tests only: called on the audio thread as soon as a playing callback has read the playhead it
+    // plays from, the moment a seek from the message thread can land in. Set while no callback runs.
+    using PlayheadProbe = void (*) (void* context);
+    void setPlayheadProbe (PlayheadProbe probe, void* context) noexcept
+    {
+        playheadProbe = probe;
+        playheadProbeContext = context;
+    }
+
     // Audio thread.
     void prepareToPlay (int, double) override {}
     void releaseResources() override {}
@@ -68,8 +77,9 @@ private:
     LoopRange lastLoop;         // audio thread only: the last range read whole
     std::array<Holder*, retiredCapacity + 1> retired {};
     juce::AbstractFifo retiredFifo { retiredCapacity + 1 };  // holds one fewer than its size
+    // The playhead: the message thread's seeks store it, and a callback moves it on only when no
+    // seek came in while the callback played.
     std::atomic<int64_t> positionFrames { 0 };
-    std::atomic<int64_t> pendingSeek { -1 };
     std::atomic<int64_t> snapshotLength { 0 };
     std::atomic<bool> playing { false };
     std::atomic<int32_t> snapshotRate { 44100 };
@@ -78,6 +88,8 @@ private:
     std::atomic<int64_t> loopEnd { 0 };
     std::atomic<bool> loopEnabled { false };
     std::atomic<bool> resetRequested { false };
+    PlayheadProbe playheadProbe = nullptr;
+    void* playheadProbeContext = nullptr;
     MixMeters meters {};
     std::array<float, crossfadeFrames> scratchLeft {};
     std::array<float, crossfadeFrames> scratchRight {};

@@ -1,6 +1,7 @@
 // bench-deps: qv_model
 // Writing, reading and validating a large LAB project (200 tracks of 40 clips, inserts on every
-// track), so the cost of project.json and of the check behind every edit can be watched as projects grow.
+// track), so the cost of project.json and of the check behind every edit can be watched as projects grow;
+// and validating one track of 40,000 crossfaded clips, where the overlap check dominates.
 #include "model/EffectCatalogue.h"
 #include "model/JsonText.h"
 #include "model/ProjectFile.h"
@@ -131,6 +132,48 @@ void BM_ValidateProject (benchmark::State& state)
     state.counters["assets"] = (double) p.assets.size();
 }
 
+// One sound under 40,000 clips on one track, each crossfading with the next over 480 frames.
+const Project& longTrackProject()
+{
+    static const Project p = []
+    {
+        auto project = largeProject (1);
+        auto& track = project.tracks[0];
+        track.clips.clear();
+        for (int c = 0; c < 40000; ++c)
+        {
+            Clip clip;
+            clip.clipId = uuid (1000000 + c);
+            clip.assetSha256 = project.assets[0].sha256;
+            clip.timelineStartFrame = c * 47520;
+            clip.sourceInFrame = 1000;
+            clip.sourceOutFrame = 49000;
+            clip.timelineDurationFrames = 48000;
+            clip.fadeInFrames = c == 0 ? 0 : 480;
+            clip.fadeOutFrames = 480;
+            track.clips.push_back (clip);
+        }
+        project.tracks.resize (1);
+        return project;
+    }();
+    return p;
+}
+
+void BM_ValidateLongTrack (benchmark::State& state)
+{
+    const auto& p = longTrackProject();
+    for (auto _ : state)
+    {
+        juce::String error;
+        if (! validateProject (p, error))
+        {
+            state.SkipWithError (error.toRawUTF8());
+            break;
+        }
+    }
+    state.counters["clips"] = (double) p.tracks[0].clips.size();
+}
+
 void BM_SingleLineCanonicalText (benchmark::State& state)
 {
     for (auto _ : state)
@@ -142,3 +185,4 @@ BENCHMARK (BM_WriteProjectText)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ReadProjectText)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SingleLineCanonicalText)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ValidateProject)->Arg (50)->Arg (8000)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ValidateLongTrack)->Unit (benchmark::kMillisecond);

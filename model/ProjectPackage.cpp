@@ -2,6 +2,7 @@
 
 #include "model/FileHelpers.h"
 #include "model/JsonText.h"
+#include "model/JsonValues.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValidation.h"
 #include "platform/DurableFiles.h"
@@ -15,21 +16,38 @@ namespace
 // A project document far beyond any real project is refused rather than read into memory.
 constexpr juce::int64 maximumProjectBytes = 512LL * 1024 * 1024;
 
-const char* const keptHint = " The file was kept unchanged; earlier versions are in checkpoints/.";
+// The highest "minimumReaderVersion" that readProject accepts.
+constexpr int64_t highestReaderVersion = 4;
 
-// Reads bytes already taken from a project file as a project; damaged when they are not JSON.
+const char* const keptHint = " The file was kept unchanged; earlier versions are in checkpoints/.";
+const char* const notCopiedHint = " The file was kept unchanged, but no copy of it could be set aside; earlier versions are in checkpoints/.";
+
+// A LAB project document that declares a feature level above this reader's: intact, only newer.
+bool needsNewerReader (const juce::var& document)
+{
+    return jsonText (jsonMember (document, "schema")) == "marrowick.lab_project.v1"
+           && jsonInteger (jsonMember (document, "minimumReaderVersion"), 0) > highestReaderVersion;
+}
+
+// Reads bytes already taken from a project file as a project. On false, damaged tells whether the
+// bytes are at fault rather than this build being too old for them.
 bool readProjectBytes (const juce::MemoryBlock& bytes, Project& project, juce::String& error, bool& damaged)
 {
-    damaged = false;
+    damaged = true;
     juce::var document;
     juce::String parseError;
     if (! parseJsonText (bytes.toString(), document, parseError))
     {
-        damaged = true;
         error = "The project file is damaged (" + parseError + ").";
         return false;
     }
-    return readProject (document, project, error);
+    if (readProject (document, project, error))
+    {
+        damaged = false;
+        return true;
+    }
+    damaged = ! needsNewerReader (document);
+    return false;
 }
 
 // Parses the file's text and reads it as a project; false with the sentence of the failure.
@@ -105,10 +123,15 @@ bool openPackage (const juce::File& folder, Project& project, juce::String& erro
         project = std::move (read);
         return true;
     }
-    // Keep what is there: a copy is set aside and the file itself stays as it was.
+    // The file itself always stays as it was. A damaged one also gets a copy set aside; one that only
+    // needs a newer build does not, or every attempt to open it would add another.
+    if (! damaged)
+    {
+        error += keptHint;
+        return false;
+    }
     const auto copy = folder.getNonexistentChildFile ("project.json.unreadable-" + fileStampNow(), ".json", false);
-    safeCopy (file, copy);
-    error += keptHint;
+    error += safeCopy (file, copy) ? keptHint : notCopiedHint;
     return false;
 }
 

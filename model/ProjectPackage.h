@@ -17,8 +17,9 @@ juce::String packageBaseName (const juce::String& title);
 // A default project with a fresh id and both time stamps now.
 Project newProject (const juce::String& title, int32_t projectSampleRate);
 
-// Reads "project.json". A damaged file stays unchanged; a copy is set aside beside it and the
-// sentence says where the earlier versions are.
+// Reads "project.json". A file that cannot be opened stays unchanged and the sentence says where the
+// earlier versions are. A damaged one also gets a copy set aside beside it (the sentence says when
+// that failed); one refused only for declaring a newer "minimumReaderVersion" does not.
 bool openPackage (const juce::File& folder, Project& project, juce::String& error);
 
 // Writes the project beside "project.json", reads it back, checkpoints the previous version and

@@ -1,5 +1,6 @@
 #include "model/ProjectValidation.h"
 
+#include "model/ClipOverlaps.h"
 #include "model/ContentId.h"
 #include "model/EffectCatalogue.h"
 #include "model/ProjectQueries.h"
@@ -85,41 +86,6 @@ bool checkClip (const Project& project, const AssetIndex& assets, const Clip& cl
         return failWith ("Clip fade curve is invalid.");
     return true;
 }
-
-bool checkOverlaps (const Track& track, juce::String& error)
-{
-    const auto& clips = track.clips;
-    const auto end = [] (const Clip& c) { return clipEndFrame (c); };
-    for (size_t i = 0; i < clips.size(); ++i)
-        for (size_t j = i + 1; j < clips.size(); ++j)
-        {
-            const auto& a = clips[i];
-            const auto& b = clips[j];
-            if (end (a) <= b.timelineStartFrame || end (b) <= a.timelineStartFrame)
-                continue;
-            const bool aFirst = a.timelineStartFrame <= b.timelineStartFrame;
-            const auto& e = aFirst ? a : b;
-            const auto& l = aFirst ? b : a;
-            if (e.timelineStartFrame == l.timelineStartFrame || end (l) <= end (e))
-            {
-                error = "A clip lies completely over another clip on one track.";
-                return false;
-            }
-            const int64_t overlap = end (e) - l.timelineStartFrame;
-            if (e.fadeOutFrames != overlap || l.fadeInFrames != overlap)
-            {
-                error = "Overlapping clips on one track must crossfade over exactly their overlap.";
-                return false;
-            }
-            for (size_t k = 0; k < clips.size(); ++k)
-                if (k != i && k != j && clips[k].timelineStartFrame < end (e) && end (clips[k]) > l.timelineStartFrame)
-                {
-                    error = "Three clips overlap at once on one track.";
-                    return false;
-                }
-        }
-    return true;
-}
 } // namespace
 
 bool isEqBandInRange (const EqBand& band)
@@ -181,7 +147,7 @@ bool validateProject (const Project& project, juce::String& error)
         for (const auto& clip : track.clips)
             if (! checkClip (project, assets, clip, trackAndClipIds, error))
                 return false;
-        if (! checkOverlaps (track, error))
+        if (! checkClipOverlaps (track.clips, error))
             return false;
     }
     return true;

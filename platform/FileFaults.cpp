@@ -1,5 +1,6 @@
 #include "platform/FileFaults.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -16,28 +17,30 @@ struct PendingFault
 
 std::mutex faultMutex;
 std::vector<PendingFault> pendingFaults;
-bool anyFault = false; // read under the mutex; keeps the common path cheap to reason about
+// Whether any fault is queued. Written under the mutex; read first without it, so the shipped
+// program, which never arms a fault, never takes the mutex on its file operations.
+std::atomic<bool> anyFault { false };
 } // namespace
 
 void injectFileFault (FileStep step, int errorNumber, int skip)
 {
     std::lock_guard<std::mutex> guard (faultMutex);
     pendingFaults.push_back ({ step, errorNumber, skip });
-    anyFault = true;
+    anyFault.store (true, std::memory_order_release);
 }
 
 void clearFileFaults()
 {
     std::lock_guard<std::mutex> guard (faultMutex);
     pendingFaults.clear();
-    anyFault = false;
+    anyFault.store (false, std::memory_order_release);
 }
 
 bool takeInjectedFault (FileStep step, int& errorNumber)
 {
-    std::lock_guard<std::mutex> guard (faultMutex);
-    if (! anyFault)
+    if (! anyFault.load (std::memory_order_acquire))
         return false;
+    std::lock_guard<std::mutex> guard (faultMutex);
     for (auto it = pendingFaults.begin(); it != pendingFaults.end(); ++it)
     {
         if (it->step != step)
@@ -49,7 +52,7 @@ bool takeInjectedFault (FileStep step, int& errorNumber)
         }
         errorNumber = it->errorNumber;
         pendingFaults.erase (it);
-        anyFault = ! pendingFaults.empty();
+        anyFault.store (! pendingFaults.empty(), std::memory_order_release);
         return true;
     }
     return false;

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 using namespace mixtest;
 
@@ -129,6 +131,34 @@ TEST (MixClock, StopsAtTheEndUnlessLooping)
     device.pull (clock, 512);
     EXPECT_FALSE (clock.isPlaying());
     EXPECT_EQ (clock.position(), 1012);
+}
+
+// A seek that lands just as a callback has started is played once, from the next callback on.
+TEST (MixClock, ASeekLandingAsACallbackStartsIsPlayedOnce)
+{
+    auto snapshot = ramp (48000).build();
+    MixClock clock;
+    Device device;
+    clock.setSnapshot (snapshot);
+    clock.play();
+    EXPECT_EQ (device.pull (clock, 256), offline (*snapshot, 0, 256));
+
+    struct LateSeek
+    {
+        MixClock& clock;
+        bool done = false;
+    } lateSeek { clock };
+    clock.setPlayheadProbe ([] (void* context) {
+        auto& seek = *static_cast<LateSeek*> (context);
+        if (! std::exchange (seek.done, true))
+            seek.clock.seek (10000);
+    }, &lateSeek);
+    EXPECT_EQ (device.pull (clock, 256), offline (*snapshot, 256, 256));
+    EXPECT_EQ (clock.position(), 10000);  // the seek is not undone by the callback it missed
+    EXPECT_EQ (device.pull (clock, 256), offline (*snapshot, 10000, 256));
+    EXPECT_EQ (device.pull (clock, 256), offline (*snapshot, 10256, 256));
+    EXPECT_EQ (clock.position(), 10512);
+    clock.setPlayheadProbe (nullptr, nullptr);
 }
 
 TEST (MixClock, HandOverDeletesAnUnadoptedSnapshotAndCrossfadesSimpleMixes)
@@ -305,4 +335,65 @@ TEST (MixClock, ConcurrentLoopChangesKeepThePlayheadInside)
     audio.join();
     EXPECT_TRUE (clock.isPlaying());
     EXPECT_LT (furthest.load(), 4000);
+}
+
+// Seeks from the message thread at random moments of the audio thread's cycle, one per callback:
+// every callback plays a whole block of the mix and never the block the callback before it played.
+// The targets fall, so no playhead that runs on from an earlier one can meet a later target. Run
+// under ThreadSanitizer by scripts/test-tsan.sh.
+TEST (MixClock, ConcurrentSeeksNeverRepeatABlock)
+{
+    constexpr int64_t length = 1 << 19;
+    constexpr int blockFrames = 64, callbackCount = 20000;
+    auto snapshot = ramp (length).build();
+    // The ramp rises with every frame, so a block's first sample tells where it was played from.
+    const auto mix = offline (*snapshot, 0, (int) length);
+    ASSERT_TRUE (std::is_sorted (mix.begin(), mix.end()));
+
+    MixClock clock;
+    clock.setSnapshot (snapshot);
+    int64_t target = length / 2;
+    clock.seek (target);
+    clock.play();
+    std::vector<int64_t> starts;  // -1 for a block that is not a run of the mix
+    starts.reserve (callbackCount);
+    std::atomic<int> callbacks { 0 };
+    std::atomic<bool> finished { false };
+    std::thread audio ([&] {
+        Device device;
+        while ((int) starts.size() < callbackCount && clock.isPlaying())
+        {
+            const auto out = device.pull (clock, blockFrames);
+            const auto at = std::lower_bound (mix.begin(), mix.end(), out[0]);
+            const auto start = at - mix.begin();
+            const bool whole = start + blockFrames <= length && std::equal (out.begin(), out.end(), at);
+            starts.push_back (whole ? start : -1);
+            ++callbacks;
+            // Left alone long enough, the playhead runs on towards the end of the mix, where a
+            // block would be cut short: the run ends before.
+            if (whole && start + 2 * blockFrames > length)
+                break;
+        }
+        finished.store (true);
+    });
+    for (int seen = 0; ! finished.load();)
+    {
+        if (callbacks.load() == seen)
+        {
+            std::this_thread::yield();
+            continue;
+        }
+        seen = callbacks.load();
+        target -= 7;
+        clock.seek (target);
+    }
+    audio.join();
+
+    ASSERT_GT (starts.size(), 1u);
+    EXPECT_NE (starts[0], -1);
+    for (size_t k = 1; k < starts.size(); ++k)
+    {
+        ASSERT_NE (starts[k], -1) << "callback " << k;
+        ASSERT_NE (starts[k], starts[k - 1]) << "callback " << k << " played the block of the one before again";
+    }
 }

@@ -209,29 +209,52 @@ TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
     auto saved = newProject ("Song", 44100);
     ASSERT_TRUE (saveToPackage (saved, package(), error));
     const auto text = projectFile().loadFileAsString();
+    ASSERT_TRUE (text.contains ("\"minimumReaderVersion\": 1,"));
+    const juce::String kept = " The file was kept unchanged; earlier versions are in checkpoints/.";
+    const juce::String notCopied = " The file was kept unchanged, but no copy of it could be set aside; earlier versions are in checkpoints/.";
     struct Case
     {
         const char* what;
         juce::String content;
-        const char* start;
+        bool copyFails;
+        juce::String start, hint;
+        int copies;
     };
-    for (const auto& c : { Case { "cut off", text.substring (0, text.length() / 2), "The project file is damaged (" },
-                           Case { "refused by the reader", "{\"schema\": \"something.else\"}", "" } })
+    const std::vector<Case> cases = {
+        { "cut off", text.substring (0, text.length() / 2), false, "The project file is damaged (", kept, 1 },
+        { "refused by the reader", "{\"schema\": \"something.else\"}", false, "Not a Marrowick LAB project.", kept, 1 },
+        { "copy fails", text.substring (0, text.length() / 2), true, "The project file is damaged (", notCopied, 0 },
+        // Intact but from a newer build: nothing is damaged, so nothing is set aside however often it is opened.
+        { "needs a newer reader", text.replace ("\"minimumReaderVersion\": 1,", "\"minimumReaderVersion\": 5,"), false,
+          "This project needs a newer Marrowick (schema 1). It was not opened or changed.", kept, 0 },
+    };
+    for (const auto& c : cases)
     {
         package().getChildFile ("checkpoints").deleteRecursively();
-        for (const auto& f : package().findChildFiles (juce::File::findFiles, false, "project.json.unreadable-*"))
+        for (const auto& f : package().findChildFiles (juce::File::findFiles, false, "project.json.*"))
             f.deleteFile();
         projectFile().replaceWithText (c.content, false, false, nullptr);
-        EXPECT_FALSE (openPackage (package(), project, error)) << c.what;
-        EXPECT_TRUE (error.startsWith (c.start)) << error;
-        EXPECT_TRUE (error.endsWith ("). The file was kept unchanged; earlier versions are in checkpoints/.")
-                     || error.endsWith (". The file was kept unchanged; earlier versions are in checkpoints/."))
-            << error;
-        EXPECT_EQ (projectFile().loadFileAsString(), c.content);
+        for (int open = 0; open < 2; ++open)
+        {
+            if (c.copyFails)
+                platform::injectFileFault (FileStep::copy, ENOSPC);
+            error.clear();
+            EXPECT_FALSE (openPackage (package(), project, error)) << c.what;
+            platform::clearFileFaults();
+            EXPECT_TRUE (error.startsWith (c.start)) << error;
+            EXPECT_TRUE (error.endsWith (c.hint)) << error;
+        }
+        EXPECT_EQ (projectFile().loadFileAsString(), c.content) << c.what;
+        // Nothing else is left beside the file: no half-made copy either.
         const auto copies = package().findChildFiles (juce::File::findFiles, false, "project.json.unreadable-*.json");
-        ASSERT_EQ (copies.size(), 1) << c.what;
-        EXPECT_TRUE (std::regex_match (copies[0].getFileName().toStdString(), std::regex (R"(project\.json\.unreadable-\d{8}-\d{6}\.json)")));
-        EXPECT_EQ (copies[0].loadFileAsString(), c.content);
+        EXPECT_EQ (package().getNumberOfChildFiles (juce::File::findFiles), 1 + c.copies * 2) << c.what;
+        ASSERT_EQ (copies.size(), c.copies * 2) << c.what;
+        for (const auto& copy : copies)
+        {
+            EXPECT_TRUE (std::regex_match (copy.getFileName().toStdString(), std::regex (R"(project\.json\.unreadable-\d{8}-\d{6}(_\d+)?\.json)")))
+                << copy.getFileName();
+            EXPECT_EQ (copy.loadFileAsString(), c.content);
+        }
     }
 }
 } // namespace
