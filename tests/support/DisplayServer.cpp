@@ -46,11 +46,13 @@ DisplayServer::DisplayServer()
     windowManager = std::make_unique<ChildProcess> (ChildProcess::Options {
         { "/usr/bin/openbox" }, { { "DISPLAY", name } }, {}, "/dev/null", "/dev/null" });
     // openbox is ready once it owns the EWMH check window that wmctrl reads.
-    waitUntil ([&] {
+    const bool managed = waitUntil ([&] {
         int rc = -1;
         runAndCapture ({ "wmctrl", "-m" }, &rc);
         return rc == 0;
-    }, std::chrono::seconds (10));
+    }, std::chrono::seconds (30));
+    if (! managed)
+        throw std::runtime_error ("openbox did not take over the display");
 }
 
 DisplayServer::~DisplayServer()

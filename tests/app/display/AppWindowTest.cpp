@@ -16,9 +16,14 @@ TEST (AppWindow, OpensMainWindowAndQuitsWhenClosed)
     ASSERT_TRUE (qvtest::waitUntil ([&] { return ! (window = display.findWindow ("QUORVANE.QUORVANE")).empty(); }, 30s))
         << "windows: " << display.listWindows();
     EXPECT_EQ (display.windowTitle (window), "QUORVANE 1.0.5");
-    ASSERT_TRUE (display.closeWindow (window));
-
-    const auto code = app.waitFor (30s);
+    // A close that reaches the window before the application handles the window manager's
+    // protocol is lost, so it is asked again until the application ends.
+    std::optional<int> code;
+    for (int attempt = 0; attempt < 15 && ! code; ++attempt)
+    {
+        ASSERT_TRUE (display.closeWindow (window));
+        code = app.waitFor (2s);
+    }
     ASSERT_TRUE (code.has_value()) << "the application did not end after its window was closed";
     EXPECT_EQ (*code, 0);
 }
