@@ -61,16 +61,34 @@ bool isMonoOrStereoWav (const juce::File& file)
 }
 } // namespace
 
-void EngineHttpClient::setEndpoint (const juce::String& baseUrl, const juce::String& bearerToken)
+bool EngineHttpClient::isHeaderValueSafe (const juce::String& text)
 {
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+            return false;
+    }
+    return true;
+}
+
+bool EngineHttpClient::setEndpoint (const juce::String& baseUrl, const juce::String& bearerToken)
+{
+    leaseId.clear();
+    sessionToken.clear();
+    generationToken.clear();
+    if (! isHeaderValueSafe (bearerToken))
+    {
+        base.clear();
+        bearer.clear();
+        return false;
+    }
     auto trimmed = baseUrl;
     while (trimmed.endsWithChar ('/'))
         trimmed = trimmed.dropLastCharacters (1);
     base = trimmed;
     bearer = bearerToken;
-    leaseId.clear();
-    sessionToken.clear();
-    generationToken.clear();
+    return true;
 }
 
 void EngineHttpClient::setLeaseCredentials (const juce::String& newLeaseId, const juce::String& newSessionToken,
@@ -107,6 +125,9 @@ juce::String EngineHttpClient::buildHeaders (bool hasBody) const
 std::unique_ptr<juce::WebInputStream> EngineHttpClient::openStream (const juce::String& method, const juce::String& path,
                                                                    const std::optional<juce::String>& body, int timeoutMs)
 {
+    // Without an endpoint (none set, or its credential refused) nothing goes out.
+    if (base.isEmpty())
+        return {};
     juce::URL url (base + path);
     if (body.has_value())
     {

@@ -28,9 +28,14 @@ public:
 
     static const char* const refusedReplyText;   // "Response exceeded limit or was interrupted."
 
-    void setEndpoint (const juce::String& baseUrl, const juce::String& bearerToken);
+    // A bearer token holding a control character could end its header line and start another: it is
+    // refused, the client is left without an endpoint (no request goes out) and the result is false.
+    bool setEndpoint (const juce::String& baseUrl, const juce::String& bearerToken);
     void setLeaseCredentials (const juce::String& leaseId, const juce::String& sessionToken,
                               const juce::String& generationToken);
+
+    // True when the text holds no control character (C0, DEL or C1), so it can stand in a header line.
+    static bool isHeaderValueSafe (const juce::String& text);
 
     const juce::String& baseUrl() const { return base; }
     bool hasLeaseHeaders() const { return sessionToken.isNotEmpty(); }

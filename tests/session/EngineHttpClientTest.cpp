@@ -121,6 +121,36 @@ TEST_F (EngineHttpClientTest, LeaseCredentialsOfTheWrongShapeLeaveNoLeaseHeaders
     }
 }
 
+TEST_F (EngineHttpClientTest, ABearerTokenThatCouldBreakItsHeaderLineIsRefusedAndNothingIsSent)
+{
+    const auto withCharacter = [] (juce::juce_wchar c) { return "bearer" + juce::String::charToString (c) + "tail"; };
+    const juce::String tokens[] = { "bearer\r\nX-Injected: 1", "bearer\n", "bearer\r", withCharacter (0x01), withCharacter (0x09),
+                                    withCharacter (0x1b), withCharacter (0x7f), withCharacter (0x85) };
+    for (const auto& token : tokens)
+    {
+        ASSERT_TRUE (client.setEndpoint (server.baseUrl(), "bearer-token-1"));
+        client.setLeaseCredentials (lease32, token64, {});
+        EXPECT_FALSE (client.setEndpoint (server.baseUrl(), token)) << token.toStdString();
+        EXPECT_EQ (client.buildHeaders (false), "Accept: application/json\r\n");
+        const auto reply = client.sendGet ("/v1/health", 1000);
+        EXPECT_EQ (reply.status, 0);
+        EXPECT_TRUE (reply.body.isEmpty());
+        qvtest::TempDir dir;
+        juce::String error;
+        int status = -1;
+        EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", dir / "a.wav", token64, error, &status));
+        EXPECT_EQ (error, "Audio download failed.");
+        EXPECT_EQ (status, 0);
+    }
+    EXPECT_EQ (server.requestCount(), 0u);
+
+    // Text beyond ASCII is no control character: it goes out as it was given.
+    server.enqueue (Reply::json (200, "{}"));
+    ASSERT_TRUE (client.setEndpoint (server.baseUrl(), juce::String::fromUTF8 ("bearer-\xc3\xa9")));
+    EXPECT_EQ (client.sendGet ("/v1/health", 3000).status, 200);
+    EXPECT_EQ (server.requests().at (0).header ("Authorization"), "Bearer bearer-\xc3\xa9");
+}
+
 TEST_F (EngineHttpClientTest, HeaderBlockOrderAndEndpointReset)
 {
     client.setLeaseCredentials (lease32, token64, token64);
