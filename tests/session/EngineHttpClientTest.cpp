@@ -337,6 +337,28 @@ TEST_F (DownloadTest, EveryFaultLeavesNoFileAndAnOlderTargetUntouched)
     }
 }
 
+TEST_F (DownloadTest, ABodyThatTricklesInEndsAtItsDeadlineWithoutAFile)
+{
+    // The headers at once, then a byte every 2 ms: the transport's read of the body would wait for
+    // all of its 8 KB, some 16 s, far past a deadline of 300 ms plus 8 ms for the length.
+    const auto wav = wavBytes (1, 4000);
+    auto reply = Reply::http (200, wav, "audio/wav");
+    reply.trickleFrom = reply.bytes.size() - wav.size();
+    reply.trickleMs = 2;
+    server.enqueue (reply);
+    constexpr int timeoutMs = 300;
+    juce::String error;
+    int status = -1;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (wav), error, &status, timeoutMs));
+    // Only that it ends with its deadline: the bound leaves a wide margin and is no speed figure.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, timeoutMs + 5000.0);
+    EXPECT_EQ (error, "Audio integrity, WAV decode or cache write failed.");
+    EXPECT_EQ (status, 200);
+    EXPECT_FALSE (target().exists());
+    EXPECT_TRUE (partFiles().isEmpty());
+}
+
 TEST_F (DownloadTest, MissingLengthCreatesNoFolder)
 {
     server.enqueue (Reply::raw ("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nabc"));
