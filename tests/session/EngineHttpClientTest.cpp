@@ -108,6 +108,8 @@ TEST_F (EngineHttpClientTest, LeaseCredentialsOfTheWrongShapeLeaveNoLeaseHeaders
         { lease32, token64.dropLastCharacters (1), {}, false },
         { lease32, token64, "abc", false },
         { lease32.replace ("0", "g"), token64, {}, false },
+        { lease32, token64.dropLastCharacters (2) + "\r\n", {}, false },
+        { lease32, token64, token64.dropLastCharacters (1) + "\n", false },
         { {}, {}, {}, false },
     };
     for (const auto& c : cases)
