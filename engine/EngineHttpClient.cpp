@@ -61,16 +61,34 @@ bool isMonoOrStereoWav (const juce::File& file)
 }
 } // namespace
 
-void EngineHttpClient::setEndpoint (const juce::String& baseUrl, const juce::String& bearerToken)
+bool EngineHttpClient::isHeaderValueSafe (const juce::String& text)
 {
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+            return false;
+    }
+    return true;
+}
+
+bool EngineHttpClient::setEndpoint (const juce::String& baseUrl, const juce::String& bearerToken)
+{
+    leaseId.clear();
+    sessionToken.clear();
+    generationToken.clear();
+    if (! isHeaderValueSafe (bearerToken))
+    {
+        base.clear();
+        bearer.clear();
+        return false;
+    }
     auto trimmed = baseUrl;
     while (trimmed.endsWithChar ('/'))
         trimmed = trimmed.dropLastCharacters (1);
     base = trimmed;
     bearer = bearerToken;
-    leaseId.clear();
-    sessionToken.clear();
-    generationToken.clear();
+    return true;
 }
 
 void EngineHttpClient::setLeaseCredentials (const juce::String& newLeaseId, const juce::String& newSessionToken,
@@ -107,6 +125,9 @@ juce::String EngineHttpClient::buildHeaders (bool hasBody) const
 std::unique_ptr<juce::WebInputStream> EngineHttpClient::openStream (const juce::String& method, const juce::String& path,
                                                                    const std::optional<juce::String>& body, int timeoutMs)
 {
+    // Without an endpoint (none set, or its credential refused) nothing goes out.
+    if (base.isEmpty())
+        return {};
     juce::URL url (base + path);
     if (body.has_value())
     {
@@ -159,6 +180,57 @@ void EngineHttpClient::cancel()
         inFlight->cancel();
 }
 
+// Ends the stream in flight once its time is up. The transport's read only returns once its buffer is
+// full or the reply has ended, so a reply that trickles in would hold the caller far past any check
+// made between reads; this watch ends it at the deadline itself.
+class EngineHttpClient::ReadDeadline
+{
+public:
+    ReadDeadline (EngineHttpClient& client, const juce::WebInputStream& stream, double timeoutMs)
+        : until (std::chrono::steady_clock::now()
+                 + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                     std::chrono::duration<double, std::milli> (juce::jmax (timeoutMs, 1.0)))),
+          watcher ([this, &client, &stream] { watch (client, stream); })
+    {
+    }
+
+    ~ReadDeadline() { stop(); }
+
+    bool passed() const { return std::chrono::steady_clock::now() > until; }
+
+    // Ends the watch; true when the deadline came first and the stream was ended by it.
+    bool stop()
+    {
+        {
+            std::lock_guard<std::mutex> l (lock);
+            done = true;
+        }
+        wake.notify_one();
+        if (watcher.joinable())
+            watcher.join();
+        return fired;
+    }
+
+private:
+    void watch (EngineHttpClient& client, const juce::WebInputStream& stream)
+    {
+        std::unique_lock<std::mutex> l (lock);
+        if (wake.wait_until (l, until, [this] { return done; }))
+            return;
+        fired = true;
+        std::lock_guard<std::mutex> g (client.streamLock);
+        if (client.inFlight == &stream)
+            client.inFlight->cancel();
+    }
+
+    const std::chrono::steady_clock::time_point until;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool done = false;
+    bool fired = false;
+    std::thread watcher;   // last, so that it starts once everything it uses exists
+};
+
 EngineReply EngineHttpClient::sendRequest (const juce::String& method, const juce::String& path,
                                            const std::optional<juce::String>& body, int timeoutMs)
 {
@@ -172,23 +244,8 @@ EngineReply EngineHttpClient::sendRequest (const juce::String& method, const juc
     bool refused = false;
     {
         // The whole body must arrive within the call's time-out: a reply that trickles in is refused
-        // like one that stalls. The transport's read only returns once its buffer is full or the reply
-        // has ended, so a watchdog ends the stream at the deadline rather than a check between reads.
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + juce::jmax (timeoutMs, 1);
-        std::mutex watchLock;
-        std::condition_variable watchWake;
-        bool readDone = false;
-        bool watchdogFired = false;
-        std::thread watchdog ([&, until = std::chrono::steady_clock::now() + std::chrono::milliseconds (juce::jmax (timeoutMs, 1))]
-        {
-            std::unique_lock<std::mutex> l (watchLock);
-            if (watchWake.wait_until (l, until, [&] { return readDone; }))
-                return;
-            watchdogFired = true;
-            std::lock_guard<std::mutex> g (streamLock);
-            if (inFlight == stream.get())
-                inFlight->cancel();
-        });
+        // like one that stalls.
+        ReadDeadline deadline (*this, *stream, timeoutMs);
         bool late = false;
         constexpr int limit = maxReplyBytes + 1;
         char buffer[16384];
@@ -199,19 +256,13 @@ EngineReply EngineHttpClient::sendRequest (const juce::String& method, const juc
             if (got <= 0)
                 break;
             data.append (buffer, (size_t) got);
-            if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            if (deadline.passed())
             {
                 late = true;
                 break;
             }
         }
-        {
-            std::lock_guard<std::mutex> l (watchLock);
-            readDone = true;
-        }
-        watchWake.notify_one();
-        watchdog.join();
-        late = late || watchdogFired;
+        late = deadline.stop() || late;
         const auto declared = stream->getTotalLength();
         refused = late || data.getSize() > (size_t) maxReplyBytes || stream->isError() || cancelled
                   || (declared >= 0 && (juce::int64) data.getSize() < declared);
@@ -241,7 +292,8 @@ EngineReply EngineHttpClient::sendDelete (const juce::String& path, int timeoutM
 }
 
 bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File& targetFile,
-                                      const juce::String& expectedSha256, juce::String& errorOut, int* statusOut)
+                                      const juce::String& expectedSha256, juce::String& errorOut, int* statusOut,
+                                      int timeoutMs)
 {
     if (statusOut != nullptr)
         *statusOut = 0;
@@ -251,7 +303,7 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
         return false;
     }
 
-    auto stream = openStream ("GET", path, std::nullopt, audioTimeoutMs);
+    auto stream = openStream ("GET", path, std::nullopt, timeoutMs);
     const int status = stream != nullptr ? stream->getStatusCode() : 0;
     if (statusOut != nullptr)
         *statusOut = status;
@@ -284,16 +336,17 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
         if (out.openedOk())
         {
             // A trickling reply is given up too: the audio must come at 1 MB/s or better after the wait.
-            const auto deadline = juce::Time::getMillisecondCounterHiRes() + audioTimeoutMs + (double) length / 1000.0;
+            ReadDeadline deadline (*this, *stream, timeoutMs + (double) length / 1000.0);
             juce::int64 copied = 0;
             char buffer[16384];
-            while (copied < length && juce::Time::getMillisecondCounterHiRes() <= deadline)
+            while (copied < length && ! deadline.passed())
             {
                 const int got = stream->read (buffer, (int) juce::jmin ((juce::int64) sizeof (buffer), length - copied));
                 if (got <= 0 || ! out.write (buffer, (size_t) got))
                     break;
                 copied += got;
             }
+            deadline.stop();
             out.flush();
             good = copied == length && out.getStatus().wasOk() && ! stream->isError() && ! cancelled;
         }

@@ -28,9 +28,14 @@ public:
 
     static const char* const refusedReplyText;   // "Response exceeded limit or was interrupted."
 
-    void setEndpoint (const juce::String& baseUrl, const juce::String& bearerToken);
+    // A bearer token holding a control character could end its header line and start another: it is
+    // refused, the client is left without an endpoint (no request goes out) and the result is false.
+    bool setEndpoint (const juce::String& baseUrl, const juce::String& bearerToken);
     void setLeaseCredentials (const juce::String& leaseId, const juce::String& sessionToken,
                               const juce::String& generationToken);
+
+    // True when the text holds no control character (C0, DEL or C1), so it can stand in a header line.
+    static bool isHeaderValueSafe (const juce::String& text);
 
     const juce::String& baseUrl() const { return base; }
     bool hasLeaseHeaders() const { return sessionToken.isNotEmpty(); }
@@ -45,9 +50,10 @@ public:
     EngineReply sendDelete (const juce::String& path, int timeoutMs);
 
     // Streams a WAV from the engine into `targetFile` through a part file beside it; the target appears
-    // only once its bytes hash to `expectedSha256` and open as a mono or stereo WAV with samples.
+    // only once its bytes hash to `expectedSha256` and open as a mono or stereo WAV with samples. The
+    // audio must arrive within `timeoutMs` plus a millisecond per 1000 bytes (1 MB/s after the wait).
     bool downloadAudio (const juce::String& path, const juce::File& targetFile, const juce::String& expectedSha256,
-                        juce::String& errorOut, int* statusOut);
+                        juce::String& errorOut, int* statusOut, int timeoutMs = audioTimeoutMs);
 
     // Any thread: ends the request in flight at once and refuses every later one (status 0), so that a
     // stopping session thread is never held by the engine.
@@ -57,6 +63,8 @@ public:
     void clearCancel() { cancelled = false; }
 
 private:
+    class ReadDeadline;
+
     std::unique_ptr<juce::WebInputStream> openStream (const juce::String& method, const juce::String& path,
                                                       const std::optional<juce::String>& body, int timeoutMs);
     void release (std::unique_ptr<juce::WebInputStream>& stream);

@@ -1,7 +1,8 @@
 #include "engine/SessionImpl.h"
 
-#include "engine/SessionReplies.h"
+#include "engine/DiscoveryRecord.h"
 #include "engine/EngineFailure.h"
+#include "engine/SessionReplies.h"
 
 namespace marrowick
 {
@@ -90,15 +91,16 @@ void SessionController::Impl::connectEngine (const SessionEngineSetup::EngineLoc
 
     SessionEngineSetup::EngineDiscovery found;
     juce::String discoveryMessage;
-    if (! env.setup->readEngineDiscovery (launch.discoveryFile, found, discoveryMessage))
+    // The client refuses a bearer token that could break its header line: a record the session cannot use.
+    if (! env.setup->readEngineDiscovery (launch.discoveryFile, found, discoveryMessage)
+        || ! http.setEndpoint (found.baseUrl, found.bearerToken))
     {
         state.statusLine = "Engine unavailable";
-        setFailure ("DISCOVERY_INVALID", discoveryMessage);
+        setFailure ("DISCOVERY_INVALID", discoveryMessage.isNotEmpty() ? discoveryMessage : juce::String (discovery_messages::rejected));
         finish();
         return;
     }
     discovery = found;
-    http.setEndpoint (discovery.baseUrl, discovery.bearerToken);
     state.connected = true;
     checkHealth();
     if (! state.connected)
@@ -141,7 +143,9 @@ bool SessionController::Impl::holdLease()
             const auto newToken = stringProperty (parsed, "sessionToken");
             leaseId = newLeaseId;
             http.setLeaseCredentials (leaseId, newToken, {});
-            if (newToken.length() != 64 || stringProperty (parsed, "instanceId") != discovery.instanceId)
+            // A token that could break its header line is not a session token of this protocol.
+            if (newToken.length() != 64 || ! EngineHttpClient::isHeaderValueSafe (newToken)
+                || stringProperty (parsed, "instanceId") != discovery.instanceId)
             {
                 loseEngine (failureText::leaseProtocol, "LEASE_PROTOCOL");
                 return false;

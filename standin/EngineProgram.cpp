@@ -9,8 +9,10 @@
 #include "standin/RandomIds.h"
 #include "standin/SessionRoutes.h"
 
+#include <atomic>
 #include <csignal>
 #include <iostream>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -52,6 +54,12 @@ DiscoveryRecord discoveryOf (const EngineContext& context)
     return record;
 }
 
+int cannotListen (int port)
+{
+    std::cerr << "orvex-standin engine: could not listen on 127.0.0.1:" << port << "\n";
+    return 5;
+}
+
 bool idleTooLong (EngineContext& context, EngineContext::Clock::time_point& lastLive)
 {
     const auto idle = std::chrono::seconds (context.switches.number ("idleSec", 600));
@@ -63,12 +71,13 @@ bool idleTooLong (EngineContext& context, EngineContext::Clock::time_point& last
 
 int runEngine (const std::vector<std::string>& arguments)
 {
-    // Stop signals are taken by one thread below; the server's threads never see them.
+    // A client that leaves in the middle of a reply makes the write raise SIGPIPE: ignored, the write
+    // only fails. Stop signals are taken by one thread below; the server's threads never see them.
+    ::signal (SIGPIPE, SIG_IGN);
     sigset_t stopSignals;
     sigemptyset (&stopSignals);
     sigaddset (&stopSignals, SIGTERM);
     sigaddset (&stopSignals, SIGINT);
-    sigaddset (&stopSignals, SIGPIPE);
     pthread_sigmask (SIG_BLOCK, &stopSignals, nullptr);
     keepFilesPrivate();
 
@@ -113,6 +122,12 @@ int runEngine (const std::vector<std::string>& arguments)
     httplib::Server server;
     // Enough workers that stalled replies (a fault switch) never block the other requests.
     server.new_task_queue = [] { return new httplib::ThreadPool (64); };
+    int listenSocket = -1;
+    server.set_socket_options ([&listenSocket] (socket_t socket) {
+        httplib::default_socket_options (socket);
+        if (listenSocket < 0)
+            listenSocket = socket;
+    });
     server.set_keep_alive_max_count (1);
     server.set_payload_max_length (64 * 1024 * 1024);
     RouteTable routes (server, context);
@@ -128,9 +143,28 @@ int runEngine (const std::vector<std::string>& arguments)
         std::cerr << "orvex-standin engine: no free port\n";
         return 5;
     }
-    std::thread serving ([&server] { server.listen_after_bind(); });
-    while (! server.is_running())
+    // Shutting the socket down makes its accept fail, so a serving thread that has not got there yet
+    // ends as soon as it does.
+    const auto endListening = [listenSocket] { ::shutdown (listenSocket, SHUT_RDWR); };
+    if (switches.has ("engineListenFails"))
+        endListening();
+    std::atomic<bool> listenEnded { false };
+    std::thread serving ([&server, &listenEnded] {
+        server.listen_after_bind();
+        listenEnded = true;
+    });
+    // The server listens from the moment it runs until its thread ends by itself: a listening socket
+    // that fails ends that thread, at start-up perhaps before it was ever seen running.
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (! server.is_running() && ! listenEnded.load() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for (5ms);
+    if (! server.is_running() || listenEnded.load())
+    {
+        if (! listenEnded.load())
+            endListening();
+        serving.join();
+        return cannotListen (context.port);
+    }
     if (switches.has ("enginePublishDelayMs"))
         std::this_thread::sleep_for (std::chrono::milliseconds (switches.number ("enginePublishDelayMs", 0)));
     if (! publishDiscovery (context.discoveryFile, discoveryOf (context)))
@@ -142,24 +176,30 @@ int runEngine (const std::vector<std::string>& arguments)
     }
     std::cerr << "orvex-standin engine: listening on 127.0.0.1:" << context.port << " as " << context.instanceId() << "\n";
 
+    // Joined below, before the context it stops goes away: it looks for the end of the run between waits.
     std::thread signalWatch ([&context, stopSignals]
     {
-        int received = 0;
-        sigwait (&stopSignals, &received);
-        context.requestStop();
+        const timespec tick { 0, 100 * 1000 * 1000 };
+        while (! context.stopping.load())
+            if (sigtimedwait (&stopSignals, nullptr, &tick) > 0)
+                context.requestStop();
     });
-    signalWatch.detach();
 
     auto lastLive = EngineContext::Clock::now();
-    while (! context.stopping.load())
+    while (! context.stopping.load() && ! listenEnded.load())
     {
         if (idleTooLong (context, lastLive))
             context.requestStop();
         context.waitWhileRunning (100ms);
     }
+    const bool listenFailed = listenEnded.load();
+    context.requestStop();
+    signalWatch.join();
     server.stop();
     serving.join();
     withdrawDiscovery (context.discoveryFile, ::getpid());
+    if (listenFailed)
+        return cannotListen (context.port);
     std::cerr << "orvex-standin engine: stopped\n";
     return 0;
 }

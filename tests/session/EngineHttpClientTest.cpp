@@ -108,6 +108,8 @@ TEST_F (EngineHttpClientTest, LeaseCredentialsOfTheWrongShapeLeaveNoLeaseHeaders
         { lease32, token64.dropLastCharacters (1), {}, false },
         { lease32, token64, "abc", false },
         { lease32.replace ("0", "g"), token64, {}, false },
+        { lease32, token64.dropLastCharacters (2) + "\r\n", {}, false },
+        { lease32, token64, token64.dropLastCharacters (1) + "\n", false },
         { {}, {}, {}, false },
     };
     for (const auto& c : cases)
@@ -119,6 +121,36 @@ TEST_F (EngineHttpClientTest, LeaseCredentialsOfTheWrongShapeLeaveNoLeaseHeaders
         EXPECT_EQ (headers.contains ("X-MW-Session-Token: "), c.kept);
         EXPECT_EQ (headers.contains ("X-MW-Generation-Token: "), c.kept && c.generation.isNotEmpty());
     }
+}
+
+TEST_F (EngineHttpClientTest, ABearerTokenThatCouldBreakItsHeaderLineIsRefusedAndNothingIsSent)
+{
+    const auto withCharacter = [] (juce::juce_wchar c) { return "bearer" + juce::String::charToString (c) + "tail"; };
+    const juce::String tokens[] = { "bearer\r\nX-Injected: 1", "bearer\n", "bearer\r", withCharacter (0x01), withCharacter (0x09),
+                                    withCharacter (0x1b), withCharacter (0x7f), withCharacter (0x85) };
+    for (const auto& token : tokens)
+    {
+        ASSERT_TRUE (client.setEndpoint (server.baseUrl(), "bearer-token-1"));
+        client.setLeaseCredentials (lease32, token64, {});
+        EXPECT_FALSE (client.setEndpoint (server.baseUrl(), token)) << token.toStdString();
+        EXPECT_EQ (client.buildHeaders (false), "Accept: application/json\r\n");
+        const auto reply = client.sendGet ("/v1/health", 1000);
+        EXPECT_EQ (reply.status, 0);
+        EXPECT_TRUE (reply.body.isEmpty());
+        qvtest::TempDir dir;
+        juce::String error;
+        int status = -1;
+        EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", dir / "a.wav", token64, error, &status));
+        EXPECT_EQ (error, "Audio download failed.");
+        EXPECT_EQ (status, 0);
+    }
+    EXPECT_EQ (server.requestCount(), 0u);
+
+    // Text beyond ASCII is no control character: it goes out as it was given.
+    server.enqueue (Reply::json (200, "{}"));
+    ASSERT_TRUE (client.setEndpoint (server.baseUrl(), juce::String::fromUTF8 ("bearer-\xc3\xa9")));
+    EXPECT_EQ (client.sendGet ("/v1/health", 3000).status, 200);
+    EXPECT_EQ (server.requests().at (0).header ("Authorization"), "Bearer bearer-\xc3\xa9");
 }
 
 TEST_F (EngineHttpClientTest, HeaderBlockOrderAndEndpointReset)
@@ -305,6 +337,28 @@ TEST_F (DownloadTest, EveryFaultLeavesNoFileAndAnOlderTargetUntouched)
         EXPECT_EQ (target().loadFileAsString(), "older") << c.name;
         EXPECT_TRUE (partFiles().isEmpty()) << c.name;
     }
+}
+
+TEST_F (DownloadTest, ABodyThatTricklesInEndsAtItsDeadlineWithoutAFile)
+{
+    // The headers at once, then a byte every 2 ms: the transport's read of the body would wait for
+    // all of its 8 KB, some 16 s, far past a deadline of 300 ms plus 8 ms for the length.
+    const auto wav = wavBytes (1, 4000);
+    auto reply = Reply::http (200, wav, "audio/wav");
+    reply.trickleFrom = reply.bytes.size() - wav.size();
+    reply.trickleMs = 2;
+    server.enqueue (reply);
+    constexpr int timeoutMs = 300;
+    juce::String error;
+    int status = -1;
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (wav), error, &status, timeoutMs));
+    // Only that it ends with its deadline: the bound leaves a wide margin and is no speed figure.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, timeoutMs + 5000.0);
+    EXPECT_EQ (error, "Audio integrity, WAV decode or cache write failed.");
+    EXPECT_EQ (status, 200);
+    EXPECT_FALSE (target().exists());
+    EXPECT_TRUE (partFiles().isEmpty());
 }
 
 TEST_F (DownloadTest, MissingLengthCreatesNoFolder)

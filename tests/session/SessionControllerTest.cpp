@@ -285,11 +285,20 @@ TEST (SessionConnection, LeaseFailuresToTheirCodes)
     const std::string shortToken = "{\"leaseId\":\"" + leaseId.toStdString() + "\",\"sessionToken\":\"abc\",\"instanceId\":\"instance-1\"}";
     const std::string noLease = "{\"leaseId\":\"\"," + good.toStdString() + "}";
     const std::string pathLease = "{\"leaseId\":\"../../x\"," + good.toStdString() + "}";
+    // 64 characters each, with a control character that could end the token's header line.
+    const auto tokenWith = [] (const std::string& escaped, size_t decodedLength) {
+        return "{\"leaseId\":\"" + leaseId.toStdString() + "\",\"sessionToken\":\"" + sessionToken.toStdString().substr (decodedLength)
+               + escaped + "\",\"instanceId\":\"instance-1\"}";
+    };
+    const std::string lineBreakToken = tokenWith ("\\r\\nX-Injected: 1", 15);
+    const std::string controlToken = tokenWith ("\\u0001", 1);
     const Case cases[] = {
         { { 403 }, "", "LEASE_HTTP_403", "That sound or job is no longer available." },
         { { 500 }, "", "LEASE_HTTP_500", "That sound or job is no longer available." },
         { {}, wrongInstance.c_str(), "LEASE_PROTOCOL", "The protected engine returned an incompatible session lease." },
         { {}, shortToken.c_str(), "LEASE_PROTOCOL", "The protected engine returned an incompatible session lease." },
+        { {}, lineBreakToken.c_str(), "LEASE_PROTOCOL", "The protected engine returned an incompatible session lease." },
+        { {}, controlToken.c_str(), "LEASE_PROTOCOL", "The protected engine returned an incompatible session lease." },
         { {}, noLease.c_str(), "LEASE_INVALID", "Engine returned an invalid lease." },
         { {}, pathLease.c_str(), "LEASE_INVALID", "Engine returned an invalid lease." },
         { {}, "garbage", "LEASE_PROTOCOL", "The protected engine returned an incompatible session lease." },
@@ -311,12 +320,16 @@ TEST (SessionConnection, LeaseFailuresToTheirCodes)
 
 TEST (SessionConnection, LaunchAndDiscoveryFailures)
 {
-    struct Case { const char* code; const char* message; bool discoveryOk; const char* stored; const char* sentence; };
+    struct Case { const char* code; const char* message; bool discoveryOk; const char* stored; const char* sentence;
+                  juce::String token = bearer; };
     const Case cases[] = {
         { "ORVEX_BUSY", "", true, "ORVEX_BUSY", "The verified sound engine could not start." },
         { "SOMETHING", "", true, "ENGINE_START_FAILED", "The verified sound engine could not start." },
         { "START_TIMEOUT", "Engine could not start.", true, "START_TIMEOUT", "ORVEX did not publish its connection before the startup timeout." },
         { nullptr, nullptr, false, "DISCOVERY_INVALID", "Discovery record rejected." },
+        // A record read as valid whose bearer token could add a header line: nothing is sent with it.
+        { nullptr, nullptr, true, "DISCOVERY_INVALID", "Discovery record rejected.", bearer + "\r\nX-Injected: 1" },
+        { nullptr, nullptr, true, "DISCOVERY_INVALID", "Discovery record rejected.", bearer + juce::String::charToString (0x7f) },
     };
     for (const auto& c : cases)
     {
@@ -324,6 +337,7 @@ TEST (SessionConnection, LaunchAndDiscoveryFailures)
         if (c.code != nullptr)
             rig.setup->launch = { false, {}, c.code, c.message };
         rig.setup->discoveryOk = c.discoveryOk;
+        rig.setup->discovery.bearerToken = c.token;
         rig.start();
         ASSERT_TRUE (rig.waitForView ([&] (const SessionView& v) { return v.failureCode == c.stored && ! v.connecting; })) << c.stored;
         EXPECT_EQ (rig.views.back().userMessage, c.sentence);

@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P (
                        LauncherFault { "launcherError=NOT_A_KNOWN_CODE", 1, "NOT_A_KNOWN_CODE" },
                        LauncherFault { "launcherErrorExitZero=ORVEX_INTEGRITY", 0, "ORVEX_INTEGRITY" },
                        LauncherFault { "engineExitBeforePublish", 1, "ENGINE_EXITED" },
+                       LauncherFault { "engineListenFails", 1, "ENGINE_EXITED" },
                        LauncherFault { "enginePublishDelayMs=5000,launcherStartTimeoutMs=300", 1, "START_TIMEOUT" },
                        LauncherFault { "launcherExitWithoutError", 3, "" }),
     [] (const auto& info) { return "Case" + std::to_string (info.index); });

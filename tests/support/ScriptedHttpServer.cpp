@@ -1,5 +1,6 @@
 #include "support/ScriptedHttpServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -285,7 +286,10 @@ void ScriptedHttpServer::handleConnection (int fd)
         return;
     if (reply.trickleMs > 0)
     {
-        for (size_t i = 0; i < reply.bytes.size() && ! stopping; ++i)
+        const auto head = std::min (reply.trickleFrom, reply.bytes.size());
+        if (! sendAll (fd, reply.bytes.substr (0, head)))
+            return;
+        for (size_t i = head; i < reply.bytes.size() && ! stopping; ++i)
         {
             if (! sendAll (fd, reply.bytes.substr (i, 1)))
                 return;

@@ -36,6 +36,7 @@ public:
         int stallMs = 0;          // after writing, keep the connection open this long (or until stop)
         bool closeWithoutReply = false;
         int trickleMs = 0;        // write one byte, then wait this long, and so on
+        size_t trickleFrom = 0;   // with trickleMs: the bytes before this one go out at once
 
         // A complete reply with an exact Content-Length and "Connection: close".
         static Reply http (int status, const std::string& body, const std::string& contentType = "application/json",
