@@ -196,6 +196,14 @@ public:
         return result && result->status == 200;
     }
 
+    // Ages every lease of the engine by `ms`, as if that much time had passed.
+    bool ageLeases (long long ms)
+    {
+        const auto result = client.Post ("/_standin/age-leases", headers (false), "{\"ms\":" + std::to_string (ms) + "}",
+                                         "application/json");
+        return result && result->status == 204;
+    }
+
     static juce::var json (const httplib::Result& result)
     {
         return result ? juce::JSON::parse (juce::String (result->body)) : juce::var();
