@@ -3,6 +3,7 @@
 #include "engine/ClientFolders.h"
 #include "engine/PathInspection.h"
 #include "engine/StrictJson.h"
+#include "platform/PathAttributes.h"
 #include "platform/PathRules.h"
 
 #include <mutex>
@@ -28,7 +29,7 @@ void checkFolder (const juce::File& folder, const juce::String& identity, bool& 
 {
     available = inspectPath (folder, true).isDirectory && folder.hasReadAccess()
                 && (identity.isEmpty() || folderIdentity (folder) == identity);
-    writable = available && folder.hasWriteAccess();
+    writable = available && platform::hasWriteAccess (folder);
 }
 } // namespace
 

@@ -2,11 +2,13 @@
 #include "engine/RuntimeConnection.h"
 
 #include "EngineTestSupport.h"
+#include "platform/FileFaults.h"
+#include "support/FileFaultTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <cerrno>
 
 using namespace marrowick;
 namespace msg = marrowick::runtime_connection_messages;
@@ -212,13 +214,13 @@ TEST (RuntimeConnection, FolderFlagsAndTheirMessageOrder)
 
 TEST (RuntimeConnection, ReadOnlyLibrary)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+    qvtest::ScopedFileFaults faults;
     Workspace w;
     w.write (w.object());
-    w.library.setReadOnly (true);
+    // The state folder is asked first, then the library.
+    platform::injectFileFault (platform::FileStep::writeAccess, EACCES, 1);
     const auto r = w.read();
-    w.library.setReadOnly (false);
+    EXPECT_TRUE (r.stateFolderWritable);
     EXPECT_TRUE (r.libraryAvailable);
     EXPECT_FALSE (r.libraryWritable);
     EXPECT_EQ (r.message, msg::libraryReadOnly);
