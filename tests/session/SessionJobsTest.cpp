@@ -12,8 +12,7 @@ namespace
 {
 void script (FakeEngine& engine, std::vector<std::string> bodies)
 {
-    std::lock_guard<std::mutex> g (engine.lock);
-    engine.jobBodies = std::move (bodies);
+    engine.scriptJob (std::move (bodies));
 }
 
 // Connects, generates and waits for the job to run.

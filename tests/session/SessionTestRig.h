@@ -89,6 +89,13 @@ struct FakeEngine
         server.setHandler ([this] (const ScriptedHttpServer::Request& r) { return reply (r); });
     }
 
+    // The replies of the coming job polls, as jobBodies holds them.
+    void scriptJob (std::vector<std::string> bodies)
+    {
+        std::lock_guard<std::mutex> g (lock);
+        jobBodies = std::move (bodies);
+    }
+
     int count (const std::string& key)
     {
         std::lock_guard<std::mutex> g (lock);

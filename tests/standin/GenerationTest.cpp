@@ -331,6 +331,8 @@ TEST (StandinGeneration, SubmissionsAtOnceNeverOverfillTheQueue)
         submitters.emplace_back ([&, i]
         {
             EngineClient own (g.installation.record());
+            // Reading the long sources at once takes a while on a slow (sanitised) build.
+            own.client.set_read_timeout (60, 0);
             own.leaseId = g.client->leaseId;
             own.sessionToken = g.client->sessionToken;
             const auto request = audioRequest (i + 1, R"({"mode":"variation","path":")" + source.getFullPathName() + R"(","amount":0.5})");
