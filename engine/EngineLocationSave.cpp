@@ -11,6 +11,7 @@
 #include "model/Sha256.h"
 #include "platform/DurableFiles.h"
 #include "platform/NamedLock.h"
+#include "platform/PathAttributes.h"
 #include "platform/PathRules.h"
 
 namespace marrowick
@@ -122,7 +123,7 @@ bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification
         return false;
     }
 
-    if (isReparsePointOrMissing (runtimeFile) || ! runtimeFile.hasWriteAccess())
+    if (isReparsePointOrMissing (runtimeFile) || ! platform::hasWriteAccess (runtimeFile))
     {
         message = msg::redirected;
         return false;

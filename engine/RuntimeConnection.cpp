@@ -31,7 +31,7 @@ void checkFolder (const juce::File& folder, const juce::String& identity, bool& 
 {
     available = isUnredirected (folder, true) && folder.hasReadAccess()
                 && (identity.isEmpty() || folderIdentity (folder) == identity);
-    writable = available && folder.hasWriteAccess();
+    writable = available && platform::hasWriteAccess (folder);
 }
 } // namespace
 

@@ -294,6 +294,8 @@ void SessionController::Impl::run()
             // Every command is dropped; the thread still waits between rounds rather than spinning.
             connectPending = false;
             generateInFlight = false;
+            if (! command.has_value() && env.idle)
+                env.idle();
             wakeUp.wait (50);
             continue;
         }
@@ -315,6 +317,8 @@ void SessionController::Impl::run()
         activity = "background";
         if (! state.connection.restartRequired)
             doIdleWork();
+        if (! command.has_value() && env.idle)
+            env.idle();
         wakeUp.wait (50);
     }
 

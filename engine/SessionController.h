@@ -24,6 +24,9 @@ struct SessionEnvironment
     juce::String launcherPathOverride;
     // Hands a delivery to the message thread; the framework's message queue by default.
     std::function<void (std::function<void()>)> postToMessageThread;
+    // Called on the session thread each time it found no command waiting and is about to wait for
+    // one, so that a test can tell when everything it queued has been handled. None by default.
+    std::function<void()> idle;
 
     // The environment variables of this process, the framework's clock.
     static SessionEnvironment fromProcess (std::shared_ptr<SessionEngineSetup> setup, std::shared_ptr<SessionStorage> storage);

@@ -11,7 +11,9 @@ enum class FileStep
     move,      // moving a file over or onto a target
     hardLink,  // creating a hard link
     copy,      // copying bytes into a new file
-    read       // reading a whole file
+    read,      // reading a whole file
+    lookUp,    // reading one path's own attributes (readAttributes; not the walk up its folders)
+    writeAccess // asking whether a path may be written (hasWriteAccess)
 };
 
 // The next `skip` calls of the step succeed, then the one after fails with `errorNumber` (an errno

@@ -19,6 +19,10 @@ struct PathAttributes
 
 PathAttributes readAttributes (const juce::File& path);
 
+// True when this user may write the existing path (a file's bytes, a folder's entries), as the
+// system's access check says.
+bool hasWriteAccess (const juce::File& path);
+
 // True when the path or any folder above it is a link, or when the attributes of one of them
 // cannot be read: such a path may lead somewhere other than it names.
 bool passesThroughReparsePoint (const juce::File& path);

@@ -1,5 +1,7 @@
 #include "platform/PathAttributes.h"
 
+#include "platform/FileFaults.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,7 +17,12 @@ bool isExecutableFile (const juce::File& path)
     return ! text.empty() && ::stat (text.c_str(), &info) == 0 && S_ISREG (info.st_mode) && ::access (text.c_str(), X_OK) == 0;
 }
 
-PathAttributes readAttributes (const juce::File& path)
+namespace
+{
+// Only a path that is not there counts as missing; a folder that cannot be searched may hide one.
+bool isMissing (int errorNumber) { return errorNumber == ENOENT || errorNumber == ENOTDIR; }
+
+PathAttributes lookUpAttributes (const juce::File& path)
 {
     PathAttributes attributes;
     struct stat info {};
@@ -23,8 +30,7 @@ PathAttributes readAttributes (const juce::File& path)
         return attributes;
     if (::lstat (path.getFullPathName().toRawUTF8(), &info) != 0)
     {
-        // Only a path that is not there counts as missing; a folder that cannot be searched may hide one.
-        attributes.missing = errno == ENOENT || errno == ENOTDIR;
+        attributes.missing = isMissing (errno);
         return attributes;
     }
     attributes.readable = true;
@@ -34,6 +40,25 @@ PathAttributes readAttributes (const juce::File& path)
     attributes.size = attributes.isRegularFile ? (std::int64_t) info.st_size : 0;
     return attributes;
 }
+} // namespace
+
+PathAttributes readAttributes (const juce::File& path)
+{
+    int injected = 0;
+    if (path.getFullPathName().isNotEmpty() && takeInjectedFault (FileStep::lookUp, injected))
+    {
+        PathAttributes attributes;
+        attributes.missing = isMissing (injected);
+        return attributes;
+    }
+    return lookUpAttributes (path);
+}
+
+bool hasWriteAccess (const juce::File& path)
+{
+    int injected = 0;
+    return ! takeInjectedFault (FileStep::writeAccess, injected) && path.hasWriteAccess();
+}
 
 bool passesThroughReparsePoint (const juce::File& path)
 {
@@ -41,7 +66,7 @@ bool passesThroughReparsePoint (const juce::File& path)
         return true;
     for (auto current = path;;)
     {
-        const auto attributes = readAttributes (current);
+        const auto attributes = lookUpAttributes (current);
         if (! attributes.readable || attributes.isReparsePoint)
             return true;
         const auto parent = current.getParentDirectory();

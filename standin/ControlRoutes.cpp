@@ -35,6 +35,14 @@ void addControlRoutes (RouteTable& routes, EngineContext& context, std::function
         republish();
         replyJson (response, 200, object ({ { "instanceId", juce::String (c->instanceId()) } }));
     });
+    routes.post ("control", "/_standin/age-leases", Access::bearer, [c] (const httplib::Request& request, httplib::Response& response)
+    {
+        const auto ms = juce::JSON::parse (juce::String::fromUTF8 (request.body.data(), (int) request.body.size()))["ms"];
+        if (! ms.isInt() && ! ms.isInt64())
+            return replyError (response, 400, "INVALID_REQUEST", "ms must be a whole number of milliseconds");
+        c->leases.age (std::chrono::milliseconds ((juce::int64) ms));
+        response.status = 204;
+    });
     routes.post ("control", "/_standin/stop", Access::bearer, [c] (const auto&, auto& response)
     {
         response.status = 204;

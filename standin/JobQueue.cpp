@@ -294,10 +294,13 @@ void JobQueue::run (const std::shared_ptr<Job>& job)
             return finish ("failed", "ENGINE_LOAD_FAILED", failure);
         if (switches.has ("audioMissing"))
             artifacts.dropAudio (id);
-        std::scoped_lock guard (lock);
+        std::unique_lock guard (lock);
         if (std::find (job->artifacts.begin(), job->artifacts.end(), id) == job->artifacts.end())
             job->artifacts.push_back (id);
         job->variantsDone = variant + 1;
+        // Held here while the switch names this variant, so that a test reads the job in between.
+        while (switches.number ("holdAfterVariant", 0) == variant + 1 && ! job->cancelRequested && ! stopping)
+            wake.wait_for (guard, std::chrono::milliseconds (10));
         if (switches.has ("dieAfterVariant") && switches.number ("dieAfterVariant", 0) == variant + 1)
             ::_exit (137); // a crash mid-job: the record stays, the finished variants are stored
     }

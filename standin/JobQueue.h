@@ -20,6 +20,7 @@ class ArtifactStore;
 // synthesis), one worker runs them in turn and publishes each variant as soon as its WAV and record
 // are stored. Jobs live in memory only. Switches: variantMs=n (time per variant, default 300),
 // queueFull, jobFail=CODE, jobFailAfter=k [jobFailCode=CODE], jobLost, audioMissing, dieAfterVariant=k,
+// holdAfterVariant=k (the job waits after its k-th variant until the switch changes or it is cancelled),
 // jobIdLong, jobIdDot, artifactFormat=notWav|threeChannels, qcFlags=a|b, backend=name.
 class JobQueue
 {

@@ -6,16 +6,17 @@ namespace marrowick::standin
 {
 LeaseTable::Clock::time_point LeaseTable::expiryFromNow() const
 {
-    return ttl.count() > 0 ? Clock::now() + ttl : Clock::time_point::max();
+    return ttl.count() > 0 ? now() + ttl : Clock::time_point::max();
 }
 
 LeaseTable::Lease LeaseTable::create (const std::string& clientId)
 {
-    Lease lease { randomHex (16), randomHex (32), clientId, expiryFromNow() };
+    Lease lease { randomHex (16), randomHex (32), clientId, {} };
     std::scoped_lock guard (lock);
+    lease.expires = expiryFromNow();
     // Forget leases long expired, so a long-running engine does not collect them.
     for (auto it = leases.begin(); it != leases.end();)
-        it = it->second.expires < Clock::now() - 10 * ttl ? leases.erase (it) : std::next (it);
+        it = it->second.expires < now() - 10 * ttl ? leases.erase (it) : std::next (it);
     leases[lease.leaseId] = lease;
     return lease;
 }
@@ -27,7 +28,7 @@ LeaseTable::Check LeaseTable::checkLocked (const std::string& leaseId, const std
         return Check::unknown;
     if (found->second.sessionToken != sessionToken)
         return Check::wrongToken;
-    return found->second.expires < Clock::now() ? Check::expired : Check::live;
+    return found->second.expires < now() ? Check::expired : Check::live;
 }
 
 LeaseTable::Check LeaseTable::check (const std::string& leaseId, const std::string& sessionToken) const
@@ -56,8 +57,14 @@ bool LeaseTable::anyLive() const
 {
     std::scoped_lock guard (lock);
     for (const auto& [id, lease] : leases)
-        if (lease.expires >= Clock::now())
+        if (lease.expires >= now())
             return true;
     return false;
+}
+
+void LeaseTable::age (std::chrono::milliseconds time)
+{
+    std::scoped_lock guard (lock);
+    aged += time;
 }
 } // namespace marrowick::standin

@@ -40,13 +40,18 @@ public:
     bool release (const std::string& leaseId, const std::string& sessionToken);
     bool anyLive() const;
     std::chrono::milliseconds timeToLive() const { return ttl; }
+    // Every lease ages by `time` at once, as if that much time had passed (a test control).
+    void age (std::chrono::milliseconds time);
 
 private:
     Check checkLocked (const std::string& leaseId, const std::string& sessionToken) const;
+    // The table's time: the clock plus the time aged. Called under the lock.
+    Clock::time_point now() const { return Clock::now() + aged; }
     Clock::time_point expiryFromNow() const;
 
     mutable std::mutex lock;
     std::map<std::string, Lease> leases;
     std::chrono::milliseconds ttl;
+    std::chrono::milliseconds aged { 0 };
 };
 } // namespace marrowick::standin

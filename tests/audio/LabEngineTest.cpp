@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 using namespace mixtest;
-using namespace std::chrono_literals;
 
 TEST (LabEngineWithoutDevice, EditsGoOnAndTheStatusSaysSo)
 {
@@ -18,8 +15,8 @@ TEST (LabEngineWithoutDevice, EditsGoOnAndTheStatusSaysSo)
     engine.setSnapshot ([] { MixFixture f; f.addAsset (decoded (1, 2, 1000, 48000)); f.addTrack().clips.push_back (MixFixture::clip (1, shaOf (1), 0, 1000)); return f.build(); }());
     engine.play();
     EXPECT_TRUE (engine.isPlaying());
-    std::this_thread::sleep_for (20ms);
-    EXPECT_EQ (engine.position(), 0);  // nothing calls back
+    ASSERT_EQ (manager.getCurrentAudioDevice(), nullptr);  // no device, so nothing can call back
+    EXPECT_EQ (engine.position(), 0);
     EXPECT_EQ (engine.callbackStats().callbacks, 0);
     engine.stopAndRewind();
     EXPECT_FALSE (engine.isPlaying());

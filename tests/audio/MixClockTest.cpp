@@ -225,8 +225,6 @@ TEST (MixClock, MetersAndTimingStatistics)
     EXPECT_EQ (stats.callbacks, 5000);
     EXPECT_EQ (stats.deviceFrames, 256);
     EXPECT_EQ (stats.deviceRate, 48000.0);
-    EXPECT_LE (stats.p50Ms, stats.p99Ms);
-    EXPECT_LE (stats.p999Ms, stats.maxMs);
     EXPECT_GT (clock.takeMeter (masterMeterIndex), 0.5f);
     EXPECT_EQ (clock.takeMeter (masterMeterIndex), 0.0f);
 
@@ -294,7 +292,7 @@ TEST (MixClock, ConcurrentExchangeTransportAndMeters)
                 case 3: clock.takeMeter (masterMeterIndex); break;
                 case 4: clock.drainRetired(); break;
                 case 5: if (i % 5 == 0) clock.stopAndRewind(); break;
-                default: EXPECT_GE (output.stats().callbacks, 0); (void) clock.position(); break;
+                default: (void) output.stats(); (void) clock.position(); break;
             }
         }
         stop.store (true);

@@ -2,11 +2,13 @@
 #include "engine/RuntimeConnection.h"
 
 #include "EngineTestSupport.h"
+#include "platform/FileFaults.h"
+#include "support/FileFaultTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <cerrno>
 
 using namespace marrowick;
 using qvtest::ExecutableFolder;
@@ -152,8 +154,7 @@ TEST (ClientFolders, ReadWorkspaceSessionRecognisesSavedSessions)
 
 TEST (ClientFolders, SessionFileBehindAnUnsearchableFolderIsNotTakenAsAbsent)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+    qvtest::ScopedFileFaults faults;
     qvtest::TempDir temp;
     const auto state = temp / "state";
     const auto library = temp / "library";
@@ -163,13 +164,26 @@ TEST (ClientFolders, SessionFileBehindAnUnsearchableFolderIsNotTakenAsAbsent)
     launcher.create();
     const auto runtimeFile = temp / "marrowick-runtime.json";
     qvtest::writeRuntimeConnection (runtimeFile, launcher, state, library);
-    // Readable and writable, but its entries cannot be looked up or created.
-    ASSERT_TRUE (state.setExecutePermission (false));
-    const bool pair = isUsableWorkspacePair (state, library);
-    const auto saved = readSavedConnection (runtimeFile);
-    state.setExecutePermission (true);
-    EXPECT_FALSE (pair);
-    EXPECT_TRUE (saved.stateFolderAvailable);
-    EXPECT_FALSE (saved.stateFolderWritable);
-    EXPECT_EQ (saved.message, runtime_connection_messages::stateReadOnly);
+    // The session file's look-up fails as inside a folder without search access (EACCES), or as
+    // nothing there (ENOENT): only the second is no session file.
+    struct Case { int error; bool absent; };
+    for (const auto c : { Case { ENOENT, true }, Case { EACCES, false } })
+    {
+        // The pair looks up the state folder, the library, then the session file.
+        platform::injectFileFault (platform::FileStep::lookUp, c.error, 2);
+        EXPECT_EQ (isUsableWorkspacePair (state, library), c.absent) << c.error;
+        // The saved connection: the runtime file (its status, then its read), the launcher, the
+        // state folder, then the session file.
+        platform::clearFileFaults();
+        platform::injectFileFault (platform::FileStep::lookUp, c.error, 4);
+        const auto saved = readSavedConnection (runtimeFile);
+        platform::clearFileFaults();
+        EXPECT_TRUE (saved.stateFolderAvailable) << c.error;
+        EXPECT_EQ (saved.stateFolderWritable, c.absent) << c.error;
+        EXPECT_EQ (saved.usable, c.absent) << c.error;
+        if (! c.absent)
+        {
+            EXPECT_EQ (saved.message, runtime_connection_messages::stateReadOnly);
+        }
+    }
 }

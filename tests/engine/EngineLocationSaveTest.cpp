@@ -297,13 +297,13 @@ TEST_F (EngineLocationSave, LinkedRuntimeFileIsRefused)
 
 TEST_F (EngineLocationSave, ReadOnlyRuntimeFileIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
-    runtimeFile.setReadOnly (true);
+    const auto before = readText (runtimeFile);
+    // The saved connection's state and library folders are asked first, then the runtime file.
+    platform::injectFileFault (platform::FileStep::writeAccess, EACCES, 2);
     juce::String message;
     EXPECT_FALSE (save (message, true));
     EXPECT_EQ (message, msg::redirected);
-    runtimeFile.setReadOnly (false);
+    EXPECT_EQ (readText (runtimeFile), before);
 }
 
 TEST_F (EngineLocationSave, LauncherConfigMatchesComparesTheSharedLibrary)

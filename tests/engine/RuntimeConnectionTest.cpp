@@ -2,11 +2,14 @@
 #include "engine/RuntimeConnection.h"
 
 #include "EngineTestSupport.h"
+#include "platform/FileFaults.h"
 #include "support/ChildProcess.h"
+#include "support/FileFaultTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -201,13 +204,13 @@ TEST (RuntimeConnection, FolderFlagsAndTheirMessageOrder)
 
 TEST (RuntimeConnection, ReadOnlyLibrary)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
+    qvtest::ScopedFileFaults faults;
     Workspace w;
     w.write (w.object());
-    w.library.setReadOnly (true);
+    // The state folder is asked first, then the library.
+    platform::injectFileFault (platform::FileStep::writeAccess, EACCES, 1);
     const auto r = w.read();
-    w.library.setReadOnly (false);
+    EXPECT_TRUE (r.stateFolderWritable);
     EXPECT_TRUE (r.libraryAvailable);
     EXPECT_FALSE (r.libraryWritable);
     EXPECT_EQ (r.message, msg::libraryReadOnly);

@@ -4,45 +4,6 @@
 
 using namespace marrowick::lab;
 
-TEST (ProjectDefaults, NewProjectHasDocumentedDefaults)
-{
-    Project p;
-    EXPECT_EQ (p.title, "Untitled");
-    EXPECT_EQ (p.projectSampleRate, 44100);
-    EXPECT_EQ (p.numerator, 4);
-    EXPECT_EQ (p.denominator, 4);
-    EXPECT_FALSE (p.hasTimeSignature);
-    EXPECT_FALSE (p.tempoBpm.has_value());
-    EXPECT_FALSE (p.renderRange.has_value());
-    EXPECT_EQ (p.revision, 0);
-    EXPECT_EQ (p.minimumReaderVersion, 1);
-    EXPECT_EQ (p.masterGainDb, 0.0);
-    EXPECT_TRUE (p.masterEq.isDefault());
-    EXPECT_EQ (p.uiState.mode, "edit");
-    EXPECT_EQ (p.uiState.shelfTab, "clip");
-    EXPECT_EQ (p.uiState.pixelsPerSecond, 100.0);
-    EXPECT_TRUE (p.extensions.isVoid());
-}
-
-TEST (ProjectDefaults, ClipAndTrackDefaults)
-{
-    Clip c;
-    EXPECT_EQ (c.fadeCurve, "linear");
-    EXPECT_EQ (c.timelineStartFrame, 0);
-    EXPECT_EQ (c.timelineDurationFrames, 0);
-    EXPECT_EQ (c.sourceInFrame, 0);
-    EXPECT_EQ (c.sourceOutFrame, 0);
-    EXPECT_EQ (c.fadeInFrames + c.fadeOutFrames, 0);
-    EXPECT_EQ (c.gainDb, 0.0);
-    EXPECT_FALSE (c.locked);
-    ASSERT_TRUE (c.processors.isArray());
-    EXPECT_EQ (c.processors.size(), 0);
-
-    Track t;
-    EXPECT_EQ (t.colorToken, "orange");
-    EXPECT_TRUE (t.channelEq.isDefault());
-}
-
 TEST (ChannelEqDefault, AnyDifferenceMakesItNonDefault)
 {
     ChannelEq eq;

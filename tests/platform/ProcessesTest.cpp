@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
@@ -31,14 +32,22 @@ TEST (ProcessesTest, SnapshotHoldsThisProcessWithItsImage)
 
 TEST (ProcessesTest, EndedChildIsGoneAndItsExitCodeIsKept)
 {
+    // The child runs until this end of the pipe is closed.
+    int release[2];
+    ASSERT_EQ (::pipe (release), 0);
     const pid_t child = ::fork();
     if (child == 0)
     {
-        ::usleep (100 * 1000);
+        ::close (release[1]);
+        char byte;
+        while (::read (release[0], &byte, 1) < 0 && errno == EINTR)
+            ;
         ::_exit (7);
     }
+    ::close (release[0]);
     EXPECT_EQ (processState (child), ProcessState::running);
     EXPECT_FALSE (waitForProcessExit (child, std::chrono::milliseconds (0)));
+    ::close (release[1]);
     int code = -1;
     EXPECT_TRUE (waitForProcessExit (child, std::chrono::milliseconds (5000), &code));
     EXPECT_EQ (code, 7);

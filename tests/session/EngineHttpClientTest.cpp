@@ -258,8 +258,8 @@ TEST_F (EngineHttpClientTest, CancelEndsAStalledRequestAndRefusesLaterOnes)
 {
     server.enqueue (Reply::stalled (200, "{", 100, 20000));
     std::thread canceller ([this] {
-        server.waitForRequests (1, std::chrono::seconds (5));
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        // Cancelled once the reply is under way and stalls, with the request waiting for the rest.
+        server.waitForStalls (1, std::chrono::seconds (5));
         client.cancel();
     });
     const auto started = juce::Time::getMillisecondCounterHiRes();

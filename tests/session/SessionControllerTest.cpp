@@ -62,7 +62,7 @@ TEST (SessionConnection, HealthEverySecondAndHeartbeatEveryFifteen)
     }
 
     rig.advance (999);
-    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    ASSERT_TRUE (rig.waitUntilIdle());
     EXPECT_EQ (rig.engine.count ("GET /v1/health"), 1);
 
     for (int i = 2; i <= 14; ++i)
@@ -116,7 +116,7 @@ TEST (SessionConnection, EngineLossAndRecovery)
     EXPECT_EQ (rig.views.back().userMessage, "Engine stopped or instance changed. Connect to recover without resubmitting.");
     const int healthChecks = rig.engine.count ("GET /v1/health");
     rig.advance (5000);
-    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    ASSERT_TRUE (rig.waitUntilIdle());
     EXPECT_EQ (rig.engine.count ("GET /v1/health"), healthChecks);   // nothing polled while lost
 
     // The engine came back as a new instance: a connect takes a new lease from it.
@@ -368,7 +368,7 @@ TEST (SessionQueue, RefusedCommandsDisappear)
     rig.session->connect();                       // dropped: a connect is already pending
     rig.session->generate ("a kick", 2.0, 1, {}); // dropped: connecting
     ASSERT_TRUE (rig.waitConnected());
-    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    ASSERT_TRUE (rig.waitUntilIdle());
     EXPECT_EQ (rig.setup->launches.load(), 1);
     EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 0);
 
@@ -480,7 +480,7 @@ TEST (SessionQueue, AfterASuccessfulRepairEverythingIsDropped)
     rig.session->connect();
     rig.session->setPromptDraft ("x", 2, 2);
     rig.session->generate ("x", 2, 1, {});
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    ASSERT_TRUE (rig.waitUntilIdle());
     rig.deliver();
     EXPECT_EQ (rig.views.size(), published);
     EXPECT_EQ (rig.setup->launches.load(), 0);

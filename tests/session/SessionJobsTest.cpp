@@ -12,8 +12,7 @@ namespace
 {
 void script (FakeEngine& engine, std::vector<std::string> bodies)
 {
-    std::lock_guard<std::mutex> g (engine.lock);
-    engine.jobBodies = std::move (bodies);
+    engine.scriptJob (std::move (bodies));
 }
 
 // Connects, generates and waits for the job to run.
@@ -517,7 +516,7 @@ TEST (SessionLibrary, KeepListExportAndBounce)
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.statusLine == "Kept" && v.libraryItems.size() == 2; }));
     EXPECT_TRUE (rig.views.back().selectedItem.kept);
     rig.session->keepResult (juce::String (id));   // already kept: nothing sent
-    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    ASSERT_TRUE (rig.waitUntilIdle());
     EXPECT_EQ (rig.engine.count ("POST /v1/artifacts/" + id + "/feedback"), 1);
 
     const auto target = rig.dir / "export/kick.wav";

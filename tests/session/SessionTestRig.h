@@ -89,6 +89,13 @@ struct FakeEngine
         server.setHandler ([this] (const ScriptedHttpServer::Request& r) { return reply (r); });
     }
 
+    // The replies of the coming job polls, as jobBodies holds them.
+    void scriptJob (std::vector<std::string> bodies)
+    {
+        std::lock_guard<std::mutex> g (lock);
+        jobBodies = std::move (bodies);
+    }
+
     int count (const std::string& key)
     {
         std::lock_guard<std::mutex> g (lock);
@@ -296,6 +303,7 @@ struct Rig
     bool realClock = false;
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>> (1000.0);
     std::shared_ptr<std::atomic<int>> clockReads = std::make_shared<std::atomic<int>> (0);
+    std::shared_ptr<std::atomic<int>> idleRounds = std::make_shared<std::atomic<int>> (0);
     std::mutex deliveryLock;
     std::vector<std::function<void()>> pending;
     std::vector<marrowick::SessionView> views;
@@ -333,6 +341,7 @@ struct Rig
                 ++*reads;
                 return value;
             };
+        env.idle = [rounds = idleRounds] { ++*rounds; };
         env.postToMessageThread = [this] (std::function<void()> delivery) {
             std::lock_guard<std::mutex> g (deliveryLock);
             pending.push_back (std::move (delivery));
@@ -362,6 +371,15 @@ struct Rig
     {
         const int seen = clockReads->load();
         return qvtest::waitUntil ([&] { return clockReads->load() > seen; }, std::chrono::seconds (10));
+    }
+
+    // Waits until the session thread has handled every command queued so far and done the idle
+    // work due at the current clock: the round that ends idle first may have looked at the queue
+    // before this call, the one after it cannot have. For asserting that something did not happen.
+    bool waitUntilIdle()
+    {
+        const int seen = idleRounds->load();
+        return qvtest::waitUntil ([&] { return idleRounds->load() >= seen + 2; }, std::chrono::seconds (10));
     }
 
     // The engine restarted as another instance, and its discovery now says so.

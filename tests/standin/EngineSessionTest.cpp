@@ -76,7 +76,7 @@ TEST (StandinEngineSession, EveryRequestNeedsTheBearerTokenAndALiveLease)
 
 TEST (StandinEngineSession, HeartbeatAndReleaseAnswerPerLeaseState)
 {
-    RunningEngine engine ("leaseTtlSec=1");
+    RunningEngine engine;
     auto& client = *engine.client;
     client.lease();
     const auto path = "/v1/clients/leases/" + client.leaseId;
@@ -88,7 +88,7 @@ TEST (StandinEngineSession, HeartbeatAndReleaseAnswerPerLeaseState)
     EXPECT_EQ (client.post (path + "/heartbeat")->status, 401);
     client.sessionToken = copy;
 
-    std::this_thread::sleep_for (1200ms);
+    ASSERT_TRUE (client.ageLeases (60001));   // just past the time to live of 60 s
     EXPECT_EQ (client.post (path + "/heartbeat")->status, 410);
 
     client.lease();
@@ -110,7 +110,7 @@ TEST (StandinEngineSession, ALeaseTimeOfZeroNeverEnds)
     RunningEngine engine ("leaseTtlSec=0");
     auto& client = *engine.client;
     client.lease();
-    std::this_thread::sleep_for (50ms);
+    ASSERT_TRUE (client.ageLeases (30LL * 24 * 3600 * 1000));
     EXPECT_EQ (client.get ("/v1/health")->status, 200);
     EXPECT_EQ (client.post ("/v1/clients/leases/" + client.leaseId + "/heartbeat")->status, 200);
 }
@@ -138,11 +138,12 @@ TEST (StandinEngineSession, HealthStatesAndFaultSwitches)
 
 TEST (StandinEngineSession, StartsLoadingForTheSetTime)
 {
-    RunningEngine engine ("healthLoadingMs=800");
+    // Loading for ten minutes from the start; then the time set is cut to nothing, which has passed.
+    RunningEngine engine ("healthLoadingMs=600000");
     auto& client = *engine.client;
     client.lease();
     EXPECT_EQ (EngineClient::json (client.get ("/v1/health"))["status"].toString(), "loading");
-    std::this_thread::sleep_for (900ms);
+    ASSERT_TRUE (client.setSwitches (R"({"healthLoadingMs":"0"})"));
     EXPECT_EQ (EngineClient::json (client.get ("/v1/health"))["status"].toString(), "ok");
 }
 

@@ -179,7 +179,8 @@ TEST (StandinGeneration, VariantsAreVerifiedFloatStereoWavsNamedByTheirDigest)
 
 TEST (StandinGeneration, JobsRunInTurnAndReportProgress)
 {
-    Generation g ("variantMs=400");
+    // The first job waits after its first variant until the switch is cleared.
+    Generation g ("variantMs=20,holdAfterVariant=1");
     const auto first = g.submitOk (textRequest (1, "pad", 3));
     const auto second = g.submitOk (textRequest (2, "pad", 1));
     EXPECT_EQ (EngineClient::json (g.client->get ("/v1/jobs/" + second))["state"].toString(), "queued");
@@ -189,6 +190,8 @@ TEST (StandinGeneration, JobsRunInTurnAndReportProgress)
         job = EngineClient::json (g.client->get ("/v1/jobs/" + first));
         return (int) job["variantsDone"] == 1;
     }, 5000ms));
+    EXPECT_EQ (EngineClient::json (g.client->get ("/v1/jobs/" + second))["state"].toString(), "queued");
+    ASSERT_TRUE (g.client->setSwitches (R"({"holdAfterVariant":null})"));
     EXPECT_EQ (job["state"].toString(), "running");
     EXPECT_EQ ((int) job["variantsTotal"], 3);
     EXPECT_EQ (job["artifacts"].size(), 1);
@@ -299,7 +302,8 @@ TEST (StandinGeneration, AudioModesRespectTheSourceAndRegion)
 
 TEST (StandinGeneration, TheQueueLimitAndCancel)
 {
-    Generation g ("variantMs=3000");
+    // The first variant would take ten minutes: the first job runs until it is cancelled.
+    Generation g ("variantMs=600000");
     std::vector<std::string> jobs;
     for (int i = 0; i < 4; ++i)
         jobs.push_back (g.submitOk (textRequest (i + 1)));
@@ -317,7 +321,8 @@ TEST (StandinGeneration, TheQueueLimitAndCancel)
 
 TEST (StandinGeneration, SubmissionsAtOnceNeverOverfillTheQueue)
 {
-    Generation g ("variantMs=5000");
+    // No job finishes while the submissions arrive: its first variant would take ten minutes.
+    Generation g ("variantMs=600000");
     // Sources that take a while to read, so that the submissions overlap.
     const auto source = writeSource (g.installation.temp / "long48k.wav", 30.0, 48000.0);
     std::atomic<int> accepted { 0 }, full { 0 };
@@ -326,6 +331,8 @@ TEST (StandinGeneration, SubmissionsAtOnceNeverOverfillTheQueue)
         submitters.emplace_back ([&, i]
         {
             EngineClient own (g.installation.record());
+            // Reading the long sources at once takes a while on a slow (sanitised) build.
+            own.client.set_read_timeout (60, 0);
             own.leaseId = g.client->leaseId;
             own.sessionToken = g.client->sessionToken;
             const auto request = audioRequest (i + 1, R"({"mode":"variation","path":")" + source.getFullPathName() + R"(","amount":0.5})");

@@ -6,7 +6,9 @@
 #include <httplib.h>
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <csignal>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,7 +104,8 @@ public:
         auto env = environment();
         for (const auto& [name, value] : overrides)
             env[name] = value;
-        static int runs = 0;
+        // Two clients may start at once from two threads.
+        static std::atomic<int> runs { 0 };
         const auto out = temp / ("launcher-" + juce::String (++runs) + ".out");
         LauncherRun run;
         {
@@ -129,12 +132,14 @@ public:
     void rememberEngine()
     {
         const auto pid = (int) record()["pid"];
+        const std::lock_guard<std::mutex> hold (enginesLock);
         if (pid > 0 && pid != ::getpid())
             engines.insert (pid);
     }
 
     void stopEngines()
     {
+        const std::lock_guard<std::mutex> hold (enginesLock);
         for (const auto pid : engines)
         {
             ::kill (pid, SIGTERM);
@@ -144,6 +149,7 @@ public:
         engines.clear();
     }
 
+    std::mutex enginesLock;
     std::set<int> engines;
 };
 
@@ -194,6 +200,14 @@ public:
     {
         const auto result = client.Post ("/_standin/switches", headers (false), json, "application/json");
         return result && result->status == 200;
+    }
+
+    // Ages every lease of the engine by `ms`, as if that much time had passed.
+    bool ageLeases (long long ms)
+    {
+        const auto result = client.Post ("/_standin/age-leases", headers (false), "{\"ms\":" + std::to_string (ms) + "}",
+                                         "application/json");
+        return result && result->status == 204;
     }
 
     static juce::var json (const httplib::Result& result)

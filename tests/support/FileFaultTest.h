@@ -12,4 +12,13 @@ class FileFaultTest : public ::testing::Test
 protected:
     void TearDown() override { marrowick::platform::clearFileFaults(); }
 };
+
+// The same for a test without a fixture of its own: the faults end with the scope.
+struct ScopedFileFaults
+{
+    ScopedFileFaults() = default;
+    ScopedFileFaults (const ScopedFileFaults&) = delete;
+    ScopedFileFaults& operator= (const ScopedFileFaults&) = delete;
+    ~ScopedFileFaults() { marrowick::platform::clearFileFaults(); }
+};
 } // namespace qvtest

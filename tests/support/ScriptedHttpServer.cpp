@@ -179,6 +179,12 @@ bool ScriptedHttpServer::waitForRequests (size_t count, std::chrono::millisecond
     return changed.wait_for (g, timeout, [&] { return received.size() >= count; });
 }
 
+bool ScriptedHttpServer::waitForStalls (size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> g (lock);
+    return changed.wait_for (g, timeout, [&] { return stalls >= count; });
+}
+
 void ScriptedHttpServer::clearRequests()
 {
     std::lock_guard<std::mutex> g (lock);
@@ -301,7 +307,14 @@ void ScriptedHttpServer::handleConnection (int fd)
         sendAll (fd, reply.bytes);
     }
     if (reply.stallMs > 0)
+    {
+        {
+            std::lock_guard<std::mutex> g (lock);
+            ++stalls;
+        }
+        changed.notify_all();
         waitFor (reply.stallMs);
+    }
     ::shutdown (fd, SHUT_WR);
 }
 } // namespace qvtest

@@ -64,6 +64,8 @@ public:
     std::vector<Request> requests() const;
     size_t requestCount() const;
     bool waitForRequests (size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until `count` replies with a stall have been written and hold their connection open.
+    bool waitForStalls (size_t count, std::chrono::milliseconds timeout) const;
     void clearRequests();
 
     // Ends stalls and stops accepting; the destructor calls it.
@@ -83,6 +85,7 @@ private:
     std::deque<Reply> queued;
     Handler handler;
     std::vector<Request> received;
+    size_t stalls = 0;
     std::thread worker;
     std::vector<std::thread> connections;   // joined at stop
 };

@@ -51,6 +51,20 @@ struct JackEngine : ::testing::Test
 
     int64_t callbacks() const { return engine->callbackStats().callbacks; }
 
+    // Waits until the device has called back `count` more times.
+    bool waitForCallbacks (int64_t count) const
+    {
+        const auto target = callbacks() + count;
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (callbacks() < target)
+        {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for (1ms);
+        }
+        return true;
+    }
+
     // The recording from its first non-silent frame on.
     std::vector<float> recordedFromStart (bool left = true) const
     {
@@ -104,7 +118,7 @@ TEST_F (JackEngine, SeekThenPlayStartsAtTheSeekPosition)
     ASSERT_TRUE (qvtest::waitUntil ([&] { return engine->position() >= 34000; }, 10s));
     engine->stop();
     const auto stoppedAt = engine->position();
-    std::this_thread::sleep_for (50ms);
+    ASSERT_TRUE (waitForCallbacks (4));
     EXPECT_EQ (engine->position(), stoppedAt);  // stop pauses
     expectSame (recordedFromStart(), render (*snapshot, 30000, 4000).left, 4000, "after seek");
 }
@@ -156,7 +170,8 @@ TEST_F (JackEngine, SnapshotsExchangedWhilePlayingAreFreedOnTheMessageThread)
         ++created;
         if (i == 0)
             engine->play();
-        std::this_thread::sleep_for (2ms);
+        // The device takes it in its next callback.
+        ASSERT_TRUE (waitForCallbacks (1));
         engine->drainRetired();
     }
     EXPECT_TRUE (engine->isPlaying());
