@@ -116,8 +116,9 @@ TEST_F (MediaImportTest, HostileFilesAreRefusedWithTheImportSentences)
     {
         const auto result = importWav (source ("hostile.wav", c.bytes), project());
         EXPECT_FALSE (result.ok) << c.name;
-        EXPECT_EQ (result.error, c.fault == qvtest::WavFault::truncated ? "The WAV file could not be decoded." : "Not a readable WAV file.")
-            << c.name;
+        const auto* expected =
+            c.fault == qvtest::WavFault::truncated ? "The WAV file could not be decoded." : "Not a readable WAV file.";
+        EXPECT_EQ (result.error, expected) << c.name;
     }
     EXPECT_EQ (assetFiles().size(), 0);
 }

@@ -139,8 +139,9 @@ TEST_F (MediaLoadTest, HostileFilesPlacedInAProjectAreRefused)
     {
         const auto result = loadProjectMedia (project(), placeFile (c.bytes, "hostile.wav"), 8000);
         EXPECT_EQ (result.status, DecodeResult::failed) << c.name;
-        EXPECT_EQ (result.message, c.fault == qvtest::WavFault::truncated ? "Media could not be decoded: hostile.wav" : "Not a readable WAV file.")
-            << c.name;
+        const auto* expected =
+            c.fault == qvtest::WavFault::truncated ? "Media could not be decoded: hostile.wav" : "Not a readable WAV file.";
+        EXPECT_EQ (result.message, expected) << c.name;
         EXPECT_EQ (result.asset, nullptr) << c.name;
     }
 }

@@ -52,15 +52,17 @@ WavChunk oddInfoList()
 
 std::vector<WavCase> hostileWavCases()
 {
-    const auto huge = [] (const char* id) { return wavChunk (id, 4, 0xfffffff0u); };
+    // A chunk of 4 bytes after the data that claims 4 GiB.
+    const auto huge = [] (const char* id)
+    { return makeWav (with ([id] (WavShape& s) { s.chunksAfter = { wavChunk (id, 4, 0xfffffff0u) }; })); };
     return {
-        { "cue chunk claiming 4 GiB after the data", makeWav (with ([&] (WavShape& s) { s.chunksAfter = { huge ("cue ") }; })), WavFault::layout },
+        { "cue chunk claiming 4 GiB after the data", huge ("cue "), WavFault::layout },
         { "smpl chunk claiming 2 GiB before the data",
           makeWav (with ([] (WavShape& s) { s.chunksBefore = { wavChunk ("smpl", 36, 0x7fffffffu) }; })), WavFault::layout },
-        { "inst chunk claiming 4 GiB", makeWav (with ([&] (WavShape& s) { s.chunksAfter = { huge ("inst") }; })), WavFault::layout },
-        { "bext chunk claiming 4 GiB", makeWav (with ([&] (WavShape& s) { s.chunksAfter = { huge ("bext") }; })), WavFault::layout },
-        { "iXML chunk claiming 4 GiB", makeWav (with ([&] (WavShape& s) { s.chunksAfter = { huge ("iXML") }; })), WavFault::layout },
-        { "LIST chunk claiming 4 GiB", makeWav (with ([&] (WavShape& s) { s.chunksAfter = { huge ("LIST") }; })), WavFault::layout },
+        { "inst chunk claiming 4 GiB", huge ("inst"), WavFault::layout },
+        { "bext chunk claiming 4 GiB", huge ("bext"), WavFault::layout },
+        { "iXML chunk claiming 4 GiB", huge ("iXML"), WavFault::layout },
+        { "LIST chunk claiming 4 GiB", huge ("LIST"), WavFault::layout },
         { "bext chunk of 1 MiB and one byte, all there",
           makeWav (with ([] (WavShape& s) { s.chunksAfter = { wavChunk ("bext", (1 << 20) + 1) }; })), WavFault::layout },
         { "unknown chunk running past the end",
@@ -102,8 +104,9 @@ std::vector<WavCase> validEdgeWavCases()
         { "stereo 24-bit", makeWav (with ([] (WavShape& s) { s.channels = 2; s.bits = 24; })), WavFault::none, 1000 },
         { "32-bit float", makeWav (with ([] (WavShape& s) { s.floatSamples = true; })), WavFault::none, 1000 },
         { "extensible PCM", makeWav (with ([] (WavShape& s) { s.extensible = true; })), WavFault::none, 1000 },
-        { "extensible float stereo", makeWav (with ([] (WavShape& s) { s.extensible = true; s.floatSamples = true; s.channels = 2; })),
-          WavFault::none, 1000 },
+        { "extensible float stereo",
+          makeWav (with ([] (WavShape& s) { s.extensible = true; s.floatSamples = true; s.channels = 2; })), WavFault::none,
+          1000 },
         { "8-bit odd data chunk with its pad byte", makeWav (with ([] (WavShape& s) { s.bits = 8; s.frames = 1001; })),
           WavFault::none, 1001 },
         { "odd data chunk at the end without its pad byte",

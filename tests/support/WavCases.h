@@ -24,8 +24,8 @@ struct WavCase
 };
 
 // Files a fuzzer could hand the program: lying chunk sizes, absurd format values, short data, and
-// sample sizes the decoder does not write. Each is mono at 8000 Hz and 0.125 s long by its header,
-// so no other rule of a reader refuses it first.
+// sample sizes the decoder does not write. Apart from its fault each is a mono file of 1000 frames
+// at 8000 Hz (0.125 s), so no other rule of a reader refuses it first.
 std::vector<WavCase> hostileWavCases();
 
 // Unusual files that are valid and must stay accepted (each at least 0.125 s at 8000 Hz).

@@ -37,7 +37,8 @@ juce::MemoryBlock formatBody (const WavShape& shape)
     out.writeShort ((short) (shape.extensible ? 0xfffe : shape.floatSamples ? 3 : 1));
     out.writeShort ((short) shape.channels);
     out.writeInt (shape.sampleRate);
-    out.writeInt ((int) shape.byteRateField.value_or ((uint32_t) ((juce::int64) shape.sampleRate * shape.channels * bytesPerSample)));
+    const auto byteRate = (uint32_t) ((juce::int64) shape.sampleRate * shape.channels * bytesPerSample);
+    out.writeInt ((int) shape.byteRateField.value_or (byteRate));
     out.writeShort ((short) (shape.channels * bytesPerSample));
     out.writeShort ((short) bitsWritten);
     if (shape.extensible)
