@@ -19,13 +19,24 @@ ImportResult failure (const juce::String& sentence)
     return result;
 }
 
+// Opens the file and applies the header rules; a data chunk shorter than its header claims is
+// refused as undecodable before anything is read from it.
+juce::String openAccepted (const juce::File& file, std::unique_ptr<juce::AudioFormatReader>& reader)
+{
+    WavLayout layout;
+    reader = openWavReader (file, &layout);
+    if (layout == WavLayout::truncated)
+        return "The WAV file could not be decoded.";
+    return acceptWav (reader.get());
+}
+
 // Checks the copy in the project folder; on any sentence the copy is removed.
 juce::String checkPart (const juce::File& part, const juce::String& hash)
 {
     if (sha256OfFile (part) != hash)
         return "The source file changed while it was being added. Nothing was imported.";
-    auto reader = openWavReader (part);
-    auto sentence = acceptWav (reader.get());
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    auto sentence = openAccepted (part, reader);
     if (sentence.isEmpty())
         sentence = verifyWavSamples (reader.get());
     return sentence;
@@ -40,8 +51,8 @@ ImportResult importWav (const juce::File& sourceFile, const juce::File& projectF
     if (size <= 44 || size > maximumWavBytes)
         return failure ("The WAV file size is not supported.");
     {
-        auto reader = openWavReader (sourceFile);
-        const auto sentence = acceptWav (reader.get());
+        std::unique_ptr<juce::AudioFormatReader> reader;
+        const auto sentence = openAccepted (sourceFile, reader);
         if (sentence.isNotEmpty())
             return failure (sentence);
     }

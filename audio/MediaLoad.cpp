@@ -44,7 +44,11 @@ DecodeResult loadProjectMedia (const juce::File& projectFolder, const Asset& ass
     if (sha256OfFile (file) != asset.sha256)
         return failure (DecodeResult::hashMismatch, "Media changed on disk (hash mismatch): " + label);
 
-    auto reader = openWavReader (file);
+    // A data chunk shorter than its header claims is refused before a buffer is sized from the claim.
+    WavLayout layout;
+    auto reader = openWavReader (file, &layout);
+    if (layout == WavLayout::truncated)
+        return failure (DecodeResult::failed, "Media could not be decoded: " + asset.sourceName);
     const auto sentence = acceptWav (reader.get());
     if (sentence.isNotEmpty())
         return failure (DecodeResult::failed, sentence);

@@ -6,10 +6,31 @@
 
 namespace marrowick::lab
 {
-// A WAV reader on the file, or none when the file cannot be opened or is not a WAV file. The
-// reader notices when the file ends before the length its header claims, so a truncated data
-// chunk reads as a failure instead of silence.
-std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::File& file);
+// What a walk over a RIFF/WAVE file's chunk table finds, before any framework reader sees the file.
+// The framework's reader trusts the sizes a file claims: it allocates and scans metadata chunks by
+// their claimed length and does unchecked arithmetic on the format's counts.
+enum class WavLayout
+{
+    sound,      // every chunk the reader looks at lies in the file and the data holds every frame
+    unreadable, // not RIFF/WAVE, a chunk past the end, an oversized metadata chunk, absurd format values
+    truncated   // the data chunk holds fewer bytes than the frames its header claims
+};
+
+// Reads only chunk headers and the small chunks the reader parses; the stream's position is left anywhere.
+WavLayout checkWavLayout (juce::InputStream& in);
+WavLayout checkWavLayout (const void* bytes, size_t size);
+
+// True for the samples the framework decodes: 8, 16, 24 or 32-bit integers, or 32-bit floats.
+bool isDecodableSampleFormat (unsigned int bitsPerSample, bool floatingPoint);
+
+// A WAV reader on the file, or none when the file cannot be opened, fails the layout check (told
+// through `layout` when given), is not a WAV file or has samples the framework cannot decode. The
+// reader notices when the file ends before the length its header claims, so a file cut after the
+// check reads as a failure instead of silence.
+std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::File& file, WavLayout* layout = nullptr);
+
+// The same on bytes in memory; the reader refers to them, so they must outlive it.
+std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::MemoryBlock& bytes, WavLayout* layout = nullptr);
 
 // Empty, or the sentence of the first rule the WAV breaks (channels, rate, length).
 juce::String acceptWav (const juce::AudioFormatReader* reader);

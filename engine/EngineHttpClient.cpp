@@ -1,9 +1,8 @@
 #include "engine/EngineHttpClient.h"
 
+#include "audio/WavChecks.h"
 #include "model/ContentId.h"
 #include "platform/DurableFiles.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -52,11 +51,7 @@ juce::String decodeUtf8 (const char* data, size_t size)
 
 bool isMonoOrStereoWav (const juce::File& file)
 {
-    auto in = file.createInputStream();
-    if (in == nullptr)
-        return false;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (in.release(), true));
+    const auto reader = lab::openWavReader (file);
     return reader != nullptr && reader->lengthInSamples > 0 && (reader->numChannels == 1 || reader->numChannels == 2);
 }
 } // namespace

@@ -1,10 +1,9 @@
 #include "engine/GenerationSourceAnalysis.h"
 
+#include "audio/WavChecks.h"
 #include "engine/SoundCache.h"
 #include "model/ContentId.h"
 #include "model/Sha256.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 
@@ -43,9 +42,12 @@ bool analyseSourceWav (const juce::File& file,
         bytes.setSize ((size_t) size);
     }
 
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    // The same layout and sample-size rules as a LAB import; a data chunk shorter than its header
+    // claims is refused before any frame is read.
+    lab::WavLayout layout;
+    const auto reader = lab::openWavReader (bytes, &layout);
+    if (layout == lab::WavLayout::truncated)
+        return fail (message, "Source WAV samples could not be decoded.");
     if (reader == nullptr || reader->sampleRate <= 0.0 || reader->numChannels < 1 || reader->numChannels > 2
         || reader->lengthInSamples < 1)
         return fail (message, "Source must be a mono/stereo WAV.");

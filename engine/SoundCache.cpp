@@ -1,8 +1,7 @@
 #include "engine/SoundCache.h"
 
+#include "audio/WavChecks.h"
 #include "model/ContentId.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 namespace marrowick
 {
@@ -21,8 +20,7 @@ bool verifyCachedAudio (const juce::File& file, const juce::String& expectedSha2
         message = "Audio cache is missing or its content hash changed.";
         return false;
     }
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    const auto reader = lab::openWavReader (file);
     if (reader == nullptr || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0 || reader->numChannels < 1
         || reader->numChannels > 2)
     {

@@ -1,8 +1,9 @@
-#include "WavFixtures.h"
 #include "audio/MediaImport.h"
 #include "model/ContentId.h"
 #include "platform/FileFaults.h"
 #include "support/TempDir.h"
+#include "support/WavCases.h"
+#include "support/WavFixtures.h"
 
 #include "support/FileFaultTest.h"
 
@@ -55,7 +56,7 @@ TEST_F (MediaImportTest, FixturesGiveTheirExactOutcome)
     WavShape truncated = shape (2, 44100, 4000);
     truncated.dataBytesCut = 1000;
     WavShape silentWithChunk = shape (1, 44100, 0);
-    silentWithChunk.extraChunk = true;
+    silentWithChunk.chunksBefore = { { "LIST", juce::MemoryBlock ("INFO", 4), {} } };
     WavShape twelveBits = shape (1, 44100, 1000);
     twelveBits.bitsField = 12;
     juce::MemoryOutputStream flac;
@@ -107,6 +108,29 @@ TEST_F (MediaImportTest, FixturesGiveTheirExactOutcome)
     // Only the two good files are in the project, and no part file.
     EXPECT_EQ (assetFiles().size(), 2);
     EXPECT_EQ (project().getChildFile ("assets").findChildFiles (juce::File::findFiles, false, "*.part").size(), 0);
+}
+
+TEST_F (MediaImportTest, HostileFilesAreRefusedWithTheImportSentences)
+{
+    for (const auto& c : qvtest::hostileWavCases())
+    {
+        const auto result = importWav (source ("hostile.wav", c.bytes), project());
+        EXPECT_FALSE (result.ok) << c.name;
+        const auto* expected =
+            c.fault == qvtest::WavFault::truncated ? "The WAV file could not be decoded." : "Not a readable WAV file.";
+        EXPECT_EQ (result.error, expected) << c.name;
+    }
+    EXPECT_EQ (assetFiles().size(), 0);
+}
+
+TEST_F (MediaImportTest, ValidEdgeFilesAreImported)
+{
+    for (const auto& c : qvtest::validEdgeWavCases())
+    {
+        const auto result = importWav (source ("edge.wav", c.bytes), project());
+        EXPECT_TRUE (result.ok) << c.name << ": " << result.error;
+        EXPECT_EQ (result.frames, c.frames) << c.name;
+    }
 }
 
 TEST_F (MediaImportTest, SizeAndLengthLimits)

@@ -1,8 +1,9 @@
-#include "WavFixtures.h"
 #include "audio/MediaImport.h"
 #include "audio/MediaLoad.h"
 #include "model/ContentId.h"
 #include "support/TempDir.h"
+#include "support/WavCases.h"
+#include "support/WavFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,12 @@ protected:
     // Imports a generated WAV and answers its asset record.
     Asset importFixture (const WavShape& shape, const juce::String& name = "sound.wav")
     {
+        return importBytes (qvtest::makeWav (shape), name);
+    }
+
+    Asset importBytes (const juce::MemoryBlock& bytes, const juce::String& name)
+    {
         auto file = temp / name;
-        const auto bytes = qvtest::makeWav (shape);
         file.replaceWithData (bytes.getData(), bytes.getSize());
         const auto result = importWav (file, project());
         EXPECT_TRUE (result.ok) << result.error;
@@ -36,6 +41,23 @@ protected:
     }
 
     juce::File project() const { return temp / "project"; }
+
+    // Puts the bytes in the project by hand (import refuses hostile files), with a record that
+    // describes them as the header does.
+    Asset placeFile (const juce::MemoryBlock& bytes, const juce::String& name)
+    {
+        auto file = project().getChildFile ("assets/" + name);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        Asset asset;
+        asset.sha256 = marrowick::sha256OfFile (file);
+        asset.path = "assets/" + name;
+        asset.sourceName = name;
+        asset.sampleRate = 8000;
+        asset.channels = 1;
+        asset.frames = 1000;
+        return asset;
+    }
 
     qvtest::TempDir temp;
 };
@@ -109,6 +131,30 @@ TEST_F (MediaLoadTest, MissingChangedAndMismatchedMediaGiveTheirStatus)
     auto unnamed = asset;
     unnamed.sourceName = "";
     EXPECT_EQ (loadProjectMedia (project(), unnamed, 48000).message, "Missing media: " + asset.path);
+}
+
+TEST_F (MediaLoadTest, HostileFilesPlacedInAProjectAreRefused)
+{
+    for (const auto& c : qvtest::hostileWavCases())
+    {
+        const auto result = loadProjectMedia (project(), placeFile (c.bytes, "hostile.wav"), 8000);
+        EXPECT_EQ (result.status, DecodeResult::failed) << c.name;
+        const auto* expected =
+            c.fault == qvtest::WavFault::truncated ? "Media could not be decoded: hostile.wav" : "Not a readable WAV file.";
+        EXPECT_EQ (result.message, expected) << c.name;
+        EXPECT_EQ (result.asset, nullptr) << c.name;
+    }
+}
+
+TEST_F (MediaLoadTest, ValidEdgeFilesLoad)
+{
+    for (const auto& c : qvtest::validEdgeWavCases())
+    {
+        const auto result = loadProjectMedia (project(), importBytes (c.bytes, "edge.wav"), 8000);
+        ASSERT_EQ (result.status, DecodeResult::loaded) << c.name << ": " << result.message;
+        EXPECT_EQ (result.asset->frames, c.frames) << c.name;
+        EXPECT_NEAR (result.asset->peaks[0], 0.25f, 1e-2) << c.name;
+    }
 }
 
 TEST_F (MediaLoadTest, NonFiniteSamplesPlacedInAProjectAreRefused)

@@ -2,6 +2,7 @@
 #include "support/ScriptedHttpServer.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
+#include "support/WavCases.h"
 
 
 #include <gtest/gtest.h>
@@ -359,6 +360,21 @@ TEST_F (DownloadTest, ABodyThatTricklesInEndsAtItsDeadlineWithoutAFile)
     EXPECT_EQ (status, 200);
     EXPECT_FALSE (target().exists());
     EXPECT_TRUE (partFiles().isEmpty());
+}
+
+TEST_F (DownloadTest, HostileWavsAreNotMovedIntoPlace)
+{
+    ASSERT_TRUE (target().getParentDirectory().createDirectory());
+    for (const auto& c : qvtest::hostileWavCases())
+    {
+        const std::string body (static_cast<const char*> (c.bytes.getData()), c.bytes.getSize());
+        server.enqueue (Reply::http (200, body, "audio/wav"));
+        juce::String error;
+        EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (body), error, nullptr)) << c.name;
+        EXPECT_EQ (error, "Audio integrity, WAV decode or cache write failed.") << c.name;
+        EXPECT_FALSE (target().exists()) << c.name;
+        EXPECT_TRUE (partFiles().isEmpty()) << c.name;
+    }
 }
 
 TEST_F (DownloadTest, MissingLengthCreatesNoFolder)

@@ -114,6 +114,7 @@ TEST (GenerationSource, FitRegionToSource)
 #include "engine/GenerationSourceCopy.h"
 #include "engine/OptionDrafts.h"
 #include "support/TempDir.h"
+#include "support/WavCases.h"
 
 using namespace qvtest;
 
@@ -170,6 +171,32 @@ TEST (GenerationSourceAnalysis, SourceWavsToResultsOrMessages)
     juce::String message;
     EXPECT_FALSE (analyseSourceWav (dir / "missing.wav", source, message));
     EXPECT_EQ (message, "Choose an available WAV source up to 256 MiB.");
+}
+
+TEST (GenerationSourceAnalysis, HostileSourcesAreRefusedAndValidEdgesAccepted)
+{
+    TempDir dir;
+    const auto file = dir / "source.wav";
+    auto cases = hostileWavCases();
+    for (auto& valid : validEdgeWavCases())
+        cases.push_back (std::move (valid));
+    for (const auto& c : cases)
+    {
+        writeBytes (file, c.bytes);
+        GenerationSource source;
+        juce::String message;
+        const bool ok = analyseSourceWav (file, source, message);
+        EXPECT_EQ (ok, c.fault == WavFault::none) << c.name;
+        EXPECT_EQ (message, c.fault == WavFault::none        ? ""
+                            : c.fault == WavFault::truncated ? "Source WAV samples could not be decoded."
+                                                             : "Source must be a mono/stereo WAV.")
+            << c.name;
+        if (ok)
+        {
+            EXPECT_DOUBLE_EQ (source.duration, (double) c.frames / 8000.0) << c.name;
+            EXPECT_NEAR (source.peaks[0], 0.25f, 1e-2) << c.name;
+        }
+    }
 }
 
 TEST (GenerationSourceAnalysis, DurationAndPeaks)

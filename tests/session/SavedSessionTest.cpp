@@ -3,6 +3,8 @@
 #include "engine/SavedSessionRestore.h"
 #include "engine/SoundCache.h"
 #include "support/TempDir.h"
+#include "support/WavCases.h"
+#include "support/WavFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -375,3 +377,38 @@ TEST (SavedSession, RestoreReverifiesSources)
     EXPECT_EQ (r.message, "Saved source is unavailable or changed. Choose it again before generating.");
 }
 
+TEST (SavedSession, RestoreRefusesHostileSourceAndCachedAudio)
+{
+    // A valid file with a cue chunk after its data that claims 4 GiB; the saved hashes match it, as
+    // they would when the file was changed outside the program after it was chosen.
+    WavShape shape;
+    shape.sampleRate = 8000;
+    shape.chunksAfter = { wavChunk ("cue ", 4, 0xfffffff0u) };
+    const auto hostile = makeWav (shape);
+    TempDir dir;
+    const auto take = dir / "take.wav";
+    writeBytes (take, hostile);
+    const auto id = sha256Of (hostile);
+    writeBytes (soundCacheFile (dir.file(), id), hostile);
+
+    SavedSession s;
+    s.selectedId = id;
+    s.selectedMetadata = artifactRecord (id);
+    s.source.title = "take.wav";
+    s.source.sha256 = id;
+    s.source.file = take;
+    s.source.duration = 0.125;
+    s.options.operation = "variation";
+    s.jobSource = s.source;
+    juce::String message;
+    ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
+
+    ArtifactMetadata metadata;
+    bool unreadable = false;
+    const auto r = restoreSavedSession (dir.file(), false, unreadable, metadata);
+    EXPECT_FALSE (r.session.source.valid);
+    EXPECT_FALSE (r.session.jobSource.valid);
+    EXPECT_EQ (r.message, "The selected source changed or became unavailable. Choose it again.");
+    ASSERT_TRUE (r.selectedItem.has_value());
+    EXPECT_FALSE (r.selectedItem->cached);
+}

@@ -4,6 +4,7 @@
 #include "engine/SoundCache.h"
 #include "engine/SoundCacheFetch.h"
 #include "model/ContentId.h"
+#include "support/WavCases.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,25 @@ TEST (SoundCache, VerifyCachedAudio)
         writeBytes (file, c.bytes);
         EXPECT_FALSE (verifyCachedAudio (file, sha256Of (c.bytes), message)) << c.name;
         EXPECT_EQ (message, "Audio is not a supported mono/stereo WAV.") << c.name;
+    }
+}
+
+TEST (SoundCache, HostileCachedAudioIsRefusedAndValidEdgesKept)
+{
+    TempDir dir;
+    const auto file = dir / "cache/audio.wav";
+    for (const auto& c : hostileWavCases())
+    {
+        writeBytes (file, c.bytes);
+        juce::String message;
+        EXPECT_FALSE (verifyCachedAudio (file, sha256Of (c.bytes), message)) << c.name;
+        EXPECT_EQ (message, "Audio is not a supported mono/stereo WAV.") << c.name;
+    }
+    for (const auto& c : validEdgeWavCases())
+    {
+        writeBytes (file, c.bytes);
+        juce::String message;
+        EXPECT_TRUE (verifyCachedAudio (file, sha256Of (c.bytes), message)) << c.name << ": " << message;
     }
 }
 
