@@ -3,6 +3,7 @@
 #include "model/ContentId.h"
 #include "model/FileHelpers.h"
 #include "model/JsonText.h"
+#include "model/JsonValues.h"
 
 #include <cmath>
 
@@ -128,7 +129,7 @@ SavedSession readSavedSession (const juce::File& folder, juce::String& message, 
     SavedSession s;
     s.prompt = v["prompt"].toString();
     s.durationSec = static_cast<double> (v["durationSec"]);
-    s.variants = static_cast<int> (v["variants"]);
+    s.variants = jsonInt32 (v["variants"], s.variants); // an integer of 1 to 4 in a valid file
     s.selectedId = v["selectedId"].toString();
     s.jobId = v["jobId"].toString();
     s.jobState = v["jobState"].toString();
