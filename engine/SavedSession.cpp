@@ -4,6 +4,7 @@
 #include "model/FileHelpers.h"
 #include "model/JsonText.h"
 #include "model/JsonValues.h"
+#include "model/Utf8Text.h"
 
 #include <cmath>
 
@@ -40,7 +41,7 @@ juce::var idArray (const juce::StringArray& ids)
     return juce::var (array);
 }
 
-// The parsed file, or void when it is missing, too large, unreadable or not JSON.
+// The parsed file, or void when it is missing, too large, unreadable, not UTF-8 text without NUL bytes or not JSON.
 juce::var parseSessionFile (const juce::File& file, bool& tooLargeOrBroken)
 {
     tooLargeOrBroken = true;
@@ -49,9 +50,10 @@ juce::var parseSessionFile (const juce::File& file, bool& tooLargeOrBroken)
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes))
         return {};
+    juce::String text;
     juce::var parsed;
     juce::String error;
-    if (! parseJsonText (bytes.toString(), parsed, error))
+    if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text) || ! parseJsonText (text, parsed, error))
         return {};
     tooLargeOrBroken = false;
     return parsed;
