@@ -488,7 +488,7 @@ TEST (LauncherReply, OutputThatIsNotUtf8TextIsNoReply)
     {
         const auto r = parseLauncherOutput (c.bytes, 0);
         EXPECT_EQ (r.started, c.started) << c.name;
-        EXPECT_EQ (r.code, c.started ? "" : "LAUNCHER_REPLY_INVALID") << c.name;
+        EXPECT_EQ (r.code, juce::String (c.started ? "" : "LAUNCHER_REPLY_INVALID")) << c.name;
         EXPECT_EQ (r.message, "") << c.name;
     }
 }
@@ -521,7 +521,7 @@ TEST (EngineStart, LauncherOutputThatIsNotUtf8TextIsNoReply)
         launcher.setExecutePermission (true);
         const auto r = startEngine (v, clientId, {});
         EXPECT_EQ (r.started, c.started) << c.after;
-        EXPECT_EQ (r.code, c.started ? "" : "LAUNCHER_REPLY_INVALID") << c.after;
+        EXPECT_EQ (r.code, juce::String (c.started ? "" : "LAUNCHER_REPLY_INVALID")) << c.after;
     }
 }
 
