@@ -1,10 +1,10 @@
 #include "engine/EngineLocator.h"
 
 #include "engine/EngineInstallation.h"
+#include "engine/RegistryValues.h"
 #include "engine/RuntimeConnection.h"
 #include "platform/Environment.h"
 #include "platform/PathRules.h"
-#include "platform/Registry.h"
 
 namespace marrowick
 {
@@ -22,8 +22,8 @@ void addCandidate (juce::Array<juce::File>& list, const juce::File& folder)
 
 juce::File registeredInstallation()
 {
-    const auto launcher = platform::readRegistryText (orvex::registryKey, orvex::registryLauncherPath);
-    const auto version = platform::readRegistryText (orvex::registryKey, orvex::registryProtocolVersion).value_or ("0");
+    const auto launcher = readRegistryText (orvex::registryKey, orvex::registryLauncherPath);
+    const auto version = readRegistryText (orvex::registryKey, orvex::registryProtocolVersion).value_or ("0");
     if (! launcher || version.trim() != juce::String (orvex::launcherProtocolVersion) || ! platform::isAbsolutePathText (*launcher))
         return {};
     return engineFolderFromLauncher (juce::File (*launcher));

@@ -161,9 +161,9 @@ EngineStartResult startEngine (const EngineVerification& verification, const juc
         return failure ("START_TIMEOUT", msg::timeout); // killed at the deadline or on the cancel
 
     // Output beyond the byte limit is certainly too long for a reply: pass on a text that says so.
-    const auto output = run.outputTruncated ? juce::String::repeatedString (" ", orvex::maxLauncherReplyChars + 1)
-                                            : juce::String::fromUTF8 (run.output.data(), (int) run.output.size());
-    auto reply = parseLauncherReply (output, run.exitCode);
+    auto reply = run.outputTruncated
+                     ? parseLauncherReply (juce::String::repeatedString (" ", orvex::maxLauncherReplyChars + 1), run.exitCode)
+                     : parseLauncherOutput (run.output, run.exitCode);
     if (! reply.started)
         return reply;
     if (! platform::pathsEqual (reply.discoveryFile, discovery))

@@ -1,5 +1,7 @@
 #include "engine/GenerationOptions.h"
 
+#include "model/JsonValues.h"
+
 namespace marrowick
 {
 bool isGenerationOperation (const juce::String& operation)
@@ -91,16 +93,15 @@ void take (const juce::var& object, const char* key, double& target)
         target = static_cast<double> (object[key]);
 }
 
+// Integers are taken only when they are JSON integers that fit; anything else keeps the default.
 void take (const juce::var& object, const char* key, juce::int64& target)
 {
-    if (object.hasProperty (key))
-        target = static_cast<juce::int64> (object[key]);
+    target = jsonInteger (object[key], target);
 }
 
 void take (const juce::var& object, const char* key, int& target)
 {
-    if (object.hasProperty (key))
-        target = static_cast<int> (object[key]);
+    target = jsonInt32 (object[key], target);
 }
 
 void take (const juce::var& object, const char* key, bool& target)

@@ -2,6 +2,7 @@
 
 #include "engine/EngineInstallation.h"
 #include "engine/StrictJson.h"
+#include "model/Utf8Text.h"
 #include "platform/PathRules.h"
 
 namespace marrowick
@@ -55,5 +56,13 @@ EngineStartResult parseLauncherReply (const juce::String& output, int exitCode)
     r.started = true;
     r.discoveryFile = juce::File (discovery.toString());
     return r;
+}
+
+EngineStartResult parseLauncherOutput (const std::string& output, int exitCode)
+{
+    juce::String text;
+    if (! decodeUtf8Text (output.data(), output.size(), text))
+        return failure ("LAUNCHER_REPLY_INVALID");
+    return parseLauncherReply (text, exitCode);
 }
 } // namespace marrowick

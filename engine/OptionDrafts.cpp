@@ -1,5 +1,7 @@
 #include "engine/OptionDrafts.h"
 
+#include "model/JsonValues.h"
+
 #include <cmath>
 
 namespace marrowick
@@ -11,9 +13,11 @@ bool isDraftLength (double seconds)
     return std::isfinite (seconds) && seconds >= 0.1 && seconds <= 120.0;
 }
 
+constexpr int fewestVariants = 1, mostVariants = 4;
+
 bool isDraftCount (int variants)
 {
-    return variants >= 1 && variants <= 4;
+    return variants >= fewestVariants && variants <= mostVariants;
 }
 } // namespace
 
@@ -32,17 +36,14 @@ ModeDraft readModeDraft (const juce::var& value, const ModeDraft& fallback)
     if (! value.isObject() || ! value["prompt"].isString())
         return fallback;
     const auto& length = value["durationSec"];
-    const auto& count = value["variants"];
-    const auto isNumber = [] (const juce::var& v) { return v.isDouble() || v.isInt() || v.isInt64(); };
-    const double countValue = isNumber (count) ? static_cast<double> (count) : 0.0;
-    if (! isNumber (length) || ! isDraftLength (static_cast<double> (length)) || countValue != std::floor (countValue)
-        || ! isDraftCount (static_cast<int> (countValue)))
+    const auto count = jsonIntegerIn (value["variants"], fewestVariants, mostVariants);
+    if (! isJsonNumber (length) || ! isDraftLength (static_cast<double> (length)) || ! count)
         return fallback;
 
     ModeDraft draft;
     draft.prompt = value["prompt"].toString();
     draft.durationSec = static_cast<double> (length);
-    draft.variants = static_cast<int> (count);
+    draft.variants = (int) *count;
     draft.options = textOnlyOptions (readGenerationOptions (value["options"]));
     return draft;
 }

@@ -17,8 +17,8 @@ struct ModeDraft
 
 juce::var writeModeDraft (const ModeDraft& draft);
 
-// The stored draft when it is an object with a string prompt, a length of 0.1 to 120 and 1 to 4
-// candidates (its options made text-only); otherwise the fallback unchanged.
+// The stored draft when it is an object with a string prompt, a length of 0.1 to 120 and an
+// integer count of 1 to 4 candidates (its options made text-only); otherwise the fallback unchanged.
 ModeDraft readModeDraft (const juce::var& value, const ModeDraft& fallback);
 
 // Options as the PLAY recipe keeps them: operation "text", no source.

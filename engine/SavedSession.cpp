@@ -3,6 +3,8 @@
 #include "model/ContentId.h"
 #include "model/FileHelpers.h"
 #include "model/JsonText.h"
+#include "model/JsonValues.h"
+#include "model/Utf8Text.h"
 
 #include <cmath>
 
@@ -39,7 +41,7 @@ juce::var idArray (const juce::StringArray& ids)
     return juce::var (array);
 }
 
-// The parsed file, or void when it is missing, too large, unreadable or not JSON.
+// The parsed file, or void when it is missing, too large, unreadable, not UTF-8 text without NUL bytes or not JSON.
 juce::var parseSessionFile (const juce::File& file, bool& tooLargeOrBroken)
 {
     tooLargeOrBroken = true;
@@ -48,9 +50,10 @@ juce::var parseSessionFile (const juce::File& file, bool& tooLargeOrBroken)
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes))
         return {};
+    juce::String text;
     juce::var parsed;
     juce::String error;
-    if (! parseJsonText (bytes.toString(), parsed, error))
+    if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text) || ! parseJsonText (text, parsed, error))
         return {};
     tooLargeOrBroken = false;
     return parsed;
@@ -128,7 +131,7 @@ SavedSession readSavedSession (const juce::File& folder, juce::String& message, 
     SavedSession s;
     s.prompt = v["prompt"].toString();
     s.durationSec = static_cast<double> (v["durationSec"]);
-    s.variants = static_cast<int> (v["variants"]);
+    s.variants = jsonInt32 (v["variants"], s.variants); // an integer of 1 to 4 in a valid file
     s.selectedId = v["selectedId"].toString();
     s.jobId = v["jobId"].toString();
     s.jobState = v["jobState"].toString();

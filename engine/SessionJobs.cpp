@@ -3,6 +3,7 @@
 #include "engine/GenerationSourceChoice.h"
 #include "engine/SessionReplies.h"
 #include "model/ContentId.h"
+#include "model/JsonValues.h"
 #include "engine/EngineFailure.h"
 #include "engine/GenerationRequest.h"
 #include "engine/GenerationSourceAnalysis.h"
@@ -22,8 +23,7 @@ bool isUsableJobId (const juce::String& id)
 
 int intProperty (const juce::var& object, const char* name)
 {
-    const auto v = object.getProperty (name, {});
-    return v.isInt() || v.isInt64() ? (int) v : 0;
+    return jsonInt32 (object.getProperty (name, {}), 0);
 }
 
 // A job's failure reported in its status reply, judged as the body of a 503 reply.

@@ -1,6 +1,7 @@
 #include "engine/SoundItem.h"
 
 #include "model/ContentId.h"
+#include "model/JsonValues.h"
 
 #include <cmath>
 
@@ -32,8 +33,8 @@ bool readArtifact (const juce::var& record, SoundItem& item)
                 item.tempo = static_cast<double> (entry["params"]["bpm"]);
         }
     item.measuredTempo = static_cast<double> (record["measured"]["tempo"]["bpm"]);
-    item.sampleRate = static_cast<int> (audio["sampleRate"]);
-    item.channels = static_cast<int> (audio["channels"]);
+    item.sampleRate = jsonInt32 (audio["sampleRate"], 0);
+    item.channels = jsonInt32 (audio["channels"], 0);
     item.kept = record["feedback"]["decision"].toString() == "keep";
     item.qualityFlags.clear();
     if (const auto* flags = record["qc"]["flags"].getArray())

@@ -2,8 +2,8 @@
 
 #include "engine/PathInspection.h"
 #include "model/JsonText.h"
+#include "model/Utf8Text.h"
 #include "platform/RegularFileReader.h"
-
 
 namespace marrowick
 {
@@ -44,13 +44,6 @@ bool readSmallTextFile (const juce::File& file, juce::int64 minBytes, juce::int6
     }
     if ((juce::int64) got < minBytes || (juce::int64) got > maxBytes)
         return false;
-    const auto* data = static_cast<const char*> (bytes.getData());
-    if (! juce::CharPointer_UTF8::isValidString (data, (int) got))
-        return false;
-    for (size_t i = 0; i < got; ++i)
-        if (data[i] == 0)
-            return false;
-    text = juce::String::fromUTF8 (data, (int) got);
-    return true;
+    return decodeUtf8Text (bytes.getData(), got, text);
 }
 } // namespace marrowick

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/JsonValues.h" // the typed reads of parsed values (isJsonInteger, jsonIntegerIn)
+
 #include <juce_core/juce_core.h>
 
 namespace marrowick
@@ -9,11 +11,8 @@ namespace marrowick
 // Returns false and leaves `result` void on any fault.
 bool parseStrictJson (const juce::String& text, juce::var& result);
 
-// Reads a regular file of `minBytes` to `maxBytes` bytes whole, as UTF-8 text without NUL bytes;
+// Reads a regular file of `minBytes` to `maxBytes` bytes whole, as well-formed UTF-8 text without NUL bytes;
 // false otherwise (binary content, a FIFO or device, a file that grew while it was read).
 // The size is checked before reading, and again on the bytes read (the file may change meanwhile).
 bool readSmallTextFile (const juce::File& file, juce::int64 minBytes, juce::int64 maxBytes, juce::String& text);
-
-// True for a var that holds an integer (int or int64), as the strict reader produces them.
-inline bool isJsonInteger (const juce::var& v) { return v.isInt() || v.isInt64(); }
 } // namespace marrowick

@@ -1,5 +1,7 @@
 #include "model/JsonText.h"
 
+#include "model/Utf8Text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -198,42 +200,10 @@ long long decimalMagnitude (const char* begin, const char* end)
     return (leadingDigits > 0 ? leadingDigits : -zerosAfterPoint) + exponent;
 }
 
-// Bytes in the well-formed UTF-8 sequence at p (no overlong forms, no surrogates, at most
-// U+10FFFF), or 0. Stops at the first byte that does not fit, so it never reads past a NUL.
-int utf8SequenceLength (const char* p)
-{
-    const auto byte = [p] (int i) { return static_cast<unsigned char> (p[i]); };
-    const auto lead = byte (0);
-    int length = 0;
-    unsigned char low = 0x80, high = 0xbf;  // allowed range of the second byte
-    if (lead >= 0xc2 && lead <= 0xdf)
-        length = 2;
-    else if (lead >= 0xe0 && lead <= 0xef)
-    {
-        length = 3;
-        low = lead == 0xe0 ? 0xa0 : 0x80;
-        high = lead == 0xed ? 0x9f : 0xbf;
-    }
-    else if (lead >= 0xf0 && lead <= 0xf4)
-    {
-        length = 4;
-        low = lead == 0xf0 ? 0x90 : 0x80;
-        high = lead == 0xf4 ? 0x8f : 0xbf;
-    }
-    else
-        return 0;
-    if (byte (1) < low || byte (1) > high)
-        return 0;
-    for (int i = 2; i < length; ++i)
-        if (byte (i) < 0x80 || byte (i) > 0xbf)
-            return 0;
-    return length;
-}
-
 class Parser
 {
 public:
-    explicit Parser (const char* text) : start (text), pos (text) {}
+    Parser (const char* text, size_t size) : start (text), textEnd (text + size), pos (text) {}
 
     bool parse (juce::var& result, juce::String& error)
     {
@@ -255,6 +225,7 @@ public:
 
 private:
     const char* start;
+    const char* textEnd; // the NUL that ends the text
     const char* pos;
     juce::String message;
     std::unordered_map<std::string, juce::Identifier> names;
@@ -445,7 +416,7 @@ private:
             {
                 // Only well-formed UTF-8 is taken: a stray byte or an encoded surrogate would be
                 // written back as text that no reader accepts.
-                const int length = utf8SequenceLength (pos - 1);
+                const int length = utf8SequenceLength (pos - 1, (size_t) (textEnd - (pos - 1)));
                 if (length == 0)
                     return fail ("Invalid UTF-8 in a string");
                 bytes.append (pos - 1, (size_t) length);
@@ -642,7 +613,7 @@ juce::String writeJsonText (const juce::var& value, JsonLayout layout)
 bool parseJsonText (const juce::String& text, juce::var& result, juce::String& errorMessage)
 {
     juce::var parsed;
-    Parser parser (text.toRawUTF8());
+    Parser parser (text.toRawUTF8(), text.getNumBytesAsUTF8());
     if (! parser.parse (parsed, errorMessage))
         return false;
     result = std::move (parsed);

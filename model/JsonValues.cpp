@@ -1,5 +1,7 @@
 #include "model/JsonValues.h"
 
+#include <limits>
+
 namespace marrowick
 {
 
@@ -23,7 +25,22 @@ juce::String jsonText (const juce::var& v) { return v.isString() ? v.toString() 
 
 int64_t jsonInteger (const juce::var& v, int64_t fallback)
 {
-    return isJsonInteger (v) ? (int64_t) static_cast<juce::int64> (v) : fallback;
+    return jsonIntegerIn (v, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()).value_or (fallback);
+}
+
+std::optional<int64_t> jsonIntegerIn (const juce::var& v, int64_t low, int64_t high)
+{
+    if (! isJsonInteger (v))
+        return std::nullopt;
+    const auto value = (int64_t) static_cast<juce::int64> (v);
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+int32_t jsonInt32 (const juce::var& v, int32_t fallback)
+{
+    return (int32_t) jsonIntegerIn (v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()).value_or (fallback);
 }
 
 double jsonNumber (const juce::var& v, double fallback) { return isJsonNumber (v) ? (double) v : fallback; }

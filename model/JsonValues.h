@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace marrowick
 {
@@ -22,5 +23,11 @@ juce::String jsonText (const juce::var& v);                          // empty un
 int64_t jsonInteger (const juce::var& v, int64_t fallback);           // fallback unless an integer
 double jsonNumber (const juce::var& v, double fallback);              // fallback unless a number
 bool jsonTruth (const juce::var& v);                                  // true, or a non-zero number
+
+// The value when it is an integer from low to high (both included), else nothing. The checked way
+// from JSON to a narrower integer: a number with a fraction or exponent (held as a double, which
+// may be far outside any integer type) or one out of range never reaches a cast.
+std::optional<int64_t> jsonIntegerIn (const juce::var& v, int64_t low, int64_t high);
+int32_t jsonInt32 (const juce::var& v, int32_t fallback);             // fallback unless an integer of 32 bits
 
 } // namespace marrowick

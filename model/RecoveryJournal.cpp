@@ -6,6 +6,7 @@
 #include "model/ProjectFile.h"
 #include "model/ProjectPackage.h"
 #include "model/ProjectQueries.h"
+#include "model/Utf8Text.h"
 #include "platform/DurableFiles.h"
 #include "platform/PathRules.h"
 
@@ -29,11 +30,14 @@ juce::File recoveryFolder (const juce::File& root)
     return root.getChildFile ("recovery");
 }
 
+// A file counts as unreadable unless it is UTF-8 text without NUL bytes: a document followed by a
+// NUL would otherwise be read without what follows it.
 bool readJsonFile (const juce::File& file, juce::var& value)
 {
     juce::MemoryBlock bytes;
-    juce::String ignored;
-    return platform::readWholeFile (file, bytes, maximumJournalBytes) && parseJsonText (bytes.toString(), value, ignored);
+    juce::String text, ignored;
+    return platform::readWholeFile (file, bytes, maximumJournalBytes) && decodeUtf8Text (bytes.getData(), bytes.getSize(), text)
+           && parseJsonText (text, value, ignored);
 }
 
 // Whether the journal's project holds nothing that the saved "project.json" lacks.

@@ -1,22 +1,7 @@
 #include "platform/Registry.h"
 
-#include <cmath>
-
 namespace marrowick::platform
 {
-namespace
-{
-// Registry files are tiny; a huge one is not ours to parse.
-constexpr juce::int64 maximumRegistryBytes = 1024 * 1024;
-
-juce::String withoutTrailingBackslash (juce::String key)
-{
-    while (key.endsWithChar ('\\'))
-        key = key.dropLastCharacters (1);
-    return key;
-}
-} // namespace
-
 juce::File registryFile()
 {
     const auto named = juce::SystemStats::getEnvironmentVariable ("MW_REGISTRY_FILE", {});
@@ -26,56 +11,5 @@ juce::File registryFile()
     if (config.startsWithChar ('/'))
         return juce::File (config).getChildFile ("marrowick/registry.json");
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/marrowick/registry.json");
-}
-
-std::optional<juce::var> readRegistryValue (const juce::String& key, const juce::String& valueName)
-{
-    const auto file = registryFile();
-    if (! file.existsAsFile() || file.getSize() > maximumRegistryBytes)
-        return std::nullopt;
-    juce::var root;
-    if (juce::JSON::parse (file.loadFileAsString(), root).failed())
-        return std::nullopt;
-    auto* keys = root.getDynamicObject();
-    if (keys == nullptr)
-        return std::nullopt;
-    const auto wanted = withoutTrailingBackslash (key);
-    for (const auto& entry : keys->getProperties())
-    {
-        // Registry keys and value names do not depend on letter case.
-        if (! withoutTrailingBackslash (entry.name.toString()).equalsIgnoreCase (wanted))
-            continue;
-        auto* values = entry.value.getDynamicObject();
-        if (values == nullptr)
-            return std::nullopt;
-        for (const auto& named : values->getProperties())
-        {
-            if (! named.name.toString().equalsIgnoreCase (valueName))
-                continue;
-            const auto& value = named.value;
-            if (value.isString() || value.isInt() || value.isInt64() || value.isDouble())
-                return value;
-            return std::nullopt;
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-std::optional<juce::String> readRegistryText (const juce::String& key, const juce::String& valueName)
-{
-    const auto value = readRegistryValue (key, valueName);
-    if (! value)
-        return std::nullopt;
-    if (value->isString())
-        return value->toString();
-    if (value->isDouble())
-    {
-        const double number = (double) *value;
-        if (number == std::floor (number) && std::abs (number) < 9.0e15)
-            return juce::String ((juce::int64) number);
-        return juce::String (number);
-    }
-    return juce::String ((juce::int64) *value);
 }
 } // namespace marrowick::platform

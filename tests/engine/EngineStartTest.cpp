@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
@@ -458,6 +459,70 @@ TEST (LauncherReply, ReadsTheLastObjectLine)
         EXPECT_EQ (r.message, c.message) << c.name;
     }
     EXPECT_EQ (parseLauncherReply (ok, 0).discoveryFile, juce::File ("/home/u/.local/share/Marrowick/run/discovery.json"));
+}
+
+// Launcher output comes as bytes: a stray byte or a NUL spoils it as a whole, even beside a good reply line.
+TEST (LauncherReply, OutputThatIsNotUtf8TextIsNoReply)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool started;
+    };
+    const std::string ok ("{\"protocolVersion\":1,\"discovery\":\"/home/u/.local/share/Marrowick/run/discovery.json\"}\n");
+    const Case cases[] = {
+        { "plain", ok, true },
+        { "well-formed log line", "d\xc3\xa9marrage \xe2\x9c\x93\n" + ok, true },
+        { "trailing NUL and garbage", ok + std::string (1, '\0') + "{\"protocolVersion\":2}\n", false },
+        { "NUL before the reply", std::string ("log\0\n", 5) + ok, false },
+        { "stray continuation byte", ok + "\x80\n", false },
+        { "lead byte at the end", ok + "\xc0", false },
+        { "cut-off sequence at the end", ok + "\xf0\x9f\x8e", false },
+        { "overlong slash in a log line", "a\xc0\xafz\n" + ok, false },
+        { "encoded surrogate", "\xed\xa0\x80\n" + ok, false },
+        { "above the last code point", "\xf4\x90\x80\x80\n" + ok, false },
+        { "stray byte inside the reply", "{\"protocolVersion\":1,\"discovery\":\"/home/u/\xff/discovery.json\"}\n", false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = parseLauncherOutput (c.bytes, 0);
+        EXPECT_EQ (r.started, c.started) << c.name;
+        EXPECT_EQ (r.code, juce::String (c.started ? "" : "LAUNCHER_REPLY_INVALID")) << c.name;
+        EXPECT_EQ (r.message, "") << c.name;
+    }
+}
+
+// The start passes the launcher's bytes to that check: a launcher that prints a good reply and
+// then a stray byte or a NUL has given no reply.
+TEST (EngineStart, LauncherOutputThatIsNotUtf8TextIsNoReply)
+{
+    EngineHome home;
+    const auto engine = home.temp / "E";
+    const auto launcher = engine.getChildFile ("launcher/launcher.exe");
+    launcher.getParentDirectory().createDirectory();
+    EngineVerification v;
+    v.launcherFile = launcher;
+    v.verified = true;
+    v.engineFolder = engine;
+    v.relocatedConfig = "[library]\nroot = \"/x\"\n";
+
+    struct Case
+    {
+        const char* after; // printf escapes written after the reply line
+        bool started;
+    };
+    const Case cases[] = { { "", true }, { "\\200\\n", false }, { "\\303", false }, { "\\000more\\n", false } };
+    for (const auto& c : cases)
+    {
+        launcher.replaceWithText ("#!/bin/sh\nprintf '{\"protocolVersion\": 1, \"discovery\": \"%s/Marrowick/run/discovery.json\"}\\n"
+                                      + juce::String (c.after) + "' \"$LOCALAPPDATA\"\n",
+                                  false, false, "\n");
+        launcher.setExecutePermission (true);
+        const auto r = startEngine (v, clientId, {});
+        EXPECT_EQ (r.started, c.started) << c.after;
+        EXPECT_EQ (r.code, juce::String (c.started ? "" : "LAUNCHER_REPLY_INVALID")) << c.after;
+    }
 }
 
 TEST (DiscoveryRecordReader, AcceptsOnlySoundRecordsAndNeverEchoesTheToken)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 using namespace marrowick;
 using namespace marrowick::lab;
@@ -120,6 +121,41 @@ TEST_F (RecoveryJournalTest, ScanOffersOnlyRealUnsavedChangesNewestFirst)
     ASSERT_EQ (afterDiscard.size(), 1u);
     EXPECT_EQ (afterDiscard[0].project.title, "Older");
     EXPECT_TRUE (scanRecoveryJournals (juce::File()).empty());
+}
+
+// Both files are read as bytes: a document followed by a NUL and more is unreadable, not the
+// document alone. An unreadable journal is not offered; an unreadable saved project hides no journal.
+TEST_F (RecoveryJournalTest, FilesWithNulOrStrayBytesAreUnreadable)
+{
+    const auto withTail = [] (const juce::File& file, const std::string& tail)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        bytes.append (tail.data(), tail.size());
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    };
+    const std::string tails[] = { std::string (1, '\0'), std::string ("\0garbage", 8), std::string ("\0{}", 3), "\xc3" };
+    for (const auto& tail : tails)
+    {
+        // The journal itself.
+        auto edited = savedProject ("Edited");
+        edited.tempoBpm = 95.0;
+        journal (edited, packageOf (edited));
+        ASSERT_EQ (scanRecoveryJournals (root()).size(), 1u);
+        withTail (journalOf (edited), tail);
+        EXPECT_TRUE (scanRecoveryJournals (root()).empty()) << tail.size();
+
+        // The saved project that would show the journal holds nothing new.
+        auto same = savedProject ("Same");
+        journal (same, packageOf (same));
+        EXPECT_TRUE (scanRecoveryJournals (root()).empty());
+        withTail (packageOf (same).getChildFile ("project.json"), tail);
+        const auto entries = scanRecoveryJournals (root());
+        ASSERT_EQ (entries.size(), 1u) << tail.size();
+        EXPECT_EQ (entries[0].project.title, "Same");
+
+        root().deleteRecursively();
+    }
 }
 
 TEST_F (RecoveryJournalTest, WriterFailuresKeepThePreviousJournal)

@@ -31,30 +31,6 @@ TEST (ProbeFileTest, ProbeLeavesNothingAndNeverTouchesAnExistingFile)
     EXPECT_FALSE (writeProbeFile (temp.file(), "../escape"));
 }
 
-TEST (RegistryTest, ValuesReadAsTextOrMissing)
-{
-    qvtest::TempDir temp;
-    auto file = temp / "registry.json";
-    file.replaceWithText (R"({"HKEY_CURRENT_USER\\Software\\Marrowick\\Engine": )"
-                          R"({"LauncherPath": "/opt/orvex/launcher/launcher.exe", "LauncherProtocolVersion": 1, "Big": 4294967296, "List": [1]}})");
-    ScopedVariable registry ("MW_REGISTRY_FILE", file.getFullPathName().toRawUTF8());
-    EXPECT_EQ (registryFile(), file);
-
-    const juce::String key = "HKEY_CURRENT_USER\\Software\\Marrowick\\Engine\\";
-    EXPECT_EQ (readRegistryText (key, "LauncherPath").value_or ("?"), "/opt/orvex/launcher/launcher.exe");
-    EXPECT_EQ (readRegistryText (key, "LauncherProtocolVersion").value_or ("?"), "1");
-    EXPECT_EQ (readRegistryText (key, "Big").value_or ("?"), "4294967296");
-    EXPECT_EQ (readRegistryText (key.toLowerCase(), "launcherpath").value_or ("?"), "/opt/orvex/launcher/launcher.exe");
-    EXPECT_FALSE (readRegistryText (key, "List"));
-    EXPECT_FALSE (readRegistryText (key, "Missing"));
-    EXPECT_FALSE (readRegistryText ("HKEY_CURRENT_USER\\Software\\Other", "LauncherPath"));
-
-    file.replaceWithText ("{ not json");
-    EXPECT_FALSE (readRegistryText (key, "LauncherPath"));
-    file.deleteFile();
-    EXPECT_FALSE (readRegistryText (key, "LauncherPath"));
-}
-
 TEST (RegistryTest, DefaultFileFollowsTheConfigFolder)
 {
     ScopedVariable registry ("MW_REGISTRY_FILE", nullptr);

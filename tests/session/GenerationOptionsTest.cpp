@@ -1,6 +1,10 @@
 #include "engine/GenerationOptions.h"
 
+#include "model/JsonText.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace marrowick;
 
@@ -73,6 +77,50 @@ TEST (GenerationOptions, ReadingStartsFromDefaultsAndNormalises)
     EXPECT_EQ (kept.operation, "continue");
     EXPECT_EQ (kept.sourceModelId, "small-sfx");
     EXPECT_EQ (kept.trackType, "music");
+}
+
+// Integer options are taken only from JSON integers that fit their type; any other value keeps the
+// default instead of reaching a conversion that is undefined or loses the value.
+TEST (GenerationOptions, IntegersOutsideTheirTypesKeepTheDefaults)
+{
+    struct Case
+    {
+        const char* value;
+        juce::int64 seed;
+        int rootMidi;
+        int beats;
+    };
+    const GenerationOptions defaults;
+    const Case cases[] = {
+        { "7", 7, 7, 7 },
+        { "-0", 0, 0, 0 },
+        { "2147483647", 2147483647, 2147483647, 2147483647 },
+        { "-2147483648", -2147483648LL, -2147483647 - 1, -2147483647 - 1 },
+        { "4294967298", 4294967298LL, defaults.rootMidi, defaults.beats },
+        { "-9223372036854775808", std::numeric_limits<juce::int64>::min(), defaults.rootMidi, defaults.beats },
+        { "9223372036854775808", defaults.seed, defaults.rootMidi, defaults.beats },
+        { "-1e19", defaults.seed, defaults.rootMidi, defaults.beats },
+        { "1e300", defaults.seed, defaults.rootMidi, defaults.beats },
+        { "1e400", defaults.seed, defaults.rootMidi, defaults.beats },
+        { "2.5", defaults.seed, defaults.rootMidi, defaults.beats },
+        { "8.0", defaults.seed, defaults.rootMidi, defaults.beats },
+        { "-0.0", defaults.seed, defaults.rootMidi, defaults.beats },
+        { "\"NaN\"", defaults.seed, defaults.rootMidi, defaults.beats },
+        { "\"12\"", defaults.seed, defaults.rootMidi, defaults.beats },
+        { "true", defaults.seed, defaults.rootMidi, defaults.beats },
+        { "null", defaults.seed, defaults.rootMidi, defaults.beats },
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = juce::String (R"({"seed":)") + c.value + R"(,"rootMidi":)" + c.value + R"(,"beats":)" + c.value + "}";
+        juce::var value;
+        juce::String error;
+        ASSERT_TRUE (parseJsonText (text, value, error)) << text << ": " << error;
+        const auto read = readGenerationOptions (value);
+        EXPECT_EQ (read.seed, c.seed) << c.value;
+        EXPECT_EQ (read.rootMidi, c.rootMidi) << c.value;
+        EXPECT_EQ (read.beats, c.beats) << c.value;
+    }
 }
 
 TEST (GenerationOptions, SoundClassesAndLoopRecipes)

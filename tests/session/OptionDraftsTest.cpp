@@ -1,5 +1,7 @@
 #include "engine/OptionDrafts.h"
 
+#include "model/JsonText.h"
+
 #include <gtest/gtest.h>
 
 using namespace marrowick;
@@ -54,6 +56,36 @@ TEST (OptionDrafts, InvalidStoredDraftGivesFallbackWhole)
     EXPECT_EQ (ok.prompt, "p");
     EXPECT_EQ (ok.durationSec, 120.0);
     EXPECT_EQ (ok.options, GenerationOptions());
+}
+
+// The count is taken only as an integer of 1 to 4 and the length only as a number, as the strict
+// reader gives them from the saved file; no other value is converted.
+TEST (OptionDrafts, StoredNumbersOutsideTheirTypesGiveTheFallback)
+{
+    ModeDraft fallback;
+    fallback.prompt = "fallback";
+    fallback.variants = 1;
+    struct Case
+    {
+        const char* variants;
+        const char* durationSec;
+    };
+    const Case cases[] = {
+        { "4294967298", "4" }, { "4294967297", "4" }, { "-4294967295", "4" }, { "9223372036854775807", "4" },
+        { "-1e19", "4" },      { "1e300", "4" },      { "2.5", "4" },         { "4.0", "4" },
+        { "1e0", "4" },        { "-0", "4" },         { "-0.0", "4" },        { "\"2\"", "4" },
+        { "\"NaN\"", "4" },    { "true", "4" },       { "null", "4" },        { "[2]", "4" },
+        { "2", "1e300" },      { "2", "-1e19" },      { "2", "1e400" },       { "2", "-0" },
+        { "2", "\"NaN\"" },    { "2", "\"Infinity\"" }, { "2", "\"4\"" },     { "2", "null" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = juce::String (R"({"prompt":"p","variants":)") + c.variants + R"(,"durationSec":)" + c.durationSec + "}";
+        juce::var value;
+        juce::String error;
+        ASSERT_TRUE (parseJsonText (text, value, error)) << text << ": " << error;
+        EXPECT_EQ (readModeDraft (value, fallback), fallback) << text;
+    }
 }
 
 TEST (OptionDrafts, ApplyPlayRecipeKeepsOutOfRangeValues)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace marrowick;
 using namespace qvtest;
 
@@ -127,6 +129,44 @@ TEST (SavedSession, InvalidFilesAreMovedAside)
     juce::String message;
     EXPECT_EQ (read (fine.file(), message).jobId.length(), 128);
     EXPECT_TRUE (message.isEmpty());
+}
+
+// The file is read as bytes: a valid document followed by a NUL, or any byte that is not
+// well-formed UTF-8, makes the whole file corrupt (engine set-up refuses the same files).
+TEST (SavedSession, BytesThatAreNotUtf8TextAreCorrupt)
+{
+    const auto valid = validText().toStdString();
+    const std::string withPrompt = R"({"schemaVersion":1,"prompt":"k)";
+    const std::string promptEnd = R"(ick","durationSec":2.5,"variants":2})";
+    const std::string cases[] = {
+        valid + std::string (1, '\0') + "garbage",
+        valid + std::string (1, '\0'),
+        std::string (1, '\0') + valid,
+        withPrompt + std::string (1, '\0') + promptEnd,
+        withPrompt + "\xc0\xaf" + promptEnd, // an overlong '/'
+        withPrompt + "\xed\xa0\x80" + promptEnd, // an encoded surrogate
+        withPrompt + "\x80" + promptEnd,
+        valid + "\xc3",
+    };
+    for (const auto& bytes : cases)
+    {
+        TempDir dir;
+        (dir / "session.json").replaceWithData (bytes.data(), bytes.size());
+        juce::String message;
+        const auto s = read (dir.file(), message);
+        EXPECT_EQ (message, "Corrupt session preserved; safe defaults restored.") << bytes;
+        EXPECT_EQ (s.prompt, "") << bytes;
+        const auto aside = corruptFiles (dir.file());
+        ASSERT_EQ (aside.size(), 1) << bytes;
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (aside[0].loadFileAsData (kept));
+        EXPECT_EQ (kept, juce::MemoryBlock (bytes.data(), bytes.size()));
+
+        // Nor is such a file overwritten: the writer cannot read it either.
+        aside[0].moveFileTo (dir / "session.json");
+        EXPECT_FALSE (writeSavedSession (dir.file(), SavedSession(), message, true)) << bytes;
+        EXPECT_EQ (message, "Existing session is unreadable or corrupt. Preserve it before saving.");
+    }
 }
 
 TEST (SavedSession, SizeLimitAndUnsafeState)

@@ -380,6 +380,19 @@ TEST (SessionJobs, FiveArtifactsAreAllFetchedButFourRecorded)
     EXPECT_EQ (rig.savedSession().resultIds[3], juce::String (ids[3]));
 }
 
+// Progress counts are shown only when they are integers of 32 bits; others show as 0, never cut down
+// to some other number.
+TEST (SessionJobs, ProgressCountsOutsideTheirTypeShowAsZero)
+{
+    JobRig rig;
+    ASSERT_TRUE (rig.waitConnected());
+    script (rig.engine, { "{\"jobId\":\"job_1\",\"requestId\":\"$REQ\",\"state\":\"running\",\"variantsDone\":4294967298,"
+                          "\"variantsTotal\":-1e19,\"artifacts\":[]}" });
+    rig.session->generate ("a kick", 1.0, 2, {});
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "running"; }, 8000));
+    EXPECT_EQ (rig.views.back().statusLine, juce::String::fromUTF8 ("running \xc2\xb7 0/0"));
+}
+
 TEST (SessionJobs, MissingArtifactIsGivenUpAfterThreeNotFounds)
 {
     JobRig rig;

@@ -4,6 +4,7 @@
 #include "engine/SoundCache.h"
 #include "engine/SoundCacheFetch.h"
 #include "model/ContentId.h"
+#include "model/JsonText.h"
 #include "support/WavCases.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,34 @@ TEST (SoundCache, ArtifactFieldsTitleTempoAndFlags)
     EXPECT_EQ (item.qualityFlags.joinIntoString ("|"), "clipping|quiet");
     EXPECT_EQ (item.file, juce::File ("/kept.wav"));
     EXPECT_TRUE (item.cached);
+}
+
+// Sample rate and channels are taken only as JSON integers of 32 bits; anything else reads as 0
+// and leaves the record valid, as a record without them is.
+TEST (SoundCache, ArtifactIntegersOutsideTheirTypesReadAsZero)
+{
+    struct Case
+    {
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {
+        { "48000", 48000 }, { "-0", 0 },       { "4294967298", 0 }, { "-1e19", 0 },  { "1e300", 0 },
+        { "2.5", 0 },       { "44100.0", 0 },  { "\"NaN\"", 0 },    { "\"2\"", 0 },  { "null", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto text = R"({"artifactId":")" + kId + R"(","files":{"final":{"sha256":")" + kId
+                          + R"("}},"audio":{"durationSec":1.5,"sampleRate":)" + c.value + R"(,"channels":)" + c.value + "}}";
+        juce::var record;
+        juce::String error;
+        ASSERT_TRUE (parseJsonText (text, record, error)) << text << ": " << error;
+        SoundItem item;
+        item.sampleRate = item.channels = 7;
+        EXPECT_TRUE (readArtifact (record, item)) << c.value;
+        EXPECT_EQ (item.sampleRate, c.expected) << c.value;
+        EXPECT_EQ (item.channels, c.expected) << c.value;
+    }
 }
 
 TEST (SoundCache, VerifyCachedAudio)
