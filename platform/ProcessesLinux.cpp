@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -15,16 +17,39 @@ namespace marrowick::platform
 {
 namespace
 {
+// Process names and image paths are bytes that any program may choose. JUCE reads past the end of
+// malformed UTF-8, so a name that is not well-formed text is taken byte by byte, with '?' for every
+// byte outside ASCII: it then matches no name the program looks for.
+juce::String nameFromBytes (const char* data, size_t size)
+{
+    if (std::memchr (data, 0, size) == nullptr && juce::CharPointer_UTF8::isValidString (data, (int) size))
+        return juce::String::fromUTF8 (data, (int) size);
+    std::string ascii (data, size);
+    for (auto& c : ascii)
+        if ((unsigned char) c >= 0x80 || c == 0)
+            c = '?';
+    return juce::String (ascii.c_str());
+}
+
 // /proc/<pid>/stat: "pid (comm) state ..."; comm may itself hold ")" so the last one ends it.
 bool readStat (pid_t pid, juce::String& shortName, char& state)
 {
-    const auto text = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
-    const int open = text.indexOfChar ('(');
-    const int close = text.lastIndexOfChar (')');
-    if (open < 0 || close < open || close + 2 >= text.length())
+    const auto path = "/proc/" + std::to_string (pid) + "/stat";
+    const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    shortName = text.substring (open + 1, close);
-    state = (char) text[close + 2];
+    char buffer[4096];
+    const ssize_t length = ::read (fd, buffer, sizeof (buffer));
+    ::close (fd);
+    if (length <= 0)
+        return false;
+    const std::string_view text (buffer, (size_t) length);
+    const auto open = text.find ('(');
+    const auto close = text.rfind (')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open || close + 2 >= text.size())
+        return false;
+    shortName = nameFromBytes (buffer + open + 1, close - open - 1);
+    state = text[close + 2];
     return true;
 }
 
@@ -55,8 +80,7 @@ juce::String processImagePath (pid_t pid)
     const ssize_t length = ::readlink (link.c_str(), buffer, sizeof (buffer) - 1);
     if (length <= 0)
         return {};
-    buffer[length] = 0;
-    auto path = juce::String::fromUTF8 (buffer);
+    auto path = nameFromBytes (buffer, (size_t) length);
     // The kernel marks an executable replaced while running.
     if (path.endsWith (" (deleted)"))
         path = path.dropLastCharacters (10);

@@ -24,23 +24,17 @@ struct Image
 {
     juce::MemoryBlock bytes;
     explicit Image (size_t size) : bytes (size, true) {}
-    Image& put16 (size_t at, int v)
+    // A field that runs past the end of a short image keeps only its bytes that fit, as in a file
+    // cut short.
+    Image& putLittleEndian (size_t at, juce::uint32 v, int count)
     {
-        bytes[at] = (char) (v & 0xff);
-        bytes[at + 1] = (char) ((v >> 8) & 0xff);
-        return *this;
-    }
-    Image& put32 (size_t at, juce::uint32 v)
-    {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < count && at + (size_t) i < bytes.getSize(); ++i)
             bytes[at + (size_t) i] = (char) ((v >> (8 * i)) & 0xff);
         return *this;
     }
-    Image& put8 (size_t at, int v)
-    {
-        bytes[at] = (char) v;
-        return *this;
-    }
+    Image& put8 (size_t at, int v) { return putLittleEndian (at, (juce::uint32) v, 1); }
+    Image& put16 (size_t at, int v) { return putLittleEndian (at, (juce::uint32) v, 2); }
+    Image& put32 (size_t at, juce::uint32 v) { return putLittleEndian (at, v, 4); }
 };
 
 Image peImage (size_t size, juce::uint32 offset, int machine)

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace marrowick::platform;
@@ -28,6 +30,41 @@ TEST (ProcessesTest, SnapshotHoldsThisProcessWithItsImage)
     EXPECT_TRUE (found);
     EXPECT_EQ (processImagePath (::getpid()), self.getFullPathName());
     EXPECT_EQ (processState (::getpid()), ProcessState::running);
+}
+
+// Any program may run under a name that is not text: it is read without reading past its bytes
+// and matches nothing the program looks for.
+TEST (ProcessesTest, NamesThatAreNotTextAreReadSafely)
+{
+    char folder[] = "/tmp/qv-process-name-XXXXXX";
+    ASSERT_NE (::mkdtemp (folder), nullptr);
+    const std::string program = std::string (folder) + "/bad\xC0\xF8\xF0name";
+    std::filesystem::copy_file ("/bin/sleep", program);
+    std::filesystem::permissions (program, std::filesystem::perms::owner_all);
+
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        ::execl (program.c_str(), program.c_str(), "60", static_cast<char*> (nullptr));
+        ::_exit (127);
+    }
+    // The child is listed under its new image once exec has replaced this test's own image.
+    juce::String name;
+    for (int attempt = 0; attempt < 500 && ! name.startsWith ("bad"); ++attempt)
+    {
+        bool complete = false;
+        for (const auto& p : listProcesses (complete))
+            if (p.pid == child)
+                name = p.name;
+        ::usleep (10000);
+    }
+    EXPECT_EQ (name, "bad???name");
+    EXPECT_TRUE (processImagePath (child).endsWith ("/bad???name"));
+    EXPECT_EQ (processState (child), ProcessState::running);
+
+    ::kill (child, SIGKILL);
+    ::waitpid (child, nullptr, 0);
+    std::filesystem::remove_all (folder);
 }
 
 TEST (ProcessesTest, EndedChildIsGoneAndItsExitCodeIsKept)
