@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer in build-fuzz/ (or $QV_FUZZ_BUILD_DIR), writes their seed inputs from the
 # test fixtures and runs every target for a short time ($QV_FUZZ_SECONDS, default 20), several at once.
 # Fails when any target finds a crash, leak, time-out or memory exhaustion, and names the input that
-# reproduces it. Target names as arguments run only those.
+# reproduces it (kept in build-fuzz/fuzz/findings/ until the next run). Target names as arguments
+# run only those.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup-debian.sh"
@@ -70,7 +71,7 @@ for target in "${targets[@]}"; do
   grep -m1 -E "^==[0-9]+== ?(ERROR|WARNING)|runtime error:|ERROR: libFuzzer" "$log" || true
   # The top of the first stack, without the frames of libFuzzer and the sanitizers.
   awk '/^    #0 /{on=1} on && !/^    #/{exit} on' "$log" \
-    | grep -v -E "fuzzer::|__sanitizer|__asan|__interceptor|__ubsan|libc\.so|in (malloc|calloc|realloc|operator new)" \
+    | grep -v -E "fuzzer::|__sanitizer|__asan|__interceptor|__ubsan|libc\.so|__libc_start| in (malloc|calloc|realloc|operator new|main|_start) " \
     | sed 's/ (BuildId: [0-9a-f]*)//' | head -n 8 || true
   reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n1)
   if [ -n "$reproducer" ]; then
