@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsoxr-dev
   jackd2 xvfb xauth openbox wmctrl x11-utils fonts-liberation imagemagick
+  # fuzzing: clang with the libFuzzer and sanitizer runtimes, and the symbolizer for their reports
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test (ctest arguments pass through,
 # e.g. scripts/test.sh -L model). A full run (no arguments) also runs the thread-race tests under
-# ThreadSanitizer in their own build tree.
+# ThreadSanitizer and a short fuzzing of every reader of outside bytes, each in its own build tree.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh"
@@ -9,4 +9,5 @@ build=${QV_BUILD_DIR:-$here/build}
 (cd "$build" && ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" "$@")
 if [ $# -eq 0 ]; then
   "$here/scripts/test-tsan.sh"
+  "$here/scripts/fuzz.sh"
 fi

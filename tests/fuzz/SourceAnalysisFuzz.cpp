@@ -1,0 +1,15 @@
+// A WAV file of any bytes chosen as the source of a generation.
+
+#include "FuzzInput.h"
+
+#include "engine/GenerationSourceAnalysis.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static const auto file = qvfuzz::inputFile ("source.wav");
+    qvfuzz::writeInput (file, data, size);
+    marrowick::GenerationSource source;
+    juce::String message;
+    marrowick::analyseSourceWav (file, source, message);
+    return 0;
+}
