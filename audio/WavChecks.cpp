@@ -1,8 +1,11 @@
 #include "audio/WavChecks.h"
 
+#include "model/Utf8Text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace marrowick::lab
@@ -92,6 +95,19 @@ bool listFits (juce::InputStream& in, juce::int64 body, juce::int64 length)
         at += 8 + entry + (entry & 1);
     }
     return true;
+}
+
+// The reader parses an "axml" or "iXML" chunk as XML text up to its first NUL, and its XML parser
+// reads past the end of text that is not well-formed UTF-8.
+bool xmlTextIsText (juce::InputStream& in, juce::int64 body, juce::int64 length)
+{
+    juce::MemoryBlock chunk ((size_t) length);
+    if (length > 0 && ! readAt (in, body, chunk.getData(), (int) length))
+        return false;
+    const auto* bytes = static_cast<const char*> (chunk.getData());
+    const auto* end = static_cast<const char*> (std::memchr (bytes, 0, (size_t) length));
+    juce::String text;
+    return decodeUtf8Text (bytes, end != nullptr ? (size_t) (end - bytes) : (size_t) length, text);
 }
 
 // The framework's WAV reader fills a short read with zeros and reports success; this stream
@@ -212,7 +228,8 @@ WavLayout checkWavLayout (juce::InputStream& in)
             }
             else if (isLoadedWhole (type))
             {
-                if (length > maximumMetadataBytes || (type == chunkId ("LIST") && ! listFits (in, body, length)))
+                if (length > maximumMetadataBytes || (type == chunkId ("LIST") && ! listFits (in, body, length))
+                    || ((type == chunkId ("axml") || type == chunkId ("iXML")) && ! xmlTextIsText (in, body, length)))
                     return WavLayout::unreadable;
             }
             else if (length == 0 && ! isInterpreted (type))

@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const int exitCode = data[0] % 4;
-    const auto* output = reinterpret_cast<const char*> (data + 1);
-    marrowick::parseLauncherReply (juce::String::fromUTF8 (output, (int) size - 1), exitCode);
+    marrowick::parseLauncherOutput (std::string (reinterpret_cast<const char*> (data + 1), size - 1), exitCode);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "FuzzInput.h"
 
 #include "engine/EngineInstallation.h"
-#include "platform/Registry.h"
+#include "engine/RegistryValues.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }();
     qvfuzz::writeInput (file, data, size);
     namespace orvex = marrowick::orvex;
-    marrowick::platform::readRegistryText (orvex::registryKey, orvex::registryLauncherPath);
-    marrowick::platform::readRegistryText (orvex::registryKey, orvex::registryProtocolVersion);
+    marrowick::readRegistryText (orvex::registryKey, orvex::registryLauncherPath);
+    marrowick::readRegistryText (orvex::registryKey, orvex::registryProtocolVersion);
     return 0;
 }

@@ -1,7 +1,8 @@
 // Writes the seed inputs of every fuzz target, made with the tests' own fixtures and the project's
 // writers, into <folder>/<target>/: fuzz-seeds <folder>
 
-#include "audio/WavFixtures.h"
+#include "support/WavCases.h"
+#include "support/WavFixtures.h"
 #include "engine/EngineInstallation.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GenerationOptions.h"
@@ -17,6 +18,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstring>
 #include <iostream>
 
 using namespace marrowick;
@@ -85,9 +87,13 @@ void wavSeeds()
     shape.sampleRate = 8000;
     shape.frames = 800;
     files.emplace_back ("pcm16-mono.wav", qvtest::makeWav (shape));
-    shape.extraChunk = true;
-    files.emplace_back ("list-chunk.wav", qvtest::makeWav (shape));
-    shape.extraChunk = false;
+    {
+        auto list = qvtest::wavChunk ("LIST", 4);
+        std::memcpy (list.body.getData(), "INFO", 4);
+        shape.chunksBefore = { list };
+        files.emplace_back ("list-chunk.wav", qvtest::makeWav (shape));
+        shape.chunksBefore.clear();
+    }
     shape.dataBytesCut = 300;
     files.emplace_back ("cut-data.wav", qvtest::makeWav (shape));
     shape.dataBytesCut = 0;
@@ -100,6 +106,9 @@ void wavSeeds()
     shape.sample = [] (juce::int64 f, int) { return f == 250 ? std::numeric_limits<float>::quiet_NaN() : 0.1f; };
     files.emplace_back ("nan-sample.wav", qvtest::makeWav (shape));
     files.emplace_back ("metadata-chunks.wav", wavWithMetadata());
+    for (auto cases : { qvtest::hostileWavCases(), qvtest::validEdgeWavCases() })
+        for (auto& c : cases)
+            files.emplace_back (juce::String (c.name).replaceCharacters (" /", "--") + ".wav", c.bytes);
     for (const char* target : { "WavChecksFuzz", "MediaImportFuzz", "MediaLoadFuzz", "SourceAnalysisFuzz" })
         for (const auto& [name, bytes] : files)
             seed (target, name, bytes);

@@ -38,6 +38,16 @@ WavChunk adtlList (const char* entry, uint32_t entrySize, size_t bodyBytes)
     return chunkOf ("LIST", body);
 }
 
+// An XML metadata chunk holding `text`, with `nulPadding` NUL bytes after it.
+WavChunk xmlChunk (const char* id, const char* text, size_t textBytes, size_t nulPadding = 0)
+{
+    juce::MemoryOutputStream body;
+    body.write (text, textBytes);
+    for (size_t i = 0; i < nulPadding; ++i)
+        body.writeByte (0);
+    return chunkOf (id, body);
+}
+
 // A "LIST" "INFO" with one name of odd length and no pad byte inside, so the chunk itself is odd.
 WavChunk oddInfoList()
 {
@@ -87,6 +97,12 @@ std::vector<WavCase> hostileWavCases()
           WavFault::truncated },
         { "data claiming 4 GiB", makeWav (with ([] (WavShape& s) { s.dataSizeField = 0xfffffff0u; })), WavFault::truncated },
         { "data cut short", makeWav (with ([] (WavShape& s) { s.dataBytesCut = 1000; })), WavFault::truncated },
+        { "iXML text cut off inside a UTF-8 sequence",
+          makeWav (with ([] (WavShape& s) { s.chunksBefore = { xmlChunk ("iXML", "<BWFXML>\xe2", 9) }; })), WavFault::layout },
+        { "axml text with a stray byte", makeWav (with ([] (WavShape& s) {
+              s.chunksAfter = { xmlChunk ("axml", "<ebucore>\xc0\x80</ebucore>", 21) };
+          })),
+          WavFault::layout },
         { "12-bit samples", makeWav (with ([] (WavShape& s) { s.bitsField = 12; })), WavFault::sampleFormat },
         { "24-bit float samples", makeWav (with ([] (WavShape& s) { s.floatSamples = true; s.bitsField = 24; })),
           WavFault::sampleFormat },
@@ -116,6 +132,10 @@ std::vector<WavCase> validEdgeWavCases()
         { "metadata chunks after the data",
           makeWav (with ([&] (WavShape& s) {
               s.chunksAfter = { oddInfoList(), chunkOf ("cue ", noCues), wavChunk ("smpl", 36), adtlList ("labl", 6, 6) };
+          })),
+          WavFault::none, 1000 },
+        { "iXML text padded with NUL bytes", makeWav (with ([] (WavShape& s) {
+              s.chunksBefore = { xmlChunk ("iXML", "<BWFXML><NOTE>caf\xc3\xa9</NOTE></BWFXML>", 35, 3) };
           })),
           WavFault::none, 1000 },
         { "bext chunk of exactly 1 MiB", makeWav (with ([] (WavShape& s) { s.chunksBefore = { wavChunk ("bext", 1 << 20) }; })),
