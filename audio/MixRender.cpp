@@ -131,6 +131,10 @@ void MixSnapshot::render (int64_t startFrame, float* left, float* right, int32_t
 {
     if (frames <= 0)
         return;
+    // Filter and EQ states of a track whose clips have ended sink towards zero, and in the subnormal
+    // range every operation on them costs many times a normal one. Flushed to zero instead (they are
+    // more than 700 dB below full scale); the caller's mode is restored on return.
+    const juce::ScopedNoDenormals noDenormals;
     if (! graph)
     {
         juce::FloatVectorOperations::clear (left, frames);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace mixtest;
 
@@ -239,4 +240,35 @@ TEST (MixRender, MetersHoldPeaksUntilReadAndSkipHighStrips)
         EXPECT_FLOAT_EQ (meters[2 * 255].load(), 0.5f);
         EXPECT_EQ (meters[masterMeterIndex].load(), 0.0f);  // the master is silent and strip 256 is not metered into it
     }
+}
+
+TEST (MixRender, EffectTailsFlushToZeroBelowTheNormalRangeAndTheCallersModeIsKept)
+{
+    MixFixture f;
+    f.addAsset (decoded (1, 2, 4000, 48000, [] (int c, int64_t i) { return (c == 0 ? 0.8f : -0.6f) * std::sin ((float) i * 0.03f); }));
+    auto& t = f.addTrack();
+    t.pan = 0.4;
+    t.clips.push_back (MixFixture::clip (1, shaOf (1), 0, 2000));  // ends abruptly: the filters ring on
+    auto filter = MixFixture::insert ("stereo-filter", 1);
+    filter.parameters[1] = 300.0f;
+    t.inserts.push_back (filter);
+    t.channelEq.on = true;
+    t.channelEq.bands[1].gainDb = 5.0;
+
+    const auto out = render (*f.build(), 0, 48000);
+    size_t subnormal = 0, tiny = 0;
+    for (const auto* channel : { &out.left, &out.right })
+        for (float v : *channel)
+        {
+            subnormal += std::fpclassify (v) == FP_SUBNORMAL ? 1 : 0;
+            tiny += v != 0.0f && std::abs (v) < 1e-30f ? 1 : 0;
+        }
+    EXPECT_GT (tiny, 0u);  // the tails do reach down to where flushing matters
+    EXPECT_EQ (subnormal, 0u);
+    EXPECT_EQ (out.left.back(), 0.0f);
+    EXPECT_EQ (out.right.back(), 0.0f);
+
+    // The flush holds for the render only.
+    volatile float smallest = std::numeric_limits<float>::min();
+    EXPECT_EQ (std::fpclassify (smallest * 0.5f), FP_SUBNORMAL);
 }
