@@ -1,10 +1,12 @@
 #include "MixFixtures.h"
+#include "ReferenceDsp.h"
 
 #include "audio/NodeCache.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace mixtest;
@@ -271,4 +273,74 @@ TEST (MixRender, EffectTailsFlushToZeroBelowTheNormalRangeAndTheCallersModeIsKep
     // The flush holds for the render only.
     volatile float smallest = std::numeric_limits<float>::min();
     EXPECT_EQ (std::fpclassify (smallest * 0.5f), FP_SUBNORMAL);
+}
+
+TEST (MixRender, ClipsSumToTheSamplesOfTheFrameByFrameFormBitForBit)
+{
+    // Clips with every kind of fade, gains, pans, and source ranges that start before or end after
+    // the decoded audio, rendered in calls of random length.
+    for (int seed = 1; seed <= 6; ++seed)
+    {
+        juce::Random r (seed);
+        MixSnapshot s;
+        s.sampleRate = 48000;
+        s.lengthFrames = 12000;
+        const auto stereo = decoded (1, 2, 5000, 48000, [] (int c, int64_t i) { return std::sin ((float) i * (0.01f + 0.02f * (float) c)); });
+        const auto mono = decoded (2, 1, 3000, 48000, [] (int, int64_t i) { return 0.5f - (float) (i % 7) * 0.1f; });
+        for (int c = 0; c < 8; ++c)
+        {
+            MixClip v;
+            v.asset = r.nextBool() ? stereo : mono;
+            v.startFrame = r.nextInt (8000);
+            v.lengthFrames = 1 + r.nextInt (4000);
+            v.sourceOffset = r.nextInt (5500) - 500;
+            v.fadeInFrames = r.nextInt (3) == 0 ? 0 : r.nextInt ((int) v.lengthFrames + 200);
+            v.fadeOutFrames = r.nextInt (3) == 0 ? 0 : r.nextInt ((int) v.lengthFrames + 200);
+            v.gain = r.nextBool() ? 1.0f : 2.0f * r.nextFloat();
+            v.gainLeft = r.nextFloat();
+            v.gainRight = r.nextFloat();
+            v.curve = r.nextInt (3);
+            v.fadeInCentred = r.nextBool();
+            v.fadeOutCentred = r.nextBool();
+            s.clips.push_back (v);
+        }
+
+        for (int64_t start = 0; start < s.lengthFrames;)
+        {
+            const int frames = 1 + r.nextInt (700);
+            const auto out = render (s, start, frames);
+            for (int done = 0; done < frames; done += MixSnapshot::blockFrames)
+            {
+                const int n = std::min (MixSnapshot::blockFrames, frames - done);
+                std::vector<float> left ((size_t) n, 0.0f), right ((size_t) n, 0.0f);
+                for (const auto& v : s.clips)
+                    reference::readVoice (v, start + done, n, left.data(), right.data());
+                for (int k = 0; k < n; ++k)
+                {
+                    const float l = 0.0f + left[(size_t) k], rr = 0.0f + right[(size_t) k];  // added into the cleared output
+                    ASSERT_EQ (std::memcmp (&l, &out.left[(size_t) (done + k)], sizeof l), 0) << "seed " << seed << ", frame " << start + done + k;
+                    ASSERT_EQ (std::memcmp (&rr, &out.right[(size_t) (done + k)], sizeof rr), 0) << "seed " << seed << ", frame " << start + done + k;
+                }
+            }
+            start += frames;
+        }
+    }
+}
+
+TEST (MixRender, PeakScansGiveTheSampleBySampleMaximum)
+{
+    // Any length and alignment, with NaNs (passed over), infinities, -0 and subnormals among them.
+    juce::Random r (7);
+    std::vector<float> x (400);
+    for (int round = 0; round < 2000; ++round)
+    {
+        for (auto& v : x)
+        {
+            const int kind = r.nextInt (60);
+            v = kind == 0 ? std::nanf ("") : kind == 1 ? -INFINITY : kind == 2 ? -0.0f : kind == 3 ? 1e-42f : (r.nextFloat() - 0.5f) * 4.0f;
+        }
+        const int offset = r.nextInt (4), n = r.nextInt (300);
+        const float fast = peakOf (x.data() + offset, n), slow = reference::peakOf (x.data() + offset, n);
+        ASSERT_EQ (std::memcmp (&fast, &slow, sizeof fast), 0) << round << ": " << fast << " instead of " << slow;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "audio/ChannelEqDsp.h"
 #include "audio/Resampler.h"
+#include "model/FrameArithmetic.h"
 
 #include <algorithm>
 #include <array>
@@ -229,5 +230,37 @@ float peakOf (const float* x, int32_t n)
     for (int32_t i = 0; i < n; ++i)
         peak = std::max (peak, std::abs (x[i]));
     return peak;
+}
+
+void readVoice (const MixClip& v, int64_t blockStart, int32_t n, float* left, float* right)
+{
+    const int64_t from = std::max (blockStart, v.startFrame);
+    const int64_t to = std::min (saturatingAdd (v.startFrame, v.lengthFrames), blockStart + n);
+    if (from >= to)
+        return;
+
+    const auto& audio = v.asset->audio;
+    const int64_t available = std::min<int64_t> (v.asset->frames, audio.getNumSamples());
+    if (audio.getNumChannels() < 1)
+        return;
+    const float* sourceLeft = audio.getReadPointer (0);
+    const float* sourceRight = audio.getNumChannels() >= 2 ? audio.getReadPointer (1) : sourceLeft;
+
+    for (int64_t i = from; i < to; ++i)
+    {
+        const int64_t d = i - v.startFrame;
+        const int64_t idx = v.sourceOffset + d;
+        if (idx < 0 || idx >= available)
+            continue;
+        float f = v.gain;
+        if (d < v.fadeInFrames)
+            f *= fadeGain (v.curve, v.fadeInCentred ? ((double) d + 0.5) / (double) v.fadeInFrames : (double) d / (double) v.fadeInFrames);
+        if (d >= v.lengthFrames - v.fadeOutFrames)
+            f *= fadeGain (v.curve, v.fadeOutCentred ? ((double) (v.lengthFrames - d) - 0.5) / (double) v.fadeOutFrames
+                                                     : (double) (v.lengthFrames - d - 1) / (double) v.fadeOutFrames);
+        const auto k = (size_t) (i - blockStart);
+        left[k] += f * sourceLeft[idx] * v.gainLeft;
+        right[k] += f * sourceRight[idx] * v.gainRight;
+    }
 }
 } // namespace reference

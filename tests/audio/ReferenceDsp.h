@@ -3,6 +3,7 @@
 // The audio routines as they were before they were made fast, kept to check that the fast ones give
 // the same samples, bit for bit.
 #include "audio/EffectDsp.h"
+#include "audio/MixSnapshot.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,4 +22,8 @@ std::unique_ptr<marrowick::lab::EffectDsp> createStereoFilterDsp();
 
 // The largest magnitude in a block, one sample at a time.
 float peakOf (const float* x, int32_t n);
+
+// Adds one voice to the block buffers for timeline frames blockStart .. blockStart + n - 1, frame by
+// frame with its fades.
+void readVoice (const marrowick::lab::MixClip& v, int64_t blockStart, int32_t n, float* left, float* right);
 } // namespace reference
