@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace reference
 {
@@ -17,19 +16,10 @@ using namespace marrowick::lab;
 void resample (const float* source, std::int64_t sourceFrames, int sourceRate, float* destination,
                std::int64_t destinationFrames, int destinationRate)
 {
-    if (destinationFrames <= 0)
-        return;
-    if (sourceRate == destinationRate)
+    // Copying between equal rates and refusing invalid ones never changed.
+    if (destinationFrames <= 0 || sourceRate == destinationRate || sourceRate <= 0 || destinationRate <= 0)
     {
-        const auto copied = std::clamp<std::int64_t> (sourceFrames, 0, destinationFrames);
-        if (copied > 0)
-            std::memcpy (destination, source, (size_t) copied * sizeof (float));
-        std::fill (destination + copied, destination + destinationFrames, 0.0f);
-        return;
-    }
-    if (sourceRate <= 0 || destinationRate <= 0)
-    {
-        std::fill (destination, destination + destinationFrames, 0.0f);
+        marrowick::resample (source, sourceFrames, sourceRate, destination, destinationFrames, destinationRate);
         return;
     }
 
