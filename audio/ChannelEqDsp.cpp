@@ -217,9 +217,9 @@ public:
         }
     }
 
-    // Band by band in order, each band over the whole block: the result is the same as sample by
-    // sample through all four. A flat band at rest is skipped when the samples reaching it pass it
-    // unchanged; the other bands between two skipped ones run together.
+    // The bands in order, consecutive ones together over the whole block: the result is the same as
+    // sample by sample through all four. A flat band at rest is skipped when the samples reaching it
+    // pass it unchanged; the bands between two skipped ones form one run.
     void process (float* left, float* right, int32_t frames) override
     {
         if (frames <= 0)

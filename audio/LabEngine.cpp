@@ -26,8 +26,8 @@ void LabEngine::Output::releaseResources() { resampler.releaseResources(); }
 void LabEngine::Output::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
     const auto started = juce::Time::getHighResolutionTicks();
-    // The device thread flushes subnormals for the whole callback: the rate converter's filter,
-    // the hand-over crossfade and the mix (whose render flushes as well, for offline callers).
+    // Subnormals are flushed to zero for the whole callback: the rate converter, the hand-over
+    // crossfade and the mix (whose render flushes as well, for offline callers).
     const juce::ScopedNoDenormals noDenormals;
     const double rate = deviceRate.load();
     const auto projectRate = clock.sampleRate();

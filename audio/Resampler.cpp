@@ -204,8 +204,8 @@ private:
         {
             const std::int64_t j = b - m + 1 + r;
             const double u = std::abs (t - (double) j) * tableScale;
-            const auto step = (std::uint64_t) u;
-            if (step + 1 >= tableSize)
+            const auto entry = (std::uint64_t) u;
+            if (entry + 1 >= tableSize)
             {
                 ended = k.first >= 0;
                 continue;
@@ -214,8 +214,8 @@ private:
                 k.usable = false;
             if (k.first < 0)
                 k.first = (int) r;
-            const double low = table[step];
-            w[k.count++] = low + (u - (double) step) * ((double) table[step + 1] - low);
+            const double low = table[entry];
+            w[k.count++] = low + (u - (double) entry) * ((double) table[entry + 1] - low);
         }
         k.usable = k.usable && k.first >= 0;
         return k;

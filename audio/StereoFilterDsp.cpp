@@ -40,9 +40,9 @@ public:
     }
 
     // The cutoff glides towards its target by a fixed fraction of the distance each sample, until
-    // the step no longer changes it (in double precision that point is reached, and kept, within a
-    // few thousand samples). From then on the coefficient is the same every sample; while gliding
-    // it is worked out again only when the clamped cutoff moves.
+    // the step no longer changes it (in double precision that point is reached, and kept, within
+    // about a third of a second). From then on the coefficient is the same every sample; while
+    // gliding it is worked out again only when the clamped cutoff moves.
     void process (float* l, float* r, int32_t frames) override
     {
         const double smoothing = std::exp (-1.0 / (0.01 * sampleRate));

@@ -153,13 +153,14 @@ TEST_F (JackEngine, EffectTailsThatFallSilentAreFlushedOnTheAudioThread)
     }
     engine->setSnapshot (f.build());
     engine->setLoop (0, 48000, true);  // a tenth of a second of clips, then their tails
+    const size_t from = recorder->frames();
     engine->play();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > 60000; }, 10s));
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > from + 60000; }, 10s));
     engine->stop();
 
     size_t subnormal = 0, tiny = 0, loud = 0;
     for (const auto* channel : { &recorder->left(), &recorder->right() })
-        for (size_t i = 0; i < 60000; ++i)
+        for (size_t i = from; i < from + 60000; ++i)
         {
             const float v = (*channel)[i];
             subnormal += std::fpclassify (v) == FP_SUBNORMAL ? 1 : 0;
