@@ -12,10 +12,7 @@ namespace
 {
 float blockPeak (const float* left, const float* right, int32_t n) noexcept
 {
-    float peak = 0.0f;
-    for (int32_t i = 0; i < n; ++i)
-        peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
-    return peak;
+    return std::max (peakOf (left, n), peakOf (right, n));
 }
 } // namespace
 

@@ -26,6 +26,9 @@ void LabEngine::Output::releaseResources() { resampler.releaseResources(); }
 void LabEngine::Output::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
     const auto started = juce::Time::getHighResolutionTicks();
+    // Subnormals are flushed to zero for the whole callback: the rate converter, the hand-over
+    // crossfade and the mix (whose render flushes as well, for offline callers).
+    const juce::ScopedNoDenormals noDenormals;
     const double rate = deviceRate.load();
     const auto projectRate = clock.sampleRate();
     if (rate <= 0.0 || rate == (double) projectRate)

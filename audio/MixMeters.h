@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 namespace marrowick::lab
 {
@@ -21,6 +22,9 @@ inline void raisePeak (std::atomic<float>& peak, float value) noexcept
     {
     }
 }
+
+// The largest magnitude among n samples, 0 for none; NaNs are passed over.
+float peakOf (const float* samples, int32_t n) noexcept;
 
 // The peak since the last take, leaving 0.
 inline float takePeak (std::atomic<float>& peak) noexcept { return peak.exchange (0.0f, std::memory_order_relaxed); }

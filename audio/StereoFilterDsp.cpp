@@ -39,18 +39,39 @@ public:
             smoothedCutoff = cutoff;
     }
 
+    // The cutoff glides towards its target by a fixed fraction of the distance each sample, until
+    // the step no longer changes it (in double precision that point is reached, and kept, within
+    // about a third of a second). From then on the coefficient is the same every sample; while
+    // gliding it is worked out again only when the clamped cutoff moves.
     void process (float* l, float* r, int32_t frames) override
     {
         const double smoothing = std::exp (-1.0 / (0.01 * sampleRate));
         const double k = dampingFor (resonance);
-        for (int32_t i = 0; i < frames; ++i)
+        const double target = cutoff;
+        Coefficient c = coefficientFor (juce::jlimit (10.0, 0.49 * sampleRate, smoothedCutoff), k);
+        // Copies that the stores to l and r cannot alias, so they stay in registers for the block.
+        Integrators sl = left, sr = right;
+        const Shape shape { type, character, 1.0f / (1.0f + 0.5f * drive), 1.0f + 9.0f * drive, mix };
+        int32_t i = 0;
+        for (; i < frames; ++i)
         {
-            smoothedCutoff += ((double) cutoff - smoothedCutoff) * (1.0 - smoothing);
+            const double next = smoothedCutoff + (target - smoothedCutoff) * (1.0 - smoothing);
+            if (next == smoothedCutoff)
+                break;
+            smoothedCutoff = next;
             const double f = juce::jlimit (10.0, 0.49 * sampleRate, smoothedCutoff);
-            const double g = std::tan (juce::MathConstants<double>::pi * f / sampleRate);
-            l[i] = run (left, l[i], g, k);
-            r[i] = run (right, r[i], g, k);
+            if (f != c.f)
+                c = coefficientFor (f, k);
+            l[i] = run (sl, l[i], c, k, shape);
+            r[i] = run (sr, r[i], c, k, shape);
         }
+        for (; i < frames; ++i)
+        {
+            l[i] = run (sl, l[i], c, k, shape);
+            r[i] = run (sr, r[i], c, k, shape);
+        }
+        left = sl;
+        right = sr;
     }
 
 private:
@@ -59,11 +80,30 @@ private:
         double ic1 = 0.0, ic2 = 0.0;
     };
 
-    float driven (float x) const noexcept
+    // The integrator gain for a clamped cutoff, with the denominator of the band output.
+    struct Coefficient
     {
-        const float m = 1.0f / (1.0f + 0.5f * drive);
-        const float d = x * (1.0f + 9.0f * drive);
-        switch (character)
+        double f, g, denominator;
+    };
+
+    Coefficient coefficientFor (double f, double k) const noexcept
+    {
+        const double g = std::tan (juce::MathConstants<double>::pi * f / sampleRate);
+        return { f, g, 1.0 + g * (g + k) };
+    }
+
+    // The parameters of the drive stage and the output mix.
+    struct Shape
+    {
+        int32_t type, character;
+        float makeUp, driveGain, mix;
+    };
+
+    static forcedinline float driven (float x, const Shape& shape) noexcept
+    {
+        const float m = shape.makeUp;
+        const float d = x * shape.driveGain;
+        switch (shape.character)
         {
             case 0: return x;
             case 1: return std::tanh (d) * m;
@@ -78,16 +118,17 @@ private:
         }
     }
 
-    float run (Integrators& s, float x, double g, double k) const noexcept
+    static forcedinline float run (Integrators& s, float x, const Coefficient& c, double k, const Shape& shape) noexcept
     {
-        const double u = driven (x);
-        const double band = (s.ic1 + g * (u - s.ic2)) / (1.0 + g * (g + k));
+        const double g = c.g;
+        const double u = driven (x, shape);
+        const double band = (s.ic1 + g * (u - s.ic2)) / c.denominator;
         const double low = s.ic2 + g * band;
         s.ic1 = 2.0 * band - s.ic1;
         s.ic2 = 2.0 * low - s.ic2;
         const double high = u - k * band - low;
         double y;
-        switch (type)
+        switch (shape.type)
         {
             case 0: y = low; break;
             case 1: y = high; break;
@@ -95,7 +136,7 @@ private:
             case 3: y = low + high; break;
             default: y = low - high; break;
         }
-        return (float) (x + (y - x) * mix);
+        return (float) (x + (y - x) * shape.mix);
     }
 
     double sampleRate = 44100.0;

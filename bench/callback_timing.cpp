@@ -1,6 +1,7 @@
 // bench-deps: qv_audio qv_model qv_testsupport
 // Callback durations of the LAB engine on the JACK dummy device (48 kHz, 256 frames) with 24 stereo
-// tracks playing crossfaded clips, against the block budget of 5.33 ms. Starts its own jackd.
+// tracks playing crossfaded clips, or with filter and EQ tracks whose clips have all ended, against
+// the block budget of 5.33 ms. Starts its own jackd.
 #include "BenchMix.h"
 
 #include "audio/LabEngine.h"
@@ -33,13 +34,24 @@ void BM_CallbackTiming (benchmark::State& state)
         state.SkipWithError (error.toRawUTF8());
         return;
     }
+    const bool ended = state.range (0) == 2;
     NodeCache cache (true);
     CallbackTimingStats stats;
     for (auto _ : state)
     {
         LabEngine engine (manager);
-        engine.setSnapshot (snapshotOf (24, state.range (0) != 0, cache));
-        engine.setLoop (0, 48000 * 50, true);
+        const auto snapshot = snapshotOf (24, state.range (0) != 0, cache);
+        engine.setSnapshot (snapshot);
+        if (ended)
+        {
+            // The last second of the arrangement, then about 25 s of silence behind it.
+            engine.seek (snapshot->lengthFrames - 48000);
+            engine.setLoop (snapshot->lengthFrames - 48000, snapshot->lengthFrames + 48000 * 25, true);
+        }
+        else
+        {
+            engine.setLoop (0, 48000 * 50, true);
+        }
         engine.play();
         // 4096 callbacks fill the timing ring: about 22 s of audio at 256 frames.
         while (engine.callbackStats().callbacks < 4200)
@@ -56,8 +68,10 @@ void BM_CallbackTiming (benchmark::State& state)
     state.counters["p999_ms"] = stats.p999Ms;
     state.counters["max_ms"] = stats.maxMs;
     state.counters["max_over_budget"] = stats.maxMs / budgetMs;
-    state.SetLabel (state.range (0) != 0 ? "24 tracks, filter+eq each" : "24 tracks, clips only");
+    state.SetLabel (ended ? "24 tracks, filter+eq each, every clip ended"
+                          : state.range (0) != 0 ? "24 tracks, filter+eq each" : "24 tracks, clips only");
 }
 } // namespace
 
-BENCHMARK (BM_CallbackTiming)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kSecond);
+// Argument 0: clips only; 1: filter and EQ on every track; 2: the same after every clip has ended.
+BENCHMARK (BM_CallbackTiming)->Arg (0)->Arg (1)->Arg (2)->Iterations (1)->Unit (benchmark::kSecond);

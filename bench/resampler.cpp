@@ -1,6 +1,7 @@
 // bench-deps: qv_audio soxr
-// 60 s of stereo 44.1 kHz converted to 48 kHz: the project's resampler beside libsoxr at its
-// very-high-quality setting, in one run, as frames per second each and as a ratio.
+// 60 s of stereo 44.1 kHz converted to 48 kHz: the project's resampler (the path it picks, and its
+// portable path) beside libsoxr at its very-high-quality setting, in one run, as frames per second
+// each and as ratios to libsoxr.
 #include "audio/Resampler.h"
 
 #include <benchmark/benchmark.h>
@@ -33,17 +34,24 @@ const std::vector<std::vector<float>>& input()
 
 std::map<std::string, double> framesPerSecond;
 
-void projectResampler (benchmark::State& state)
+void convertWith (benchmark::State& state, bool portable)
 {
     std::vector<float> out ((size_t) destinationFrames);
     for (auto _ : state)
         for (const auto& channel : input())
         {
-            marrowick::resample (channel.data(), sourceFrames, sourceRate, out.data(), destinationFrames, destinationRate);
+            if (portable)
+                marrowick::resample (channel.data(), sourceFrames, sourceRate, out.data(), destinationFrames, destinationRate,
+                                     marrowick::ResamplerPath::portable);
+            else
+                marrowick::resample (channel.data(), sourceFrames, sourceRate, out.data(), destinationFrames, destinationRate);
             benchmark::DoNotOptimize (out.data());
         }
     state.counters["frames_per_second"] = benchmark::Counter ((double) sourceFrames, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void projectResampler (benchmark::State& state) { convertWith (state, false); }
+void projectResamplerPortable (benchmark::State& state) { convertWith (state, true); }
 
 void soxrVeryHighQuality (benchmark::State& state)
 {
@@ -62,6 +70,7 @@ void soxrVeryHighQuality (benchmark::State& state)
 }
 
 BENCHMARK (projectResampler)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (projectResamplerPortable)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (soxrVeryHighQuality)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 class RatioReporter : public benchmark::ConsoleReporter
@@ -84,8 +93,10 @@ int main (int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks (&reporter);
     for (const auto& [name, rate] : framesPerSecond)
         std::printf ("%-22s %14.0f stereo frames/s (%.0fx real time)\n", name.c_str(), rate, rate / sourceRate);
-    if (framesPerSecond["soxrVeryHighQuality"] > 0)
-        std::printf ("project resampler / libsoxr VHQ: %.3fx\n",
-                     framesPerSecond["projectResampler"] / framesPerSecond["soxrVeryHighQuality"]);
+    if (const double soxr = framesPerSecond["soxrVeryHighQuality"]; soxr > 0)
+    {
+        std::printf ("project resampler / libsoxr VHQ: %.3fx\n", framesPerSecond["projectResampler"] / soxr);
+        std::printf ("project resampler, portable path / libsoxr VHQ: %.3fx\n", framesPerSecond["projectResamplerPortable"] / soxr);
+    }
     return 0;
 }

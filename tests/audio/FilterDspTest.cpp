@@ -1,3 +1,5 @@
+#include "ReferenceDsp.h"
+
 #include "audio/ChannelEqDsp.h"
 #include "audio/StereoFilterDsp.h"
 #include "model/EffectCatalogue.h"
@@ -5,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 using namespace marrowick::lab;
 
@@ -34,6 +39,89 @@ double rms (const std::vector<float>& x, size_t from)
     for (size_t i = from; i < x.size(); ++i)
         e += (double) x[i] * x[i];
     return std::sqrt (e / (double) (x.size() - from));
+}
+
+// One channel of a block: noise, silence (long runs of +0, where tails decay), a loud sine or tiny
+// values, with -0 and subnormals sprinkled in; now and then an infinity.
+std::vector<float> testBlock (juce::Random& r, int n, bool withInfinity)
+{
+    std::vector<float> x ((size_t) n, 0.0f);
+    const int kind = r.nextInt (10);
+    const double phase = r.nextDouble() * 6.0, step = 0.001 + 0.2 * r.nextDouble();
+    for (int i = 0; i < n; ++i)
+    {
+        auto& v = x[(size_t) i];
+        if (kind < 4)
+            v = r.nextFloat() * 2.0f - 1.0f;
+        else if (kind < 6)
+            v = (float) (4.0 * std::sin (phase + step * i));
+        else if (kind == 6)
+            v = (r.nextFloat() - 0.5f) * 1e-36f;
+        const int sprinkle = r.nextInt (200);
+        if (sprinkle == 0)
+            v = -0.0f;
+        else if (sprinkle == 1)
+            v = 1e-40f * (r.nextFloat() - 0.5f);
+    }
+    if (withInfinity)
+        x[(size_t) r.nextInt (n)] = r.nextBool() ? INFINITY : -INFINITY;
+    return x;
+}
+
+// Runs a processor and the reference form side by side through the same script of blocks of 1 to
+// 256 frames, parameter changes (rare or frequent, so glides settle or stay in progress), resets
+// and spans in bypass (no processing, then a reset, as the effect node does), and checks that every
+// sample has the same bits. With flush, under flush-to-zero and denormals-are-zero.
+void expectSameSamples (const juce::String& kind, std::unique_ptr<EffectDsp> fast, std::unique_ptr<EffectDsp> slow,
+                        const std::function<std::vector<float> (juce::Random&)>& parameters, int seed, int changeOdds, bool flush)
+{
+    std::optional<juce::ScopedNoDenormals> noDenormals;
+    if (flush)
+        noDenormals.emplace();
+    juce::Random r (seed);
+    const double rate = std::array { 44100.0, 48000.0, 96000.0 }[(size_t) r.nextInt (3)];
+    const auto set = [&] (const std::vector<float>& values) {
+        fast->setParams (values.data(), (int32_t) values.size());
+        slow->setParams (values.data(), (int32_t) values.size());
+    };
+    fast->prepare (rate);
+    slow->prepare (rate);
+    set (parameters (r));
+    fast->reset();
+    slow->reset();
+    int64_t frame = 0;
+    for (int block = 0; block < 3000; ++block)
+    {
+        const int action = r.nextInt (changeOdds);
+        if (action == 0)
+            set (parameters (r));
+        if (action == 1 || (action == 2 && r.nextBool()))
+        {
+            if (action == 2)
+                block += r.nextInt (20);  // bypassed for a while
+            fast->reset();
+            slow->reset();
+        }
+        const int n = 1 + r.nextInt (256);
+        const bool infinity = r.nextInt (400) == 0;
+        auto left = testBlock (r, n, infinity), right = testBlock (r, n, false);
+        auto left2 = left, right2 = right;
+        fast->process (left.data(), right.data(), n);
+        slow->process (left2.data(), right2.data(), n);
+        for (int i = 0; i < n; ++i)
+        {
+            const bool same = std::memcmp (&left[(size_t) i], &left2[(size_t) i], sizeof (float)) == 0
+                              && std::memcmp (&right[(size_t) i], &right2[(size_t) i], sizeof (float)) == 0;
+            ASSERT_TRUE (same) << kind << " seed " << seed << (flush ? " flushing" : "") << ": frame " << frame + i << " gives " << left[(size_t) i]
+                               << ", " << right[(size_t) i] << " instead of " << left2[(size_t) i] << ", " << right2[(size_t) i];
+        }
+        frame += n;
+        if (infinity)
+        {
+            fast->reset();  // an infinity leaves NaN behind for good
+            slow->reset();
+        }
+    }
 }
 
 std::vector<float> sine (double hz, int n, double rate = 48000.0)
@@ -179,4 +267,39 @@ TEST (StereoFilterDsp, DriveCharactersShapeTheInput)
         EXPECT_NEAR (left.back(), c.expected, 1e-5f) << c.character << " " << c.input;
         EXPECT_EQ (right.back(), left.back());
     }
+}
+
+TEST (ChannelEqDsp, GivesTheSamplesOfTheBandByBandFormBitForBit)
+{
+    // Each band flat (exactly 0 dB) or not, at frequencies up to and beyond 0.49 of the rate.
+    const auto parameters = [] (juce::Random& r) {
+        const int flatBands = r.nextInt (16);  // which bands sit at 0 dB
+        std::vector<float> values;
+        for (int band = 0; band < 4; ++band)
+        {
+            values.push_back ((float) (10.0 * std::pow (3000.0, r.nextDouble())));
+            values.push_back ((flatBands >> band) & 1 ? 0.0f : (float) (30.0 * r.nextDouble() - 15.0));
+            values.push_back ((float) (0.01 + 10.0 * r.nextDouble()));
+        }
+        return values;
+    };
+    for (int seed = 1; seed <= 4; ++seed)
+        for (bool flush : { false, true })
+            expectSameSamples ("channel-eq", createEffectDsp ("channel-eq"), reference::createChannelEqDsp(), parameters, seed,
+                               seed % 2 == 0 ? 300 : 12, flush);
+}
+
+TEST (StereoFilterDsp, GivesTheSamplesOfTheSampleBySampleFormBitForBit)
+{
+    // Every type and character (and unknown ones), cutoffs from below 10 Hz to above 0.49 of the
+    // rate, mixes of 0, 1 and between.
+    const auto parameters = [] (juce::Random& r) {
+        const float mix = std::array { 0.0f, 1.0f, r.nextFloat() }[(size_t) r.nextInt (3)];
+        return std::vector<float> { (float) r.nextInt (7), (float) (5.0 * std::pow (6000.0, r.nextDouble())), r.nextFloat(),
+                                    r.nextBool() ? 0.0f : r.nextFloat(), (float) r.nextInt (7), mix };
+    };
+    for (int seed = 1; seed <= 4; ++seed)
+        for (bool flush : { false, true })
+            expectSameSamples ("stereo-filter", createEffectDsp ("stereo-filter"), reference::createStereoFilterDsp(), parameters, seed,
+                               seed % 2 == 0 ? 400 : 10, flush);
 }

@@ -1,10 +1,13 @@
 #include "MixFixtures.h"
+#include "ReferenceDsp.h"
 
 #include "audio/NodeCache.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 using namespace mixtest;
 
@@ -238,5 +241,106 @@ TEST (MixRender, MetersHoldPeaksUntilReadAndSkipHighStrips)
         EXPECT_EQ (takePeak (meters[0]), 0.0f);
         EXPECT_FLOAT_EQ (meters[2 * 255].load(), 0.5f);
         EXPECT_EQ (meters[masterMeterIndex].load(), 0.0f);  // the master is silent and strip 256 is not metered into it
+    }
+}
+
+TEST (MixRender, EffectTailsFlushToZeroBelowTheNormalRangeAndTheCallersModeIsKept)
+{
+    MixFixture f;
+    f.addAsset (decoded (1, 2, 4000, 48000, [] (int c, int64_t i) { return (c == 0 ? 0.8f : -0.6f) * std::sin ((float) i * 0.03f); }));
+    auto& t = f.addTrack();
+    t.pan = 0.4;
+    t.clips.push_back (MixFixture::clip (1, shaOf (1), 0, 2000));  // ends abruptly: the filters ring on
+    auto filter = MixFixture::insert ("stereo-filter", 1);
+    filter.parameters[1] = 300.0f;
+    t.inserts.push_back (filter);
+    t.channelEq.on = true;
+    t.channelEq.bands[1].gainDb = 5.0;
+
+    const auto out = render (*f.build(), 0, 48000);
+    size_t subnormal = 0, tiny = 0;
+    for (const auto* channel : { &out.left, &out.right })
+        for (float v : *channel)
+        {
+            subnormal += std::fpclassify (v) == FP_SUBNORMAL ? 1 : 0;
+            tiny += v != 0.0f && std::abs (v) < 1e-30f ? 1 : 0;
+        }
+    EXPECT_GT (tiny, 0u);  // the tails do reach down to where flushing matters
+    EXPECT_EQ (subnormal, 0u);
+    EXPECT_EQ (out.left.back(), 0.0f);
+    EXPECT_EQ (out.right.back(), 0.0f);
+
+    // The flush holds for the render only.
+    volatile float smallest = std::numeric_limits<float>::min();
+    EXPECT_EQ (std::fpclassify (smallest * 0.5f), FP_SUBNORMAL);
+}
+
+TEST (MixRender, ClipsSumToTheSamplesOfTheFrameByFrameFormBitForBit)
+{
+    // Clips with every kind of fade, gains, pans, and source ranges that start before or end after
+    // the decoded audio, rendered in calls of random length.
+    for (int seed = 1; seed <= 6; ++seed)
+    {
+        juce::Random r (seed);
+        MixSnapshot s;
+        s.sampleRate = 48000;
+        s.lengthFrames = 12000;
+        const auto stereo = decoded (1, 2, 5000, 48000, [] (int c, int64_t i) { return std::sin ((float) i * (0.01f + 0.02f * (float) c)); });
+        const auto mono = decoded (2, 1, 3000, 48000, [] (int, int64_t i) { return 0.5f - (float) (i % 7) * 0.1f; });
+        for (int c = 0; c < 8; ++c)
+        {
+            MixClip v;
+            v.asset = r.nextBool() ? stereo : mono;
+            v.startFrame = r.nextInt (8000);
+            v.lengthFrames = 1 + r.nextInt (4000);
+            v.sourceOffset = r.nextInt (5500) - 500;
+            v.fadeInFrames = r.nextInt (3) == 0 ? 0 : r.nextInt ((int) v.lengthFrames + 200);
+            v.fadeOutFrames = r.nextInt (3) == 0 ? 0 : r.nextInt ((int) v.lengthFrames + 200);
+            v.gain = r.nextBool() ? 1.0f : 2.0f * r.nextFloat();
+            v.gainLeft = r.nextFloat();
+            v.gainRight = r.nextFloat();
+            v.curve = r.nextInt (3);
+            v.fadeInCentred = r.nextBool();
+            v.fadeOutCentred = r.nextBool();
+            s.clips.push_back (v);
+        }
+
+        for (int64_t start = 0; start < s.lengthFrames;)
+        {
+            const int frames = 1 + r.nextInt (700);
+            const auto out = render (s, start, frames);
+            for (int done = 0; done < frames; done += MixSnapshot::blockFrames)
+            {
+                const int n = std::min (MixSnapshot::blockFrames, frames - done);
+                std::vector<float> left ((size_t) n, 0.0f), right ((size_t) n, 0.0f);
+                for (const auto& v : s.clips)
+                    reference::readVoice (v, start + done, n, left.data(), right.data());
+                for (int k = 0; k < n; ++k)
+                {
+                    const float l = 0.0f + left[(size_t) k], rr = 0.0f + right[(size_t) k];  // added into the cleared output
+                    ASSERT_EQ (std::memcmp (&l, &out.left[(size_t) (done + k)], sizeof l), 0) << "seed " << seed << ", frame " << start + done + k;
+                    ASSERT_EQ (std::memcmp (&rr, &out.right[(size_t) (done + k)], sizeof rr), 0) << "seed " << seed << ", frame " << start + done + k;
+                }
+            }
+            start += frames;
+        }
+    }
+}
+
+TEST (MixRender, PeakScansGiveTheSampleBySampleMaximum)
+{
+    // Any length and alignment, with NaNs (passed over), infinities, -0 and subnormals among them.
+    juce::Random r (7);
+    std::vector<float> x (400);
+    for (int round = 0; round < 2000; ++round)
+    {
+        for (auto& v : x)
+        {
+            const int kind = r.nextInt (60);
+            v = kind == 0 ? std::nanf ("") : kind == 1 ? -INFINITY : kind == 2 ? -0.0f : kind == 3 ? 1e-42f : (r.nextFloat() - 0.5f) * 4.0f;
+        }
+        const int offset = r.nextInt (4), n = r.nextInt (300);
+        const float fast = peakOf (x.data() + offset, n), slow = reference::peakOf (x.data() + offset, n);
+        ASSERT_EQ (std::memcmp (&fast, &slow, sizeof fast), 0) << round << ": " << fast << " instead of " << slow;
     }
 }

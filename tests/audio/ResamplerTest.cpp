@@ -1,8 +1,13 @@
+#include "AllocationCounter.h"
+#include "ReferenceDsp.h"
+
 #include "audio/Resampler.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -126,5 +131,88 @@ TEST (ResamplerTest, ConcurrentConversionsAgree)
         t.join();
     for (const auto& r : results)
         EXPECT_EQ (r, expected);
+}
+
+// Noise with a few exact zeros, tiny and large values among it.
+std::vector<float> noise (std::int64_t frames, int seed)
+{
+    juce::Random random (seed);
+    std::vector<float> samples ((size_t) frames);
+    for (auto& v : samples)
+    {
+        const int kind = random.nextInt (100);
+        v = kind == 0 ? 0.0f : kind == 1 ? 1e-39f * random.nextFloat() : kind == 2 ? 1e30f * (random.nextFloat() - 0.5f)
+                                                                         : random.nextFloat() * 2.0f - 1.0f;
+    }
+    return samples;
+}
+
+// The first index where a differs from the start of b in its bits, or a.size().
+size_t firstDifference (const std::vector<float>& a, const std::vector<float>& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp (&a[i], &b[i], sizeof (float)) != 0)
+            return i;
+    return a.size();
+}
+
+// Every path against the formula worked out tap by tap, for each project rate from common, odd and
+// extreme source rates. The lengths reach past sixteen rows of outputs that share their weights and
+// past several powers of two of the input position, and some destinations run past the input.
+class ResamplerPaths : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P (ResamplerPaths, GiveTheFormulasSamplesBitForBit)
+{
+    const int to = GetParam();
+    std::vector<int> sources { 8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, 352800, 384000 };
+    sources.push_back (to == 48000 ? 44101 : to == 44100 ? 8001 : 383999);
+
+    std::vector<ResamplerPath> paths { ResamplerPath::portable };
+    if (isResamplerPathAvailable (ResamplerPath::avx2))
+        paths.push_back (ResamplerPath::avx2);
+    else
+        ADD_FAILURE() << "this processor has no AVX2: only the portable path is checked";
+
+    for (const int from : sources)
+    {
+        if (from == to)
+            continue;
+        // Seventeen periods of outputs where that is not too much work for the tap-by-tap formula.
+        const std::int64_t period = to / std::gcd (from, to);
+        const std::int64_t taps = 2 * (std::int64_t) std::ceil (32.0 * std::max (1.0, (double) from / to));
+        const std::int64_t outputs = std::clamp<std::int64_t> (17 * period + 3000, 20000, 50000000 / taps);
+        const auto sourceFrames = (std::int64_t) ((double) outputs * from / to);
+        const auto source = noise (sourceFrames, from);
+        // An output does not depend on how many follow it, so the longer reference serves both lengths.
+        std::vector<float> expected ((size_t) outputs + 700);
+        reference::resample (source.data(), sourceFrames, from, expected.data(), outputs + 700, to);
+        for (std::int64_t frames : { outputs, outputs + 700 })
+            for (auto path : paths)
+            {
+                std::vector<float> out ((size_t) frames, -99.0f);
+                resample (source.data(), sourceFrames, from, out.data(), frames, to, path);
+                const auto at = firstDifference (out, expected);
+                ASSERT_EQ (at, out.size()) << from << " to " << to << ", " << frames << " frames, path " << (int) path << ": "
+                                           << out[at] << " instead of " << expected[at];
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (ProjectRates, ResamplerPaths, ::testing::Values (44100, 48000, 96000));
+
+TEST (ResamplerTest, ConvertingAllocatesNothingOnceTheTableExists)
+{
+    const auto source = noise (50000, 3);
+    std::vector<float> out (60000);
+    ResamplerKernel::table();
+    for (auto path : { ResamplerPath::portable, ResamplerPath::avx2 })
+        for (int from : { 44100, 384000, 44101 })
+        {
+            qvtest::AllocationScope scope;
+            resample (source.data(), (std::int64_t) source.size(), from, out.data(), (std::int64_t) out.size(), 48000, path);
+            EXPECT_EQ (scope.allocations(), 0u) << from;
+        }
 }
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 using namespace mixtest;
@@ -145,6 +146,44 @@ TEST_F (JackEngine, LoopRepeatsItsRange)
     for (int i = 0; i < 8; ++i)
         expected.insert (expected.end(), loop.begin(), loop.end());
     expectSame (recordedFromStart(), expected, 1700 + 8 * 700, "loop");
+}
+
+// Filter and EQ tracks whose clips end ring down towards zero: on the device thread nothing that
+// reaches the device may be subnormal.
+TEST_F (JackEngine, EffectTailsThatFallSilentAreFlushedOnTheAudioThread)
+{
+    MixFixture f;
+    f.addAsset (decoded (1, 2, 48000, 48000, [] (int c, int64_t i) { return (c == 0 ? 0.8f : -0.6f) * std::sin ((float) i * 0.03f); }));
+    for (int t = 0; t < 3; ++t)
+    {
+        auto& track = f.addTrack();
+        track.pan = -0.5 + 0.5 * t;
+        track.clips.push_back (MixFixture::clip (t, shaOf (1), 0, 4800 + 1000 * t));  // ends abruptly
+        auto filter = MixFixture::insert ("stereo-filter", t);
+        filter.parameters[1] = 200.0f + 400.0f * (float) t;
+        track.inserts.push_back (filter);
+        track.channelEq.on = true;
+        track.channelEq.bands[(size_t) t].gainDb = 4.0;
+    }
+    engine->setSnapshot (f.build());
+    engine->setLoop (0, 48000, true);  // a tenth of a second of clips, then their tails
+    const size_t from = recorder->frames();
+    engine->play();
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > from + 60000; }, 10s));
+    engine->stop();
+
+    size_t subnormal = 0, tiny = 0, loud = 0;
+    for (const auto* channel : { &recorder->left(), &recorder->right() })
+        for (size_t i = from; i < from + 60000; ++i)
+        {
+            const float v = (*channel)[i];
+            subnormal += std::fpclassify (v) == FP_SUBNORMAL ? 1 : 0;
+            tiny += v != 0.0f && std::abs (v) < 1e-30f ? 1 : 0;
+            loud += std::abs (v) > 0.1f ? 1 : 0;
+        }
+    EXPECT_GT (loud, 0u);
+    EXPECT_GT (tiny, 0u);  // the tails do reach down to where flushing matters
+    EXPECT_EQ (subnormal, 0u);
 }
 
 TEST_F (JackEngine, SnapshotsExchangedWhilePlayingAreFreedOnTheMessageThread)
