@@ -101,8 +101,10 @@ bool listFits (juce::InputStream& in, juce::int64 body, juce::int64 length)
 // reads past the end of text that is not well-formed UTF-8.
 bool xmlTextIsText (juce::InputStream& in, juce::int64 body, juce::int64 length)
 {
+    if (length == 0)
+        return true;
     juce::MemoryBlock chunk ((size_t) length);
-    if (length > 0 && ! readAt (in, body, chunk.getData(), (int) length))
+    if (! readAt (in, body, chunk.getData(), (int) length))
         return false;
     const auto* bytes = static_cast<const char*> (chunk.getData());
     const auto* end = static_cast<const char*> (std::memchr (bytes, 0, (size_t) length));

@@ -83,6 +83,8 @@ TEST (StandinEngineProcess, NoThreadOutlivesTheRun)
     const auto umaskBefore = ::umask (022);
     ::umask (umaskBefore);
 
+    // A sanitizer's runtime starts a thread of its own with the first thread a process makes.
+    std::thread ([] {}).join();
     const auto threadsBefore = threadCount();
     int exitCode = -1;
     std::thread run ([&] { exitCode = marrowick::standin::runEngine (engineArguments (installation)); });
