@@ -225,7 +225,8 @@ public:
             const auto left = std::chrono::ceil<std::chrono::milliseconds> (deadline - Clock::now()).count();
             if (left <= 0)
                 break;
-            curl_multi_poll (client.multi, nullptr, 0, (int) left, nullptr);
+            if (curl_multi_poll (client.multi, nullptr, 0, (int) left, nullptr) != CURLM_OK)
+                break;
         }
         curl_multi_remove_handle (client.multi, easy);
         // A transfer that curl finished in the same round as our cancel still counts as cut short.
