@@ -1,6 +1,6 @@
 # The JUCE modules are compiled once, into one static library that every target links.
 pkg_check_modules(QV_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
-pkg_check_modules(QV_SYSLIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib freetype2 fontconfig libcurl alsa)
+pkg_check_modules(QV_SYSLIBS REQUIRED IMPORTED_TARGET libpng libjpeg zlib freetype2 fontconfig alsa)
 
 add_library(quorvane_juce STATIC ${CMAKE_CURRENT_LIST_DIR}/juce_anchor.cpp)
 target_link_libraries(quorvane_juce
@@ -17,10 +17,9 @@ target_compile_definitions(quorvane_juce PUBLIC
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
   JUCE_STANDALONE_APPLICATION=1
   JUCE_WEB_BROWSER=0
-  # curl, not JUCE's own socket client: that one sends a POST body shifted by a CR LF (losing its last two
-  # bytes) and can block for ever on a reply that stalls mid-body. curl costs about 100 ms per request.
-  JUCE_USE_CURL=1
-  JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+  # No code uses JUCE's URL streams: the engine client drives libcurl itself (engine/CMakeLists.txt), since
+  # JUCE's curl stream sleeps 100 ms before every request and its own socket client shifts a POST body.
+  JUCE_USE_CURL=0
   JUCE_JACK=1
   JUCE_ALSA=1
   JUCE_USE_FLAC=1

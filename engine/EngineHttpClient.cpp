@@ -2,12 +2,15 @@
 
 #include "audio/WavChecks.h"
 #include "model/ContentId.h"
+#include "model/Utf8Text.h"
 #include "platform/DurableFiles.h"
 
+#include <curl/curl.h>
+
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <thread>
+#include <functional>
+#include <string>
 
 namespace marrowick
 {
@@ -24,18 +27,18 @@ bool isLowerHex (const juce::String& text, int length)
 // being read past its end.
 juce::String decodeUtf8 (const char* data, size_t size)
 {
-    if (std::memchr (data, 0, size) == nullptr && juce::CharPointer_UTF8::isValidString (data, (int) size))
-        return juce::String::fromUTF8 (data, (int) size);
+    juce::String text;
+    if (size == 0 || decodeUtf8Text (data, size, text))
+        return text;
 
     juce::String out;
     out.preallocateBytes (size);
-    const auto* p = reinterpret_cast<const unsigned char*> (data);
     size_t i = 0;
     while (i < size)
     {
-        const unsigned char c = p[i];
-        const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-        if (length > 0 && i + length <= size && juce::CharPointer_UTF8::isValidString (data + i, (int) length))
+        const auto c = static_cast<unsigned char> (data[i]);
+        const auto length = c != 0 && c < 0x80 ? 1 : (size_t) utf8SequenceLength (data + i, size - i);
+        if (length > 0)
         {
             out += juce::String::fromUTF8 (data + i, (int) length);
             i += length;
@@ -47,6 +50,14 @@ juce::String decodeUtf8 (const char* data, size_t size)
         }
     }
     return out;
+}
+
+// curl's global set-up runs once per process, before its first handle.
+CURLM* newMultiHandle()
+{
+    static const bool ready = curl_global_init (CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void) ready;
+    return curl_multi_init();
 }
 
 bool isMonoOrStereoWav (const juce::File& file)
@@ -117,158 +128,209 @@ juce::String EngineHttpClient::buildHeaders (bool hasBody) const
     return h;
 }
 
-std::unique_ptr<juce::WebInputStream> EngineHttpClient::openStream (const juce::String& method, const juce::String& path,
-                                                                   const std::optional<juce::String>& body, int timeoutMs)
+// One request on the wire: its easy handle, the state of its reply and the deadline it must meet.
+// run() drives it on the client's multi handle until it is over, late or cancelled.
+class EngineHttpClient::Exchange
 {
-    // Without an endpoint (none set, or its credential refused) nothing goes out.
-    if (base.isEmpty())
-        return {};
-    juce::URL url (base + path);
-    if (body.has_value())
+public:
+    using Clock = std::chrono::steady_clock;
+    // Gets each piece of the body as it arrives; false ends the transfer there.
+    using BodySink = std::function<bool (const char*, size_t)>;
+
+    Exchange (EngineHttpClient& owner, const juce::String& method, const juce::String& path,
+              const std::optional<juce::String>& body, int timeoutMs)
+        : client (owner),
+          deadline (Clock::now() + std::chrono::milliseconds (juce::jmax (timeoutMs, 1))),
+          easy (curl_easy_init())
     {
-        const auto utf8 = body->toUTF8();
-        url = url.withPOSTData (juce::MemoryBlock (utf8.getAddress(), utf8.sizeInBytes() - 1));
+        // Without an endpoint (none set, or its credential refused) nothing goes out.
+        if (easy == nullptr || client.base.isEmpty())
+            return;
+        curl_easy_setopt (easy, CURLOPT_URL, (client.base + path).toRawUTF8());
+        curl_easy_setopt (easy, CURLOPT_PROTOCOLS_STR, "http");
+        // The engine is on the loopback address: a proxy from the environment must never stand between.
+        curl_easy_setopt (easy, CURLOPT_PROXY, "");
+        curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt (easy, CURLOPT_HTTP_VERSION, (long) CURL_HTTP_VERSION_1_1);
+        curl_easy_setopt (easy, CURLOPT_USERAGENT, userAgent().c_str());
+        curl_easy_setopt (easy, CURLOPT_CUSTOMREQUEST, method.toRawUTF8());
+        curl_easy_setopt (easy, CURLOPT_FOLLOWLOCATION, 0L);
+        // A fresh connection per request: on a kept connection to a server that does not set
+        // TCP_NODELAY (the stand-in engine's does not) each reply waits some 40 ms (Nagle against
+        // delayed ACK), while a new loopback connection costs a fraction of a millisecond.
+        curl_easy_setopt (easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt (easy, CURLOPT_FORBID_REUSE, 1L);
+
+        auto lines = juce::StringArray::fromLines (client.buildHeaders (body.has_value()));
+        lines.removeEmptyStrings();
+        if (body.has_value())
+        {
+            requestBody = body->toStdString();
+            // Our own length line keeps the request's bytes as they always were; the empty "Expect:"
+            // only removes curl's own, which would hold a larger body back for a "100 Continue" the
+            // engine never sends, and never reaches the wire.
+            lines.add ("Content-length: " + juce::String ((juce::int64) requestBody.size()));
+            lines.add ("Expect:");
+            curl_easy_setopt (easy, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t) requestBody.size());
+            curl_easy_setopt (easy, CURLOPT_POSTFIELDS, requestBody.c_str());
+        }
+        for (const auto& line : lines)
+            headerLines = curl_slist_append (headerLines, line.toRawUTF8());
+        curl_easy_setopt (easy, CURLOPT_HTTPHEADER, headerLines);
+
+        curl_easy_setopt (easy, CURLOPT_HEADERFUNCTION, &Exchange::onHeader);
+        curl_easy_setopt (easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, &Exchange::onBody);
+        curl_easy_setopt (easy, CURLOPT_WRITEDATA, this);
+        ready = true;
     }
 
-    // Without "Expect:" curl would hold a larger body back for a "100 Continue" the engine never sends;
-    // the empty form only removes curl's own header and never reaches the wire.
-    auto headers = buildHeaders (body.has_value());
-    if (body.has_value())
-        headers << "Expect:\r\n";
-
-    auto stream = std::make_unique<juce::WebInputStream> (url, body.has_value());
-    stream->withExtraHeaders (headers)
-        .withCustomRequestCommand (method)
-        .withConnectionTimeout (timeoutMs)
-        .withNumRedirectsToFollow (0);
-
+    ~Exchange()
     {
-        std::lock_guard<std::mutex> g (streamLock);
-        if (cancelled)
-            return {};
-        inFlight = stream.get();
+        if (easy != nullptr)
+            curl_easy_cleanup (easy);
+        curl_slist_free_all (headerLines);
     }
-    // A transport that "connects" without an HTTP status line got no reply at all.
-    if (! stream->connect (nullptr) || stream->getStatusCode() <= 0)
+
+    Exchange (const Exchange&) = delete;
+    Exchange& operator= (const Exchange&) = delete;
+
+    void run (BodySink sink)
     {
-        release (stream);
-        return {};
+        if (! ready || client.cancelled)
+            return;
+        bodySink = std::move (sink);
+        if (curl_multi_add_handle (client.multi, easy) != CURLM_OK)
+            return;
+        for (;;)
+        {
+            // Checked before every wait: a cancel() that came in between has left a wake-up behind, so
+            // the wait after it returns at once and the next round ends here.
+            if (client.cancelled)
+                break;
+            int running = 0;
+            if (curl_multi_perform (client.multi, &running) != CURLM_OK)
+                break;
+            int queued = 0;
+            if (const auto* message = curl_multi_info_read (client.multi, &queued);
+                message != nullptr && message->msg == CURLMSG_DONE)
+            {
+                finishedWhole = message->data.result == CURLE_OK;
+                break;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds> (deadline - Clock::now()).count();
+            if (left <= 0)
+                break;
+            if (curl_multi_poll (client.multi, nullptr, 0, (int) left, nullptr) != CURLM_OK)
+                break;
+        }
+        curl_multi_remove_handle (client.multi, easy);
+        // A transfer that curl finished in the same round as our cancel still counts as cut short.
+        finishedWhole = finishedWhole && ! client.cancelled;
     }
-    return stream;
+
+    // The HTTP status once the whole header block of the final reply has arrived; 0 before.
+    int status() const
+    {
+        long code = 0;
+        if (headersDone)
+            curl_easy_getinfo (easy, CURLINFO_RESPONSE_CODE, &code);
+        return (int) code;
+    }
+
+    bool hasHeaders() const { return headersDone; }
+    // The reply arrived whole, in time, and neither a cancel nor the body sink stopped it.
+    bool isWhole() const { return finishedWhole; }
+
+    // The declared Content-Length, or -1 when the reply declares none.
+    juce::int64 declaredLength() const
+    {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo (easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+            return -1;
+        return (juce::int64) length;
+    }
+
+    void extendDeadline (double ms)
+    {
+        deadline += std::chrono::duration_cast<Clock::duration> (std::chrono::duration<double, std::milli> (ms));
+    }
+
+private:
+    static const std::string& userAgent()
+    {
+        static const std::string agent = std::string ("curl/") + curl_version_info (CURLVERSION_NOW)->version;
+        return agent;
+    }
+
+    static size_t onHeader (char* data, size_t size, size_t count, void* self)
+    {
+        auto& exchange = *static_cast<Exchange*> (self);
+        const auto bytes = size * count;
+        // The blank line ends a header block; an interim 1xx reply is followed by the real one.
+        if ((bytes == 2 && data[0] == '\r' && data[1] == '\n') || (bytes == 1 && data[0] == '\n'))
+        {
+            long code = 0;
+            curl_easy_getinfo (exchange.easy, CURLINFO_RESPONSE_CODE, &code);
+            exchange.headersDone = code >= 200;
+        }
+        return bytes;
+    }
+
+    static size_t onBody (char* data, size_t size, size_t count, void* self)
+    {
+        auto& exchange = *static_cast<Exchange*> (self);
+        const auto bytes = size * count;
+        return exchange.bodySink (data, bytes) ? bytes : 0;   // a short count ends the transfer
+    }
+
+    EngineHttpClient& client;
+    Clock::time_point deadline;
+    CURL* const easy;
+    curl_slist* headerLines = nullptr;
+    std::string requestBody;   // curl reads it in place during the transfer
+    BodySink bodySink;
+    bool ready = false, headersDone = false, finishedWhole = false;
+};
+
+EngineHttpClient::EngineHttpClient()
+    : multi (newMultiHandle())
+{
 }
 
-void EngineHttpClient::release (std::unique_ptr<juce::WebInputStream>& stream)
+EngineHttpClient::~EngineHttpClient()
 {
-    {
-        std::lock_guard<std::mutex> g (streamLock);
-        if (inFlight == stream.get())
-            inFlight = nullptr;
-    }
-    stream.reset();
+    curl_multi_cleanup (multi);
 }
 
 void EngineHttpClient::cancel()
 {
-    std::lock_guard<std::mutex> g (streamLock);
     cancelled = true;
-    if (inFlight != nullptr)
-        inFlight->cancel();
+    curl_multi_wakeup (multi);
 }
-
-// Ends the stream in flight once its time is up. The transport's read only returns once its buffer is
-// full or the reply has ended, so a reply that trickles in would hold the caller far past any check
-// made between reads; this watch ends it at the deadline itself.
-class EngineHttpClient::ReadDeadline
-{
-public:
-    ReadDeadline (EngineHttpClient& client, const juce::WebInputStream& stream, double timeoutMs)
-        : until (std::chrono::steady_clock::now()
-                 + std::chrono::duration_cast<std::chrono::steady_clock::duration> (
-                     std::chrono::duration<double, std::milli> (juce::jmax (timeoutMs, 1.0)))),
-          watcher ([this, &client, &stream] { watch (client, stream); })
-    {
-    }
-
-    ~ReadDeadline() { stop(); }
-
-    bool passed() const { return std::chrono::steady_clock::now() > until; }
-
-    // Ends the watch; true when the deadline came first and the stream was ended by it.
-    bool stop()
-    {
-        {
-            std::lock_guard<std::mutex> l (lock);
-            done = true;
-        }
-        wake.notify_one();
-        if (watcher.joinable())
-            watcher.join();
-        return fired;
-    }
-
-private:
-    void watch (EngineHttpClient& client, const juce::WebInputStream& stream)
-    {
-        std::unique_lock<std::mutex> l (lock);
-        if (wake.wait_until (l, until, [this] { return done; }))
-            return;
-        fired = true;
-        std::lock_guard<std::mutex> g (client.streamLock);
-        if (client.inFlight == &stream)
-            client.inFlight->cancel();
-    }
-
-    const std::chrono::steady_clock::time_point until;
-    std::mutex lock;
-    std::condition_variable wake;
-    bool done = false;
-    bool fired = false;
-    std::thread watcher;   // last, so that it starts once everything it uses exists
-};
 
 EngineReply EngineHttpClient::sendRequest (const juce::String& method, const juce::String& path,
                                            const std::optional<juce::String>& body, int timeoutMs)
 {
-    EngineReply reply;
-    auto stream = openStream (method, path, body, timeoutMs);
-    if (stream == nullptr)
-        return reply;
-
-    const int status = stream->getStatusCode();
-    juce::MemoryBlock data;
-    bool refused = false;
-    {
-        // The whole body must arrive within the call's time-out: a reply that trickles in is refused
-        // like one that stalls.
-        ReadDeadline deadline (*this, *stream, timeoutMs);
-        bool late = false;
-        constexpr int limit = maxReplyBytes + 1;
-        char buffer[16384];
-        while (data.getSize() < (size_t) limit)
+    std::string data;
+    bool overflow = false;
+    Exchange exchange (*this, method, path, body, timeoutMs);
+    exchange.run ([&data, &overflow] (const char* bytes, size_t size) {
+        if (data.size() + size > (size_t) maxReplyBytes)
         {
-            const int want = juce::jmin ((int) sizeof (buffer), limit - (int) data.getSize());
-            const int got = stream->read (buffer, want);
-            if (got <= 0)
-                break;
-            data.append (buffer, (size_t) got);
-            if (deadline.passed())
-            {
-                late = true;
-                break;
-            }
+            overflow = true;
+            return false;
         }
-        late = deadline.stop() || late;
-        const auto declared = stream->getTotalLength();
-        refused = late || data.getSize() > (size_t) maxReplyBytes || stream->isError() || cancelled
-                  || (declared >= 0 && (juce::int64) data.getSize() < declared);
-    }
-    release (stream);
+        data.append (bytes, size);
+        return true;
+    });
 
-    if (refused)
+    if (! exchange.hasHeaders())
+        return {};
+    // A reply that was cut short, came late or trickled in past the time-out is refused whole.
+    if (overflow || ! exchange.isWhole())
         return { 0, refusedReplyText };
-    reply.status = status;
-    reply.body = decodeUtf8 (static_cast<const char*> (data.getData()), data.getSize());
-    return reply;
+    return { exchange.status(), decodeUtf8 (data.data(), data.size()) };
 }
 
 EngineReply EngineHttpClient::sendGet (const juce::String& path, int timeoutMs)
@@ -298,55 +360,63 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
         return false;
     }
 
-    auto stream = openStream ("GET", path, std::nullopt, timeoutMs);
-    const int status = stream != nullptr ? stream->getStatusCode() : 0;
-    if (statusOut != nullptr)
-        *statusOut = status;
-    if (stream == nullptr || status != 200)
-    {
-        release (stream);
-        errorOut = "Audio download failed.";
-        return false;
-    }
+    Exchange exchange (*this, "GET", path, std::nullopt, timeoutMs);
+    juce::String refusal = "Audio download failed.";
+    juce::File part;
+    std::unique_ptr<juce::FileOutputStream> out;
+    juce::int64 length = -1, copied = 0;
 
-    const auto length = stream->getTotalLength();
-    if (length < 1 || length > maxAudioBytes)
-    {
-        release (stream);
-        errorOut = "Invalid audio content length.";
-        return false;
-    }
-
-    if (! targetFile.getParentDirectory().createDirectory().wasOk())
-    {
-        release (stream);
-        errorOut = "Cannot create audio cache.";
-        return false;
-    }
-
-    const auto part = targetFile.getSiblingFile (targetFile.getFileName() + "." + juce::Uuid().toString() + ".part");
-    bool good = false;
-    {
-        juce::FileOutputStream out (part, 16384);
-        if (out.openedOk())
+    // The headers are judged before the first byte is stored (or once the reply ends without one): only
+    // a 200 with a sane length gets a folder and a part file.
+    bool judged = false;
+    const auto accept = [&] {
+        judged = true;
+        if (exchange.status() != 200)
+            return false;
+        length = exchange.declaredLength();
+        if (length < 1 || length > maxAudioBytes)
         {
-            // A trickling reply is given up too: the audio must come at 1 MB/s or better after the wait.
-            ReadDeadline deadline (*this, *stream, timeoutMs + (double) length / 1000.0);
-            juce::int64 copied = 0;
-            char buffer[16384];
-            while (copied < length && ! deadline.passed())
-            {
-                const int got = stream->read (buffer, (int) juce::jmin ((juce::int64) sizeof (buffer), length - copied));
-                if (got <= 0 || ! out.write (buffer, (size_t) got))
-                    break;
-                copied += got;
-            }
-            deadline.stop();
-            out.flush();
-            good = copied == length && out.getStatus().wasOk() && ! stream->isError() && ! cancelled;
+            refusal = "Invalid audio content length.";
+            return false;
         }
+        if (! targetFile.getParentDirectory().createDirectory().wasOk())
+        {
+            refusal = "Cannot create audio cache.";
+            return false;
+        }
+        part = targetFile.getSiblingFile (targetFile.getFileName() + "." + juce::Uuid().toString() + ".part");
+        out = std::make_unique<juce::FileOutputStream> (part, 16384);
+        // A trickling reply is given up too: the audio must come at 1 MB/s or better after the wait.
+        exchange.extendDeadline ((double) length / 1000.0);
+        return true;
+    };
+
+    exchange.run ([&] (const char* bytes, size_t size) {
+        if (! judged && ! accept())
+            return false;
+        if (out == nullptr || ! out->openedOk() || copied + (juce::int64) size > length || ! out->write (bytes, size))
+            return false;
+        copied += (juce::int64) size;
+        return true;
+    });
+    if (! judged && exchange.hasHeaders())
+        accept();
+
+    if (statusOut != nullptr)
+        *statusOut = exchange.status();
+    if (out == nullptr)
+    {
+        errorOut = refusal;
+        return false;
     }
-    release (stream);
+
+    bool good = out->openedOk() && copied == length && exchange.isWhole();
+    if (good)
+    {
+        out->flush();
+        good = out->getStatus().wasOk();
+    }
+    out.reset();
 
     if (good && sha256OfFile (part) == expectedSha256 && isMonoOrStereoWav (part) && platform::moveFileWriteThrough (part, targetFile, true))
         return true;

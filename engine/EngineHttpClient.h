@@ -3,7 +3,6 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
-#include <mutex>
 #include <optional>
 
 namespace marrowick
@@ -18,10 +17,16 @@ struct EngineReply
 
 // The only HTTP client that talks to the ORVEX engine: JSON requests to the engine's loopback address,
 // replies read whole (capped at 4 MiB) and the engine's credentials carried in headers. Owned and used
-// by the session thread; only cancel() may be called from another thread.
+// by the session thread; only cancel() may be called from another thread. Every request goes out on a
+// fresh connection of its own (libcurl, driven by one multi handle that cancel() can wake).
 class EngineHttpClient
 {
 public:
+    EngineHttpClient();
+    ~EngineHttpClient();
+    EngineHttpClient (const EngineHttpClient&) = delete;
+    EngineHttpClient& operator= (const EngineHttpClient&) = delete;
+
     static constexpr int maxReplyBytes = 4 * 1024 * 1024;
     static constexpr juce::int64 maxAudioBytes = 256LL * 1024 * 1024;
     static constexpr int audioTimeoutMs = 15000;
@@ -43,6 +48,7 @@ public:
     // The extra header lines of a request, each ending in CR LF.
     juce::String buildHeaders (bool hasBody) const;
 
+    // The whole exchange (connection, headers and body) must be over within `timeoutMs`.
     EngineReply sendRequest (const juce::String& method, const juce::String& path,
                              const std::optional<juce::String>& body, int timeoutMs);
     EngineReply sendGet (const juce::String& path, int timeoutMs);
@@ -51,7 +57,8 @@ public:
 
     // Streams a WAV from the engine into `targetFile` through a part file beside it; the target appears
     // only once its bytes hash to `expectedSha256` and open as a mono or stereo WAV with samples. The
-    // audio must arrive within `timeoutMs` plus a millisecond per 1000 bytes (1 MB/s after the wait).
+    // headers must arrive within `timeoutMs`, the whole audio within `timeoutMs` plus a millisecond per
+    // 1000 bytes of its declared length (1 MB/s after the wait), both counted from the request's start.
     bool downloadAudio (const juce::String& path, const juce::File& targetFile, const juce::String& expectedSha256,
                         juce::String& errorOut, int* statusOut, int timeoutMs = audioTimeoutMs);
 
@@ -63,16 +70,13 @@ public:
     void clearCancel() { cancelled = false; }
 
 private:
-    class ReadDeadline;
-
-    std::unique_ptr<juce::WebInputStream> openStream (const juce::String& method, const juce::String& path,
-                                                      const std::optional<juce::String>& body, int timeoutMs);
-    void release (std::unique_ptr<juce::WebInputStream>& stream);
+    class Exchange;
 
     juce::String base, bearer, leaseId, sessionToken, generationToken;
 
     std::atomic<bool> cancelled { false };
-    std::mutex streamLock;                       // guards `inFlight` against cancel() from another thread
-    juce::WebInputStream* inFlight = nullptr;
+    // The CURLM handle every request runs on. It lives as long as the client, so that cancel() can
+    // always wake the wait of the session thread without a lock.
+    void* const multi;
 };
 } // namespace marrowick

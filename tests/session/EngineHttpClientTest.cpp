@@ -1,4 +1,5 @@
 #include "engine/EngineHttpClient.h"
+#include "support/ChildProcess.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 using marrowick::EngineHttpClient;
@@ -270,6 +273,187 @@ TEST_F (EngineHttpClientTest, CancelEndsAStalledRequestAndRefusesLaterOnes)
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 5000.0);
     EXPECT_EQ (client.sendGet ("/v1/health", 1000).status, 0);
     EXPECT_EQ (server.requestCount(), 1u);
+}
+
+TEST_F (EngineHttpClientTest, AReplyWhoseHeadersNeverEndEndsAtItsDeadline)
+{
+    // A server that takes the request and never writes a byte, and one whose header block goes on and
+    // on at 200 bytes a second, fast enough for any stall check of the transport.
+    auto silent = Reply::raw ("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
+    silent.delayMs = 60000;
+    auto endless = Reply::raw ("HTTP/1.1 200 OK\r\nX-Filler: " + std::string (12000, 'x') + "\r\n\r\n{}");
+    endless.trickleMs = 5;
+    struct Case { const char* name; Reply reply; };
+    const Case cases[] = { { "silent", silent }, { "endless headers", endless } };
+    constexpr int timeoutMs = 300;
+    for (const auto& c : cases)
+    {
+        server.enqueue (c.reply);
+        server.enqueue (c.reply);
+        // Only that each call ends with its deadline: the bound leaves a wide margin and is no speed figure.
+        auto started = juce::Time::getMillisecondCounterHiRes();
+        const auto reply = client.sendGet ("/v1/health", timeoutMs);
+        EXPECT_EQ (reply.status, 0) << c.name;
+        EXPECT_TRUE (reply.body.isEmpty()) << c.name;
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, timeoutMs + 5000.0) << c.name;
+
+        qvtest::TempDir dir;
+        juce::String error;
+        int status = -1;
+        started = juce::Time::getMillisecondCounterHiRes();
+        EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", dir / "a.wav", token64, error, &status, timeoutMs)) << c.name;
+        EXPECT_EQ (error, "Audio download failed.") << c.name;
+        EXPECT_EQ (status, 0) << c.name;
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, timeoutMs + 5000.0) << c.name;
+    }
+    EXPECT_EQ (server.requestCount(), 4u);
+}
+
+TEST_F (EngineHttpClientTest, LateHeadersLeaveTheBodyOnlyWhatRemainsOfTheDeadline)
+{
+    // Headers after 600 ms of a 1000 ms time-out, then a body that takes another 600 ms or more (at a
+    // few hundred bytes a second): each phase alone fits the time-out, the whole exchange does not.
+    const auto slow = [] (Reply reply, size_t bodySize) {
+        reply.delayMs = 600;
+        reply.trickleFrom = reply.bytes.size() - bodySize;
+        reply.trickleMs = 3;
+        return reply;
+    };
+    const std::string json = "{\"status\":\"" + std::string (200, 'x') + "\"}";
+    server.enqueue (slow (Reply::json (200, json), json.size()));
+    const auto reply = client.sendGet ("/v1/health", 1000);
+    EXPECT_EQ (reply.status, 0);
+    EXPECT_EQ (reply.body, "Response exceeded limit or was interrupted.");
+
+    // A download's allowance for its length (a millisecond per 1000 bytes) counts from the start too.
+    const auto wav = wavBytes (1, 100);
+    server.enqueue (slow (Reply::http (200, wav, "audio/wav"), wav.size()));
+    qvtest::TempDir dir;
+    juce::String error;
+    int status = -1;
+    EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", dir / "a.wav", sha256 (wav), error, &status, 1000));
+    EXPECT_EQ (error, "Audio integrity, WAV decode or cache write failed.");
+    EXPECT_EQ (status, 200);
+    EXPECT_FALSE ((dir / "a.wav").exists());
+}
+
+TEST_F (EngineHttpClientTest, EachRequestGoesOutOnAFreshConnection)
+{
+    // Complete replies that keep their connection open and are never read from again: a second request
+    // sent on the first one's connection would get no answer.
+    auto kept = Reply::raw ("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}");
+    kept.stallMs = 60000;
+    for (int i = 0; i < 3; ++i)
+        server.enqueue (kept);
+    EXPECT_EQ (client.sendGet ("/v1/health", 3000).status, 200);
+    EXPECT_EQ (client.sendPost ("/v1/jobs", juce::JSON::parse ("{}"), 3000).status, 200);
+    EXPECT_EQ (client.sendGet ("/v1/models", 3000).status, 200);
+    EXPECT_EQ (server.requestCount(), 3u);
+}
+
+TEST_F (EngineHttpClientTest, CancelWakesARequestWaitingForItsReply)
+{
+    // The server holds each reply: the headers of the first, the rest of the audio of the second. The
+    // cancel comes from another thread once the call is seen waiting: once the server has the request,
+    // or once the download's part file exists, which it does from the first byte of the audio on.
+    auto held = Reply::raw ("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
+    held.delayMs = 60000;
+    server.enqueue (held);
+    const auto wav = wavBytes (1, 100);
+    auto halfAudio = Reply::raw ("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string (wav.size()) + "\r\n\r\n"
+                                 + wav.substr (0, wav.size() / 2));
+    halfAudio.stallMs = 60000;
+    server.enqueue (halfAudio);
+
+    qvtest::TempDir dir;
+    const auto target = dir / "cache/a.wav";
+    const auto partFiles = [&target] { return target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.part"); };
+    const auto cancelWhen = [this] (std::function<bool()> waiting) {
+        return std::thread ([this, waiting] {
+            qvtest::waitUntil (waiting, std::chrono::seconds (10));
+            client.cancel();
+        });
+    };
+
+    // Only that each call returns long before its time-out: the bounds are no speed figures.
+    auto started = juce::Time::getMillisecondCounterHiRes();
+    auto canceller = cancelWhen ([this] { return server.requestCount() == 1; });
+    const auto reply = client.sendGet ("/v1/jobs/job_1", 120000);
+    canceller.join();
+    EXPECT_EQ (reply.status, 0);
+    EXPECT_TRUE (reply.body.isEmpty());
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 30000.0);
+
+    client.clearCancel();
+    started = juce::Time::getMillisecondCounterHiRes();
+    canceller = cancelWhen ([&partFiles] { return partFiles().size() == 1; });
+    juce::String error;
+    int status = -1;
+    EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target, sha256 (wav), error, &status, 120000));
+    canceller.join();
+    EXPECT_EQ (error, "Audio integrity, WAV decode or cache write failed.");
+    EXPECT_EQ (status, 200);
+    EXPECT_FALSE (target.exists());
+    EXPECT_TRUE (partFiles().isEmpty());
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 30000.0);
+}
+
+TEST_F (EngineHttpClientTest, ConcurrentCancelsEachEndTheHeldRequest)
+{
+    // Every reply is held: each request returns only through the cancel that another thread sends once
+    // the server has it.
+    server.setHandler ([] (const ScriptedHttpServer::Request&) {
+        auto held = Reply::json (200, "{}");
+        held.delayMs = 60000;
+        return held;
+    });
+    constexpr size_t rounds = 20;
+    std::thread canceller ([this] {
+        for (size_t i = 1; i <= rounds; ++i)
+            if (server.waitForRequests (i, std::chrono::seconds (10)))
+                client.cancel();
+    });
+    for (size_t i = 0; i < rounds; ++i)
+    {
+        client.clearCancel();
+        const auto reply = client.sendGet ("/v1/jobs/job_1", 60000);
+        EXPECT_EQ (reply.status, 0) << i;
+        EXPECT_TRUE (client.isCancelled()) << i;
+    }
+    canceller.join();
+    EXPECT_EQ (server.requestCount(), rounds);
+}
+
+TEST_F (EngineHttpClientTest, ConcurrentCancelsNeverLetAPartOfAReplyThrough)
+{
+    // Replies of 1 MiB go out at once; another thread cancels every other request as soon as the server
+    // has it, so the cancel lands anywhere in the exchange. A cancelled request comes back whole or
+    // refused, never in part, and the requests between them are untouched.
+    const std::string body = "{\"items\":\"" + std::string (1 << 20, 'x') + "\"}";
+    server.setHandler ([&body] (const ScriptedHttpServer::Request&) { return Reply::json (200, body); });
+    constexpr size_t rounds = 40;
+    std::atomic<size_t> roundsDone { 0 };
+    std::thread canceller ([&] {
+        for (size_t i = 1; i <= rounds; ++i)
+        {
+            if (server.waitForRequests (i, std::chrono::seconds (10)) && i % 2 == 1)
+                client.cancel();
+            roundsDone = i;
+        }
+    });
+    for (size_t i = 1; i <= rounds; ++i)
+    {
+        const auto reply = client.sendGet ("/v1/library", 10000);
+        const bool cancelledRound = i % 2 == 1;
+        if (! cancelledRound || reply.status != 0)
+        {
+            EXPECT_EQ (reply.status, 200) << i;
+            EXPECT_EQ (reply.body.length(), (int) body.size()) << i;
+        }
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return roundsDone >= i; }, std::chrono::seconds (10)));
+        client.clearCancel();
+    }
+    canceller.join();
 }
 
 namespace

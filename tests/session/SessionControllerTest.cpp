@@ -200,7 +200,7 @@ TEST (SessionConnection, ConnectWhileAJobRunsChangesOnlyTheMessage)
         rig.engine.jobBodies = { FakeEngine::jobBody ("running", {}, 0, 1) };
     }
     rig.session->generate ("a kick", 1.0, 1, {});
-    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued" && v.jobActive; }));
+    ASSERT_TRUE (rig.waitForPublished ([] (const SessionView& v) { return v.jobState == "queued" && v.jobActive; }));
     const auto before = rig.views.back();
 
     rig.session->connect();
@@ -406,7 +406,7 @@ TEST (SessionQueue, SavedStateGuardRefusesWithTheRecoveryMessage)
         rig.setup->file.libraryRoot = rig.dir / "Library";
     }
     rig.session->generate ("a kick", 1.0, 1, {});
-    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued"; }));
+    ASSERT_TRUE (rig.waitForPublished ([] (const SessionView& v) { return v.jobState == "queued"; }));
     EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 1);
 }
 

@@ -22,7 +22,7 @@ void startRunningJob (Rig& rig)
     rig.start();
     ASSERT_TRUE (rig.waitConnected());
     rig.session->generate ("a kick", 1.0, 1, {});
-    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued"; }));
+    ASSERT_TRUE (rig.waitForPublished ([] (const SessionView& v) { return v.jobState == "queued"; }));
     rig.advance (300);
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "running"; }));
 }
@@ -192,7 +192,7 @@ TEST (SessionJobs, RefusedForWhatTheEngineLacks)
         rig.session->generate ("a kick", 1.0, 1, c.options);
         if (juce::String (c.message).isEmpty())
         {
-            ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued"; })) << c.name;
+            ASSERT_TRUE (rig.waitForPublished ([] (const SessionView& v) { return v.jobState == "queued"; })) << c.name;
             const auto request = juce::JSON::parse (juce::String (rig.engine.lastJobRequest));
             EXPECT_EQ (request["model"]["adapterId"].toString(), "full-v1") << c.name;
             continue;
@@ -225,7 +225,7 @@ TEST (SessionJobs, NothingIsSentWhileTheSessionCannotBeSaved)
 
     rig.storage->failSaves = false;
     rig.session->generate ("a kick", 1.0, 1, {});
-    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued"; }));
+    ASSERT_TRUE (rig.waitForPublished ([] (const SessionView& v) { return v.jobState == "queued"; }));
     EXPECT_EQ (rig.engine.count ("POST /v1/jobs"), 1);
 }
 
@@ -444,7 +444,7 @@ TEST (SessionJobs, CancelPostsAndPollsAtOnce)
     script (rig.engine, { FakeEngine::jobBody ("running", {}, 0, 1), FakeEngine::jobBody ("cancelled", {}, 0, 1) });
     rig.session->cancelJob();   // nothing active: nothing sent
     rig.session->generate ("a kick", 1.0, 1, {});
-    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "queued"; }));
+    ASSERT_TRUE (rig.waitForPublished ([] (const SessionView& v) { return v.jobState == "queued"; }));
     rig.advance (300);
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "running"; }));
     rig.session->generate ("another", 1.0, 1, {});   // dropped: a generation is in flight

@@ -429,6 +429,22 @@ struct Rig
         }, std::chrono::milliseconds (timeoutMs));
     }
 
+    // Delivers until a view delivered during the wait satisfies the condition, also one that a newer view
+    // has already replaced: the session passes through some states within a millisecond (a submission's
+    // "queued" before the poll that follows it at once), too fast for a look at only the newest view.
+    template <typename Condition>
+    bool waitForPublished (Condition condition, int timeoutMs = 5000)
+    {
+        size_t next = views.size();
+        return qvtest::waitUntil ([&] {
+            deliver();
+            for (; next < views.size(); ++next)
+                if (condition (views[next]))
+                    return true;
+            return false;
+        }, std::chrono::milliseconds (timeoutMs));
+    }
+
     bool waitConnected() { return waitForView ([] (const marrowick::SessionView& v) { return v.connected && v.ready && ! v.connecting; }); }
 };
 } // namespace sessiontest

@@ -1,5 +1,5 @@
-// The client's own HTTP transport against the stand-in engine: every endpoint a session uses, through
-// the framework's URL streams, as the application sends them.
+// The client's own HTTP transport (libcurl) against the stand-in engine: every endpoint a session uses,
+// as the application sends them.
 #include "StandinFixture.h"
 
 #include "engine/EngineHttpClient.h"
