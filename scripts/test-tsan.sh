@@ -14,8 +14,7 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=thr
 targets=(test_audio test_session test_standin standin-installation)
 [ -n "$(ls "$here"/tests/audio/device/*.cpp 2>/dev/null)" ] && targets+=(test_audio_device)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
-# Known races inside the framework itself are listed, frame by frame, in tests/tsan.supp.
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/tests/tsan.supp ${TSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 cd "$build"
 ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" -L audio -R Concurrent "$@"
 # Left out: a single request moving 4 MiB three times against a 3 s limit, no threads meet there.
