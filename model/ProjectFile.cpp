@@ -564,7 +564,7 @@ bool readProject (const juce::var& doc, Project& target, juce::String& error)
 
     const int64_t schema = jsonInteger (jsonMember (doc, "schemaVersion"), 0);
     const int64_t minimum = hasJsonMember (doc, "minimumReaderVersion") ? jsonInteger (jsonMember (doc, "minimumReaderVersion"), 0) : schema;
-    if (minimum > 4 || schema < 1)
+    if (minimum > highestReaderVersion || schema < 1)
         return refuse ("This project needs a newer Marrowick (schema " + juce::String ((juce::int64) schema) + "). It was not opened or changed.");
     if (schema != 1)
         return refuse ("Unsupported LAB project schema version " + juce::String ((juce::int64) schema) + ".");

@@ -12,6 +12,9 @@ namespace marrowick::lab
 juce::var writeProject (const Project& project);
 bool readProject (const juce::var& document, Project& project, juce::String& error);
 
+// The highest "minimumReaderVersion" that readProject accepts.
+inline constexpr int32_t highestReaderVersion = 4;
+
 // The document as text ("project.json" is multi-line with LF breaks; comparisons and journals use
 // the single-line form).
 juce::String writeProjectText (const Project& project, JsonLayout layout);

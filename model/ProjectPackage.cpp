@@ -5,6 +5,7 @@
 #include "model/JsonValues.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValidation.h"
+#include "model/Utf8Text.h"
 #include "platform/DurableFiles.h"
 
 #include <cstring>
@@ -16,9 +17,7 @@ namespace
 // A project document far beyond any real project is refused rather than read into memory.
 constexpr juce::int64 maximumProjectBytes = 512LL * 1024 * 1024;
 
-// The highest "minimumReaderVersion" that readProject accepts.
-constexpr int64_t highestReaderVersion = 4;
-
+const char* const unreadableSentence = "The project file is damaged (it could not be read).";
 const char* const keptHint = " The file was kept unchanged; earlier versions are in checkpoints/.";
 const char* const notCopiedHint = " The file was kept unchanged, but no copy of it could be set aside; earlier versions are in checkpoints/.";
 
@@ -34,9 +33,16 @@ bool needsNewerReader (const juce::var& document)
 bool readProjectBytes (const juce::MemoryBlock& bytes, Project& project, juce::String& error, bool& damaged)
 {
     damaged = true;
+    // Only well-formed text is parsed: a NUL would end it early and the rest go unread.
+    juce::String text;
+    if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
+    {
+        error = unreadableSentence;
+        return false;
+    }
     juce::var document;
     juce::String parseError;
-    if (! parseJsonText (bytes.toString(), document, parseError))
+    if (! parseJsonText (text, document, parseError))
     {
         error = "The project file is damaged (" + parseError + ").";
         return false;
@@ -57,7 +63,7 @@ bool readProjectFile (const juce::File& file, Project& project, juce::String& er
     if (! platform::readWholeFile (file, bytes, maximumProjectBytes))
     {
         damaged = true;
-        error = "The project file is damaged (it could not be read).";
+        error = unreadableSentence;
         return false;
     }
     return readProjectBytes (bytes, project, error, damaged);
