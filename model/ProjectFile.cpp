@@ -7,6 +7,7 @@
 #include "model/ProjectValidation.h"
 
 #include <cmath>
+#include <string_view>
 #include <unordered_set>
 
 namespace marrowick::lab
@@ -69,14 +70,31 @@ bool masterAtDefaults (const Project& p)
     return p.masterGainDb == 0.0 && p.masterInserts.empty() && p.masterEq.isDefault();
 }
 
-juce::var writeAsset (const Asset& a)
+juce::var writeProvenance (const Asset& a)
 {
     auto* provenance = new Object();
     putKeptKeys (*provenance, a.extraProvenance);
     provenance->setProperty ("kind", a.kind);
     provenance->setProperty ("sourceName", textOrNull (a.sourceName));
     provenance->setProperty ("artifactId", textOrNull (a.artifactId));
+    return juce::var (provenance);
+}
 
+juce::var writeEffectParameters (const InsertSlot& slot)
+{
+    auto* params = new Object();
+    putKeptKeys (*params, slot.extraParameters);
+    if (const auto* type = findEffectType (slot.kind))
+    {
+        const size_t count = std::min (slot.parameters.size(), type->params.size());
+        for (size_t i = 0; i < count; ++i)
+            params->setProperty (juce::Identifier (type->params[i].id), (double) slot.parameters[i]);
+    }
+    return juce::var (params);
+}
+
+juce::var writeAsset (const Asset& a)
+{
     auto* o = new Object();
     o->setProperty ("sha256", a.sha256);
     o->setProperty ("path", a.path);
@@ -84,7 +102,7 @@ juce::var writeAsset (const Asset& a)
     o->setProperty ("sampleRate", a.sampleRate);
     o->setProperty ("channels", a.channels);
     o->setProperty ("frames", integer (a.frames));
-    o->setProperty ("provenance", juce::var (provenance));
+    o->setProperty ("provenance", writeProvenance (a));
     return juce::var (o);
 }
 
@@ -314,6 +332,334 @@ bool readMasterBus (const juce::var& mixer, Project& p, juce::String& error)
            && readChannelEq (jsonMember (mixer, "masterEq"), p.masterEq, error);
 }
 
+// The document written straight as text, member for member as writeProject builds it (tests
+// compare the two byte for byte), without a juce::var in between.
+
+// An object whose members are those of a kept-keys object (void or not an object gives none,
+// the names in `skip` left out), then the known ones (writeKnown (i) writes the value of known[i]).
+template <typename WriteKnown>
+void writeKeptThenKnown (JsonTextWriter& w, const juce::var& kept, std::initializer_list<const char*> skip,
+                         const std::vector<const char*>& known, WriteKnown&& writeKnown)
+{
+    w.beginObject();
+    if (auto* source = kept.getDynamicObject())
+    {
+        for (const auto& member : source->getProperties())
+        {
+            const auto name = member.name.toString();
+            bool skipped = false;
+            for (auto* skippedName : skip)
+                skipped = skipped || name == skippedName;
+            if (! skipped)
+            {
+                w.key (name);
+                w.value (member.value);
+            }
+        }
+    }
+    for (size_t k = 0; k < known.size(); ++k)
+    {
+        w.key (known[k]);
+        writeKnown (k);
+    }
+    w.endObject();
+}
+
+// Whether a kept-keys object holds a member named like a known one. The reader never keeps one,
+// but code may set one; the object is then built as writeProject builds it, where the framework
+// decides which of the two values a name set twice keeps.
+bool keepsAKnownName (const juce::var& kept, const std::vector<const char*>& known)
+{
+    if (auto* source = kept.getDynamicObject())
+        for (auto* name : known)
+            if (source->hasProperty (juce::Identifier (name)))
+                return true;
+    return false;
+}
+
+void writeTextOrNull (JsonTextWriter& w, const juce::String& text)
+{
+    if (text.isEmpty())
+        w.null();
+    else
+        w.string (text);
+}
+
+void writeChannelEqText (JsonTextWriter& w, const ChannelEq& eq)
+{
+    w.beginObject();
+    w.key ("on");
+    w.boolean (eq.on);
+    w.key ("bands");
+    w.beginArray();
+    for (const auto& b : eq.bands)
+    {
+        w.beginObject();
+        w.key ("frequencyHz");
+        w.number (b.frequencyHz);
+        w.key ("gainDb");
+        w.number (b.gainDb);
+        w.key ("q");
+        w.number (b.q);
+        w.endObject();
+    }
+    w.endArray();
+    w.endObject();
+}
+
+void writeInsertChainText (JsonTextWriter& w, const std::vector<InsertSlot>& chain)
+{
+    w.beginArray();
+    for (const auto& slot : chain)
+    {
+        w.beginObject();
+        w.key ("instanceId");
+        w.string (slot.instanceId);
+        w.key ("kind");
+        w.string (slot.kind);
+        w.key ("version");
+        w.integer (slot.version);
+        w.key ("bypass");
+        w.boolean (slot.bypass);
+        w.key ("parameters");
+        std::vector<const char*> ids;
+        if (const auto* type = findEffectType (slot.kind))
+            for (size_t i = 0; i < std::min (slot.parameters.size(), type->params.size()); ++i)
+                ids.push_back (type->params[i].id.toRawUTF8());
+        if (keepsAKnownName (slot.extraParameters, ids))
+            w.value (writeEffectParameters (slot));
+        else
+            writeKeptThenKnown (w, slot.extraParameters, {}, ids, [&] (size_t i) { w.number ((double) slot.parameters[i]); });
+        w.endObject();
+    }
+    w.endArray();
+}
+
+void writeAssetText (JsonTextWriter& w, const Asset& a)
+{
+    w.beginObject();
+    w.key ("sha256");
+    w.string (a.sha256);
+    w.key ("path");
+    w.string (a.path);
+    w.key ("format");
+    w.string ("wav");
+    w.key ("sampleRate");
+    w.integer (a.sampleRate);
+    w.key ("channels");
+    w.integer (a.channels);
+    w.key ("frames");
+    w.integer (a.frames);
+    w.key ("provenance");
+    static const std::vector<const char*> known { "kind", "sourceName", "artifactId" };
+    if (keepsAKnownName (a.extraProvenance, known))
+        w.value (writeProvenance (a));
+    else
+        writeKeptThenKnown (w, a.extraProvenance, {}, known, [&] (size_t k)
+                        {
+                            if (k == 0)
+                                w.string (a.kind);
+                            else
+                                writeTextOrNull (w, k == 1 ? a.sourceName : a.artifactId);
+                        });
+    w.endObject();
+}
+
+void writeClipText (JsonTextWriter& w, const Clip& c)
+{
+    w.beginObject();
+    w.key ("clipId");
+    w.string (c.clipId);
+    w.key ("assetSha256");
+    w.string (c.assetSha256);
+    w.key ("timelineStartFrame");
+    w.integer (c.timelineStartFrame);
+    w.key ("timelineDurationFrames");
+    w.integer (c.timelineDurationFrames);
+    w.key ("sourceInFrame");
+    w.integer (c.sourceInFrame);
+    w.key ("sourceOutFrame");
+    w.integer (c.sourceOutFrame);
+    w.key ("gainDb");
+    w.number (c.gainDb);
+    w.key ("fadeInFrames");
+    w.integer (c.fadeInFrames);
+    w.key ("fadeOutFrames");
+    w.integer (c.fadeOutFrames);
+    w.key ("fadeCurve");
+    w.string (c.fadeCurve);
+    w.key ("locked");
+    w.boolean (c.locked);
+    w.key ("processors");
+    if (c.processors.isArray())
+    {
+        w.value (c.processors);
+    }
+    else
+    {
+        w.beginArray();
+        w.endArray();
+    }
+    w.endObject();
+}
+
+void writeTrackText (JsonTextWriter& w, const Track& t)
+{
+    w.beginObject();
+    w.key ("trackId");
+    w.string (t.trackId);
+    w.key ("name");
+    w.string (t.name);
+    w.key ("colorToken");
+    w.string (t.colorToken);
+    w.key ("gainDb");
+    w.number (t.gainDb);
+    w.key ("pan");
+    w.number (t.pan);
+    w.key ("mute");
+    w.boolean (t.mute);
+    w.key ("solo");
+    w.boolean (t.solo);
+    w.key ("clips");
+    w.beginArray();
+    for (const auto& c : t.clips)
+        writeClipText (w, c);
+    w.endArray();
+    if (! t.inserts.empty())
+    {
+        w.key ("inserts");
+        writeInsertChainText (w, t.inserts);
+    }
+    if (! t.channelEq.isDefault())
+    {
+        w.key ("channelEq");
+        writeChannelEqText (w, t.channelEq);
+    }
+    w.endObject();
+}
+
+void writeUiStateText (JsonTextWriter& w, const UiState& ui)
+{
+    static const std::vector<const char*> known { "mode", "shelfTab", "selectedClipIds", "scrollTopTrackId", "leftFrame", "pixelsPerSecond" };
+    if (keepsAKnownName (ui.keptKeys, known))
+    {
+        w.value (writeUiState (ui));
+        return;
+    }
+    writeKeptThenKnown (w, ui.keptKeys, {}, known, [&] (size_t k)
+                        {
+                            switch (k)
+                            {
+                                case 0: w.string (ui.mode); break;
+                                case 1: w.string (ui.shelfTab); break;
+                                case 2:
+                                    w.beginArray();
+                                    for (const auto& id : ui.selectedClipIds)
+                                        w.string (id);
+                                    w.endArray();
+                                    break;
+                                case 3: writeTextOrNull (w, ui.scrollTopTrackId); break;
+                                case 4: w.integer (ui.leftFrame); break;
+                                default: w.number (ui.pixelsPerSecond); break;
+                            }
+                        });
+}
+
+void writeExtensionsText (JsonTextWriter& w, const Project& p)
+{
+    const bool mixer = ! masterAtDefaults (p);
+    static const std::vector<const char*> labMixer { "labMixer" };
+    writeKeptThenKnown (w, p.extensions, { "labMixer" }, mixer ? labMixer : std::vector<const char*>(), [&] (size_t)
+                        {
+                            // Only the master values away from their defaults are written.
+                            std::vector<const char*> present;
+                            if (p.masterGainDb != 0.0)
+                                present.push_back ("masterGainDb");
+                            if (! p.masterInserts.empty())
+                                present.push_back ("masterInserts");
+                            if (! p.masterEq.isDefault())
+                                present.push_back ("masterEq");
+                            writeKeptThenKnown (w, jsonMember (p.extensions, "labMixer"), { "masterGainDb", "masterInserts", "masterEq" }, present,
+                                                [&] (size_t k)
+                                                {
+                                                    const std::string_view name (present[k]);
+                                                    if (name == "masterGainDb")
+                                                        w.number (p.masterGainDb);
+                                                    else if (name == "masterInserts")
+                                                        writeInsertChainText (w, p.masterInserts);
+                                                    else
+                                                        writeChannelEqText (w, p.masterEq);
+                                                });
+                        });
+}
+
+void writeProjectDocument (JsonTextWriter& w, const Project& p)
+{
+    w.beginObject();
+    w.key ("schema");
+    w.string ("marrowick.lab_project.v1");
+    w.key ("schemaVersion");
+    w.integer (1);
+    w.key ("minimumReaderVersion");
+    w.integer (computeMinimumReaderVersion (p));
+    w.key ("projectId");
+    w.string (p.projectId);
+    w.key ("title");
+    w.string (p.title);
+    w.key ("createdAt");
+    w.string (p.createdAt);
+    w.key ("updatedAt");
+    w.string (p.updatedAt);
+    w.key ("revision");
+    w.integer (p.revision);
+    w.key ("projectSampleRate");
+    w.integer (p.projectSampleRate);
+    w.key ("tempoBpm");
+    if (p.tempoBpm)
+        w.number (*p.tempoBpm);
+    else
+        w.null();
+    if (p.hasTimeSignature)
+    {
+        w.key ("timeSignature");
+        w.beginObject();
+        w.key ("numerator");
+        w.integer (p.numerator);
+        w.key ("denominator");
+        w.integer (p.denominator);
+        w.endObject();
+    }
+    w.key ("assets");
+    w.beginArray();
+    for (const auto& a : p.assets)
+        writeAssetText (w, a);
+    w.endArray();
+    w.key ("tracks");
+    w.beginArray();
+    for (const auto& t : p.tracks)
+        writeTrackText (w, t);
+    w.endArray();
+    w.key ("renderRange");
+    if (p.renderRange)
+    {
+        w.beginObject();
+        w.key ("startFrame");
+        w.integer (p.renderRange->startFrame);
+        w.key ("endFrame");
+        w.integer (p.renderRange->endFrame);
+        w.endObject();
+    }
+    else
+    {
+        w.null();
+    }
+    w.key ("uiState");
+    writeUiStateText (w, p.uiState);
+    w.key ("extensions");
+    writeExtensionsText (w, p);
+    w.endObject();
+}
+
 bool isPowerOfTwoUpTo32 (int64_t v) { return v >= 1 && v <= 32 && (v & (v - 1)) == 0; }
 } // namespace
 
@@ -370,20 +716,12 @@ bool readChannelEq (const juce::var& value, ChannelEq& eq, juce::String& error)
 
 juce::var writeInsertSlot (const InsertSlot& slot)
 {
-    auto* params = new Object();
-    putKeptKeys (*params, slot.extraParameters);
-    if (const auto* type = findEffectType (slot.kind))
-    {
-        const size_t count = std::min (slot.parameters.size(), type->params.size());
-        for (size_t i = 0; i < count; ++i)
-            params->setProperty (juce::Identifier (type->params[i].id), (double) slot.parameters[i]);
-    }
     auto* o = new Object();
     o->setProperty ("instanceId", slot.instanceId);
     o->setProperty ("kind", slot.kind);
     o->setProperty ("version", slot.version);
     o->setProperty ("bypass", slot.bypass);
-    o->setProperty ("parameters", juce::var (params));
+    o->setProperty ("parameters", writeEffectParameters (slot));
     return juce::var (o);
 }
 
@@ -544,9 +882,23 @@ juce::var writeProject (const Project& p)
     return juce::var (o);
 }
 
+std::string writeProjectUtf8 (const Project& project, JsonLayout layout)
+{
+    size_t clips = 0;
+    for (const auto& t : project.tracks)
+        clips += t.clips.size();
+    std::string text;
+    // About what a multi-line file needs, so the text is seldom moved while it grows.
+    text.reserve (4096 + 600 * clips + 2048 * project.tracks.size() + 640 * project.assets.size());
+    JsonTextWriter writer (text, layout);
+    writeProjectDocument (writer, project);
+    return text;
+}
+
 juce::String writeProjectText (const Project& project, JsonLayout layout)
 {
-    return writeJsonText (writeProject (project), layout);
+    const auto text = writeProjectUtf8 (project, layout);
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
 bool readProject (const juce::var& doc, Project& target, juce::String& error)

@@ -18,6 +18,8 @@ inline constexpr int32_t highestReaderVersion = 4;
 // The document as text ("project.json" is multi-line with LF breaks; comparisons and journals use
 // the single-line form).
 juce::String writeProjectText (const Project& project, JsonLayout layout);
+// The same text as the UTF-8 bytes a file holds.
+std::string writeProjectUtf8 (const Project& project, JsonLayout layout);
 
 // The lowest feature level (1 to 4) a reader needs for this project.
 int32_t computeMinimumReaderVersion (const Project& project);
