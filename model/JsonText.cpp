@@ -355,11 +355,41 @@ public:
     }
 
 private:
+    // Property names are looked up by their bytes in the text, without a copy. Documents repeat
+    // their records, so the name that followed a name the last time is tried before the table.
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator() (std::string_view name) const noexcept { return std::hash<std::string_view>() (name); }
+    };
+    struct NameEntry;
+    using NameTable = std::unordered_map<std::string, NameEntry, NameHash, std::equal_to<>>;
+    struct NameEntry
+    {
+        juce::Identifier id;
+        NameTable::value_type* next = nullptr; // entries keep their place in the table
+    };
+
     const char* start;
     const char* textEnd; // the NUL that ends the text
     const char* pos;
     juce::String message;
-    std::unordered_map<std::string, juce::Identifier> names;
+    NameTable names;
+    NameTable::value_type* lastName = nullptr;
+    std::string scratch; // the bytes of the string being read, escapes resolved
+
+    // A byte that stands for itself inside a string: printable ASCII other than '"' and '\\'.
+    static bool isPlainStringByte (char c) { return c >= 0x20 && c != '"' && c != '\\' && (unsigned char) c < 0x80; }
+
+    // The end of the string that starts after the quote at pos when it holds only plain bytes;
+    // nullptr otherwise (escapes, other characters, or no end), left to the full reading.
+    const char* plainStringEnd() const
+    {
+        const char* p = pos + 1;
+        while (isPlainStringByte (*p))
+            ++p;
+        return *p == '"' ? p : nullptr;
+    }
 
     bool fail (const char* what)
     {
@@ -453,7 +483,7 @@ private:
             juce::var member;
             if (! value (member, depth))
                 return false;
-            obj->setProperty (name, member);
+            obj->getProperties().set (name, std::move (member));
             skipSpace();
             if (*pos == ',')
             {
@@ -522,19 +552,29 @@ private:
 
     bool string (juce::String& result)
     {
-        std::string bytes;
-        if (! stringBytes (bytes))
+        if (const char* end = plainStringEnd())
+        {
+            result = juce::String::fromUTF8 (pos + 1, (int) (end - pos - 1));
+            pos = end + 1;
+            return true;
+        }
+        if (! stringBytes (scratch))
             return false;
-        result = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+        result = juce::String::fromUTF8 (scratch.data(), (int) scratch.size());
         return true;
     }
 
     // The UTF-8 bytes of the string at pos, escapes resolved.
     bool stringBytes (std::string& bytes)
     {
+        bytes.clear();
         ++pos;
         for (;;)
         {
+            const char* run = pos;
+            while (isPlainStringByte (*pos))
+                ++pos;
+            bytes.append (run, (size_t) (pos - run));
             const auto c = static_cast<unsigned char> (*pos);
             if (c == 0)
                 return fail ("Unexpected end of text in a string");
@@ -613,20 +653,36 @@ private:
     // new name; they are looked up here first and their number is bounded.
     bool propertyName (juce::Identifier& id)
     {
-        std::string bytes;
-        if (! stringBytes (bytes))
-            return false;
+        std::string_view bytes;
+        if (const char* end = plainStringEnd())
+        {
+            bytes = std::string_view (pos + 1, (size_t) (end - pos - 1));
+            pos = end + 1;
+        }
+        else
+        {
+            if (! stringBytes (scratch))
+                return false;
+            bytes = scratch;
+        }
         if (bytes.empty())
             return fail ("Invalid property name");
-        if (auto known = names.find (bytes); known != names.end())
+        NameTable::value_type* entry = nullptr;
+        if (lastName != nullptr && lastName->second.next != nullptr && lastName->second.next->first == bytes)
+            entry = lastName->second.next;
+        else if (auto known = names.find (bytes); known != names.end())
+            entry = &*known;
+        else
         {
-            id = known->second;
-            return true;
+            if (names.size() >= (size_t) maxJsonPropertyNames)
+                return fail ("Too many different property names");
+            const juce::Identifier created (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()));
+            entry = &*names.emplace (std::string (bytes), NameEntry { created }).first;
         }
-        if (names.size() >= (size_t) maxJsonPropertyNames)
-            return fail ("Too many different property names");
-        id = juce::Identifier (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()));
-        names.emplace (std::move (bytes), id);
+        if (lastName != nullptr)
+            lastName->second.next = entry;
+        lastName = entry;
+        id = entry->second.id;
         return true;
     }
 
@@ -751,7 +807,8 @@ juce::String writeJsonText (const juce::var& value, JsonLayout layout)
 bool parseJsonText (const juce::String& text, juce::var& result, juce::String& errorMessage)
 {
     juce::var parsed;
-    Parser parser (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const char* bytes = text.toRawUTF8();
+    Parser parser (bytes, std::strlen (bytes)); // the framework's byte count decodes every character
     if (! parser.parse (parsed, errorMessage))
         return false;
     result = std::move (parsed);
