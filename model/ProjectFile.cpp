@@ -901,7 +901,9 @@ juce::String writeProjectText (const Project& project, JsonLayout layout)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
-bool readProject (const juce::var& doc, Project& target, juce::String& error)
+namespace
+{
+bool readDocument (const juce::var& doc, Project& target, juce::String& error, bool validate)
 {
     auto refuse = [&error] (const juce::String& sentence)
     {
@@ -1007,10 +1009,21 @@ bool readProject (const juce::var& doc, Project& target, juce::String& error)
     if (! readMasterBus (jsonMember (p.extensions, "labMixer"), p, error))
         return false;
 
-    if (! validateProject (p, error))
+    if (validate && ! validateProject (p, error))
         return false;
     target = std::move (p);
     return true;
+}
+} // namespace
+
+bool readProject (const juce::var& document, Project& project, juce::String& error)
+{
+    return readDocument (document, project, error, true);
+}
+
+bool readProjectUnvalidated (const juce::var& document, Project& project, juce::String& error)
+{
+    return readDocument (document, project, error, false);
 }
 
 } // namespace marrowick::lab

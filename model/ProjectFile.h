@@ -12,6 +12,10 @@ namespace marrowick::lab
 juce::var writeProject (const Project& project);
 bool readProject (const juce::var& document, Project& project, juce::String& error);
 
+// readProject without its last step, validateProject: for reading back a document just written
+// from a project that passed it.
+bool readProjectUnvalidated (const juce::var& document, Project& project, juce::String& error);
+
 // The highest "minimumReaderVersion" that readProject accepts.
 inline constexpr int32_t highestReaderVersion = 4;
 

@@ -28,9 +28,12 @@ bool needsNewerReader (const juce::var& document)
            && jsonInteger (jsonMember (document, "minimumReaderVersion"), 0) > highestReaderVersion;
 }
 
+using DocumentReader = bool (*) (const juce::var&, Project&, juce::String&);
+
 // Reads bytes already taken from a project file as a project. On false, damaged tells whether the
 // bytes are at fault rather than this build being too old for them.
-bool readProjectBytes (const juce::MemoryBlock& bytes, Project& project, juce::String& error, bool& damaged)
+bool readProjectBytes (const juce::MemoryBlock& bytes, Project& project, juce::String& error, bool& damaged,
+                       DocumentReader read = readProject)
 {
     damaged = true;
     // Only well-formed text is parsed: a NUL would end it early and the rest go unread.
@@ -47,7 +50,7 @@ bool readProjectBytes (const juce::MemoryBlock& bytes, Project& project, juce::S
         error = "The project file is damaged (" + parseError + ").";
         return false;
     }
-    if (readProject (document, project, error))
+    if (read (document, project, error))
     {
         damaged = false;
         return true;
@@ -166,7 +169,7 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
 
     auto saved = project;
     saved.updatedAt = isoTimeNow();
-    const auto text = writeProjectText (saved, JsonLayout::multiLineLf).toStdString();
+    const auto text = writeProjectUtf8 (saved, JsonLayout::multiLineLf);
 
     const auto target = folder.getChildFile ("project.json");
     const auto temporary = folder.getChildFile ("project.json.tmp");
@@ -182,7 +185,8 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
         return false;
     }
 
-    // Read back from the disk: the bytes must be those written and must read as a project.
+    // Read back from the disk: the bytes must be those written and must read as a project. The
+    // project was validated above; only the reading is checked again.
     {
         juce::MemoryBlock back;
         Project reread;
@@ -192,7 +196,7 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
         else if (back.getSize() != text.size() || std::memcmp (back.getData(), text.data(), text.size()) != 0)
             sentence = "the file on disk differs from what was written";
         else
-            verified = readProjectBytes (back, reread, sentence, damaged); // on false the reader's sentence
+            verified = readProjectBytes (back, reread, sentence, damaged, readProjectUnvalidated); // on false the reader's sentence
         if (! verified)
         {
             deleteQuietly (temporary);

@@ -258,6 +258,32 @@ TEST (ProjectFile, AcceptedVariants)
     EXPECT_EQ (p.uiState.pixelsPerSecond, 100.0);
 }
 
+// The read-back after a save reads the document without validating the project again: what the
+// reader itself checks still refuses, only the validation's rules are left out.
+TEST (ProjectFile, UnvalidatedReadLeavesOutOnlyTheValidation)
+{
+    const auto valid = writeProjectText (fullProject(), JsonLayout::singleLine);
+    struct Case { const char* from; const char* to; const char* validated; const char* unvalidated; };
+    const Case cases[] = {
+        { "\"gainDb\": -6.0", "\"gainDb\": 49", "Clip gain is invalid.", "Clip gain is invalid." },
+        { "\"assetSha256\": \"aaaa", "\"assetSha256\": \"cccc", "Clip refers to an asset that is not in the project.", "ok" },
+        { "\"name\": \"Drums\"", "\"name\": \"\"", "Track name must be 1 to 160 characters.", "ok" },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (valid.contains (c.from)) << c.from;
+        juce::var doc;
+        juce::String error;
+        ASSERT_TRUE (parseJsonText (valid.replaceFirstOccurrenceOf (c.from, c.to), doc, error)) << error;
+        Project p;
+        EXPECT_FALSE (readProject (doc, p, error)) << c.to;
+        EXPECT_EQ (error, c.validated);
+        error.clear();
+        const bool read = readProjectUnvalidated (doc, p, error);
+        EXPECT_EQ (read ? juce::String ("ok") : error, c.unvalidated) << c.to;
+    }
+}
+
 TEST (ProjectFile, RefusalLeavesTargetUntouched)
 {
     auto target = fullProject();
