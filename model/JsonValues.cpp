@@ -16,9 +16,14 @@ namespace
 const juce::var* findMember (const juce::var& object, const char* key)
 {
     if (auto* o = object.getDynamicObject())
+    {
         for (const auto& member : o->getProperties())
-            if (std::strcmp (member.name.getCharPointer().getAddress(), key) == 0)
+        {
+            const char* name = member.name.getCharPointer().getAddress();
+            if (name[0] == key[0] && std::strcmp (name, key) == 0)
                 return &member.value;
+        }
+    }
     return nullptr;
 }
 } // namespace
