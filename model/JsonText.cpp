@@ -172,7 +172,7 @@ void JsonTextWriter::beginValue()
     }
 }
 
-void JsonTextWriter::key (const char* name)
+JsonTextWriter& JsonTextWriter::key (const char* name)
 {
     auto& level = levels.back();
     if (level.count++ > 0)
@@ -184,15 +184,17 @@ void JsonTextWriter::key (const char* name)
         indent (levels.size());
     appendQuoted (out, name);
     out += ": ";
+    return *this;
 }
 
-void JsonTextWriter::beginObject()
+JsonTextWriter& JsonTextWriter::beginObject()
 {
     beginValue();
     out += '{';
     if (multiLine)
         out += lineBreak; // even when the object stays empty
     levels.push_back ({ true, 0 });
+    return *this;
 }
 
 void JsonTextWriter::endObject()
@@ -208,11 +210,12 @@ void JsonTextWriter::endObject()
     out += '}';
 }
 
-void JsonTextWriter::beginArray()
+JsonTextWriter& JsonTextWriter::beginArray()
 {
     beginValue();
     out += '[';
     levels.push_back ({ false, 0 });
+    return *this;
 }
 
 void JsonTextWriter::endArray()
@@ -437,7 +440,7 @@ private:
                 juce::String s;
                 if (! string (s))
                     return false;
-                result = s;
+                result = std::move (s);
                 return true;
             }
             case 't': result = true; return literal ("true");

@@ -32,14 +32,15 @@ class JsonTextWriter
 public:
     JsonTextWriter (std::string& output, JsonLayout layout);
 
-    void beginObject();
+    JsonTextWriter& beginObject();
     void endObject();
-    void beginArray();
+    JsonTextWriter& beginArray();
     void endArray();
 
-    // The name of the next member of the open object (UTF-8 up to its NUL).
-    void key (const char* name);
-    void key (const juce::String& name) { key (name.toRawUTF8()); }
+    // The name of the next member of the open object (UTF-8 up to its NUL); its value follows,
+    // as in w.key ("gainDb").number (gain).
+    JsonTextWriter& key (const char* name);
+    JsonTextWriter& key (const juce::String& name) { return key (name.toRawUTF8()); }
 
     void string (const char* utf8);
     void string (const juce::String& text) { string (text.toRawUTF8()); }

@@ -335,43 +335,31 @@ bool readMasterBus (const juce::var& mixer, Project& p, juce::String& error)
 // The document written straight as text, member for member as writeProject builds it (tests
 // compare the two byte for byte), without a juce::var in between.
 
-// An object whose members are those of a kept-keys object (void or not an object gives none,
-// the names in `skip` left out), then the known ones (writeKnown (i) writes the value of known[i]).
-template <typename WriteKnown>
-void writeKeptThenKnown (JsonTextWriter& w, const juce::var& kept, std::initializer_list<const char*> skip,
-                         const std::vector<const char*>& known, WriteKnown&& writeKnown)
+// The members of a kept-keys object (void or not an object gives none), the names in `skip`
+// left out, into the object being written.
+void writeKeptMembers (JsonTextWriter& w, const juce::var& kept, std::initializer_list<const char*> skip = {})
 {
-    w.beginObject();
-    if (auto* source = kept.getDynamicObject())
+    auto* source = kept.getDynamicObject();
+    if (source == nullptr)
+        return;
+    for (const auto& member : source->getProperties())
     {
-        for (const auto& member : source->getProperties())
-        {
-            const auto name = member.name.toString();
-            bool skipped = false;
-            for (auto* skippedName : skip)
-                skipped = skipped || name == skippedName;
-            if (! skipped)
-            {
-                w.key (name);
-                w.value (member.value);
-            }
-        }
+        const auto& name = member.name.toString();
+        bool skipped = false;
+        for (auto* skippedName : skip)
+            skipped = skipped || name == skippedName;
+        if (! skipped)
+            w.key (name).value (member.value);
     }
-    for (size_t k = 0; k < known.size(); ++k)
-    {
-        w.key (known[k]);
-        writeKnown (k);
-    }
-    w.endObject();
 }
 
-// Whether a kept-keys object holds a member named like a known one. The reader never keeps one,
-// but code may set one; the object is then built as writeProject builds it, where the framework
-// decides which of the two values a name set twice keeps.
-bool keepsAKnownName (const juce::var& kept, const std::vector<const char*>& known)
+// Whether a kept-keys object holds a member named like one written after it. The reader never
+// keeps one, but code may set one; the object is then built as writeProject builds it, where the
+// framework decides which of the two values a name set twice keeps.
+bool keepsAWrittenName (const juce::var& kept, const std::vector<const char*>& written)
 {
     if (auto* source = kept.getDynamicObject())
-        for (auto* name : known)
+        for (auto* name : written)
             if (source->hasProperty (juce::Identifier (name)))
                 return true;
     return false;
@@ -388,19 +376,14 @@ void writeTextOrNull (JsonTextWriter& w, const juce::String& text)
 void writeChannelEqText (JsonTextWriter& w, const ChannelEq& eq)
 {
     w.beginObject();
-    w.key ("on");
-    w.boolean (eq.on);
-    w.key ("bands");
-    w.beginArray();
+    w.key ("on").boolean (eq.on);
+    w.key ("bands").beginArray();
     for (const auto& b : eq.bands)
     {
         w.beginObject();
-        w.key ("frequencyHz");
-        w.number (b.frequencyHz);
-        w.key ("gainDb");
-        w.number (b.gainDb);
-        w.key ("q");
-        w.number (b.q);
+        w.key ("frequencyHz").number (b.frequencyHz);
+        w.key ("gainDb").number (b.gainDb);
+        w.key ("q").number (b.q);
         w.endObject();
     }
     w.endArray();
@@ -413,23 +396,27 @@ void writeInsertChainText (JsonTextWriter& w, const std::vector<InsertSlot>& cha
     for (const auto& slot : chain)
     {
         w.beginObject();
-        w.key ("instanceId");
-        w.string (slot.instanceId);
-        w.key ("kind");
-        w.string (slot.kind);
-        w.key ("version");
-        w.integer (slot.version);
-        w.key ("bypass");
-        w.boolean (slot.bypass);
+        w.key ("instanceId").string (slot.instanceId);
+        w.key ("kind").string (slot.kind);
+        w.key ("version").integer (slot.version);
+        w.key ("bypass").boolean (slot.bypass);
         w.key ("parameters");
         std::vector<const char*> ids;
         if (const auto* type = findEffectType (slot.kind))
             for (size_t i = 0; i < std::min (slot.parameters.size(), type->params.size()); ++i)
                 ids.push_back (type->params[i].id.toRawUTF8());
-        if (keepsAKnownName (slot.extraParameters, ids))
+        if (keepsAWrittenName (slot.extraParameters, ids))
+        {
             w.value (writeEffectParameters (slot));
+        }
         else
-            writeKeptThenKnown (w, slot.extraParameters, {}, ids, [&] (size_t i) { w.number ((double) slot.parameters[i]); });
+        {
+            w.beginObject();
+            writeKeptMembers (w, slot.extraParameters);
+            for (size_t i = 0; i < ids.size(); ++i)
+                w.key (ids[i]).number ((double) slot.parameters[i]);
+            w.endObject();
+        }
         w.endObject();
     }
     w.endArray();
@@ -438,58 +425,44 @@ void writeInsertChainText (JsonTextWriter& w, const std::vector<InsertSlot>& cha
 void writeAssetText (JsonTextWriter& w, const Asset& a)
 {
     w.beginObject();
-    w.key ("sha256");
-    w.string (a.sha256);
-    w.key ("path");
-    w.string (a.path);
-    w.key ("format");
-    w.string ("wav");
-    w.key ("sampleRate");
-    w.integer (a.sampleRate);
-    w.key ("channels");
-    w.integer (a.channels);
-    w.key ("frames");
-    w.integer (a.frames);
+    w.key ("sha256").string (a.sha256);
+    w.key ("path").string (a.path);
+    w.key ("format").string ("wav");
+    w.key ("sampleRate").integer (a.sampleRate);
+    w.key ("channels").integer (a.channels);
+    w.key ("frames").integer (a.frames);
     w.key ("provenance");
-    static const std::vector<const char*> known { "kind", "sourceName", "artifactId" };
-    if (keepsAKnownName (a.extraProvenance, known))
+    static const std::vector<const char*> written { "kind", "sourceName", "artifactId" };
+    if (keepsAWrittenName (a.extraProvenance, written))
+    {
         w.value (writeProvenance (a));
+    }
     else
-        writeKeptThenKnown (w, a.extraProvenance, {}, known, [&] (size_t k)
-                        {
-                            if (k == 0)
-                                w.string (a.kind);
-                            else
-                                writeTextOrNull (w, k == 1 ? a.sourceName : a.artifactId);
-                        });
+    {
+        w.beginObject();
+        writeKeptMembers (w, a.extraProvenance);
+        w.key ("kind").string (a.kind);
+        writeTextOrNull (w.key ("sourceName"), a.sourceName);
+        writeTextOrNull (w.key ("artifactId"), a.artifactId);
+        w.endObject();
+    }
     w.endObject();
 }
 
 void writeClipText (JsonTextWriter& w, const Clip& c)
 {
     w.beginObject();
-    w.key ("clipId");
-    w.string (c.clipId);
-    w.key ("assetSha256");
-    w.string (c.assetSha256);
-    w.key ("timelineStartFrame");
-    w.integer (c.timelineStartFrame);
-    w.key ("timelineDurationFrames");
-    w.integer (c.timelineDurationFrames);
-    w.key ("sourceInFrame");
-    w.integer (c.sourceInFrame);
-    w.key ("sourceOutFrame");
-    w.integer (c.sourceOutFrame);
-    w.key ("gainDb");
-    w.number (c.gainDb);
-    w.key ("fadeInFrames");
-    w.integer (c.fadeInFrames);
-    w.key ("fadeOutFrames");
-    w.integer (c.fadeOutFrames);
-    w.key ("fadeCurve");
-    w.string (c.fadeCurve);
-    w.key ("locked");
-    w.boolean (c.locked);
+    w.key ("clipId").string (c.clipId);
+    w.key ("assetSha256").string (c.assetSha256);
+    w.key ("timelineStartFrame").integer (c.timelineStartFrame);
+    w.key ("timelineDurationFrames").integer (c.timelineDurationFrames);
+    w.key ("sourceInFrame").integer (c.sourceInFrame);
+    w.key ("sourceOutFrame").integer (c.sourceOutFrame);
+    w.key ("gainDb").number (c.gainDb);
+    w.key ("fadeInFrames").integer (c.fadeInFrames);
+    w.key ("fadeOutFrames").integer (c.fadeOutFrames);
+    w.key ("fadeCurve").string (c.fadeCurve);
+    w.key ("locked").boolean (c.locked);
     w.key ("processors");
     if (c.processors.isArray())
     {
@@ -506,114 +479,77 @@ void writeClipText (JsonTextWriter& w, const Clip& c)
 void writeTrackText (JsonTextWriter& w, const Track& t)
 {
     w.beginObject();
-    w.key ("trackId");
-    w.string (t.trackId);
-    w.key ("name");
-    w.string (t.name);
-    w.key ("colorToken");
-    w.string (t.colorToken);
-    w.key ("gainDb");
-    w.number (t.gainDb);
-    w.key ("pan");
-    w.number (t.pan);
-    w.key ("mute");
-    w.boolean (t.mute);
-    w.key ("solo");
-    w.boolean (t.solo);
-    w.key ("clips");
-    w.beginArray();
+    w.key ("trackId").string (t.trackId);
+    w.key ("name").string (t.name);
+    w.key ("colorToken").string (t.colorToken);
+    w.key ("gainDb").number (t.gainDb);
+    w.key ("pan").number (t.pan);
+    w.key ("mute").boolean (t.mute);
+    w.key ("solo").boolean (t.solo);
+    w.key ("clips").beginArray();
     for (const auto& c : t.clips)
         writeClipText (w, c);
     w.endArray();
     if (! t.inserts.empty())
-    {
-        w.key ("inserts");
-        writeInsertChainText (w, t.inserts);
-    }
+        writeInsertChainText (w.key ("inserts"), t.inserts);
     if (! t.channelEq.isDefault())
-    {
-        w.key ("channelEq");
-        writeChannelEqText (w, t.channelEq);
-    }
+        writeChannelEqText (w.key ("channelEq"), t.channelEq);
     w.endObject();
 }
 
 void writeUiStateText (JsonTextWriter& w, const UiState& ui)
 {
-    static const std::vector<const char*> known { "mode", "shelfTab", "selectedClipIds", "scrollTopTrackId", "leftFrame", "pixelsPerSecond" };
-    if (keepsAKnownName (ui.keptKeys, known))
+    static const std::vector<const char*> written { "mode", "shelfTab", "selectedClipIds", "scrollTopTrackId", "leftFrame", "pixelsPerSecond" };
+    if (keepsAWrittenName (ui.keptKeys, written))
     {
         w.value (writeUiState (ui));
         return;
     }
-    writeKeptThenKnown (w, ui.keptKeys, {}, known, [&] (size_t k)
-                        {
-                            switch (k)
-                            {
-                                case 0: w.string (ui.mode); break;
-                                case 1: w.string (ui.shelfTab); break;
-                                case 2:
-                                    w.beginArray();
-                                    for (const auto& id : ui.selectedClipIds)
-                                        w.string (id);
-                                    w.endArray();
-                                    break;
-                                case 3: writeTextOrNull (w, ui.scrollTopTrackId); break;
-                                case 4: w.integer (ui.leftFrame); break;
-                                default: w.number (ui.pixelsPerSecond); break;
-                            }
-                        });
+    w.beginObject();
+    writeKeptMembers (w, ui.keptKeys);
+    w.key ("mode").string (ui.mode);
+    w.key ("shelfTab").string (ui.shelfTab);
+    w.key ("selectedClipIds").beginArray();
+    for (const auto& id : ui.selectedClipIds)
+        w.string (id);
+    w.endArray();
+    writeTextOrNull (w.key ("scrollTopTrackId"), ui.scrollTopTrackId);
+    w.key ("leftFrame").integer (ui.leftFrame);
+    w.key ("pixelsPerSecond").number (ui.pixelsPerSecond);
+    w.endObject();
 }
 
 void writeExtensionsText (JsonTextWriter& w, const Project& p)
 {
-    const bool mixer = ! masterAtDefaults (p);
-    static const std::vector<const char*> labMixer { "labMixer" };
-    writeKeptThenKnown (w, p.extensions, { "labMixer" }, mixer ? labMixer : std::vector<const char*>(), [&] (size_t)
-                        {
-                            // Only the master values away from their defaults are written.
-                            std::vector<const char*> present;
-                            if (p.masterGainDb != 0.0)
-                                present.push_back ("masterGainDb");
-                            if (! p.masterInserts.empty())
-                                present.push_back ("masterInserts");
-                            if (! p.masterEq.isDefault())
-                                present.push_back ("masterEq");
-                            writeKeptThenKnown (w, jsonMember (p.extensions, "labMixer"), { "masterGainDb", "masterInserts", "masterEq" }, present,
-                                                [&] (size_t k)
-                                                {
-                                                    const std::string_view name (present[k]);
-                                                    if (name == "masterGainDb")
-                                                        w.number (p.masterGainDb);
-                                                    else if (name == "masterInserts")
-                                                        writeInsertChainText (w, p.masterInserts);
-                                                    else
-                                                        writeChannelEqText (w, p.masterEq);
-                                                });
-                        });
+    w.beginObject();
+    writeKeptMembers (w, p.extensions, { "labMixer" });
+    if (! masterAtDefaults (p))
+    {
+        w.key ("labMixer").beginObject();
+        writeKeptMembers (w, jsonMember (p.extensions, "labMixer"), { "masterGainDb", "masterInserts", "masterEq" });
+        if (p.masterGainDb != 0.0)
+            w.key ("masterGainDb").number (p.masterGainDb);
+        if (! p.masterInserts.empty())
+            writeInsertChainText (w.key ("masterInserts"), p.masterInserts);
+        if (! p.masterEq.isDefault())
+            writeChannelEqText (w.key ("masterEq"), p.masterEq);
+        w.endObject();
+    }
+    w.endObject();
 }
 
 void writeProjectDocument (JsonTextWriter& w, const Project& p)
 {
     w.beginObject();
-    w.key ("schema");
-    w.string ("marrowick.lab_project.v1");
-    w.key ("schemaVersion");
-    w.integer (1);
-    w.key ("minimumReaderVersion");
-    w.integer (computeMinimumReaderVersion (p));
-    w.key ("projectId");
-    w.string (p.projectId);
-    w.key ("title");
-    w.string (p.title);
-    w.key ("createdAt");
-    w.string (p.createdAt);
-    w.key ("updatedAt");
-    w.string (p.updatedAt);
-    w.key ("revision");
-    w.integer (p.revision);
-    w.key ("projectSampleRate");
-    w.integer (p.projectSampleRate);
+    w.key ("schema").string ("marrowick.lab_project.v1");
+    w.key ("schemaVersion").integer (1);
+    w.key ("minimumReaderVersion").integer (computeMinimumReaderVersion (p));
+    w.key ("projectId").string (p.projectId);
+    w.key ("title").string (p.title);
+    w.key ("createdAt").string (p.createdAt);
+    w.key ("updatedAt").string (p.updatedAt);
+    w.key ("revision").integer (p.revision);
+    w.key ("projectSampleRate").integer (p.projectSampleRate);
     w.key ("tempoBpm");
     if (p.tempoBpm)
         w.number (*p.tempoBpm);
@@ -621,21 +557,16 @@ void writeProjectDocument (JsonTextWriter& w, const Project& p)
         w.null();
     if (p.hasTimeSignature)
     {
-        w.key ("timeSignature");
-        w.beginObject();
-        w.key ("numerator");
-        w.integer (p.numerator);
-        w.key ("denominator");
-        w.integer (p.denominator);
+        w.key ("timeSignature").beginObject();
+        w.key ("numerator").integer (p.numerator);
+        w.key ("denominator").integer (p.denominator);
         w.endObject();
     }
-    w.key ("assets");
-    w.beginArray();
+    w.key ("assets").beginArray();
     for (const auto& a : p.assets)
         writeAssetText (w, a);
     w.endArray();
-    w.key ("tracks");
-    w.beginArray();
+    w.key ("tracks").beginArray();
     for (const auto& t : p.tracks)
         writeTrackText (w, t);
     w.endArray();
@@ -643,20 +574,16 @@ void writeProjectDocument (JsonTextWriter& w, const Project& p)
     if (p.renderRange)
     {
         w.beginObject();
-        w.key ("startFrame");
-        w.integer (p.renderRange->startFrame);
-        w.key ("endFrame");
-        w.integer (p.renderRange->endFrame);
+        w.key ("startFrame").integer (p.renderRange->startFrame);
+        w.key ("endFrame").integer (p.renderRange->endFrame);
         w.endObject();
     }
     else
     {
         w.null();
     }
-    w.key ("uiState");
-    writeUiStateText (w, p.uiState);
-    w.key ("extensions");
-    writeExtensionsText (w, p);
+    writeUiStateText (w.key ("uiState"), p.uiState);
+    writeExtensionsText (w.key ("extensions"), p);
     w.endObject();
 }
 
