@@ -1,13 +1,27 @@
 // bench-deps: qv_model
-// Writing, reading and validating a large LAB project (200 tracks of 40 clips, inserts on every
-// track), so the cost of project.json and of the check behind every edit can be watched as projects grow;
+// Writing, reading, saving and opening a large LAB project (200 tracks of 40 clips, inserts on every
+// track), each beside the same document written and parsed by rapidjson in the same run, so the
+// cost of project.json can be watched as projects grow; validating it, the check behind every edit;
 // and validating one track of 40,000 crossfaded clips, where the overlap check dominates.
+// Run with --benchmark_repetitions=N: after the table the minimum and median of each benchmark and
+// each ratio to its rapidjson anchor are printed.
 #include "model/EffectCatalogue.h"
 #include "model/JsonText.h"
 #include "model/ProjectFile.h"
+#include "model/ProjectPackage.h"
 #include "model/ProjectValidation.h"
+#include "platform/DurableFiles.h"
 
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
 
 using namespace marrowick;
 using namespace marrowick::lab;
@@ -85,6 +99,54 @@ const Project& projectWithOwnTakes()
     return p;
 }
 
+constexpr juce::int64 maximumBytes = 512LL * 1024 * 1024;
+
+const std::string& projectText()
+{
+    static const std::string text = writeProjectText (project(), JsonLayout::multiLineLf).toStdString();
+    return text;
+}
+
+// The same document as rapidjson holds it, for the anchors.
+const rapidjson::Document& rapidDocument()
+{
+    static const rapidjson::Document document = []
+    {
+        rapidjson::Document d;
+        d.Parse<rapidjson::kParseFullPrecisionFlag> (projectText().data(), projectText().size());
+        return d;
+    }();
+    return document;
+}
+
+void writeRapid (const rapidjson::Document& document, rapidjson::StringBuffer& buffer)
+{
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer (buffer);
+    writer.SetIndent (' ', 2);
+    document.Accept (writer);
+}
+
+bool parseRapid (const char* text, size_t size, rapidjson::Document& document)
+{
+    document.Parse<rapidjson::kParseFullPrecisionFlag> (text, size);
+    return ! document.HasParseError();
+}
+
+// A package folder holding the large project's media, for the disk benchmarks.
+const juce::File& packageFolder()
+{
+    static const juce::File folder = []
+    {
+        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getChildFile ("qv-bench-project-" + juce::String (juce::Time::currentTimeMillis()) + ".kestrap");
+        f.getChildFile ("assets").createDirectory();
+        for (const auto& asset : project().assets)
+            f.getChildFile (asset.path).replaceWithText ("media");
+        return f;
+    }();
+    return folder;
+}
+
 void BM_WriteProjectText (benchmark::State& state)
 {
     size_t bytes = 0;
@@ -98,9 +160,20 @@ void BM_WriteProjectText (benchmark::State& state)
     state.counters["file_MiB"] = (double) bytes / (1024.0 * 1024.0);
 }
 
+void BM_WriteRapidJson (benchmark::State& state)
+{
+    const auto& document = rapidDocument();
+    for (auto _ : state)
+    {
+        rapidjson::StringBuffer buffer;
+        writeRapid (document, buffer);
+        benchmark::DoNotOptimize (buffer.GetString());
+    }
+}
+
 void BM_ReadProjectText (benchmark::State& state)
 {
-    const auto text = writeProjectText (project(), JsonLayout::multiLineLf);
+    const juce::String text (projectText());
     for (auto _ : state)
     {
         juce::var doc;
@@ -114,6 +187,112 @@ void BM_ReadProjectText (benchmark::State& state)
         benchmark::DoNotOptimize (p);
     }
     state.counters["file_bytes"] = (double) text.getNumBytesAsUTF8();
+}
+
+void BM_ReadRapidJson (benchmark::State& state)
+{
+    const auto& text = projectText();
+    for (auto _ : state)
+    {
+        rapidjson::Document document;
+        if (! parseRapid (text.data(), text.size(), document))
+        {
+            state.SkipWithError ("rapidjson refused the text");
+            break;
+        }
+        benchmark::DoNotOptimize (document);
+    }
+}
+
+// A save that replaces an earlier version, as every save after the first does; the checkpoints
+// it leaves are removed between iterations, untimed.
+void BM_SaveToPackage (benchmark::State& state)
+{
+    const auto& folder = packageFolder();
+    auto p = project();
+    juce::String error;
+    if (! saveToPackage (p, folder, error))
+    {
+        state.SkipWithError (error.toRawUTF8());
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (! saveToPackage (p, folder, error))
+        {
+            state.SkipWithError (error.toRawUTF8());
+            break;
+        }
+        state.PauseTiming();
+        folder.getChildFile ("checkpoints").deleteRecursively();
+        state.ResumeTiming();
+    }
+}
+
+// The anchor: the text written by rapidjson, written flushed beside the file, read back, compared,
+// parsed and moved over the file.
+void BM_SaveRapidJson (benchmark::State& state)
+{
+    const auto& document = rapidDocument();
+    const auto target = packageFolder().getChildFile ("rapid.json");
+    const auto temporary = packageFolder().getChildFile ("rapid.json.tmp");
+    for (auto _ : state)
+    {
+        rapidjson::StringBuffer buffer;
+        writeRapid (document, buffer);
+        temporary.deleteFile();
+        juce::MemoryBlock back;
+        rapidjson::Document reread;
+        if (! platform::writeFileFlushed (temporary, buffer.GetString(), buffer.GetSize(), true)
+            || ! platform::readWholeFile (temporary, back, maximumBytes) || back.getSize() != buffer.GetSize()
+            || std::memcmp (back.getData(), buffer.GetString(), buffer.GetSize()) != 0
+            || ! parseRapid (static_cast<const char*> (back.getData()), back.getSize(), reread)
+            || ! platform::moveFileWriteThrough (temporary, target, true))
+        {
+            state.SkipWithError ("the rapidjson save failed");
+            break;
+        }
+    }
+}
+
+void BM_OpenPackage (benchmark::State& state)
+{
+    const auto& folder = packageFolder();
+    auto saved = project();
+    juce::String error;
+    if (! saveToPackage (saved, folder, error))
+    {
+        state.SkipWithError (error.toRawUTF8());
+        return;
+    }
+    for (auto _ : state)
+    {
+        Project p;
+        if (! openPackage (folder, p, error))
+        {
+            state.SkipWithError (error.toRawUTF8());
+            break;
+        }
+        benchmark::DoNotOptimize (p);
+    }
+}
+
+void BM_OpenRapidJson (benchmark::State& state)
+{
+    const auto file = packageFolder().getChildFile ("rapid.json");
+    file.replaceWithData (projectText().data(), projectText().size());
+    for (auto _ : state)
+    {
+        juce::MemoryBlock bytes;
+        rapidjson::Document document;
+        if (! platform::readWholeFile (file, bytes, maximumBytes)
+            || ! parseRapid (static_cast<const char*> (bytes.getData()), bytes.getSize(), document))
+        {
+            state.SkipWithError ("the rapidjson open failed");
+            break;
+        }
+        benchmark::DoNotOptimize (document);
+    }
 }
 
 // Validation runs on every structural edit, so its cost on a large project is watched too.
@@ -179,10 +358,65 @@ void BM_SingleLineCanonicalText (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (writeProjectText (project(), JsonLayout::singleLine));
 }
+
+// Collects the time of every repetition (aggregates left out) so minimum, median and the ratios to
+// the anchors can be printed after the table.
+std::map<std::string, std::vector<double>> milliseconds;
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && ! run.error_occurred && run.iterations > 0)
+                milliseconds[run.run_name.str()].push_back (run.GetAdjustedRealTime()); // in the unit of the benchmark: ms
+    }
+};
+
+double minimumOf (std::vector<double> v) { return v.empty() ? 0.0 : *std::min_element (v.begin(), v.end()); }
+
+double medianOf (std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort (v.begin(), v.end());
+    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
 } // namespace
 
 BENCHMARK (BM_WriteProjectText)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_WriteRapidJson)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ReadProjectText)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ReadRapidJson)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SaveToPackage)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SaveRapidJson)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_OpenPackage)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_OpenRapidJson)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_SingleLineCanonicalText)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ValidateProject)->Arg (50)->Arg (8000)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ValidateLongTrack)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    packageFolder().deleteRecursively();
+
+    std::printf ("\n%-34s %10s %10s %6s\n", "benchmark", "min ms", "median ms", "runs");
+    for (const auto& [name, times] : milliseconds)
+        std::printf ("%-34s %10.2f %10.2f %6zu\n", name.c_str(), minimumOf (times), medianOf (times), times.size());
+    const char* pairs[][2] = { { "BM_WriteProjectText", "BM_WriteRapidJson" }, { "BM_ReadProjectText", "BM_ReadRapidJson" },
+                               { "BM_SaveToPackage", "BM_SaveRapidJson" }, { "BM_OpenPackage", "BM_OpenRapidJson" } };
+    for (const auto& [ours, anchor] : pairs)
+        if (milliseconds.count (ours) && milliseconds.count (anchor) && medianOf (milliseconds[anchor]) > 0)
+            std::printf ("%-20s / rapidjson: %5.2fx (median), %5.2fx (min)\n", ours + 3, medianOf (milliseconds[ours]) / medianOf (milliseconds[anchor]),
+                         minimumOf (milliseconds[ours]) / minimumOf (milliseconds[anchor]));
+    if (milliseconds.count ("BM_SaveToPackage") && milliseconds.count ("BM_OpenPackage"))
+        std::printf ("save + open of the large project: %.1f ms (median), %.1f ms (min)\n",
+                     medianOf (milliseconds["BM_SaveToPackage"]) + medianOf (milliseconds["BM_OpenPackage"]),
+                     minimumOf (milliseconds["BM_SaveToPackage"]) + minimumOf (milliseconds["BM_OpenPackage"]));
+    return 0;
+}

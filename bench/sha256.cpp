@@ -1,6 +1,7 @@
 // bench-deps: qv_model
 // SHA-256 of a 256 MiB file: the project's sha256OfFile beside the framework's SHA256 and plain
-// OpenSSL, in one run, as MB/s each and as ratios.
+// OpenSSL, in one run, as MB/s each and as ratios; and of the same bytes in memory through
+// sha256Hex (libcrypto for a buffer this large) and through the program's own hasher.
 #include "model/ContentId.h"
 #include "model/Sha256.h"
 
@@ -76,13 +77,33 @@ void openSslSha256 (benchmark::State& state)
     record (state);
 }
 
-// The program's own FIPS code over the same bytes in memory, for scale.
+const juce::MemoryBlock& testBytes()
+{
+    static const juce::MemoryBlock bytes = []
+    {
+        juce::MemoryBlock b;
+        testFile().loadFileAsData (b);
+        return b;
+    }();
+    return bytes;
+}
+
 void projectSha256HexInMemory (benchmark::State& state)
 {
-    juce::MemoryBlock bytes;
-    testFile().loadFileAsData (bytes);
     for (auto _ : state)
-        benchmark::DoNotOptimize (marrowick::sha256Hex (bytes.getData(), bytes.getSize()));
+        benchmark::DoNotOptimize (marrowick::sha256Hex (testBytes().getData(), testBytes().getSize()));
+    record (state);
+}
+
+// The program's own FIPS code over the same bytes, for scale.
+void projectSha256HasherInMemory (benchmark::State& state)
+{
+    marrowick::Sha256 hasher;
+    for (auto _ : state)
+    {
+        hasher.update (testBytes().getData(), testBytes().getSize());
+        benchmark::DoNotOptimize (hasher.finishHex());
+    }
     record (state);
 }
 
@@ -90,6 +111,7 @@ BENCHMARK (projectSha256OfFile)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (juceSha256)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (openSslSha256)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (projectSha256HexInMemory)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (projectSha256HasherInMemory)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
 // Collects each run's throughput so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -120,5 +142,7 @@ int main (int argc, char** argv)
     if (rate ("juceSha256") > 0 && rate ("openSslSha256") > 0)
         std::printf ("sha256OfFile / JUCE SHA256: %.2fx   sha256OfFile / OpenSSL: %.2fx\n",
                      rate ("projectSha256OfFile") / rate ("juceSha256"), rate ("projectSha256OfFile") / rate ("openSslSha256"));
+    if (rate ("projectSha256HasherInMemory") > 0)
+        std::printf ("sha256Hex / own hasher (in memory): %.2fx\n", rate ("projectSha256HexInMemory") / rate ("projectSha256HasherInMemory"));
     return 0;
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace marrowick
@@ -15,153 +17,285 @@ namespace marrowick
 namespace
 {
 // Trailing zeros of the fraction go (one digit stays after the point); the exponent loses its
-// sign '+', its leading zeros and, when it is zero, itself.
-juce::String reduceFloatText (const juce::String& text)
+// sign '+', its leading zeros and, when it is zero, itself. Works in place; gives the new length.
+size_t reduceFloatText (char* text, size_t length)
 {
-    auto mantissa = text;
-    juce::String exponent;
-    const int e = text.indexOfAnyOf ("eE");
-    if (e >= 0)
+    const auto* e = static_cast<const char*> (std::memchr (text, 'e', length));
+    const size_t mantissaEnd = e != nullptr ? (size_t) (e - text) : length;
+    char exponent[8];
+    size_t exponentLength = 0;
+    if (e != nullptr)
     {
-        mantissa = text.substring (0, e);
-        auto digits = text.substring (e + 1);
-        juce::String sign;
-        if (digits.startsWithChar ('-') || digits.startsWithChar ('+'))
+        const char* digits = e + 1;
+        const char* end = text + length;
+        bool negative = false;
+        if (digits < end && (*digits == '-' || *digits == '+'))
+            negative = *digits++ == '-';
+        while (digits < end && *digits == '0')
+            ++digits;
+        if (digits < end && (size_t) (end - digits) <= sizeof (exponent) - 2)
         {
-            if (digits[0] == '-')
-                sign = "-";
-            digits = digits.substring (1);
+            exponent[exponentLength++] = 'e';
+            if (negative)
+                exponent[exponentLength++] = '-';
+            while (digits < end)
+                exponent[exponentLength++] = *digits++;
         }
-        digits = digits.trimCharactersAtStart ("0");
-        if (digits.isNotEmpty())
-            exponent = "e" + sign + digits;
     }
 
-    const int point = mantissa.indexOfChar ('.');
-    if (point >= 0)
+    size_t mantissaLength = mantissaEnd;
+    if (std::memchr (text, '.', mantissaEnd) != nullptr)
     {
-        mantissa = mantissa.trimCharactersAtEnd ("0");
-        if (mantissa.endsWithChar ('.'))
-            mantissa << "0";
+        while (mantissaLength > 0 && text[mantissaLength - 1] == '0')
+            --mantissaLength;
+        if (mantissaLength > 0 && text[mantissaLength - 1] == '.')
+            text[mantissaLength++] = '0';
     }
-    return mantissa + exponent;
+    std::memcpy (text + mantissaLength, exponent, exponentLength);
+    return mantissaLength + exponentLength;
 }
 
-void writeString (juce::MemoryOutputStream& out, const juce::String& text)
+size_t copyText (char* buffer, const char* text)
 {
-    out << '"';
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-        switch (c)
-        {
-            case '"':  out << "\\\""; break;
-            case '\\': out << "\\\\"; break;
-            case '\b': out << "\\b"; break;
-            case '\f': out << "\\f"; break;
-            case '\t': out << "\\t"; break;
-            case '\r': out << "\\r"; break;
-            case '\n': out << "\\n"; break;
-            default:
-                if (c >= 32 && c < 127)
-                {
-                    out << (char) c;
-                }
-                else
-                {
-                    // Control characters and everything outside ASCII as UTF-16 escapes.
-                    auto escape = [&out] (uint32_t unit) { out << "\\u" << juce::String::toHexString ((int) unit).paddedLeft ('0', 4); };
-                    if (c >= 0x10000)
-                    {
-                        const uint32_t v = (uint32_t) c - 0x10000;
-                        escape (0xd800 + (v >> 10));
-                        escape (0xdc00 + (v & 0x3ff));
-                    }
-                    else
-                    {
-                        escape ((uint32_t) c);
-                    }
-                }
-                break;
-        }
-    }
-    out << '"';
+    const size_t length = std::strlen (text);
+    std::memcpy (buffer, text, length);
+    return length;
 }
 
-struct Writer
+// printf's "%.*f" or "%.*e", as the framework's double to text conversion produces it.
+size_t printDouble (double value, char* buffer, int places, bool scientific)
 {
-    juce::MemoryOutputStream& out;
-    bool multiLine;
-    const char* lineBreak;
+    const auto [end, ec] = std::to_chars (buffer, buffer + maxJsonDoubleText, value,
+                                          scientific ? std::chars_format::scientific : std::chars_format::fixed, places);
+    return ec == std::errc() ? (size_t) (end - buffer) : 0;
+}
 
-    void spaces (int n) { out.writeRepeatedByte (' ', (size_t) n); }
-
-    void write (const juce::var& v, int indent)
+void appendHexUnit (std::string& out, uint32_t unit)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    char hex[8];
+    int count = 0;
+    do
     {
-        if (v.isString())
-            writeString (out, v.toString());
-        else if (v.isBool())
-            out << ((bool) v ? "true" : "false");
-        else if (v.isInt())
-            out << juce::String ((int) v);
-        else if (v.isInt64())
-            out << juce::String ((juce::int64) v);
-        else if (v.isDouble())
-            out << formatJsonDouble ((double) v);
-        else if (auto* array = v.getArray())
-            writeArray (*array, indent);
-        else if (auto* object = v.getDynamicObject())
-            writeObject (object->getProperties(), indent);
-        else
-            out << "null";
+        hex[count++] = digits[unit & 0xf];
+        unit >>= 4;
+    } while (unit != 0);
+    out += "\\u";
+    for (int i = count; i < 4; ++i)
+        out += '0';
+    while (count > 0)
+        out += hex[--count];
+}
+
+// Printable ASCII other than the quote and the backslash goes into the text as it is.
+constexpr bool isPlainByte (unsigned char c) { return c >= 32 && c < 127 && c != '"' && c != '\\'; }
+
+// One character of a string as the writer puts it: printable ASCII as it is, the usual escapes,
+// everything else as UTF-16 escapes.
+void appendCharacter (std::string& out, uint32_t c)
+{
+    switch (c)
+    {
+        case '"':  out += "\\\""; return;
+        case '\\': out += "\\\\"; return;
+        case '\b': out += "\\b"; return;
+        case '\f': out += "\\f"; return;
+        case '\t': out += "\\t"; return;
+        case '\r': out += "\\r"; return;
+        case '\n': out += "\\n"; return;
+        default: break;
     }
-
-    void writeArray (const juce::Array<juce::var>& array, int indent)
+    if (c >= 32 && c < 127)
     {
-        out << '[';
-        if (! array.isEmpty())
+        out += (char) c;
+    }
+    else if (c >= 0x10000)
+    {
+        const uint32_t v = c - 0x10000;
+        appendHexUnit (out, 0xd800 + (v >> 10));
+        appendHexUnit (out, 0xdc00 + (v & 0x3ff));
+    }
+    else
+    {
+        appendHexUnit (out, c);
+    }
+}
+
+void appendQuoted (std::string& out, const char* text)
+{
+    out += '"';
+    auto* p = text;
+    for (;;)
+    {
+        // Runs of plain bytes are copied at once; they are nearly all of a project's text.
+        const auto* run = p;
+        while (isPlainByte (static_cast<unsigned char> (*p)))
+            ++p;
+        out.append (run, (size_t) (p - run));
+        const auto c = static_cast<unsigned char> (*p);
+        if (c == 0)
+            break;
+        if (c < 0x80)
         {
-            if (multiLine)
-                out << lineBreak;
-            for (int i = 0; i < array.size(); ++i)
-            {
-                if (multiLine)
-                    spaces (indent + 2);
-                write (array.getReference (i), indent + 2);
-                if (i < array.size() - 1)
-                    out << (multiLine ? "," : ", ");
-                if (multiLine)
-                    out << lineBreak;
-            }
-            if (multiLine)
-                spaces (indent);
+            appendCharacter (out, c);
+            ++p;
+            continue;
         }
-        out << ']';
+        // Decoded as the framework decodes its text, which takes malformed bytes too.
+        juce::CharPointer_UTF8 decoder (p);
+        appendCharacter (out, (uint32_t) decoder.getAndAdvance());
+        p = decoder.getAddress();
     }
+    out += '"';
+}
+} // namespace
 
-    void writeObject (const juce::NamedValueSet& properties, int indent)
+JsonTextWriter::JsonTextWriter (std::string& output, JsonLayout layout)
+    : out (output), multiLine (layout != JsonLayout::singleLine), lineBreak (layout == JsonLayout::multiLineCrLf ? "\r\n" : "\n")
+{
+}
+
+void JsonTextWriter::indent (size_t depth) { out.append (2 * depth, ' '); }
+
+// An array item is separated from the one before it and indented; a member's value follows its key.
+void JsonTextWriter::beginValue()
+{
+    if (levels.empty() || levels.back().isObject)
+        return;
+    auto& level = levels.back();
+    if (level.count++ > 0)
+        out += multiLine ? "," : ", ";
+    if (multiLine)
     {
-        out << '{';
-        if (multiLine)
-            out << lineBreak;
-        for (int i = 0; i < properties.size(); ++i)
-        {
-            if (multiLine)
-                spaces (indent + 2);
-            writeString (out, properties.getName (i).toString());
-            out << ": ";
-            write (*properties.getVarPointerAt (i), indent + 2);
-            if (i < properties.size() - 1)
-                out << (multiLine ? "," : ", ");
-            if (multiLine)
-                out << lineBreak;
-        }
-        if (multiLine)
-            spaces (indent);
-        out << '}';
+        out += lineBreak;
+        indent (levels.size());
     }
-};
+}
 
+JsonTextWriter& JsonTextWriter::key (const char* name)
+{
+    auto& level = levels.back();
+    if (level.count++ > 0)
+    {
+        out += ',';
+        out += multiLine ? lineBreak : " ";
+    }
+    if (multiLine)
+        indent (levels.size());
+    appendQuoted (out, name);
+    out += ": ";
+    return *this;
+}
+
+JsonTextWriter& JsonTextWriter::beginObject()
+{
+    beginValue();
+    out += '{';
+    if (multiLine)
+        out += lineBreak; // even when the object stays empty
+    levels.push_back ({ true, 0 });
+    return *this;
+}
+
+void JsonTextWriter::endObject()
+{
+    const bool any = levels.back().count > 0;
+    levels.pop_back();
+    if (multiLine)
+    {
+        if (any)
+            out += lineBreak;
+        indent (levels.size());
+    }
+    out += '}';
+}
+
+JsonTextWriter& JsonTextWriter::beginArray()
+{
+    beginValue();
+    out += '[';
+    levels.push_back ({ false, 0 });
+    return *this;
+}
+
+void JsonTextWriter::endArray()
+{
+    const bool any = levels.back().count > 0;
+    levels.pop_back();
+    if (multiLine && any)
+    {
+        out += lineBreak;
+        indent (levels.size());
+    }
+    out += ']';
+}
+
+void JsonTextWriter::string (const char* utf8)
+{
+    beginValue();
+    appendQuoted (out, utf8);
+}
+
+void JsonTextWriter::integer (int64_t value)
+{
+    beginValue();
+    char digits[24];
+    const auto [end, ec] = std::to_chars (digits, digits + sizeof (digits), value);
+    out.append (digits, (size_t) (end - digits));
+}
+
+void JsonTextWriter::number (double value)
+{
+    beginValue();
+    char text[maxJsonDoubleText];
+    out.append (text, formatJsonDouble (value, text));
+}
+
+void JsonTextWriter::boolean (bool value)
+{
+    beginValue();
+    out += value ? "true" : "false";
+}
+
+void JsonTextWriter::null()
+{
+    beginValue();
+    out += "null";
+}
+
+void JsonTextWriter::value (const juce::var& v)
+{
+    if (v.isString())
+        string (v.toString());
+    else if (v.isBool())
+        boolean ((bool) v);
+    else if (v.isInt() || v.isInt64())
+        integer ((juce::int64) v);
+    else if (v.isDouble())
+        number ((double) v);
+    else if (auto* array = v.getArray())
+    {
+        beginArray();
+        for (const auto& item : *array)
+            value (item);
+        endArray();
+    }
+    else if (auto* object = v.getDynamicObject())
+    {
+        beginObject();
+        for (const auto& member : object->getProperties())
+        {
+            key (member.name.toString());
+            value (member.value);
+        }
+        endObject();
+    }
+    else
+        null();
+}
+
+namespace
+{
 // Rough base-10 magnitude of a number text (digits before the point of its significand plus its
 // exponent), enough to tell a number too large for a double from one too small.
 long long decimalMagnitude (const char* begin, const char* end)
@@ -224,11 +358,41 @@ public:
     }
 
 private:
+    // Property names are looked up by their bytes in the text, without a copy. Documents repeat
+    // their records, so the name that followed a name the last time is tried before the table.
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator() (std::string_view name) const noexcept { return std::hash<std::string_view>() (name); }
+    };
+    struct NameEntry;
+    using NameTable = std::unordered_map<std::string, NameEntry, NameHash, std::equal_to<>>;
+    struct NameEntry
+    {
+        juce::Identifier id;
+        NameTable::value_type* next = nullptr; // entries keep their place in the table
+    };
+
     const char* start;
     const char* textEnd; // the NUL that ends the text
     const char* pos;
     juce::String message;
-    std::unordered_map<std::string, juce::Identifier> names;
+    NameTable names;
+    NameTable::value_type* lastName = nullptr;
+    std::string scratch; // the bytes of the string being read, escapes resolved
+
+    // A byte that stands for itself inside a string: printable ASCII other than '"' and '\\'.
+    static bool isPlainStringByte (char c) { return c >= 0x20 && c != '"' && c != '\\' && (unsigned char) c < 0x80; }
+
+    // The end of the string that starts after the quote at pos when it holds only plain bytes;
+    // nullptr otherwise (escapes, other characters, or no end), left to the full reading.
+    const char* plainStringEnd() const
+    {
+        const char* p = pos + 1;
+        while (isPlainStringByte (*p))
+            ++p;
+        return *p == '"' ? p : nullptr;
+    }
 
     bool fail (const char* what)
     {
@@ -276,7 +440,7 @@ private:
                 juce::String s;
                 if (! string (s))
                     return false;
-                result = s;
+                result = std::move (s);
                 return true;
             }
             case 't': result = true; return literal ("true");
@@ -322,7 +486,7 @@ private:
             juce::var member;
             if (! value (member, depth))
                 return false;
-            obj->setProperty (name, member);
+            obj->getProperties().set (name, std::move (member));
             skipSpace();
             if (*pos == ',')
             {
@@ -391,19 +555,29 @@ private:
 
     bool string (juce::String& result)
     {
-        std::string bytes;
-        if (! stringBytes (bytes))
+        if (const char* end = plainStringEnd())
+        {
+            result = juce::String::fromUTF8 (pos + 1, (int) (end - pos - 1));
+            pos = end + 1;
+            return true;
+        }
+        if (! stringBytes (scratch))
             return false;
-        result = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+        result = juce::String::fromUTF8 (scratch.data(), (int) scratch.size());
         return true;
     }
 
     // The UTF-8 bytes of the string at pos, escapes resolved.
     bool stringBytes (std::string& bytes)
     {
+        bytes.clear();
         ++pos;
         for (;;)
         {
+            const char* run = pos;
+            while (isPlainStringByte (*pos))
+                ++pos;
+            bytes.append (run, (size_t) (pos - run));
             const auto c = static_cast<unsigned char> (*pos);
             if (c == 0)
                 return fail ("Unexpected end of text in a string");
@@ -482,20 +656,36 @@ private:
     // new name; they are looked up here first and their number is bounded.
     bool propertyName (juce::Identifier& id)
     {
-        std::string bytes;
-        if (! stringBytes (bytes))
-            return false;
+        std::string_view bytes;
+        if (const char* end = plainStringEnd())
+        {
+            bytes = std::string_view (pos + 1, (size_t) (end - pos - 1));
+            pos = end + 1;
+        }
+        else
+        {
+            if (! stringBytes (scratch))
+                return false;
+            bytes = scratch;
+        }
         if (bytes.empty())
             return fail ("Invalid property name");
-        if (auto known = names.find (bytes); known != names.end())
+        NameTable::value_type* entry = nullptr;
+        if (lastName != nullptr && lastName->second.next != nullptr && lastName->second.next->first == bytes)
+            entry = lastName->second.next;
+        else if (auto known = names.find (bytes); known != names.end())
+            entry = &*known;
+        else
         {
-            id = known->second;
-            return true;
+            if (names.size() >= (size_t) maxJsonPropertyNames)
+                return fail ("Too many different property names");
+            const juce::Identifier created (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()));
+            entry = &*names.emplace (std::string (bytes), NameEntry { created }).first;
         }
-        if (names.size() >= (size_t) maxJsonPropertyNames)
-            return fail ("Too many different property names");
-        id = juce::Identifier (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()));
-        names.emplace (std::move (bytes), id);
+        if (lastName != nullptr)
+            lastName->second.next = entry;
+        lastName = entry;
+        id = entry->second.id;
         return true;
     }
 
@@ -565,10 +755,10 @@ private:
 };
 } // namespace
 
-juce::String formatJsonDouble (double value)
+size_t formatJsonDouble (double value, char* buffer)
 {
     if (! std::isfinite (value))
-        return "null";
+        return copyText (buffer, "null");
 
     const double magnitude = std::abs (value);
     if (magnitude >= 1.0e6 || magnitude <= 1.0e-5)
@@ -576,12 +766,12 @@ juce::String formatJsonDouble (double value)
         // Rounded to sixteen digits the very largest doubles pass the largest one and would read
         // back as infinite; they are written as the largest sixteen-digit value below it.
         if (magnitude > 1.797693134862315e308)
-            return value < 0.0 ? "-1.797693134862315e308" : "1.797693134862315e308";
-        return reduceFloatText (juce::String (value, 15, true));
+            return copyText (buffer, value < 0.0 ? "-1.797693134862315e308" : "1.797693134862315e308");
+        return reduceFloatText (buffer, printDouble (value, buffer, 15, true));
     }
 
     if ((double) (int) value == value)
-        return juce::String (value, 1);
+        return printDouble (value, buffer, 1, false);
 
     int places = 10;
     if (magnitude < 1.0)
@@ -594,26 +784,34 @@ juce::String formatJsonDouble (double value)
     else if (magnitude < 1.0e5)
         places = 11;
 
-    auto text = reduceFloatText (juce::String (value, juce::jmin (places, 15)));
+    const auto length = reduceFloatText (buffer, printDouble (value, buffer, juce::jmin (places, 15), false));
     // Fifteen places round a value just above 1.0e-5 to "0.00001", which reads back as 1.0e-5 and
     // would be written in exponent form the next time; write that form now so the text is stable.
+    const std::string_view text (buffer, length);
     if (text == "0.00001" || text == "-0.00001")
-        return value < 0.0 ? "-1.0e-5" : "1.0e-5";
-    return text;
+        return copyText (buffer, value < 0.0 ? "-1.0e-5" : "1.0e-5");
+    return length;
+}
+
+juce::String formatJsonDouble (double value)
+{
+    char text[maxJsonDoubleText];
+    return juce::String::fromUTF8 (text, (int) formatJsonDouble (value, text));
 }
 
 juce::String writeJsonText (const juce::var& value, JsonLayout layout)
 {
-    juce::MemoryOutputStream out (1024);
-    Writer writer { out, layout != JsonLayout::singleLine, layout == JsonLayout::multiLineCrLf ? "\r\n" : "\n" };
-    writer.write (value, 0);
-    return out.toUTF8();
+    std::string text;
+    JsonTextWriter writer (text, layout);
+    writer.value (value);
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
 bool parseJsonText (const juce::String& text, juce::var& result, juce::String& errorMessage)
 {
     juce::var parsed;
-    Parser parser (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const char* bytes = text.toRawUTF8();
+    Parser parser (bytes, std::strlen (bytes)); // the framework's byte count decodes every character
     if (! parser.parse (parsed, errorMessage))
         return false;
     result = std::move (parsed);

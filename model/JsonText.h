@@ -2,6 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace marrowick
 {
 
@@ -19,8 +23,56 @@ enum class JsonLayout
 
 juce::String writeJsonText (const juce::var& value, JsonLayout layout);
 
+// Appends JSON text to a string value by value, in writeJsonText's layout, so a document can be
+// written straight from the program's own records without building a juce::var first. Separators
+// and indents follow from the calls; the caller keeps objects and arrays balanced and gives every
+// object member a key before its value.
+class JsonTextWriter
+{
+public:
+    JsonTextWriter (std::string& output, JsonLayout layout);
+
+    JsonTextWriter& beginObject();
+    void endObject();
+    JsonTextWriter& beginArray();
+    void endArray();
+
+    // The name of the next member of the open object (UTF-8 up to its NUL); its value follows,
+    // as in w.key ("gainDb").number (gain).
+    JsonTextWriter& key (const char* name);
+    JsonTextWriter& key (const juce::String& name) { return key (name.toRawUTF8()); }
+
+    void string (const char* utf8);
+    void string (const juce::String& text) { string (text.toRawUTF8()); }
+    void integer (int64_t value);
+    void number (double value);
+    void boolean (bool value);
+    void null();
+    // Any value as writeJsonText writes it.
+    void value (const juce::var& value);
+
+private:
+    struct Level
+    {
+        bool isObject;
+        uint32_t count;
+    };
+
+    void beginValue();
+    void indent (size_t levels);
+
+    std::string& out;
+    bool multiLine;
+    const char* lineBreak;
+    std::vector<Level> levels;
+};
+
 // A double as the writer puts it into JSON text ("0.0", "1.25", "1.0e7"); non-finite values give "null".
 juce::String formatJsonDouble (double value);
+
+// The same text into a buffer of at least maxJsonDoubleText bytes (not NUL-terminated); gives its length.
+inline constexpr size_t maxJsonDoubleText = 32;
+size_t formatJsonDouble (double value, char* buffer);
 
 // Deepest nesting of arrays and objects that parseJsonText accepts.
 inline constexpr int maxJsonNesting = 256;

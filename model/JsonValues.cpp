@@ -1,5 +1,6 @@
 #include "model/JsonValues.h"
 
+#include <cstring>
 #include <limits>
 
 namespace marrowick
@@ -8,18 +9,33 @@ namespace marrowick
 bool isJsonInteger (const juce::var& v) { return v.isInt() || v.isInt64(); }
 bool isJsonNumber (const juce::var& v) { return isJsonInteger (v) || v.isDouble(); }
 
-juce::var jsonMember (const juce::var& object, const char* key)
+namespace
+{
+// The member found by comparing names as text: making a juce::Identifier of the key would look it
+// up in the framework's global string pool, behind a lock, on every read of every member.
+const juce::var* findMember (const juce::var& object, const char* key)
 {
     if (auto* o = object.getDynamicObject())
-        return o->getProperty (juce::Identifier (key));
+    {
+        for (const auto& member : o->getProperties())
+        {
+            const char* name = member.name.getCharPointer().getAddress();
+            if (name[0] == key[0] && std::strcmp (name, key) == 0)
+                return &member.value;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+juce::var jsonMember (const juce::var& object, const char* key)
+{
+    if (const auto* value = findMember (object, key))
+        return *value;
     return {};
 }
 
-bool hasJsonMember (const juce::var& object, const char* key)
-{
-    auto* o = object.getDynamicObject();
-    return o != nullptr && o->hasProperty (juce::Identifier (key));
-}
+bool hasJsonMember (const juce::var& object, const char* key) { return findMember (object, key) != nullptr; }
 
 juce::String jsonText (const juce::var& v) { return v.isString() ? v.toString() : juce::String(); }
 

@@ -7,6 +7,7 @@
 #include "model/ProjectValidation.h"
 
 #include <cmath>
+#include <string_view>
 #include <unordered_set>
 
 namespace marrowick::lab
@@ -69,14 +70,31 @@ bool masterAtDefaults (const Project& p)
     return p.masterGainDb == 0.0 && p.masterInserts.empty() && p.masterEq.isDefault();
 }
 
-juce::var writeAsset (const Asset& a)
+juce::var writeProvenance (const Asset& a)
 {
     auto* provenance = new Object();
     putKeptKeys (*provenance, a.extraProvenance);
     provenance->setProperty ("kind", a.kind);
     provenance->setProperty ("sourceName", textOrNull (a.sourceName));
     provenance->setProperty ("artifactId", textOrNull (a.artifactId));
+    return juce::var (provenance);
+}
 
+juce::var writeEffectParameters (const InsertSlot& slot)
+{
+    auto* params = new Object();
+    putKeptKeys (*params, slot.extraParameters);
+    if (const auto* type = findEffectType (slot.kind))
+    {
+        const size_t count = std::min (slot.parameters.size(), type->params.size());
+        for (size_t i = 0; i < count; ++i)
+            params->setProperty (juce::Identifier (type->params[i].id), (double) slot.parameters[i]);
+    }
+    return juce::var (params);
+}
+
+juce::var writeAsset (const Asset& a)
+{
     auto* o = new Object();
     o->setProperty ("sha256", a.sha256);
     o->setProperty ("path", a.path);
@@ -84,7 +102,7 @@ juce::var writeAsset (const Asset& a)
     o->setProperty ("sampleRate", a.sampleRate);
     o->setProperty ("channels", a.channels);
     o->setProperty ("frames", integer (a.frames));
-    o->setProperty ("provenance", juce::var (provenance));
+    o->setProperty ("provenance", writeProvenance (a));
     return juce::var (o);
 }
 
@@ -314,6 +332,261 @@ bool readMasterBus (const juce::var& mixer, Project& p, juce::String& error)
            && readChannelEq (jsonMember (mixer, "masterEq"), p.masterEq, error);
 }
 
+// The document written straight as text, member for member as writeProject builds it (tests
+// compare the two byte for byte), without a juce::var in between.
+
+// The members of a kept-keys object (void or not an object gives none), the names in `skip`
+// left out, into the object being written.
+void writeKeptMembers (JsonTextWriter& w, const juce::var& kept, std::initializer_list<const char*> skip = {})
+{
+    auto* source = kept.getDynamicObject();
+    if (source == nullptr)
+        return;
+    for (const auto& member : source->getProperties())
+    {
+        const auto& name = member.name.toString();
+        bool skipped = false;
+        for (auto* skippedName : skip)
+            skipped = skipped || name == skippedName;
+        if (! skipped)
+            w.key (name).value (member.value);
+    }
+}
+
+// Whether a kept-keys object holds a member named like one written after it. The reader never
+// keeps one, but code may set one; the object is then built as writeProject builds it, where the
+// framework decides which of the two values a name set twice keeps.
+bool keepsAWrittenName (const juce::var& kept, const std::vector<const char*>& written)
+{
+    if (auto* source = kept.getDynamicObject())
+        for (auto* name : written)
+            if (source->hasProperty (juce::Identifier (name)))
+                return true;
+    return false;
+}
+
+void writeTextOrNull (JsonTextWriter& w, const juce::String& text)
+{
+    if (text.isEmpty())
+        w.null();
+    else
+        w.string (text);
+}
+
+void writeChannelEqText (JsonTextWriter& w, const ChannelEq& eq)
+{
+    w.beginObject();
+    w.key ("on").boolean (eq.on);
+    w.key ("bands").beginArray();
+    for (const auto& b : eq.bands)
+    {
+        w.beginObject();
+        w.key ("frequencyHz").number (b.frequencyHz);
+        w.key ("gainDb").number (b.gainDb);
+        w.key ("q").number (b.q);
+        w.endObject();
+    }
+    w.endArray();
+    w.endObject();
+}
+
+void writeInsertChainText (JsonTextWriter& w, const std::vector<InsertSlot>& chain)
+{
+    w.beginArray();
+    for (const auto& slot : chain)
+    {
+        w.beginObject();
+        w.key ("instanceId").string (slot.instanceId);
+        w.key ("kind").string (slot.kind);
+        w.key ("version").integer (slot.version);
+        w.key ("bypass").boolean (slot.bypass);
+        w.key ("parameters");
+        std::vector<const char*> ids;
+        if (const auto* type = findEffectType (slot.kind))
+            for (size_t i = 0; i < std::min (slot.parameters.size(), type->params.size()); ++i)
+                ids.push_back (type->params[i].id.toRawUTF8());
+        if (keepsAWrittenName (slot.extraParameters, ids))
+        {
+            w.value (writeEffectParameters (slot));
+        }
+        else
+        {
+            w.beginObject();
+            writeKeptMembers (w, slot.extraParameters);
+            for (size_t i = 0; i < ids.size(); ++i)
+                w.key (ids[i]).number ((double) slot.parameters[i]);
+            w.endObject();
+        }
+        w.endObject();
+    }
+    w.endArray();
+}
+
+void writeAssetText (JsonTextWriter& w, const Asset& a)
+{
+    w.beginObject();
+    w.key ("sha256").string (a.sha256);
+    w.key ("path").string (a.path);
+    w.key ("format").string ("wav");
+    w.key ("sampleRate").integer (a.sampleRate);
+    w.key ("channels").integer (a.channels);
+    w.key ("frames").integer (a.frames);
+    w.key ("provenance");
+    static const std::vector<const char*> written { "kind", "sourceName", "artifactId" };
+    if (keepsAWrittenName (a.extraProvenance, written))
+    {
+        w.value (writeProvenance (a));
+    }
+    else
+    {
+        w.beginObject();
+        writeKeptMembers (w, a.extraProvenance);
+        w.key ("kind").string (a.kind);
+        writeTextOrNull (w.key ("sourceName"), a.sourceName);
+        writeTextOrNull (w.key ("artifactId"), a.artifactId);
+        w.endObject();
+    }
+    w.endObject();
+}
+
+void writeClipText (JsonTextWriter& w, const Clip& c)
+{
+    w.beginObject();
+    w.key ("clipId").string (c.clipId);
+    w.key ("assetSha256").string (c.assetSha256);
+    w.key ("timelineStartFrame").integer (c.timelineStartFrame);
+    w.key ("timelineDurationFrames").integer (c.timelineDurationFrames);
+    w.key ("sourceInFrame").integer (c.sourceInFrame);
+    w.key ("sourceOutFrame").integer (c.sourceOutFrame);
+    w.key ("gainDb").number (c.gainDb);
+    w.key ("fadeInFrames").integer (c.fadeInFrames);
+    w.key ("fadeOutFrames").integer (c.fadeOutFrames);
+    w.key ("fadeCurve").string (c.fadeCurve);
+    w.key ("locked").boolean (c.locked);
+    w.key ("processors");
+    if (c.processors.isArray())
+    {
+        w.value (c.processors);
+    }
+    else
+    {
+        w.beginArray();
+        w.endArray();
+    }
+    w.endObject();
+}
+
+void writeTrackText (JsonTextWriter& w, const Track& t)
+{
+    w.beginObject();
+    w.key ("trackId").string (t.trackId);
+    w.key ("name").string (t.name);
+    w.key ("colorToken").string (t.colorToken);
+    w.key ("gainDb").number (t.gainDb);
+    w.key ("pan").number (t.pan);
+    w.key ("mute").boolean (t.mute);
+    w.key ("solo").boolean (t.solo);
+    w.key ("clips").beginArray();
+    for (const auto& c : t.clips)
+        writeClipText (w, c);
+    w.endArray();
+    if (! t.inserts.empty())
+        writeInsertChainText (w.key ("inserts"), t.inserts);
+    if (! t.channelEq.isDefault())
+        writeChannelEqText (w.key ("channelEq"), t.channelEq);
+    w.endObject();
+}
+
+void writeUiStateText (JsonTextWriter& w, const UiState& ui)
+{
+    static const std::vector<const char*> written { "mode", "shelfTab", "selectedClipIds", "scrollTopTrackId", "leftFrame", "pixelsPerSecond" };
+    if (keepsAWrittenName (ui.keptKeys, written))
+    {
+        w.value (writeUiState (ui));
+        return;
+    }
+    w.beginObject();
+    writeKeptMembers (w, ui.keptKeys);
+    w.key ("mode").string (ui.mode);
+    w.key ("shelfTab").string (ui.shelfTab);
+    w.key ("selectedClipIds").beginArray();
+    for (const auto& id : ui.selectedClipIds)
+        w.string (id);
+    w.endArray();
+    writeTextOrNull (w.key ("scrollTopTrackId"), ui.scrollTopTrackId);
+    w.key ("leftFrame").integer (ui.leftFrame);
+    w.key ("pixelsPerSecond").number (ui.pixelsPerSecond);
+    w.endObject();
+}
+
+void writeExtensionsText (JsonTextWriter& w, const Project& p)
+{
+    w.beginObject();
+    writeKeptMembers (w, p.extensions, { "labMixer" });
+    if (! masterAtDefaults (p))
+    {
+        w.key ("labMixer").beginObject();
+        writeKeptMembers (w, jsonMember (p.extensions, "labMixer"), { "masterGainDb", "masterInserts", "masterEq" });
+        if (p.masterGainDb != 0.0)
+            w.key ("masterGainDb").number (p.masterGainDb);
+        if (! p.masterInserts.empty())
+            writeInsertChainText (w.key ("masterInserts"), p.masterInserts);
+        if (! p.masterEq.isDefault())
+            writeChannelEqText (w.key ("masterEq"), p.masterEq);
+        w.endObject();
+    }
+    w.endObject();
+}
+
+void writeProjectDocument (JsonTextWriter& w, const Project& p)
+{
+    w.beginObject();
+    w.key ("schema").string ("marrowick.lab_project.v1");
+    w.key ("schemaVersion").integer (1);
+    w.key ("minimumReaderVersion").integer (computeMinimumReaderVersion (p));
+    w.key ("projectId").string (p.projectId);
+    w.key ("title").string (p.title);
+    w.key ("createdAt").string (p.createdAt);
+    w.key ("updatedAt").string (p.updatedAt);
+    w.key ("revision").integer (p.revision);
+    w.key ("projectSampleRate").integer (p.projectSampleRate);
+    w.key ("tempoBpm");
+    if (p.tempoBpm)
+        w.number (*p.tempoBpm);
+    else
+        w.null();
+    if (p.hasTimeSignature)
+    {
+        w.key ("timeSignature").beginObject();
+        w.key ("numerator").integer (p.numerator);
+        w.key ("denominator").integer (p.denominator);
+        w.endObject();
+    }
+    w.key ("assets").beginArray();
+    for (const auto& a : p.assets)
+        writeAssetText (w, a);
+    w.endArray();
+    w.key ("tracks").beginArray();
+    for (const auto& t : p.tracks)
+        writeTrackText (w, t);
+    w.endArray();
+    w.key ("renderRange");
+    if (p.renderRange)
+    {
+        w.beginObject();
+        w.key ("startFrame").integer (p.renderRange->startFrame);
+        w.key ("endFrame").integer (p.renderRange->endFrame);
+        w.endObject();
+    }
+    else
+    {
+        w.null();
+    }
+    writeUiStateText (w.key ("uiState"), p.uiState);
+    writeExtensionsText (w.key ("extensions"), p);
+    w.endObject();
+}
+
 bool isPowerOfTwoUpTo32 (int64_t v) { return v >= 1 && v <= 32 && (v & (v - 1)) == 0; }
 } // namespace
 
@@ -370,20 +643,12 @@ bool readChannelEq (const juce::var& value, ChannelEq& eq, juce::String& error)
 
 juce::var writeInsertSlot (const InsertSlot& slot)
 {
-    auto* params = new Object();
-    putKeptKeys (*params, slot.extraParameters);
-    if (const auto* type = findEffectType (slot.kind))
-    {
-        const size_t count = std::min (slot.parameters.size(), type->params.size());
-        for (size_t i = 0; i < count; ++i)
-            params->setProperty (juce::Identifier (type->params[i].id), (double) slot.parameters[i]);
-    }
     auto* o = new Object();
     o->setProperty ("instanceId", slot.instanceId);
     o->setProperty ("kind", slot.kind);
     o->setProperty ("version", slot.version);
     o->setProperty ("bypass", slot.bypass);
-    o->setProperty ("parameters", juce::var (params));
+    o->setProperty ("parameters", writeEffectParameters (slot));
     return juce::var (o);
 }
 
@@ -544,12 +809,28 @@ juce::var writeProject (const Project& p)
     return juce::var (o);
 }
 
-juce::String writeProjectText (const Project& project, JsonLayout layout)
+std::string writeProjectUtf8 (const Project& project, JsonLayout layout)
 {
-    return writeJsonText (writeProject (project), layout);
+    size_t clips = 0;
+    for (const auto& t : project.tracks)
+        clips += t.clips.size();
+    std::string text;
+    // About what a multi-line file needs, so the text is seldom moved while it grows.
+    text.reserve (4096 + 600 * clips + 2048 * project.tracks.size() + 640 * project.assets.size());
+    JsonTextWriter writer (text, layout);
+    writeProjectDocument (writer, project);
+    return text;
 }
 
-bool readProject (const juce::var& doc, Project& target, juce::String& error)
+juce::String writeProjectText (const Project& project, JsonLayout layout)
+{
+    const auto text = writeProjectUtf8 (project, layout);
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
+}
+
+namespace
+{
+bool readDocument (const juce::var& doc, Project& target, juce::String& error, bool validate)
 {
     auto refuse = [&error] (const juce::String& sentence)
     {
@@ -564,7 +845,7 @@ bool readProject (const juce::var& doc, Project& target, juce::String& error)
 
     const int64_t schema = jsonInteger (jsonMember (doc, "schemaVersion"), 0);
     const int64_t minimum = hasJsonMember (doc, "minimumReaderVersion") ? jsonInteger (jsonMember (doc, "minimumReaderVersion"), 0) : schema;
-    if (minimum > 4 || schema < 1)
+    if (minimum > highestReaderVersion || schema < 1)
         return refuse ("This project needs a newer Marrowick (schema " + juce::String ((juce::int64) schema) + "). It was not opened or changed.");
     if (schema != 1)
         return refuse ("Unsupported LAB project schema version " + juce::String ((juce::int64) schema) + ".");
@@ -655,10 +936,21 @@ bool readProject (const juce::var& doc, Project& target, juce::String& error)
     if (! readMasterBus (jsonMember (p.extensions, "labMixer"), p, error))
         return false;
 
-    if (! validateProject (p, error))
+    if (validate && ! validateProject (p, error))
         return false;
     target = std::move (p);
     return true;
+}
+} // namespace
+
+bool readProject (const juce::var& document, Project& project, juce::String& error)
+{
+    return readDocument (document, project, error, true);
+}
+
+bool readProjectUnvalidated (const juce::var& document, Project& project, juce::String& error)
+{
+    return readDocument (document, project, error, false);
 }
 
 } // namespace marrowick::lab

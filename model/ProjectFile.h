@@ -12,9 +12,18 @@ namespace marrowick::lab
 juce::var writeProject (const Project& project);
 bool readProject (const juce::var& document, Project& project, juce::String& error);
 
+// readProject without its last step, validateProject: for reading back a document just written
+// from a project that passed it.
+bool readProjectUnvalidated (const juce::var& document, Project& project, juce::String& error);
+
+// The highest "minimumReaderVersion" that readProject accepts.
+inline constexpr int32_t highestReaderVersion = 4;
+
 // The document as text ("project.json" is multi-line with LF breaks; comparisons and journals use
 // the single-line form).
 juce::String writeProjectText (const Project& project, JsonLayout layout);
+// The same text as the UTF-8 bytes a file holds.
+std::string writeProjectUtf8 (const Project& project, JsonLayout layout);
 
 // The lowest feature level (1 to 4) a reader needs for this project.
 int32_t computeMinimumReaderVersion (const Project& project);

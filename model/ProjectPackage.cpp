@@ -5,6 +5,7 @@
 #include "model/JsonValues.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValidation.h"
+#include "model/Utf8Text.h"
 #include "platform/DurableFiles.h"
 
 #include <cstring>
@@ -16,9 +17,7 @@ namespace
 // A project document far beyond any real project is refused rather than read into memory.
 constexpr juce::int64 maximumProjectBytes = 512LL * 1024 * 1024;
 
-// The highest "minimumReaderVersion" that readProject accepts.
-constexpr int64_t highestReaderVersion = 4;
-
+const char* const unreadableSentence = "The project file is damaged (it could not be read).";
 const char* const keptHint = " The file was kept unchanged; earlier versions are in checkpoints/.";
 const char* const notCopiedHint = " The file was kept unchanged, but no copy of it could be set aside; earlier versions are in checkpoints/.";
 
@@ -29,19 +28,29 @@ bool needsNewerReader (const juce::var& document)
            && jsonInteger (jsonMember (document, "minimumReaderVersion"), 0) > highestReaderVersion;
 }
 
+using DocumentReader = bool (*) (const juce::var&, Project&, juce::String&);
+
 // Reads bytes already taken from a project file as a project. On false, damaged tells whether the
 // bytes are at fault rather than this build being too old for them.
-bool readProjectBytes (const juce::MemoryBlock& bytes, Project& project, juce::String& error, bool& damaged)
+bool readProjectBytes (const juce::MemoryBlock& bytes, Project& project, juce::String& error, bool& damaged,
+                       DocumentReader read = readProject)
 {
     damaged = true;
+    // Only well-formed text is parsed: a NUL would end it early and the rest go unread.
+    juce::String text;
+    if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
+    {
+        error = unreadableSentence;
+        return false;
+    }
     juce::var document;
     juce::String parseError;
-    if (! parseJsonText (bytes.toString(), document, parseError))
+    if (! parseJsonText (text, document, parseError))
     {
         error = "The project file is damaged (" + parseError + ").";
         return false;
     }
-    if (readProject (document, project, error))
+    if (read (document, project, error))
     {
         damaged = false;
         return true;
@@ -57,7 +66,7 @@ bool readProjectFile (const juce::File& file, Project& project, juce::String& er
     if (! platform::readWholeFile (file, bytes, maximumProjectBytes))
     {
         damaged = true;
-        error = "The project file is damaged (it could not be read).";
+        error = unreadableSentence;
         return false;
     }
     return readProjectBytes (bytes, project, error, damaged);
@@ -160,7 +169,7 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
 
     auto saved = project;
     saved.updatedAt = isoTimeNow();
-    const auto text = writeProjectText (saved, JsonLayout::multiLineLf).toStdString();
+    const auto text = writeProjectUtf8 (saved, JsonLayout::multiLineLf);
 
     const auto target = folder.getChildFile ("project.json");
     const auto temporary = folder.getChildFile ("project.json.tmp");
@@ -176,7 +185,8 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
         return false;
     }
 
-    // Read back from the disk: the bytes must be those written and must read as a project.
+    // Read back from the disk: the bytes must be those written and must read as a project. The
+    // project was validated above; only the reading is checked again.
     {
         juce::MemoryBlock back;
         Project reread;
@@ -186,7 +196,7 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
         else if (back.getSize() != text.size() || std::memcmp (back.getData(), text.data(), text.size()) != 0)
             sentence = "the file on disk differs from what was written";
         else
-            verified = readProjectBytes (back, reread, sentence, damaged); // on false the reader's sentence
+            verified = readProjectBytes (back, reread, sentence, damaged, readProjectUnvalidated); // on false the reader's sentence
         if (! verified)
         {
             deleteQuietly (temporary);

@@ -34,7 +34,7 @@ bool pitchTimeInRange (const PitchTimeSettings& s)
 
 // The first asset of each content id, so that every clip finds its asset without a walk over all
 // of them (validation runs on every structural edit of a large project).
-using AssetIndex = std::unordered_map<juce::String, const Asset*>;
+using AssetIndex = std::unordered_map<juce::String, const Asset*, IdBytesHash, IdBytesEqual>;
 
 AssetIndex indexAssets (const Project& project)
 {
@@ -45,7 +45,7 @@ AssetIndex indexAssets (const Project& project)
     return index;
 }
 
-bool checkClip (const Project& project, const AssetIndex& assets, const Clip& clip, std::set<juce::String>& ids,
+bool checkClip (const Project& project, const AssetIndex& assets, const Clip& clip, IdSet& ids,
                 juce::String& error)
 {
     auto failWith = [&error] (const char* sentence)
@@ -93,7 +93,7 @@ bool isEqBandInRange (const EqBand& band)
     return inRange (band.frequencyHz, 20.0, 20000.0) && inRange (band.gainDb, -24.0, 24.0) && inRange (band.q, 0.1, 18.0);
 }
 
-bool isInsertChainValid (const std::vector<InsertSlot>& chain, std::set<juce::String>& seenIds)
+bool isInsertChainValid (const std::vector<InsertSlot>& chain, IdSet& seenIds)
 {
     if (chain.size() > (size_t) maxInsertChainLength)
         return false;
@@ -122,7 +122,15 @@ bool validateProject (const Project& project, juce::String& error)
     if (! inRange (project.masterGainDb, -120.0, 12.0))
         return failWith ("Master gain is out of range.");
 
-    std::set<juce::String> trackAndClipIds, insertIds;
+    size_t clips = 0, inserts = project.masterInserts.size();
+    for (const auto& track : project.tracks)
+    {
+        clips += track.clips.size();
+        inserts += track.inserts.size();
+    }
+    IdSet trackAndClipIds, insertIds;
+    trackAndClipIds.reserve (project.tracks.size() + clips);
+    insertIds.reserve (inserts);
     const auto assets = indexAssets (project);
     if (! isInsertChainValid (project.masterInserts, insertIds))
         return failWith ("The master insert chain is invalid.");

@@ -1,5 +1,7 @@
 #include "model/Sha256.h"
 
+#include <openssl/evp.h>
+
 #include <cstring>
 
 namespace marrowick
@@ -113,6 +115,24 @@ std::string Sha256::finishHex()
 
 std::string sha256Hex (const void* bytes, size_t length)
 {
+    if (length > sha256LibraryThreshold)
+    {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int digestLength = 0;
+        if (EVP_Digest (bytes, length, digest, &digestLength, EVP_sha256(), nullptr) == 1 && digestLength == 32)
+        {
+            static constexpr char digits[] = "0123456789abcdef";
+            std::string hex;
+            hex.reserve (64);
+            for (unsigned int i = 0; i < digestLength; ++i)
+            {
+                hex.push_back (digits[digest[i] >> 4]);
+                hex.push_back (digits[digest[i] & 0xf]);
+            }
+            return hex;
+        }
+        // Without a working libcrypto the program's own hasher still gives the digest.
+    }
     Sha256 hasher;
     hasher.update (bytes, length);
     return hasher.finishHex();

@@ -27,5 +27,9 @@ private:
     std::uint64_t totalLength = 0;
 };
 
+// The digest of one byte string. Up to sha256LibraryThreshold bytes (identity strings and the
+// like) the hasher above computes it; larger buffers go through libcrypto, which uses the
+// processor's SHA instructions where it has them. Both give the same digest.
+inline constexpr size_t sha256LibraryThreshold = 64 * 1024;
 std::string sha256Hex (const void* bytes, size_t length);
 } // namespace marrowick

@@ -1,5 +1,7 @@
 #include "model/Utf8Text.h"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace marrowick
@@ -44,6 +46,19 @@ bool decodeUtf8Text (const void* data, size_t size, juce::String& text)
     const auto* bytes = static_cast<const char*> (data);
     for (size_t i = 0; i < size;)
     {
+        // Eight ASCII bytes without a NUL at a time: the common case of the program's own files.
+        if (size - i >= 8)
+        {
+            std::uint64_t word;
+            std::memcpy (&word, bytes + i, 8);
+            const bool ascii = (word & 0x8080808080808080ULL) == 0;
+            const bool hasNul = ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+            if (ascii && ! hasNul)
+            {
+                i += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char> (bytes[i]);
         if (c == 0)
             return false;

@@ -5,6 +5,7 @@
 #include "model/LabRoot.h"
 #include "model/ProjectPackage.h"
 #include "model/RecoveryPrompt.h"
+#include "model/Utf8Text.h"
 #include "platform/DurableFiles.h"
 #include "platform/PathRules.h"
 
@@ -26,10 +27,11 @@ bool replaceWithText (const juce::File& target, const juce::String& text)
 juce::var readLabState (const juce::File& root)
 {
     juce::MemoryBlock bytes;
+    juce::String text, ignored;
     juce::var state;
-    juce::String ignored;
+    // Bytes that are not text (a NUL, a stray byte) make the whole file unreadable, not a shorter one.
     if (! platform::readWholeFile (root.getChildFile ("lab-state.json"), bytes, maximumStateBytes)
-        || ! parseJsonText (bytes.toString(), state, ignored))
+        || ! decodeUtf8Text (bytes.getData(), bytes.getSize(), text) || ! parseJsonText (text, state, ignored))
         return {};
     return state;
 }

@@ -208,32 +208,44 @@ TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
     ASSERT_TRUE (package().createDirectory());
     auto saved = newProject ("Song", 44100);
     ASSERT_TRUE (saveToPackage (saved, package(), error));
-    const auto text = projectFile().loadFileAsString();
-    ASSERT_TRUE (text.contains ("\"minimumReaderVersion\": 1,"));
+    const auto text = projectFile().loadFileAsString().toStdString();
+    ASSERT_NE (text.find ("\"minimumReaderVersion\": 1,"), std::string::npos);
+    ASSERT_NE (text.find ("\"title\": \"Song\""), std::string::npos);
+    auto replaced = [&text] (const std::string& from, const std::string& to)
+    {
+        auto changed = text;
+        return changed.replace (changed.find (from), from.size(), to);
+    };
     const juce::String kept = " The file was kept unchanged; earlier versions are in checkpoints/.";
     const juce::String notCopied = " The file was kept unchanged, but no copy of it could be set aside; earlier versions are in checkpoints/.";
+    const juce::String unreadable = "The project file is damaged (it could not be read).";
     struct Case
     {
         const char* what;
-        juce::String content;
+        std::string content; // the file's bytes
         bool copyFails;
         juce::String start, hint;
         int copies;
     };
     const std::vector<Case> cases = {
-        { "cut off", text.substring (0, text.length() / 2), false, "The project file is damaged (", kept, 1 },
+        { "cut off", text.substr (0, text.size() / 2), false, "The project file is damaged (", kept, 1 },
         { "refused by the reader", "{\"schema\": \"something.else\"}", false, "Not a Marrowick LAB project.", kept, 1 },
-        { "copy fails", text.substring (0, text.length() / 2), true, "The project file is damaged (", notCopied, 0 },
+        { "copy fails", text.substr (0, text.size() / 2), true, "The project file is damaged (", notCopied, 0 },
         // Intact but from a newer build: nothing is damaged, so nothing is set aside however often it is opened.
-        { "needs a newer reader", text.replace ("\"minimumReaderVersion\": 1,", "\"minimumReaderVersion\": 5,"), false,
+        { "needs a newer reader", replaced ("\"minimumReaderVersion\": 1,", "\"minimumReaderVersion\": 5,"), false,
           "This project needs a newer Marrowick (schema 1). It was not opened or changed.", kept, 0 },
+        // Bytes that are not text: nothing after a NUL may be ignored, and no stray byte may be read
+        // as some other character (0xff where the lead byte of an e acute was).
+        { "stray 0xff byte", replaced ("\"title\": \"Song\"", "\"title\": \"Caf\xff\xa9\""), false, unreadable, kept, 1 },
+        { "NUL after the document", text + std::string ("\0garbage", 8), false, unreadable, kept, 1 },
     };
     for (const auto& c : cases)
     {
         package().getChildFile ("checkpoints").deleteRecursively();
         for (const auto& f : package().findChildFiles (juce::File::findFiles, false, "project.json.*"))
             f.deleteFile();
-        projectFile().replaceWithText (c.content, false, false, nullptr);
+        const juce::MemoryBlock content (c.content.data(), c.content.size());
+        ASSERT_TRUE (projectFile().replaceWithData (content.getData(), content.getSize()));
         for (int open = 0; open < 2; ++open)
         {
             if (c.copyFails)
@@ -241,10 +253,12 @@ TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
             error.clear();
             EXPECT_FALSE (openPackage (package(), project, error)) << c.what;
             platform::clearFileFaults();
-            EXPECT_TRUE (error.startsWith (c.start)) << error;
-            EXPECT_TRUE (error.endsWith (c.hint)) << error;
+            EXPECT_TRUE (error.startsWith (c.start)) << c.what << ": " << error;
+            EXPECT_TRUE (error.endsWith (c.hint)) << c.what << ": " << error;
         }
-        EXPECT_EQ (projectFile().loadFileAsString(), c.content) << c.what;
+        juce::MemoryBlock onDisk;
+        ASSERT_TRUE (projectFile().loadFileAsData (onDisk));
+        EXPECT_EQ (onDisk, content) << c.what;
         // Nothing else is left beside the file: no half-made copy either.
         const auto copies = package().findChildFiles (juce::File::findFiles, false, "project.json.unreadable-*.json");
         EXPECT_EQ (package().getNumberOfChildFiles (juce::File::findFiles), 1 + c.copies * 2) << c.what;
@@ -253,7 +267,9 @@ TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
         {
             EXPECT_TRUE (std::regex_match (copy.getFileName().toStdString(), std::regex (R"(project\.json\.unreadable-\d{8}-\d{6}(_\d+)?\.json)")))
                 << copy.getFileName();
-            EXPECT_EQ (copy.loadFileAsString(), c.content);
+            juce::MemoryBlock copied;
+            ASSERT_TRUE (copy.loadFileAsData (copied));
+            EXPECT_EQ (copied, content) << c.what;
         }
     }
 }

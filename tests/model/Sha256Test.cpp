@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace marrowick;
 
 namespace
@@ -53,6 +55,23 @@ TEST (Sha256Test, PiecewiseFeedingAndReuseGiveTheSameDigest)
             piece = piece * 3 + 1;
         }
         EXPECT_EQ (hasher.finishHex(), v.digest) << v.message.size() << " bytes";
+    }
+}
+
+// Large buffers are digested by libcrypto, small ones by the hasher itself: around the switch,
+// and far above it, both give the same digest of the same bytes.
+TEST (Sha256Test, LibraryAndOwnHasherAgreeAroundTheSwitch)
+{
+    std::vector<unsigned char> bytes (sha256LibraryThreshold * 4 + 200);
+    juce::Random random (3);
+    for (auto& b : bytes)
+        b = (unsigned char) random.nextInt (256);
+    const size_t t = sha256LibraryThreshold;
+    for (size_t length : { t - 64, t - 1, t, t + 1, t + 55, t + 56, t + 63, t + 64, t + 65, 4 * t + 200 })
+    {
+        Sha256 own;
+        own.update (bytes.data(), length);
+        EXPECT_EQ (sha256Hex (bytes.data(), length), own.finishHex()) << length << " bytes";
     }
 }
 

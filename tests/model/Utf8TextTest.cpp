@@ -74,3 +74,27 @@ TEST (Utf8Text, SequenceLengthStaysWithinTheAvailableBytes)
     decoded (std::string (euro, 2), ok);
     EXPECT_FALSE (ok);
 }
+
+// Long runs of ASCII are checked several bytes at a time; a NUL or a byte outside ASCII is found at
+// every position of such a run, and well-formed characters are taken at every position too.
+TEST (Utf8Text, EveryPositionInALongTextIsChecked)
+{
+    struct Insert
+    {
+        std::string bytes;
+        bool accepted;
+    };
+    const Insert inserts[] = { { std::string ("\0", 1), false }, { "\xff", false }, { "\x80", false }, { "\xc3", false },
+                               { "\x7f", true }, { "\xc3\xa9", true }, { "\xf0\x9f\x8e\xb5", true } };
+    for (const auto& insert : inserts)
+    {
+        for (size_t at = 0; at <= 24; ++at)
+        {
+            auto bytes = std::string (24, 'a');
+            bytes.insert (at, insert.bytes);
+            bool ok = ! insert.accepted;
+            decoded (bytes, ok);
+            EXPECT_EQ (ok, insert.accepted) << "byte " << (int) (unsigned char) insert.bytes[0] << " at " << at;
+        }
+    }
+}

@@ -102,21 +102,32 @@ TEST_F (WorkspacePackageStepsTest, RestoreStartsUntitledWhenTheRememberedProject
     struct Case
     {
         const char* what;
-        juce::String state; // empty: no lab-state.json
+        std::string state; // the bytes of lab-state.json; empty: no file
         bool complains;
     };
+    // A project that would open, so only the state file's own bytes make it unusable.
+    workspace.current = newProject ("Song", 48000);
+    ASSERT_TRUE (ensureProjectFolder (workspace));
+    juce::String error;
+    ASSERT_TRUE (saveToPackage (workspace.current, workspace.folder, error)) << error;
+    const auto song = "{\"schema\": \"marrowick.lab_state.v1\", \"lastProject\": \"" + workspace.folder.getFullPathName().toStdString() + "\"}";
+    const auto songWithSchema = [&] (const std::string& schema)
+    { return "{\"schema\": \"" + schema + "\", \"lastProject\": \"" + workspace.folder.getFullPathName().toStdString() + "\"}"; };
     root().getChildFile ("Empty.kestrap").createDirectory();
     for (const auto& c : { Case { "no state file", {}, false },
                            Case { "folder without project.json",
-                                  "{\"schema\": \"marrowick.lab_state.v1\", \"lastProject\": \"" + root().getChildFile ("Empty.kestrap").getFullPathName() + "\"}", true },
+                                  "{\"schema\": \"marrowick.lab_state.v1\", \"lastProject\": \"" + root().getChildFile ("Empty.kestrap").getFullPathName().toStdString() + "\"}", true },
                            Case { "relative path", R"({"lastProject": "Empty.kestrap"})", true },
-                           Case { "damaged", "{ not json", true } })
+                           Case { "damaged", "{ not json", true },
+                           // Bytes that are not text, around a state that names the project above.
+                           Case { "NUL after the state", song + std::string ("\0garbage", 8), true },
+                           Case { "stray 0xff byte", songWithSchema ("marrowick.lab_state.v1 \xff\xa9"), true } })
     {
         labState().deleteFile();
-        if (c.state.isNotEmpty())
+        if (! c.state.empty())
         {
             root().createDirectory();
-            labState().replaceWithText (c.state);
+            ASSERT_TRUE (labState().replaceWithData (c.state.data(), c.state.size()));
         }
         qvtest::FakeLabWorkspace fresh;
         restoreLastProject (fresh, fresh.reference());
@@ -134,11 +145,18 @@ TEST_F (WorkspacePackageStepsTest, RestoreStartsUntitledWhenTheRememberedProject
         {
             EXPECT_TRUE (fresh.statuses.empty()) << c.what;
         }
-        if (c.state.isNotEmpty())
+        if (! c.state.empty())
         {
-            EXPECT_EQ (labState().loadFileAsString(), c.state) << c.what;
+            juce::MemoryBlock onDisk;
+            ASSERT_TRUE (labState().loadFileAsData (onDisk));
+            EXPECT_EQ (onDisk, juce::MemoryBlock (c.state.data(), c.state.size())) << c.what;
         }
     }
+    // The same state without the stray bytes opens the project.
+    labState().replaceWithText (song);
+    qvtest::FakeLabWorkspace fresh;
+    restoreLastProject (fresh, fresh.reference());
+    EXPECT_EQ (fresh.opened.size(), 1u);
 }
 
 TEST_F (WorkspacePackageStepsTest, RecoveryCheckRunsAfterStartOnlyWhileTheWorkspaceLives)
