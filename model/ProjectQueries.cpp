@@ -326,11 +326,13 @@ int64_t convertFrames (int64_t frames, int64_t fromRate, int64_t toRate)
 
 bool isUuidText (const juce::String& text)
 {
-    if (text.length() != 36)
+    // A UUID is ASCII, so its 36 characters are 36 bytes; scanning bytes keeps this linear.
+    if (text.getNumBytesAsUTF8() != 36)
         return false;
+    const char* bytes = text.toRawUTF8();
     for (int i = 0; i < 36; ++i)
     {
-        const auto c = text[i];
+        const auto c = (juce::juce_wchar) (unsigned char) bytes[i];
         if (i == 8 || i == 13 || i == 18 || i == 23)
         {
             if (c != '-')
