@@ -5,6 +5,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace marrowick
 {
 SessionEnvironment SessionEnvironment::fromProcess (std::shared_ptr<SessionEngineSetup> setup, std::shared_ptr<SessionStorage> storage)
@@ -319,7 +322,7 @@ void SessionController::Impl::run()
             doIdleWork();
         if (! command.has_value() && env.idle)
             env.idle();
-        wakeUp.wait (50);
+        wakeUp.wait (roundWaitMs());
     }
 
     runExitSteps();
@@ -470,6 +473,17 @@ void SessionController::Impl::doIdleWork()
 
     if (dirty && now() >= saveDue)
         saveSession();
+}
+
+// A round waits 50 ms, or less when the active job's next poll falls due sooner: the poll then goes
+// out when it is due instead of up to a round late. A poll already overdue keeps the 50 ms wait.
+int SessionController::Impl::roundWaitMs()
+{
+    constexpr int roundMs = 50;
+    if (! state.connected || ! (state.jobActive || state.resultsRecoveryPending))
+        return roundMs;
+    const double untilPoll = nextPoll - now();
+    return untilPoll > 0 && untilPoll < roundMs ? std::max (1, (int) std::ceil (untilPoll)) : roundMs;
 }
 
 void SessionController::Impl::runExitSteps()

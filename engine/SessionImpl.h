@@ -33,6 +33,7 @@ public:
     bool guardAllows (int kind);
     bool lightCheck();
     void doIdleWork();
+    int roundWaitMs();
     void runExitSteps();
     void applyPromptDraft (const SessionCommand& command);
     void markDirty (double delayMs);
