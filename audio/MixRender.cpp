@@ -1,6 +1,6 @@
 #include "audio/MixSnapshot.h"
 
-#include "model/FrameArithmetic.h"
+#include "core/FrameArithmetic.h"
 
 #include <algorithm>
 #include <cmath>

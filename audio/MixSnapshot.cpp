@@ -1,6 +1,6 @@
 #include "audio/MixSnapshot.h"
 
-#include "audio/NodeCache.h"
+#include "audio/effects/NodeCache.h"
 #include "model/EffectCatalogue.h"
 #include "model/ProjectQueries.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/DecodedAsset.h"
-#include "audio/EffectNode.h"
+#include "audio/effects/EffectNode.h"
 #include "audio/MixMeters.h"
 #include "audio/MixStripState.h"
 #include "model/Project.h"

@@ -3,7 +3,7 @@
 // track), so the cost of project.json and of the check behind every edit can be watched as projects grow;
 // and validating one track of 40,000 crossfaded clips, where the overlap check dominates.
 #include "model/EffectCatalogue.h"
-#include "model/JsonText.h"
+#include "core/JsonText.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValidation.h"
 

@@ -1,8 +1,8 @@
-// bench-deps: qv_model
+// bench-deps: qv_core
 // SHA-256 of a 256 MiB file: the project's sha256OfFile beside the framework's SHA256 and plain
 // OpenSSL, in one run, as MB/s each and as ratios.
-#include "model/ContentId.h"
-#include "model/Sha256.h"
+#include "core/ContentId.h"
+#include "core/Sha256.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_cryptography/juce_cryptography.h>

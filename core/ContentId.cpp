@@ -1,4 +1,4 @@
-#include "model/ContentId.h"
+#include "core/ContentId.h"
 
 #include <memory>
 #include <openssl/evp.h>

@@ -1,6 +1,6 @@
-#include "model/FileHelpers.h"
+#include "core/FileHelpers.h"
 
-#include "model/ContentId.h"
+#include "core/ContentId.h"
 #include "platform/DurableFiles.h"
 #include "platform/PathRules.h"
 

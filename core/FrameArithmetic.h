@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace marrowick::lab
+namespace marrowick
 {
 
 // Sums and differences of timeline positions that callers pass in: saturated to the 64-bit
@@ -24,4 +24,4 @@ inline int64_t saturatingSubtract (int64_t a, int64_t b)
     return difference;
 }
 
-} // namespace marrowick::lab
+} // namespace marrowick

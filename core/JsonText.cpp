@@ -1,6 +1,6 @@
-#include "model/JsonText.h"
+#include "core/JsonText.h"
 
-#include "model/Utf8Text.h"
+#include "core/Utf8Text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "model/JsonValues.h"
+#include "core/JsonValues.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "model/Utf8Text.h"
+#include "core/Utf8Text.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "model/ValueText.h"
+#include "core/ValueText.h"
 
 #include <cmath>
 #include <cstdio>

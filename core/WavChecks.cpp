@@ -1,6 +1,6 @@
-#include "audio/WavChecks.h"
+#include "core/WavChecks.h"
 
-#include "model/Utf8Text.h"
+#include "core/Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-namespace marrowick::lab
+namespace marrowick
 {
 namespace
 {
@@ -333,4 +333,4 @@ bool readWholeWav (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& bu
     clearShortRead (reader);
     return reader.read (&buffer, 0, (int) frames, 0, true, true) && ! hadShortRead (reader);
 }
-} // namespace marrowick::lab
+} // namespace marrowick

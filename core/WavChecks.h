@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace marrowick::lab
+namespace marrowick
 {
 // What a walk over a RIFF/WAVE file's chunk table finds, before any framework reader sees the file.
 // The framework's reader trusts the sizes a file claims: it allocates and scans metadata chunks by
@@ -44,4 +44,4 @@ bool readWholeWav (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& bu
 
 // True when every sample is finite.
 bool allSamplesFinite (const juce::AudioBuffer<float>& buffer, int numSamples);
-} // namespace marrowick::lab
+} // namespace marrowick

@@ -1,4 +1,4 @@
-#include "model/RecoveryPrompt.h"
+#include "lab/RecoveryPrompt.h"
 
 #include "model/LabRoot.h"
 #include "model/RecoveryJournal.h"

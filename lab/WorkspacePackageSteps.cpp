@@ -1,10 +1,10 @@
-#include "model/WorkspacePackageSteps.h"
+#include "lab/WorkspacePackageSteps.h"
 
-#include "model/FileHelpers.h"
-#include "model/JsonText.h"
+#include "core/FileHelpers.h"
+#include "core/JsonText.h"
 #include "model/LabRoot.h"
 #include "model/ProjectPackage.h"
-#include "model/RecoveryPrompt.h"
+#include "lab/RecoveryPrompt.h"
 #include "platform/DurableFiles.h"
 #include "platform/PathRules.h"
 

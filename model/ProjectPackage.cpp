@@ -1,8 +1,8 @@
 #include "model/ProjectPackage.h"
 
-#include "model/FileHelpers.h"
-#include "model/JsonText.h"
-#include "model/JsonValues.h"
+#include "core/FileHelpers.h"
+#include "core/JsonText.h"
+#include "core/JsonValues.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValidation.h"
 #include "platform/DurableFiles.h"

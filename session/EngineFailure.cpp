@@ -1,6 +1,6 @@
-#include "engine/EngineFailure.h"
+#include "session/EngineFailure.h"
 
-#include "engine/SessionReplies.h"
+#include "session/SessionReplies.h"
 
 namespace marrowick
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineHttpClient.h"
+#include "session/EngineHttpClient.h"
 
 namespace marrowick
 {

@@ -1,8 +1,8 @@
-#include "engine/EngineHttpClient.h"
+#include "session/EngineHttpClient.h"
 
-#include "audio/WavChecks.h"
-#include "model/ContentId.h"
-#include "model/Utf8Text.h"
+#include "core/WavChecks.h"
+#include "core/ContentId.h"
+#include "core/Utf8Text.h"
 #include "platform/DurableFiles.h"
 
 #include <curl/curl.h>
@@ -62,7 +62,7 @@ CURLM* newMultiHandle()
 
 bool isMonoOrStereoWav (const juce::File& file)
 {
-    const auto reader = lab::openWavReader (file);
+    const auto reader = openWavReader (file);
     return reader != nullptr && reader->lengthInSamples > 0 && (reader->numChannels == 1 || reader->numChannels == 2);
 }
 } // namespace

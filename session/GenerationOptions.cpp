@@ -1,6 +1,6 @@
-#include "engine/GenerationOptions.h"
+#include "session/GenerationOptions.h"
 
-#include "model/JsonValues.h"
+#include "core/JsonValues.h"
 
 namespace marrowick
 {

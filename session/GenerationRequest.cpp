@@ -1,7 +1,7 @@
-#include "engine/GenerationRequest.h"
+#include "session/GenerationRequest.h"
 
-#include "engine/GenerationSource.h"
-#include "model/ContentId.h"
+#include "session/GenerationSource.h"
+#include "core/ContentId.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/GenerationSource.h"
+#include "session/GenerationSource.h"
 
 #include <cmath>
 

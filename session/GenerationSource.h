@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/GenerationOptions.h"
+#include "session/GenerationOptions.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "engine/GenerationSourceAnalysis.h"
+#include "session/GenerationSourceAnalysis.h"
 
-#include "audio/WavChecks.h"
-#include "engine/SoundCache.h"
-#include "model/ContentId.h"
-#include "model/Sha256.h"
+#include "core/WavChecks.h"
+#include "session/SoundCache.h"
+#include "core/ContentId.h"
+#include "core/Sha256.h"
 
 #include <cmath>
 
@@ -44,9 +44,9 @@ bool analyseSourceWav (const juce::File& file,
 
     // The same layout and sample-size rules as a LAB import; a data chunk shorter than its header
     // claims is refused before any frame is read.
-    lab::WavLayout layout;
-    const auto reader = lab::openWavReader (bytes, &layout);
-    if (layout == lab::WavLayout::truncated)
+    WavLayout layout;
+    const auto reader = openWavReader (bytes, &layout);
+    if (layout == WavLayout::truncated)
         return fail (message, "Source WAV samples could not be decoded.");
     if (reader == nullptr || reader->sampleRate <= 0.0 || reader->numChannels < 1 || reader->numChannels > 2
         || reader->lengthInSamples < 1)

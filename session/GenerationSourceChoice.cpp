@@ -1,9 +1,9 @@
-#include "engine/GenerationSourceChoice.h"
+#include "session/GenerationSourceChoice.h"
 
-#include "engine/GenerationSourceAnalysis.h"
-#include "engine/GenerationSourceCopy.h"
-#include "engine/OptionDrafts.h"
-#include "engine/SoundCacheFetch.h"
+#include "session/GenerationSourceAnalysis.h"
+#include "session/GenerationSourceCopy.h"
+#include "session/OptionDrafts.h"
+#include "session/SoundCacheFetch.h"
 
 namespace marrowick
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GenerationHost.h"
-#include "engine/GenerationSource.h"
+#include "session/GenerationHost.h"
+#include "session/GenerationSource.h"
 
 namespace marrowick
 {

@@ -1,8 +1,8 @@
-#include "engine/GenerationSourceCopy.h"
+#include "session/GenerationSourceCopy.h"
 
-#include "engine/SoundCache.h"
-#include "model/ContentId.h"
-#include "model/FileHelpers.h"
+#include "session/SoundCache.h"
+#include "core/ContentId.h"
+#include "core/FileHelpers.h"
 
 namespace marrowick
 {

@@ -1,4 +1,4 @@
-#include "engine/MissingArtifactCounter.h"
+#include "session/MissingArtifactCounter.h"
 
 namespace marrowick
 {

@@ -1,6 +1,6 @@
-#include "engine/OptionDrafts.h"
+#include "session/OptionDrafts.h"
 
-#include "model/JsonValues.h"
+#include "core/JsonValues.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/GenerationSource.h"
+#include "session/GenerationSource.h"
 
 namespace marrowick
 {

@@ -1,7 +1,7 @@
-#include "engine/OptionDraftsModeSwitch.h"
+#include "session/OptionDraftsModeSwitch.h"
 
-#include "engine/GenerationSourceAnalysis.h"
-#include "engine/OptionDrafts.h"
+#include "session/GenerationSourceAnalysis.h"
+#include "session/OptionDrafts.h"
 
 namespace marrowick
 {

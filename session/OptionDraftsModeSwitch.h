@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/GenerationSourceChoice.h"
+#include "session/GenerationSourceChoice.h"
 
 namespace marrowick
 {

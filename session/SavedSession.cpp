@@ -1,10 +1,10 @@
-#include "engine/SavedSession.h"
+#include "session/SavedSession.h"
 
-#include "model/ContentId.h"
-#include "model/FileHelpers.h"
-#include "model/JsonText.h"
-#include "model/JsonValues.h"
-#include "model/Utf8Text.h"
+#include "core/ContentId.h"
+#include "core/FileHelpers.h"
+#include "core/JsonText.h"
+#include "core/JsonValues.h"
+#include "core/Utf8Text.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/OptionDrafts.h"
+#include "session/OptionDrafts.h"
 #include "engine/SessionFileCheck.h"
 
 namespace marrowick

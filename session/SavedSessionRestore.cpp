@@ -1,7 +1,7 @@
-#include "engine/SavedSessionRestore.h"
+#include "session/SavedSessionRestore.h"
 
-#include "engine/GenerationSourceAnalysis.h"
-#include "engine/SoundCache.h"
+#include "session/GenerationSourceAnalysis.h"
+#include "session/SoundCache.h"
 
 namespace marrowick
 {

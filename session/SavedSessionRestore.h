@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/GenerationHost.h"
-#include "engine/SavedSession.h"
-#include "engine/SoundItem.h"
+#include "session/GenerationHost.h"
+#include "session/SavedSession.h"
+#include "session/SoundItem.h"
 
 #include <optional>
 

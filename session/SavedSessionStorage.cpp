@@ -1,6 +1,6 @@
-#include "engine/SavedSessionStorage.h"
+#include "session/SavedSessionStorage.h"
 
-#include "engine/SavedSessionRestore.h"
+#include "session/SavedSessionRestore.h"
 #include "platform/Environment.h"
 
 namespace marrowick

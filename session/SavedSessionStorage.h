@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GenerationHost.h"
-#include "engine/SessionStorage.h"
+#include "session/GenerationHost.h"
+#include "session/SessionStorage.h"
 
 namespace marrowick
 {

@@ -1,8 +1,8 @@
-#include "engine/SessionImpl.h"
+#include "session/SessionImpl.h"
 
 #include "engine/DiscoveryRecord.h"
-#include "engine/EngineFailure.h"
-#include "engine/SessionReplies.h"
+#include "session/EngineFailure.h"
+#include "session/SessionReplies.h"
 
 namespace marrowick
 {

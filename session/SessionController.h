@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/OptionDrafts.h"
-#include "engine/SessionCommand.h"
-#include "engine/SessionEngineSetup.h"
-#include "engine/SessionStorage.h"
-#include "engine/SessionView.h"
+#include "session/OptionDrafts.h"
+#include "session/SessionCommand.h"
+#include "session/SessionEngineSetup.h"
+#include "session/SessionStorage.h"
+#include "session/SessionView.h"
 
 #include <functional>
 #include <memory>

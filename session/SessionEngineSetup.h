@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/EngineVerification.h"
-#include "engine/SessionCommand.h"
+#include "session/SessionCommand.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "engine/SessionEngineSetupServices.h"
+#include "session/SessionEngineSetupServices.h"
 
 #include "engine/DiscoveryRecord.h"
 #include "engine/EngineLocationSave.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SessionEngineSetup.h"
+#include "session/SessionEngineSetup.h"
 
 #include <memory>
 

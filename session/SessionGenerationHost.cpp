@@ -1,8 +1,8 @@
-#include "engine/SessionGenerationHost.h"
+#include "session/SessionGenerationHost.h"
 
-#include "engine/EngineFailure.h"
-#include "engine/SessionImpl.h"
-#include "engine/SessionReplies.h"
+#include "session/EngineFailure.h"
+#include "session/SessionImpl.h"
+#include "session/SessionReplies.h"
 
 namespace marrowick
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GenerationHost.h"
-#include "engine/SessionController.h"
+#include "session/GenerationHost.h"
+#include "session/SessionController.h"
 
 namespace marrowick
 {

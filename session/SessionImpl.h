@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/EngineHttpClient.h"
-#include "engine/SessionController.h"
-#include "engine/MissingArtifactCounter.h"
-#include "engine/SessionGenerationHost.h"
-#include "engine/SoundCacheFetch.h"
-#include "engine/SoundItemLists.h"
+#include "session/EngineHttpClient.h"
+#include "session/SessionController.h"
+#include "session/MissingArtifactCounter.h"
+#include "session/SessionGenerationHost.h"
+#include "session/SoundCacheFetch.h"
+#include "session/SoundItemLists.h"
 
 #include <atomic>
 #include <deque>

@@ -1,14 +1,14 @@
-#include "engine/SessionImpl.h"
+#include "session/SessionImpl.h"
 
-#include "engine/GenerationSourceChoice.h"
-#include "engine/SessionReplies.h"
-#include "model/ContentId.h"
-#include "model/JsonValues.h"
-#include "engine/EngineFailure.h"
-#include "engine/GenerationRequest.h"
-#include "engine/GenerationSourceAnalysis.h"
-#include "engine/SavedSession.h"
-#include "engine/SoundCache.h"
+#include "session/GenerationSourceChoice.h"
+#include "session/SessionReplies.h"
+#include "core/ContentId.h"
+#include "core/JsonValues.h"
+#include "session/EngineFailure.h"
+#include "session/GenerationRequest.h"
+#include "session/GenerationSourceAnalysis.h"
+#include "session/SavedSession.h"
+#include "session/SoundCache.h"
 
 namespace marrowick
 {

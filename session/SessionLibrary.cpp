@@ -1,10 +1,10 @@
-#include "engine/SessionImpl.h"
+#include "session/SessionImpl.h"
 
-#include "engine/SessionReplies.h"
-#include "engine/EngineFailure.h"
-#include "engine/SoundCache.h"
-#include "model/ContentId.h"
-#include "model/FileHelpers.h"
+#include "session/SessionReplies.h"
+#include "session/EngineFailure.h"
+#include "session/SoundCache.h"
+#include "core/ContentId.h"
+#include "core/FileHelpers.h"
 
 namespace marrowick
 {

@@ -1,4 +1,4 @@
-#include "engine/SessionImpl.h"
+#include "session/SessionImpl.h"
 
 namespace marrowick
 {

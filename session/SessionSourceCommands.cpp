@@ -1,8 +1,8 @@
-#include "engine/SessionImpl.h"
+#include "session/SessionImpl.h"
 
-#include "engine/OptionDraftsModeSwitch.h"
-#include "engine/SoundCacheFetch.h"
-#include "model/ContentId.h"
+#include "session/OptionDraftsModeSwitch.h"
+#include "session/SoundCacheFetch.h"
+#include "core/ContentId.h"
 
 namespace marrowick
 {

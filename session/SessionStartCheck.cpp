@@ -1,6 +1,6 @@
-#include "engine/SessionImpl.h"
+#include "session/SessionImpl.h"
 
-#include "engine/EngineFailure.h"
+#include "session/EngineFailure.h"
 
 namespace marrowick
 {

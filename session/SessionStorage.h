@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GenerationHost.h"
-#include "engine/SessionView.h"
+#include "session/GenerationHost.h"
+#include "session/SessionView.h"
 
 namespace marrowick
 {

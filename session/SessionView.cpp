@@ -1,4 +1,4 @@
-#include "engine/SessionView.h"
+#include "session/SessionView.h"
 
 namespace marrowick
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/GenerationSource.h"
-#include "engine/OptionDrafts.h"
-#include "engine/SoundItem.h"
+#include "session/GenerationSource.h"
+#include "session/OptionDrafts.h"
+#include "session/SoundItem.h"
 
 #include <vector>
 

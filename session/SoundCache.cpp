@@ -1,7 +1,7 @@
-#include "engine/SoundCache.h"
+#include "session/SoundCache.h"
 
-#include "audio/WavChecks.h"
-#include "model/ContentId.h"
+#include "core/WavChecks.h"
+#include "core/ContentId.h"
 
 namespace marrowick
 {
@@ -20,7 +20,7 @@ bool verifyCachedAudio (const juce::File& file, const juce::String& expectedSha2
         message = "Audio cache is missing or its content hash changed.";
         return false;
     }
-    const auto reader = lab::openWavReader (file);
+    const auto reader = openWavReader (file);
     if (reader == nullptr || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0 || reader->numChannels < 1
         || reader->numChannels > 2)
     {

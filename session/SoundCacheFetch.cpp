@@ -1,7 +1,7 @@
-#include "engine/SoundCacheFetch.h"
+#include "session/SoundCacheFetch.h"
 
-#include "engine/SoundCache.h"
-#include "model/ContentId.h"
+#include "session/SoundCache.h"
+#include "core/ContentId.h"
 
 namespace marrowick
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GenerationHost.h"
-#include "engine/SoundItemLists.h"
+#include "session/GenerationHost.h"
+#include "session/SoundItemLists.h"
 
 namespace marrowick
 {

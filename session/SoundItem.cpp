@@ -1,7 +1,7 @@
-#include "engine/SoundItem.h"
+#include "session/SoundItem.h"
 
-#include "model/ContentId.h"
-#include "model/JsonValues.h"
+#include "core/ContentId.h"
+#include "core/JsonValues.h"
 
 #include <cmath>
 

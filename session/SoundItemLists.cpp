@@ -1,4 +1,4 @@
-#include "engine/SoundItemLists.h"
+#include "session/SoundItemLists.h"
 
 namespace marrowick
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SoundItem.h"
+#include "session/SoundItem.h"
 
 #include <optional>
 #include <vector>

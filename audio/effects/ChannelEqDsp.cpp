@@ -1,4 +1,4 @@
-#include "audio/ChannelEqDsp.h"
+#include "audio/effects/ChannelEqDsp.h"
 
 #include <cmath>
 #include <complex>

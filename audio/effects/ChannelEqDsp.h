@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/EffectDsp.h"
+#include "audio/effects/EffectDsp.h"
 #include "model/Project.h"
 
 namespace marrowick::lab

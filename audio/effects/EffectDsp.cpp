@@ -1,7 +1,7 @@
-#include "audio/EffectDsp.h"
+#include "audio/effects/EffectDsp.h"
 
-#include "audio/ChannelEqDsp.h"
-#include "audio/StereoFilterDsp.h"
+#include "audio/effects/ChannelEqDsp.h"
+#include "audio/effects/StereoFilterDsp.h"
 #include "model/EffectCatalogue.h"
 
 namespace marrowick::lab

@@ -1,4 +1,4 @@
-#include "audio/EffectNode.h"
+#include "audio/effects/EffectNode.h"
 
 #include "audio/MixMeters.h"
 

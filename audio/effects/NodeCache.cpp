@@ -1,6 +1,6 @@
-#include "audio/NodeCache.h"
+#include "audio/effects/NodeCache.h"
 
-#include "audio/ChannelEqDsp.h"
+#include "audio/effects/ChannelEqDsp.h"
 #include "model/EffectCatalogue.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/EffectNode.h"
+#include "audio/effects/EffectNode.h"
 #include "audio/MixStripState.h"
 #include "model/Project.h"
 

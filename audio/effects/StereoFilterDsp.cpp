@@ -1,4 +1,4 @@
-#include "audio/StereoFilterDsp.h"
+#include "audio/effects/StereoFilterDsp.h"
 
 #include <cmath>
 #include <complex>

@@ -1,5 +1,5 @@
-#include "model/ContentId.h"
-#include "model/FileHelpers.h"
+#include "core/ContentId.h"
+#include "core/FileHelpers.h"
 #include "platform/FileFaults.h"
 #include "support/TempDir.h"
 

@@ -1,5 +1,5 @@
-#include "model/ContentId.h"
-#include "model/Sha256.h"
+#include "core/ContentId.h"
+#include "core/Sha256.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

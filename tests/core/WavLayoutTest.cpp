@@ -1,9 +1,9 @@
-#include "audio/WavChecks.h"
+#include "core/WavChecks.h"
 #include "support/WavCases.h"
 
 #include <gtest/gtest.h>
 
-using namespace marrowick::lab;
+using namespace marrowick;
 using qvtest::WavFault;
 
 namespace

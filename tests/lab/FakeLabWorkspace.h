@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LabWorkspaceServices.h"
+#include "lab/LabWorkspaceServices.h"
 #include "model/ProjectPackage.h"
 
 #include <memory>
