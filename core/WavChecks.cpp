@@ -291,6 +291,12 @@ juce::String acceptWav (const juce::AudioFormatReader* reader)
     return {};
 }
 
+bool isMonoOrStereoWithSamples (const juce::AudioFormatReader* reader)
+{
+    return reader != nullptr && reader->sampleRate > 0.0 && reader->numChannels >= 1 && reader->numChannels <= 2
+           && reader->lengthInSamples >= 1;
+}
+
 bool allSamplesFinite (const juce::AudioBuffer<float>& buffer, int numSamples)
 {
     for (int c = 0; c < buffer.getNumChannels(); ++c)

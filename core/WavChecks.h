@@ -35,6 +35,10 @@ std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::MemoryBlock&
 // Empty, or the sentence of the first rule the WAV breaks (channels, rate, length).
 juce::String acceptWav (const juce::AudioFormatReader* reader);
 
+// True for a reader of one or two channels with a sample rate and at least one frame: the sounds
+// the engine and its clients exchange. False for none.
+bool isMonoOrStereoWithSamples (const juce::AudioFormatReader* reader);
+
 // Empty, or a sentence: decodes the whole file in fixed chunks to prove it is readable and finite.
 juce::String verifyWavSamples (juce::AudioFormatReader* reader);
 

@@ -59,12 +59,6 @@ CURLM* newMultiHandle()
     (void) ready;
     return curl_multi_init();
 }
-
-bool isMonoOrStereoWav (const juce::File& file)
-{
-    const auto reader = openWavReader (file);
-    return reader != nullptr && reader->lengthInSamples > 0 && (reader->numChannels == 1 || reader->numChannels == 2);
-}
 } // namespace
 
 bool EngineHttpClient::isHeaderValueSafe (const juce::String& text)
@@ -418,7 +412,8 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
     }
     out.reset();
 
-    if (good && sha256OfFile (part) == expectedSha256 && isMonoOrStereoWav (part) && platform::moveFileWriteThrough (part, targetFile, true))
+    if (good && sha256OfFile (part) == expectedSha256 && isMonoOrStereoWithSamples (openWavReader (part).get())
+        && platform::moveFileWriteThrough (part, targetFile, true))
         return true;
 
     part.deleteFile();

@@ -48,8 +48,7 @@ bool analyseSourceWav (const juce::File& file,
     const auto reader = openWavReader (bytes, &layout);
     if (layout == WavLayout::truncated)
         return fail (message, "Source WAV samples could not be decoded.");
-    if (reader == nullptr || reader->sampleRate <= 0.0 || reader->numChannels < 1 || reader->numChannels > 2
-        || reader->lengthInSamples < 1)
+    if (! isMonoOrStereoWithSamples (reader.get()))
         return fail (message, "Source must be a mono/stereo WAV.");
 
     const auto frames = reader->lengthInSamples;

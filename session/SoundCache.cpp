@@ -20,9 +20,7 @@ bool verifyCachedAudio (const juce::File& file, const juce::String& expectedSha2
         message = "Audio cache is missing or its content hash changed.";
         return false;
     }
-    const auto reader = openWavReader (file);
-    if (reader == nullptr || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0 || reader->numChannels < 1
-        || reader->numChannels > 2)
+    if (! isMonoOrStereoWithSamples (openWavReader (file).get()))
     {
         message = "Audio is not a supported mono/stereo WAV.";
         return false;
