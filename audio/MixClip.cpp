@@ -1,7 +1,5 @@
 #include "audio/MixClip.h"
 
-#include "core/FrameArithmetic.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,8 +12,6 @@ namespace marrowick::lab
 
 namespace
 {
-int64_t voiceEnd (const MixClip& v) { return saturatingAdd (v.startFrame, v.lengthFrames); }
-
 // Adds frames [from, to) of one voice, whatever their fades and source range, to the block buffers
 // that start at timeline frame blockStart.
 void readVoiceFrames (const MixClip& v, int64_t blockStart, int64_t from, int64_t to, int64_t available,
@@ -97,11 +93,6 @@ void readVoice (const MixClip& v, int64_t blockStart, int32_t n, float* left, fl
     readPlainFrames (v, sourceLeft + firstSource, sourceRight + firstSource, left + (plainFrom - blockStart),
                      right + (plainFrom - blockStart), plainTo - plainFrom);
     readVoiceFrames (v, blockStart, plainTo, to, available, sourceLeft, sourceRight, left, right);
-}
-
-bool voiceTouches (const MixClip& v, int64_t blockStart, int64_t blockEnd)
-{
-    return v.startFrame < blockEnd && blockStart < voiceEnd (v);
 }
 
 } // namespace marrowick::lab

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/DecodedAsset.h"
+#include "core/FrameArithmetic.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,8 +30,15 @@ struct MixClip
 // Fade shape at x in [0, 1] (clamped): 0 linear, 1 equal-power, 2 s-curve.
 float fadeGain (int32_t curve, double x);
 
-// True when the voice sounds in some of the timeline frames [blockStart, blockEnd).
-bool voiceTouches (const MixClip& v, int64_t blockStart, int64_t blockEnd);
+// The timeline frame after the voice's last, saturated.
+inline int64_t voiceEnd (const MixClip& v) { return saturatingAdd (v.startFrame, v.lengthFrames); }
+
+// True when the voice sounds in some of the timeline frames [blockStart, blockEnd). Inline: the
+// render asks it of every voice in every block.
+inline bool voiceTouches (const MixClip& v, int64_t blockStart, int64_t blockEnd)
+{
+    return v.startFrame < blockEnd && blockStart < voiceEnd (v);
+}
 
 // Adds one voice to the block buffers that stand for timeline frames blockStart .. blockStart + n - 1.
 void readVoice (const MixClip& v, int64_t blockStart, int32_t n, float* left, float* right) noexcept;
