@@ -1,8 +1,8 @@
 #include "audio/MediaImport.h"
 
-#include "audio/WavChecks.h"
-#include "model/ContentId.h"
-#include "model/FileHelpers.h"
+#include "core/WavChecks.h"
+#include "core/ContentId.h"
+#include "core/FileHelpers.h"
 #include "platform/DurableFiles.h"
 #include "platform/PathRules.h"
 

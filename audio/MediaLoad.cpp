@@ -1,8 +1,8 @@
 #include "audio/MediaLoad.h"
 
 #include "audio/Resampler.h"
-#include "audio/WavChecks.h"
-#include "model/ContentId.h"
+#include "core/WavChecks.h"
+#include "core/ContentId.h"
 #include "model/ProjectQueries.h"
 #include "platform/PathRules.h"
 

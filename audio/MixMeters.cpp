@@ -35,4 +35,20 @@ float peakOf (const float* samples, int32_t n) noexcept
     return peak;
 }
 
+void meterStrip (MixMeters* meters, int32_t index, const float* left, const float* right, int32_t n) noexcept
+{
+    if (meters == nullptr || index < 0 || index >= meteredStrips)
+        return;
+    raisePeak ((*meters)[(size_t) (2 * index)], peakOf (left, n));
+    raisePeak ((*meters)[(size_t) (2 * index + 1)], peakOf (right, n));
+}
+
+void meterMaster (MixMeters* meters, const float* left, const float* right, int32_t n) noexcept
+{
+    if (meters == nullptr)
+        return;
+    raisePeak ((*meters)[masterMeterIndex], peakOf (left, n));
+    raisePeak ((*meters)[masterMeterIndex + 1], peakOf (right, n));
+}
+
 } // namespace marrowick::lab

@@ -26,6 +26,13 @@ inline void raisePeak (std::atomic<float>& peak, float value) noexcept
 // The largest magnitude among n samples, 0 for none; NaNs are passed over.
 float peakOf (const float* samples, int32_t n) noexcept;
 
+// Raises the peaks of strip `index` to those of n frames of its channels; nothing without meters or
+// for a strip past the metered ones.
+void meterStrip (MixMeters* meters, int32_t index, const float* left, const float* right, int32_t n) noexcept;
+
+// Raises the master's peaks to those of n frames of its channels; nothing without meters.
+void meterMaster (MixMeters* meters, const float* left, const float* right, int32_t n) noexcept;
+
 // The peak since the last take, leaving 0.
 inline float takePeak (std::atomic<float>& peak) noexcept { return peak.exchange (0.0f, std::memory_order_relaxed); }
 

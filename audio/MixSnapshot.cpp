@@ -1,9 +1,10 @@
 #include "audio/MixSnapshot.h"
 
-#include "audio/NodeCache.h"
+#include "audio/effects/NodeCache.h"
 #include "model/EffectCatalogue.h"
 #include "model/ProjectQueries.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace marrowick::lab
@@ -227,6 +228,134 @@ std::shared_ptr<MixSnapshot> buildMixSnapshot (const Project& project, const Dec
     if (cache != nullptr)
         cache->prune();
     return snapshot;
+}
+
+namespace
+{
+constexpr int32_t blockFrames = MixSnapshot::blockFrames;
+
+void resetChain (const std::vector<std::shared_ptr<EffectNode>>& inserts, const std::shared_ptr<EffectNode>& eq,
+                 const std::shared_ptr<StripState>& state) noexcept
+{
+    for (const auto& node : inserts)
+        node->reset();
+    if (eq != nullptr)
+        eq->reset();
+    if (state != nullptr)
+        state->initialised = false;
+}
+} // namespace
+
+void MixSnapshot::render (int64_t startFrame, float* left, float* right, int32_t frames, MixMeters* meters) const noexcept
+{
+    if (frames <= 0)
+        return;
+    // Filter and EQ states of a track whose clips have ended sink towards zero, and in the subnormal
+    // range every operation on them costs many times a normal one. Flushed to zero instead (they are
+    // more than 700 dB below full scale); the caller's mode is restored on return.
+    const juce::ScopedNoDenormals noDenormals;
+    if (! graph)
+    {
+        juce::FloatVectorOperations::clear (left, frames);
+        if (right != left)
+            juce::FloatVectorOperations::clear (right, frames);
+    }
+    for (int32_t done = 0; done < frames;)
+    {
+        const int32_t n = std::min (blockFrames, frames - done);
+        if (graph)
+            renderGraphBlock (startFrame + done, left + done, right + done, n, meters);
+        else
+            renderSimpleBlock (startFrame + done, left + done, right + done, n, meters);
+        done += n;
+    }
+}
+
+void MixSnapshot::renderSimpleBlock (int64_t blockStart, float* left, float* right, int32_t n, MixMeters* meters) const noexcept
+{
+    float scratchLeft[blockFrames];
+    float scratchRight[blockFrames];
+    const int64_t blockEnd = blockStart + n;
+
+    for (size_t first = 0; first < clips.size();)
+    {
+        size_t end = first;
+        bool sounds = false;
+        while (end < clips.size() && clips[end].stripIndex == clips[first].stripIndex)
+            sounds = voiceTouches (clips[end++], blockStart, blockEnd) || sounds;
+        if (sounds)
+        {
+            juce::FloatVectorOperations::clear (scratchLeft, n);
+            juce::FloatVectorOperations::clear (scratchRight, n);
+            for (size_t v = first; v < end; ++v)
+                readVoice (clips[v], blockStart, n, scratchLeft, scratchRight);
+            juce::FloatVectorOperations::add (left, scratchLeft, n);
+            juce::FloatVectorOperations::add (right, scratchRight, n);
+            meterStrip (meters, clips[first].stripIndex, scratchLeft, scratchRight, n);
+        }
+        first = end;
+    }
+
+    if (masterGain != 1.0f)
+    {
+        juce::FloatVectorOperations::multiply (left, masterGain, n);
+        if (right != left)
+            juce::FloatVectorOperations::multiply (right, masterGain, n);
+    }
+    meterMaster (meters, left, right, n);
+}
+
+void MixSnapshot::renderGraphBlock (int64_t blockStart, float* left, float* right, int32_t n, MixMeters* meters) const noexcept
+{
+    float busLeft[blockFrames];
+    float busRight[blockFrames];
+    float stripLeft[blockFrames];
+    float stripRight[blockFrames];
+    juce::FloatVectorOperations::clear (busLeft, n);
+    juce::FloatVectorOperations::clear (busRight, n);
+
+    for (const auto& strip : strips)
+    {
+        juce::FloatVectorOperations::clear (stripLeft, n);
+        juce::FloatVectorOperations::clear (stripRight, n);
+        for (size_t v = strip.firstClip; v < strip.endClip && v < clips.size(); ++v)
+            readVoice (clips[v], blockStart, n, stripLeft, stripRight);
+        for (const auto& node : strip.inserts)
+            node->process (stripLeft, stripRight, n);
+        if (strip.eq != nullptr)
+            strip.eq->process (stripLeft, stripRight, n);
+        if (strip.state != nullptr)
+            strip.state->process (strip.gainLeft, strip.gainRight, stripLeft, stripRight, n);
+        juce::FloatVectorOperations::add (busLeft, stripLeft, n);
+        juce::FloatVectorOperations::add (busRight, stripRight, n);
+        meterStrip (meters, strip.index, stripLeft, stripRight, n);
+    }
+
+    if (masterState != nullptr)
+        masterState->process (masterGain, masterGain, busLeft, busRight, n);
+    for (const auto& node : masterInserts)
+        node->process (busLeft, busRight, n);
+    if (masterEq != nullptr)
+        masterEq->process (busLeft, busRight, n);
+
+    if (left == right)
+    {
+        juce::FloatVectorOperations::copy (left, busLeft, n);
+        juce::FloatVectorOperations::add (left, busRight, n);
+    }
+    else
+    {
+        juce::FloatVectorOperations::copy (left, busLeft, n);
+        juce::FloatVectorOperations::copy (right, busRight, n);
+    }
+    meterMaster (meters, busLeft, busRight, n);
+}
+
+void MixSnapshot::reset() const noexcept
+{
+    for (const auto& strip : strips)
+        resetChain (strip.inserts, strip.eq, strip.state);
+    resetChain (masterInserts, masterEq, masterState);
 }
 
 } // namespace marrowick::lab

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "audio/DecodedAsset.h"
-#include "audio/EffectNode.h"
+#include "audio/MixClip.h"
+#include "audio/effects/EffectNode.h"
 #include "audio/MixMeters.h"
 #include "audio/MixStripState.h"
 #include "model/Project.h"
@@ -17,24 +18,6 @@ class NodeCache;
 
 // Decoded media keyed by content id (an asset's SHA-256, or a clip's processed pitch/time audio).
 using DecodedAssetMap = std::map<juce::String, std::shared_ptr<const DecodedAsset>>;
-
-// One voice: a clip bound to its decoded audio, positions in project frames, gains linear.
-struct MixClip
-{
-    std::shared_ptr<const DecodedAsset> asset;
-    int64_t startFrame = 0;
-    int64_t lengthFrames = 0;
-    int64_t sourceOffset = 0;  // frame of the decoded audio that sounds at startFrame
-    int64_t fadeInFrames = 0;
-    int64_t fadeOutFrames = 0;
-    float gain = 1.0f;
-    float gainLeft = 1.0f;
-    float gainRight = 1.0f;
-    int32_t curve = 0;  // 0 linear, 1 equal-power, 2 s-curve
-    bool fadeInCentred = false;
-    bool fadeOutCentred = false;
-    int32_t stripIndex = 0;
-};
 
 // One track of a graph snapshot.
 struct MixStrip
@@ -84,9 +67,6 @@ private:
 
 // -120 dB or less is silence; any other value v is 10^(v/20).
 float gainFromDb (double db);
-
-// Fade shape at x in [0, 1] (clamped): 0 linear, 1 equal-power, 2 s-curve.
-float fadeGain (int32_t curve, double x);
 
 // Never fails: clips whose media is not available are listed in missingClipIds. cache may be null;
 // dry builds without effects.

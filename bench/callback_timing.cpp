@@ -5,7 +5,7 @@
 #include "BenchMix.h"
 
 #include "audio/LabEngine.h"
-#include "audio/NodeCache.h"
+#include "audio/effects/NodeCache.h"
 #include "support/JackServer.h"
 
 #include <benchmark/benchmark.h>

@@ -1,12 +1,12 @@
-// bench-deps: qv_engine qv_standin qv_testsupport
+// bench-deps: qv_session qv_standin qv_testsupport
 // Generation round trip: a 1-second sound from the stand-in engine, from the generate command to a
 // verified file in the sound cache, through the whole session (queue, submission, polling, metadata,
 // download, verification). The engine's own share is measured beside it by submitting the same kind
 // of job straight to the engine and asking for its state without pause, so the client's share of the
 // latency (polling interval, transport, checks) is the difference. Medians of 50.
-#include "engine/GenerationRequest.h"
-#include "engine/SessionEngineSetupServices.h"
-#include "engine/SoundCache.h"
+#include "session/GenerationRequest.h"
+#include "session/SessionEngineSetupServices.h"
+#include "session/SoundCache.h"
 #include "session/SessionTestRig.h"
 #include "standin/StandinFixture.h"
 #include "support/ScopedEnvironment.h"

@@ -1,10 +1,10 @@
-// bench-deps: qv_engine qv_standin
+// bench-deps: qv_session qv_standin
 // One health/poll cycle of the session thread (GET /v1/health, then GET /v1/jobs/<id>) on one loopback
 // server, three ways in the same run: through the engine HTTP client (a fresh connection per request),
 // through cpp-httplib's client holding its connection open, and written straight onto a socket. The
 // server is cpp-httplib's, as the stand-in engine's, but with TCP_NODELAY, so that a kept connection
 // is not held up by Nagle against delayed ACK and the keep-alive figure is the best a client can get.
-#include "engine/EngineHttpClient.h"
+#include "session/EngineHttpClient.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>

@@ -4,7 +4,7 @@
 // every clip has ended, where only the effects' decaying states are left to process.
 #include "BenchMix.h"
 
-#include "audio/NodeCache.h"
+#include "audio/effects/NodeCache.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // Run with --benchmark_repetitions=N: after the table the minimum and median of each benchmark and
 // each ratio to its rapidjson anchor are printed.
 #include "model/EffectCatalogue.h"
-#include "model/JsonText.h"
+#include "core/JsonText.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectPackage.h"
 #include "model/ProjectValidation.h"

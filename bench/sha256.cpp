@@ -1,9 +1,9 @@
-// bench-deps: qv_model
+// bench-deps: qv_core
 // SHA-256 of a 256 MiB file: the project's sha256OfFile beside the framework's SHA256 and plain
 // OpenSSL, in one run, as MB/s each and as ratios; and of the same bytes in memory through
 // sha256Hex (libcrypto for a buffer this large) and through the program's own hasher.
-#include "model/ContentId.h"
-#include "model/Sha256.h"
+#include "core/ContentId.h"
+#include "core/Sha256.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_cryptography/juce_cryptography.h>

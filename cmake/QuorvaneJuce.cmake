@@ -17,7 +17,7 @@ target_compile_definitions(quorvane_juce PUBLIC
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
   JUCE_STANDALONE_APPLICATION=1
   JUCE_WEB_BROWSER=0
-  # No code uses JUCE's URL streams: the engine client drives libcurl itself (engine/CMakeLists.txt), since
+  # No code uses JUCE's URL streams: the engine client drives libcurl itself (session/CMakeLists.txt), since
   # JUCE's curl stream sleeps 100 ms before every request and its own socket client shifts a POST body.
   JUCE_USE_CURL=0
   JUCE_JACK=1

@@ -2,11 +2,15 @@
 
 set(QV_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 
-# qv_layer(<name> [DEPS <layer targets or libraries>...])
-# One static library per layer, built from every .cpp in the folder except Main.cpp.
+# qv_layer(<name> [SUBDIRS <subfolders>...] [DEPS <layer targets or libraries>...])
+# One static library per layer, built from every .cpp in the folder and the named subfolders except Main.cpp.
 function(qv_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS" ${ARGN})
   file(GLOB qv_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(subdir IN LISTS ARG_SUBDIRS)
+    file(GLOB qv_subdir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*.cpp)
+    list(APPEND qv_sources ${qv_subdir_sources})
+  endforeach()
   # A program's entry point lives beside its layer as Main.cpp and is not part of the library.
   list(FILTER qv_sources EXCLUDE REGEX "/Main\\.cpp$")
   if(NOT qv_sources)

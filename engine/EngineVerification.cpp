@@ -6,7 +6,7 @@
 #include "engine/PathInspection.h"
 #include "engine/RuntimeIntegrity.h"
 #include "engine/StrictJson.h"
-#include "model/ContentId.h"
+#include "core/ContentId.h"
 #include "platform/PathAttributes.h"
 
 #include <set>

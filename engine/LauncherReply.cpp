@@ -2,7 +2,7 @@
 
 #include "engine/EngineInstallation.h"
 #include "engine/StrictJson.h"
-#include "model/Utf8Text.h"
+#include "core/Utf8Text.h"
 #include "platform/PathRules.h"
 
 namespace marrowick

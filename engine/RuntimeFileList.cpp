@@ -2,8 +2,8 @@
 
 #include "engine/EngineInstallation.h"
 #include "engine/PathInspection.h"
-#include "model/ContentId.h"
-#include "model/Sha256.h"
+#include "core/ContentId.h"
+#include "core/Sha256.h"
 
 #include <atomic>
 #include <system_error>

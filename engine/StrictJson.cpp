@@ -1,8 +1,8 @@
 #include "engine/StrictJson.h"
 
 #include "engine/PathInspection.h"
-#include "model/JsonText.h"
-#include "model/Utf8Text.h"
+#include "core/JsonText.h"
+#include "core/Utf8Text.h"
 #include "platform/RegularFileReader.h"
 
 namespace marrowick

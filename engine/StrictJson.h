@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/JsonValues.h" // the typed reads of parsed values (isJsonInteger, jsonIntegerIn)
+#include "core/JsonValues.h" // the typed reads of parsed values (isJsonInteger, jsonIntegerIn)
 
 #include <juce_core/juce_core.h>
 

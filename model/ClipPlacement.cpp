@@ -1,6 +1,6 @@
 #include "model/ClipPlacement.h"
 
-#include "model/FrameArithmetic.h"
+#include "core/FrameArithmetic.h"
 #include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
 

@@ -1,7 +1,7 @@
 #include "model/DragOut.h"
 
-#include "model/ContentId.h"
-#include "model/FileHelpers.h"
+#include "core/ContentId.h"
+#include "core/FileHelpers.h"
 #include "model/LabRoot.h"
 #include "platform/DurableFiles.h"
 

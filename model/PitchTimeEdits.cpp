@@ -3,7 +3,7 @@
 #include "model/ClipPlacement.h"
 #include "model/ProjectOperations.h"
 #include "model/EditRefusal.h"
-#include "model/FrameArithmetic.h"
+#include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
 

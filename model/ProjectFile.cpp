@@ -1,8 +1,8 @@
 #include "model/ProjectFile.h"
 
-#include "model/ContentId.h"
+#include "core/ContentId.h"
 #include "model/EffectCatalogue.h"
-#include "model/JsonValues.h"
+#include "core/JsonValues.h"
 #include "model/ProjectQueries.h"
 #include "model/ProjectValidation.h"
 

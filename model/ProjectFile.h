@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/JsonText.h"
+#include "core/JsonText.h"
 #include "model/Project.h"
 
 namespace marrowick::lab

@@ -1,11 +1,11 @@
 #include "model/ProjectPackage.h"
 
-#include "model/FileHelpers.h"
-#include "model/JsonText.h"
-#include "model/JsonValues.h"
+#include "core/FileHelpers.h"
+#include "core/JsonText.h"
+#include "core/JsonValues.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValidation.h"
-#include "model/Utf8Text.h"
+#include "core/Utf8Text.h"
 #include "platform/DurableFiles.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "model/ProjectQueries.h"
 
 #include "model/EffectCatalogue.h"
-#include "model/FrameArithmetic.h"
-#include "model/JsonValues.h"
+#include "core/FrameArithmetic.h"
+#include "core/JsonValues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "model/ProjectValidation.h"
 
 #include "model/ClipOverlaps.h"
-#include "model/ContentId.h"
+#include "core/ContentId.h"
 #include "model/EffectCatalogue.h"
 #include "model/ProjectQueries.h"
 

@@ -4,7 +4,7 @@
 #include "model/PitchTimeEdits.h"
 #include "model/ProjectOperations.h"
 #include "model/EditRefusal.h"
-#include "model/FrameArithmetic.h"
+#include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
 #include "model/ProjectValidation.h"

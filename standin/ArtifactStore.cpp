@@ -1,7 +1,7 @@
 #include "standin/ArtifactStore.h"
 
-#include "model/ContentId.h"
-#include "model/Sha256.h"
+#include "core/ContentId.h"
+#include "core/Sha256.h"
 #include "platform/DurableFiles.h"
 #include "standin/ProcessSeam.h"
 

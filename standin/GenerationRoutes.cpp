@@ -161,8 +161,7 @@ void bounce (EngineContext& context, const httplib::Request& request, httplib::R
         return replyError (response, 400, "INVALID_REQUEST", "the rendered file is larger than 256 MiB");
     juce::MemoryBlock bytes;
     WavFacts facts;
-    if (! file.loadFileAsData (bytes) || ! inspectWav (bytes, facts) || facts.channels < 1 || facts.channels > 2
-        || facts.frames <= 0 || facts.sampleRate <= 0)
+    if (! file.loadFileAsData (bytes) || ! inspectWav (bytes, facts))
         return replyError (response, 400, "INVALID_REQUEST", "the rendered file is not a mono or stereo WAV");
 
     const auto name = body["name"].toString();

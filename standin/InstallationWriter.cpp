@@ -3,7 +3,7 @@
 #include "standin/JsonText.h"
 #include "standin/LauncherSettings.h"
 #include "standin/RuntimeDigest.h"
-#include "model/Sha256.h"
+#include "core/Sha256.h"
 
 #include <vector>
 

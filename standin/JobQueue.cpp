@@ -4,7 +4,7 @@
 #include "standin/AudioEdits.h"
 #include "standin/RandomIds.h"
 #include "standin/RouteTable.h"
-#include "model/Sha256.h"
+#include "core/Sha256.h"
 #include "standin/Synthesiser.h"
 #include "standin/WavCodec.h"
 

@@ -1,6 +1,6 @@
 #include "standin/JobRequest.h"
 
-#include "model/ContentId.h"
+#include "core/ContentId.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "standin/WavCodec.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "core/WavChecks.h"
 
 #include <cmath>
 #include <cstring>
@@ -58,9 +58,15 @@ std::string encodeFloatWav (const juce::AudioBuffer<float>& audio, int sampleRat
 
 bool decodeWavAsEngineAudio (const juce::MemoryBlock& bytes, juce::AudioBuffer<float>& audio, std::string& error)
 {
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        format.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    // The client's own checks: a lying chunk table or a data chunk shorter than its header claims is
+    // refused before the framework's reader, which would read silence for the missing frames.
+    WavLayout layout;
+    const auto reader = openWavReader (bytes, &layout);
+    if (layout == WavLayout::truncated)
+    {
+        error = "the WAV could not be decoded";
+        return false;
+    }
     if (reader == nullptr)
     {
         error = "not a readable WAV file";
@@ -68,7 +74,7 @@ bool decodeWavAsEngineAudio (const juce::MemoryBlock& bytes, juce::AudioBuffer<f
     }
     const auto channels = (int) reader->numChannels;
     const auto frames = reader->lengthInSamples;
-    if (channels < 1 || channels > 2 || frames <= 0 || frames > (juce::int64) 192000 * 600 || reader->sampleRate <= 0)
+    if (! isMonoOrStereoWithSamples (reader.get()) || frames > (juce::int64) 192000 * 600)
     {
         error = "the WAV must be mono or stereo and not empty";
         return false;
@@ -121,9 +127,8 @@ namespace marrowick::standin
 {
 bool inspectWav (const juce::MemoryBlock& bytes, WavFacts& facts)
 {
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
-    if (reader == nullptr)
+    const auto reader = openWavReader (bytes);
+    if (! isMonoOrStereoWithSamples (reader.get()))
         return false;
     facts = { (int) reader->sampleRate, (int) reader->numChannels, (long long) reader->lengthInSamples };
     return true;

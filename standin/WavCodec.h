@@ -14,7 +14,8 @@ inline constexpr int engineSampleRate = 44100;
 std::string encodeFloatWav (const juce::AudioBuffer<float>& audio, int sampleRate);
 
 // Reads a mono or stereo WAV (PCM or float, any common rate) as 44.1 kHz stereo; mono is copied into
-// both channels. False with a sentence when it is not such a WAV, is empty or holds non-finite samples.
+// both channels. False with a sentence when it is not such a WAV, is empty, holds non-finite samples
+// or fails the client's layout checks (a data chunk shorter than its header claims among them).
 bool decodeWavAsEngineAudio (const juce::MemoryBlock& bytes, juce::AudioBuffer<float>& audio, std::string& error);
 bool decodeWavAsEngineAudio (const juce::File& file, juce::AudioBuffer<float>& audio, std::string& error);
 } // namespace marrowick::standin
@@ -27,6 +28,7 @@ struct WavFacts
     int channels = 0;
     long long frames = 0;
 };
-// What a WAV holds, without decoding it; false when it is not a readable WAV.
+// What a mono or stereo WAV with samples holds, without decoding it; false for any other file,
+// and for one that fails the client's layout checks.
 bool inspectWav (const juce::MemoryBlock& bytes, WavFacts& facts);
 } // namespace marrowick::standin

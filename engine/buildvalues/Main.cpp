@@ -10,7 +10,7 @@
 #include "engine/EngineInstallation.h"
 #include "engine/RuntimeFileList.h"
 #include "engine/StrictJson.h"
-#include "model/ContentId.h"
+#include "core/ContentId.h"
 
 #include <iostream>
 #include <map>

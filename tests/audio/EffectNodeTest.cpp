@@ -1,5 +1,5 @@
-#include "audio/EffectNode.h"
-#include "audio/StereoFilterDsp.h"
+#include "audio/effects/EffectNode.h"
+#include "audio/effects/StereoFilterDsp.h"
 #include "model/EffectCatalogue.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ReferenceDsp.h"
 
-#include "audio/ChannelEqDsp.h"
-#include "audio/StereoFilterDsp.h"
+#include "audio/effects/ChannelEqDsp.h"
+#include "audio/effects/StereoFilterDsp.h"
 #include "model/EffectCatalogue.h"
 
 #include <gtest/gtest.h>

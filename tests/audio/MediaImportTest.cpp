@@ -1,5 +1,5 @@
 #include "audio/MediaImport.h"
-#include "model/ContentId.h"
+#include "core/ContentId.h"
 #include "platform/FileFaults.h"
 #include "support/TempDir.h"
 #include "support/WavCases.h"

@@ -1,6 +1,6 @@
 #include "audio/MediaImport.h"
 #include "audio/MediaLoad.h"
-#include "model/ContentId.h"
+#include "core/ContentId.h"
 #include "support/TempDir.h"
 #include "support/WavCases.h"
 #include "support/WavFixtures.h"

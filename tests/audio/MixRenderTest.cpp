@@ -1,7 +1,7 @@
 #include "MixFixtures.h"
 #include "ReferenceDsp.h"
 
-#include "audio/NodeCache.h"
+#include "audio/effects/NodeCache.h"
 
 #include <gtest/gtest.h>
 

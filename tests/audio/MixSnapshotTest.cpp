@@ -1,6 +1,6 @@
 #include "MixFixtures.h"
 
-#include "audio/NodeCache.h"
+#include "audio/effects/NodeCache.h"
 #include "model/PitchTimeEdits.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "audio/NodeCache.h"
+#include "audio/effects/NodeCache.h"
 #include "model/EffectCatalogue.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "audio/LabEngine.h"
 #include "audio/MixClock.h"
-#include "audio/NodeCache.h"
+#include "audio/effects/NodeCache.h"
 
 #include <gtest/gtest.h>
 

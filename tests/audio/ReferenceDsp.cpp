@@ -1,8 +1,8 @@
 #include "ReferenceDsp.h"
 
-#include "audio/ChannelEqDsp.h"
+#include "audio/effects/ChannelEqDsp.h"
 #include "audio/Resampler.h"
-#include "model/FrameArithmetic.h"
+#include "core/FrameArithmetic.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 
 // The audio routines as they were before they were made fast, kept to check that the fast ones give
 // the same samples, bit for bit.
-#include "audio/EffectDsp.h"
+#include "audio/effects/EffectDsp.h"
 #include "audio/MixSnapshot.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "FuzzInput.h"
 
-#include "engine/OptionDrafts.h"
+#include "session/OptionDrafts.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -4,8 +4,8 @@
 #include "FuzzInput.h"
 
 #include "audio/MediaLoad.h"
-#include "audio/WavChecks.h"
-#include "model/ContentId.h"
+#include "core/WavChecks.h"
+#include "core/ContentId.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     asset.kind = "local";
     asset.sourceName = "input.wav";
     asset.sha256 = marrowick::sha256OfFile (file);
-    if (auto reader = marrowick::lab::openWavReader (file))
+    if (auto reader = marrowick::openWavReader (file))
     {
         // A header may claim any rate; the record holds what fits its field.
         asset.sampleRate = (int32_t) juce::jlimit (0.0, 384000.0, reader->sampleRate);

@@ -1,7 +1,7 @@
 // A "project.json" of any bytes, read as a project is opened. A project that is accepted must be
 // written and read back to the same text, since saving verifies a project that way.
 
-#include "model/JsonText.h"
+#include "core/JsonText.h"
 #include "model/ProjectFile.h"
 
 #include <cstdio>

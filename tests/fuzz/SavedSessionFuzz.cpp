@@ -3,7 +3,7 @@
 
 #include "FuzzInput.h"
 
-#include "engine/SavedSession.h"
+#include "session/SavedSession.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

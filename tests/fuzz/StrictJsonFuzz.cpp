@@ -4,8 +4,8 @@
 #include "FuzzInput.h"
 
 #include "engine/StrictJson.h"
-#include "model/JsonText.h"
-#include "model/JsonValues.h"
+#include "core/JsonText.h"
+#include "core/JsonValues.h"
 
 #include <cstdio>
 #include <cstdlib>

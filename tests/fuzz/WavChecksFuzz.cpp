@@ -2,14 +2,14 @@
 
 #include "FuzzInput.h"
 
-#include "audio/WavChecks.h"
+#include "core/WavChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const auto file = qvfuzz::inputFile ("input.wav");
     qvfuzz::writeInput (file, data, size);
-    auto reader = marrowick::lab::openWavReader (file);
-    if (marrowick::lab::acceptWav (reader.get()).isEmpty())
-        marrowick::lab::verifyWavSamples (reader.get());
+    auto reader = marrowick::openWavReader (file);
+    if (marrowick::acceptWav (reader.get()).isEmpty())
+        marrowick::verifyWavSamples (reader.get());
     return 0;
 }

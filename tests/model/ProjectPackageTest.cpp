@@ -1,4 +1,4 @@
-#include "model/ContentId.h"
+#include "core/ContentId.h"
 #include "model/LabRoot.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectPackage.h"

@@ -1,5 +1,5 @@
 #include "model/EffectCatalogue.h"
-#include "model/JsonText.h"
+#include "core/JsonText.h"
 #include "model/ProjectFile.h"
 
 #include "ProjectFixtures.h"

@@ -1,8 +1,7 @@
-#include "FakeLabWorkspace.h"
+#include "RecoveryJournalFixture.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectPackage.h"
 #include "model/RecoveryJournal.h"
-#include "model/RecoveryPrompt.h"
 #include "platform/FileFaults.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -19,33 +18,7 @@ using namespace marrowick::lab;
 
 namespace
 {
-class RecoveryJournalTest : public qvtest::FileFaultTest
-{
-protected:
-    // A saved package and its project.
-    Project savedProject (const juce::String& title)
-    {
-        auto project = newProject (title, 44100);
-        const auto folder = root().getChildFile (title + ".kestrap");
-        folder.createDirectory();
-        juce::String error;
-        EXPECT_TRUE (saveToPackage (project, folder, error)) << error;
-        return project;
-    }
-
-    juce::File root() const { return temp / "LAB"; }
-    juce::File packageOf (const Project& p) const { return root().getChildFile (p.title + ".kestrap"); }
-    juce::File journalOf (const Project& p) const { return root().getChildFile ("recovery/" + p.projectId + ".json"); }
-
-    void journal (const Project& p, const juce::File& package)
-    {
-        juce::String error;
-        ASSERT_TRUE (writeRecoveryJournal (root(), p, package.getFullPathName(), error)) << error;
-    }
-
-    qvtest::TempDir temp;
-    qvtest::ScopedEnvironment environment { "MW_LAB_ROOT", root().getFullPathName().toRawUTF8() };
-};
+using RecoveryJournalTest = modeltest::RecoveryJournalFixture;
 
 TEST_F (RecoveryJournalTest, JournalDocumentOnOneLine)
 {
@@ -199,65 +172,5 @@ TEST_F (RecoveryJournalTest, WriterFailuresKeepThePreviousJournal)
     (temp / "file-root").replaceWithText ("x");
     EXPECT_FALSE (writeRecoveryJournal (temp / "file-root", project, {}, error));
     EXPECT_EQ (error, "The recovery folder could not be created.");
-}
-
-TEST_F (RecoveryJournalTest, PromptTextAndAnswers)
-{
-    auto project = savedProject ("Song");
-    project.tempoBpm = 123.0;
-    journal (project, packageOf (project));
-
-    RecoveryEntry fixed;
-    fixed.project = project;
-    fixed.journalTime = juce::Time (2026, 2, 5, 9, 7); // 5 March 2026, 09:07 local
-    const auto prompt = recoveryPromptFor (fixed);
-    EXPECT_EQ (prompt.title, "Restore unsaved LAB changes?");
-    EXPECT_EQ (prompt.message, "\"Song\" has changes from 05 Mar 2026, 09:07 that were never saved (LAB closed or stopped first).\n\n"
-                               "Restore opens the project with those changes, unsaved. Discard keeps the last saved version.");
-    EXPECT_EQ (prompt.buttons, juce::StringArray ({ "Restore", "Discard", "Later" }));
-    EXPECT_EQ (prompt.icon, AlertRequest::Icon::information);
-
-    qvtest::FakeLabWorkspace workspace;
-    offerRecovery (workspace, workspace.reference());
-    ASSERT_EQ (workspace.alerts.size(), 1u);
-
-    workspace.alertCallbacks[0] (0); // Later: nothing happens, the journal stays
-    EXPECT_TRUE (workspace.statuses.empty());
-    EXPECT_TRUE (journalOf (project).existsAsFile());
-
-    workspace.alertCallbacks[0] (1); // Restore
-    EXPECT_TRUE (workspace.unsaved);
-    EXPECT_EQ (workspace.folder, packageOf (project));
-    EXPECT_EQ (workspace.current.tempoBpm, std::optional<double> (123.0));
-    ASSERT_EQ (workspace.statuses.size(), 1u);
-    EXPECT_EQ (workspace.statuses[0].sentence, "Restored the unsaved changes of Song. Save (Ctrl+S) to keep them.");
-    EXPECT_TRUE (journalOf (project).existsAsFile()); // kept until the next save
-
-    workspace.alertCallbacks[0] (2); // Discard
-    EXPECT_FALSE (journalOf (project).exists());
-    EXPECT_EQ (workspace.statuses.back().sentence, "Unsaved changes discarded. The saved project is unchanged.");
-    EXPECT_EQ (workspace.statuses.back().kind, StatusKind::information);
-}
-
-TEST_F (RecoveryJournalTest, AnswersAfterTheWorkspaceOrPackageIsGone)
-{
-    auto project = savedProject ("Song");
-    project.tempoBpm = 123.0;
-    journal (project, packageOf (project));
-    auto workspace = std::make_unique<qvtest::FakeLabWorkspace>();
-    offerRecovery (*workspace, workspace->reference());
-    ASSERT_EQ (workspace->alerts.size(), 1u);
-    auto answer = workspace->alertCallbacks[0];
-
-    packageOf (project).deleteRecursively();
-    answer (1);
-    ASSERT_EQ (workspace->statuses.size(), 1u);
-    EXPECT_EQ (workspace->statuses[0].sentence, "The project folder of the unsaved changes is gone; nothing was restored.");
-    EXPECT_EQ (workspace->statuses[0].kind, StatusKind::error);
-    EXPECT_FALSE (workspace->unsaved);
-
-    workspace.reset(); // the alert outlives its workspace
-    answer (2);
-    EXPECT_TRUE (journalOf (project).existsAsFile());
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "model/JsonText.h"
+#include "core/JsonText.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectPackage.h"
 #include "model/RecoveryJournal.h"

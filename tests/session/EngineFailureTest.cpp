@@ -1,4 +1,4 @@
-#include "engine/EngineFailure.h"
+#include "session/EngineFailure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/EngineHttpClient.h"
+#include "session/EngineHttpClient.h"
 #include "support/ChildProcess.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempDir.h"

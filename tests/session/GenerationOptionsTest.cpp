@@ -1,6 +1,6 @@
-#include "engine/GenerationOptions.h"
+#include "session/GenerationOptions.h"
 
-#include "model/JsonText.h"
+#include "core/JsonText.h"
 
 #include <gtest/gtest.h>
 

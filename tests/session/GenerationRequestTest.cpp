@@ -1,4 +1,4 @@
-#include "engine/GenerationRequest.h"
+#include "session/GenerationRequest.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/GenerationSource.h"
+#include "session/GenerationSource.h"
 
 #include <gtest/gtest.h>
 
@@ -109,10 +109,10 @@ TEST (GenerationSource, FitRegionToSource)
 }
 
 #include "SessionFixtures.h"
-#include "engine/GenerationSourceAnalysis.h"
-#include "engine/GenerationSourceChoice.h"
-#include "engine/GenerationSourceCopy.h"
-#include "engine/OptionDrafts.h"
+#include "session/GenerationSourceAnalysis.h"
+#include "session/GenerationSourceChoice.h"
+#include "session/GenerationSourceCopy.h"
+#include "session/OptionDrafts.h"
 #include "support/TempDir.h"
 #include "support/WavCases.h"
 

@@ -1,6 +1,6 @@
-#include "engine/OptionDrafts.h"
+#include "session/OptionDrafts.h"
 
-#include "model/JsonText.h"
+#include "core/JsonText.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +137,8 @@ TEST (OptionDrafts, SaveModeDraftStoresUnderOperationWithoutTouchingCopies)
 }
 
 #include "SessionFixtures.h"
-#include "engine/GenerationSourceAnalysis.h"
-#include "engine/OptionDraftsModeSwitch.h"
+#include "session/GenerationSourceAnalysis.h"
+#include "session/OptionDraftsModeSwitch.h"
 #include "support/TempDir.h"
 
 namespace

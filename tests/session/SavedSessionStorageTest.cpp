@@ -1,6 +1,6 @@
 #include "SessionFixtures.h"
-#include "engine/SavedSessionStorage.h"
-#include "engine/SoundCache.h"
+#include "session/SavedSessionStorage.h"
+#include "session/SoundCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SessionFixtures.h"
 
-#include "model/Sha256.h"
+#include "core/Sha256.h"
 
 namespace qvtest
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GenerationHost.h"
-#include "engine/GenerationSourceChoice.h"
+#include "session/GenerationHost.h"
+#include "session/GenerationSourceChoice.h"
 #include "support/TempDir.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "SessionFixtures.h"
 #include "SessionTestRig.h"
 
-#include "engine/SoundCache.h"
+#include "session/SoundCache.h"
 
 #include <gtest/gtest.h>
 

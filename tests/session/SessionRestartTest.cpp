@@ -1,8 +1,8 @@
 #include "SessionFixtures.h"
 #include "SessionTestRig.h"
-#include "engine/SavedSession.h"
-#include "engine/SavedSessionStorage.h"
-#include "engine/SoundCache.h"
+#include "session/SavedSession.h"
+#include "session/SavedSessionStorage.h"
+#include "session/SoundCache.h"
 
 #include <gtest/gtest.h>
 

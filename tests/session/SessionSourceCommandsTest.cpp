@@ -1,6 +1,6 @@
 #include "SessionFixtures.h"
 #include "SessionTestRig.h"
-#include "engine/SavedSessionStorage.h"
+#include "session/SavedSessionStorage.h"
 
 #include <gtest/gtest.h>
 

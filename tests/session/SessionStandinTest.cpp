@@ -2,9 +2,9 @@
 // through its launcher, and the session generates, fetches and keeps sounds on it.
 #include "SessionTestRig.h"
 
-#include "engine/EngineHttpClient.h"
-#include "engine/SessionEngineSetupServices.h"
-#include "engine/SoundCache.h"
+#include "session/EngineHttpClient.h"
+#include "session/SessionEngineSetupServices.h"
+#include "session/SoundCache.h"
 #include "standin/StandinFixture.h"
 #include "support/ScopedEnvironment.h"
 

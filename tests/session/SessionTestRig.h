@@ -2,9 +2,9 @@
 
 // A session controller on a fake engine setup, a scripted loopback engine, a hand-driven clock and a
 // delivery queue that the test drains in place of the message thread.
-#include "engine/SavedSession.h"
-#include "engine/SavedSessionStorage.h"
-#include "engine/SessionController.h"
+#include "session/SavedSession.h"
+#include "session/SavedSessionStorage.h"
+#include "session/SessionController.h"
 #include "support/ChildProcess.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempDir.h"

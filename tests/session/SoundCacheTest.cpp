@@ -1,10 +1,10 @@
 #include "SessionFixtures.h"
 #include "support/TempDir.h"
-#include "engine/MissingArtifactCounter.h"
-#include "engine/SoundCache.h"
-#include "engine/SoundCacheFetch.h"
-#include "model/ContentId.h"
-#include "model/JsonText.h"
+#include "session/MissingArtifactCounter.h"
+#include "session/SoundCache.h"
+#include "session/SoundCacheFetch.h"
+#include "core/ContentId.h"
+#include "core/JsonText.h"
 #include "support/WavCases.h"
 
 #include <gtest/gtest.h>

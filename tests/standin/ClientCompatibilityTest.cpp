@@ -2,7 +2,7 @@
 // as the application sends them.
 #include "StandinFixture.h"
 
-#include "engine/EngineHttpClient.h"
+#include "session/EngineHttpClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,21 @@
+#include "audio/effects/EffectDsp.h"
+
+#include "audio/effects/ChannelEqDsp.h"
+#include "audio/effects/StereoFilterDsp.h"
+#include "model/EffectCatalogue.h"
+
+namespace marrowick::lab
+{
+
+// Effect types whose processor this build does not have yet get none: their nodes pass audio
+// through untouched and stay settled.
+std::unique_ptr<EffectDsp> createEffectDsp (const juce::String& kind)
+{
+    if (kind == channelEqEffectId)
+        return createChannelEqDsp();
+    if (kind == "stereo-filter")
+        return createStereoFilterDsp();
+    return nullptr;
+}
+
+} // namespace marrowick::lab

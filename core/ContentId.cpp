@@ -1,0 +1,43 @@
+#include "core/ContentId.h"
+
+#include <memory>
+#include <openssl/evp.h>
+
+namespace marrowick
+{
+bool isContentId (const juce::String& text)
+{
+    return text.length() == 64 && text.containsOnly ("0123456789abcdef");
+}
+
+// libcrypto uses the processor's SHA instructions, several times faster than a portable loop
+// (bench_sha256 measures it beside the framework's hasher).
+juce::String sha256OfFile (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+    std::unique_ptr<EVP_MD_CTX, decltype (&EVP_MD_CTX_free)> context (EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (context == nullptr || EVP_DigestInit_ex (context.get(), EVP_sha256(), nullptr) != 1)
+        return {};
+    thread_local std::vector<char> buffer (1 << 20);
+    for (;;)
+    {
+        const int got = in.read (buffer.data(), (int) buffer.size());
+        if (got < 0)
+            return {};
+        if (got == 0)
+            break;
+        if (EVP_DigestUpdate (context.get(), buffer.data(), (size_t) got) != 1)
+            return {};
+    }
+    // A read error ends the stream early; only a file read to its end has a content id.
+    if (in.getStatus().failed() || in.getPosition() != in.getTotalLength())
+        return {};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex (context.get(), digest, &length) != 1 || length != 32)
+        return {};
+    return juce::String::toHexString (digest, (int) length, 0);
+}
+} // namespace marrowick

@@ -1,0 +1,53 @@
+#include "core/FileHelpers.h"
+
+#include "core/ContentId.h"
+#include "platform/DurableFiles.h"
+#include "platform/PathRules.h"
+
+namespace marrowick
+{
+bool replaceFile (const juce::File& temporary, const juce::File& target, bool replaceExisting)
+{
+    if (platform::pathsEqual (temporary, target)
+        || ! platform::pathsEqual (temporary.getParentDirectory(), target.getParentDirectory())
+        || ! temporary.existsAsFile() || target.isDirectory())
+        return false;
+    return platform::moveFileWriteThrough (temporary, target, replaceExisting);
+}
+
+bool safeCopy (const juce::File& source, const juce::File& target)
+{
+    if (! source.existsAsFile() || platform::pathsEqual (source, target) || target.exists()
+        || ! target.getParentDirectory().isDirectory())
+        return false;
+    juce::TemporaryFile temporary (target);
+    const auto& part = temporary.getFile();
+    if (! platform::copyToNewFile (source, part))
+        return false;
+    const auto sourceHash = sha256OfFile (source);
+    if (sourceHash.isEmpty() || sourceHash != sha256OfFile (part))
+        return false;
+    if (! platform::pathsEqual (part.getParentDirectory(), target.getParentDirectory()) || target.isDirectory())
+        return false;
+    // No replacing: a target that appeared in the meantime makes the move fail.
+    return platform::moveFileWriteThrough (part, target, false);
+}
+
+bool commitContentAddressed (const juce::File& source, const juce::File& target, const juce::String& expectedHash)
+{
+    // An unreadable file hashes as empty text, so a malformed expected id must never be compared.
+    if (! isContentId (expectedHash))
+        return false;
+    if (platform::pathsEqual (source, target))
+        return sha256OfFile (target) == expectedHash;
+    if (target.exists())
+        return target.existsAsFile() && sha256OfFile (target) == expectedHash;
+    if (sha256OfFile (source) != expectedHash)
+        return false;
+    if (! target.getParentDirectory().createDirectory())
+        return false;
+    if (platform::linkOrCopyFile (source, target) == platform::LinkOutcome::failed)
+        return false;
+    return target.existsAsFile() && sha256OfFile (target) == expectedHash;
+}
+} // namespace marrowick

@@ -1,0 +1,100 @@
+#include "lab/WorkspacePackageSteps.h"
+
+#include "core/FileHelpers.h"
+#include "core/JsonText.h"
+#include "model/LabRoot.h"
+#include "model/ProjectPackage.h"
+#include "lab/RecoveryPrompt.h"
+#include "core/Utf8Text.h"
+#include "platform/DurableFiles.h"
+#include "platform/PathRules.h"
+
+namespace marrowick::lab
+{
+namespace
+{
+constexpr juce::int64 maximumStateBytes = 1024 * 1024;
+
+// Writes the text beside the target and moves it over it in one step.
+bool replaceWithText (const juce::File& target, const juce::String& text)
+{
+    juce::TemporaryFile temporary (target);
+    const auto bytes = text.toStdString();
+    return platform::writeFileFlushed (temporary.getFile(), bytes.data(), bytes.size(), true)
+           && replaceFile (temporary.getFile(), target, true);
+}
+
+juce::var readLabState (const juce::File& root)
+{
+    juce::MemoryBlock bytes;
+    juce::String text, ignored;
+    juce::var state;
+    // Bytes that are not text (a NUL, a stray byte) make the whole file unreadable, not a shorter one.
+    if (! platform::readWholeFile (root.getChildFile ("lab-state.json"), bytes, maximumStateBytes)
+        || ! decodeUtf8Text (bytes.getData(), bytes.getSize(), text) || ! parseJsonText (text, state, ignored))
+        return {};
+    return state;
+}
+} // namespace
+
+bool ensureProjectFolder (LabWorkspaceServices& workspace)
+{
+    if (workspace.packageFolder() != juce::File())
+        return true;
+    const auto root = labRoot();
+    if (root == juce::File())
+    {
+        workspace.setStatus ("The saved project folder is invalid. Check the folder location.", StatusKind::error);
+        return false;
+    }
+    const auto folder = createPackageFolder (root, workspace.project().title);
+    workspace.setPackageFolder (folder);
+    if (folder == juce::File())
+    {
+        workspace.setStatus ("Could not create a LAB project folder in " + root.getFullPathName(), StatusKind::error);
+        return false;
+    }
+    rememberLastProject (workspace);
+    return true;
+}
+
+void rememberLastProject (LabWorkspaceServices& workspace)
+{
+    const auto root = labRoot();
+    if (root == juce::File() || ! root.isDirectory())
+        return;
+    auto* state = new juce::DynamicObject();
+    state->setProperty ("schema", "marrowick.lab_state.v1");
+    state->setProperty ("lastProject", workspace.packageFolder().getFullPathName());
+    const auto text = writeJsonText (juce::var (state), JsonLayout::multiLineCrLf);
+    if (! replaceWithText (root.getChildFile ("lab-state.json"), text))
+        workspace.setStatus ("Could not remember the last project. Saved project remains in its folder.", StatusKind::error);
+}
+
+void restoreLastProject (LabWorkspaceServices& workspace, WorkspaceReference self)
+{
+    const auto root = labRoot();
+    juce::var state;
+    if (root != juce::File())
+        state = readLabState (root);
+    const auto last = state.getProperty ("lastProject", {});
+    const auto remembered = last.isString() && platform::isAbsolutePathText (last.toString()) ? juce::File (last.toString())
+                                                                                             : juce::File();
+    if (remembered != juce::File() && remembered.getChildFile ("project.json").existsAsFile())
+    {
+        workspace.openProjectFolder (remembered); // it reports the outcome itself
+    }
+    else
+    {
+        workspace.startNewProject (newProject ("Untitled", 44100));
+        if (root != juce::File() && root.getChildFile ("lab-state.json").existsAsFile())
+            workspace.setStatus ("Last LAB project is unavailable or its connection is damaged. Locate the original project; nothing was replaced.",
+                                 StatusKind::error);
+    }
+    workspace.post ([self]
+                    {
+                        if (auto* alive = self())
+                            offerRecovery (*alive, self);
+                    });
+}
+} // namespace marrowick::lab

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "lab/LabWorkspaceServices.h"
+
+namespace marrowick::lab
+{
+// The LAB workspace's steps around the project package, reporting through its status line.
+
+// Before every save: makes sure the project has a package folder, creating one in the LAB root
+// on the first save and remembering it as the last project.
+bool ensureProjectFolder (LabWorkspaceServices& workspace);
+
+// Writes "lab-state.json" in the LAB root naming the current package.
+void rememberLastProject (LabWorkspaceServices& workspace);
+
+// On start: reopens the remembered project, or starts an untitled one, and posts the recovery
+// check to run afterwards (it does nothing if the workspace is gone by then).
+void restoreLastProject (LabWorkspaceServices& workspace, WorkspaceReference self);
+} // namespace marrowick::lab

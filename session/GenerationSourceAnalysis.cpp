@@ -1,0 +1,112 @@
+#include "session/GenerationSourceAnalysis.h"
+
+#include "core/WavChecks.h"
+#include "session/SoundCache.h"
+#include "core/ContentId.h"
+#include "core/Sha256.h"
+
+#include <cmath>
+
+namespace marrowick
+{
+namespace
+{
+bool fail (juce::String& message, const char* text)
+{
+    message = text;
+    return false;
+}
+} // namespace
+
+bool analyseSourceWav (const juce::File& file,
+                       GenerationSource& source,
+                       juce::String& message,
+                       juce::MemoryBlock* bytesOut)
+{
+    message.clear();
+    const auto size = file.getSize();
+    if (! file.existsAsFile() || ! file.getFileExtension().equalsIgnoreCase (".wav") || size < 1
+        || size > maxSoundFileBytes)
+        return fail (message, "Choose an available WAV source up to 256 MiB.");
+
+    juce::MemoryBlock bytes;
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return fail (message, "The source could not be read consistently. Choose it again.");
+        // One byte more than expected is asked for, so a file that grew is noticed as well.
+        bytes.setSize ((size_t) size + 1);
+        const auto read = in.read (bytes.getData(), (int) size + 1);
+        if (read != size)
+            return fail (message, "The source could not be read consistently. Choose it again.");
+        bytes.setSize ((size_t) size);
+    }
+
+    // The same layout and sample-size rules as a LAB import; a data chunk shorter than its header
+    // claims is refused before any frame is read.
+    WavLayout layout;
+    const auto reader = openWavReader (bytes, &layout);
+    if (layout == WavLayout::truncated)
+        return fail (message, "Source WAV samples could not be decoded.");
+    if (! isMonoOrStereoWithSamples (reader.get()))
+        return fail (message, "Source must be a mono/stereo WAV.");
+
+    const auto frames = reader->lengthInSamples;
+    const double duration = (double) frames / reader->sampleRate;
+    if (! std::isfinite (duration) || duration < 0.05 || duration > 120.0)
+        return fail (message, "Source duration must be between 0.05 and 120 seconds.");
+
+    constexpr int blockFrames = 4096;
+    const int channels = (int) reader->numChannels;
+    juce::AudioBuffer<float> buffer (channels, blockFrames);
+    std::array<float, 256> peaks {};
+    for (juce::int64 start = 0; start < frames; start += blockFrames)
+    {
+        const int count = (int) std::min<juce::int64> (blockFrames, frames - start);
+        if (! reader->read (buffer.getArrayOfWritePointers(), channels, start, count))
+            return fail (message, "Source WAV samples could not be decoded.");
+        for (int i = 0; i < count; ++i)
+        {
+            auto& bin = peaks[(size_t) (((start + i) * 256) / frames)];
+            for (int c = 0; c < channels; ++c)
+            {
+                const float sample = buffer.getSample (c, i);
+                if (! std::isfinite (sample))
+                    return fail (message, "Source contains non-finite audio samples.");
+                bin = std::max (bin, std::min (std::abs (sample), 1.0f));
+            }
+        }
+    }
+
+    source = {};
+    source.title = file.getFileName();
+    source.sha256 = juce::String (sha256Hex (bytes.getData(), bytes.getSize()));
+    source.file = file;
+    source.duration = duration;
+    source.peaks = peaks;
+    source.valid = true;
+    if (bytesOut != nullptr)
+        *bytesOut = std::move (bytes);
+    return true;
+}
+
+bool reverifySource (GenerationSource& source, juce::String& message, juce::MemoryBlock* bytes)
+{
+    GenerationSource fresh;
+    juce::String analysisMessage;
+    if (! isContentId (source.sha256) || ! analyseSourceWav (source.file, fresh, analysisMessage, bytes)
+        || fresh.sha256 != source.sha256)
+    {
+        source.valid = false;
+        message = "The selected source changed or became unavailable. Choose it again.";
+        return false;
+    }
+    fresh.artifactId = source.artifactId;
+    fresh.sampleClass = source.sampleClass;
+    fresh.modelId = source.modelId;
+    if (source.title.isNotEmpty())
+        fresh.title = source.title;
+    source = fresh;
+    return true;
+}
+} // namespace marrowick

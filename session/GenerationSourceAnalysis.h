@@ -1,0 +1,17 @@
+#pragma once
+
+#include "session/GenerationSource.h"
+
+namespace marrowick
+{
+// Reads the WAV once and checks format, length and samples; on success the source describes
+// exactly the bytes read (its hash, duration and a 256-bin peak outline) and is valid.
+bool analyseSourceWav (const juce::File& file,
+                       GenerationSource& source,
+                       juce::String& message,
+                       juce::MemoryBlock* bytes = nullptr);
+
+// Proves that the source's file still holds the content it was chosen with; on failure the source
+// is no longer valid and the message says so.
+bool reverifySource (GenerationSource& source, juce::String& message, juce::MemoryBlock* bytes = nullptr);
+} // namespace marrowick

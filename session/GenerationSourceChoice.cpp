@@ -1,0 +1,162 @@
+#include "session/GenerationSourceChoice.h"
+
+#include "session/GenerationSourceAnalysis.h"
+#include "session/GenerationSourceCopy.h"
+#include "session/OptionDrafts.h"
+#include "session/SoundCacheFetch.h"
+
+namespace marrowick
+{
+namespace
+{
+// The model that made a Library sound, as its metadata tells.
+juce::String sourceModelFromMetadata (const juce::var& record)
+{
+    const auto& generation = record["generation"];
+    if (generation["backend"].toString() != "orvex-small")
+        return {};
+    return generation["modelId"].toString() == "small-music" ? "small-music" : "small-sfx";
+}
+
+bool useChosenSource (GenerationHost& host, SourceDraft& draft, const GenerationSource& chosen)
+{
+    draft.source = chosen;
+    draft.userMessage.clear();
+    setSource (draft.options, draft.source);
+    if (draft.source.valid)
+        fitRegionToSource (draft.options, draft.source.duration);
+    saveModeDraft (draft.modeDrafts, draft.options, draft.source);
+    host.markDirty (500);
+    host.publishView();
+    return true;
+}
+
+bool fail (juce::String& message, const char* text)
+{
+    message = text;
+    return false;
+}
+} // namespace
+
+bool chooseSourceSound (GenerationHost& host, SourceDraft& draft, const juce::String& artifactId)
+{
+    SoundItem item;
+    if (! fetchArtifact (host, draft.metadata, artifactId, item, true, nullptr, draft.userMessage))
+        return false;
+    GenerationSource chosen;
+    juce::String analysisMessage;
+    if (! analyseSourceWav (item.file, chosen, analysisMessage) || chosen.sha256 != item.artifactId)
+        return fail (draft.userMessage, "The source sound failed integrity validation.");
+    chosen.artifactId = item.artifactId;
+    chosen.title = item.title;
+    chosen.sampleClass = item.sampleClass;
+    const auto record = draft.metadata.find (artifactId);
+    chosen.modelId = record != draft.metadata.end() ? sourceModelFromMetadata (record->second) : juce::String();
+    return useChosenSource (host, draft, chosen);
+}
+
+bool chooseLocalWav (GenerationHost& host, SourceDraft& draft, const juce::File& file)
+{
+    GenerationSource chosen;
+    juce::String message;
+    if (! analyseSourceWav (file, chosen, message))
+    {
+        draft.userMessage = message;
+        return false;
+    }
+    return useChosenSource (host, draft, chosen);
+}
+
+bool prepareSourceCopy (GenerationHost& host,
+                        SourceDraft& draft,
+                        GenerationOptions& jobOptions,
+                        GenerationSource& jobSource)
+{
+    const auto& namedId = jobOptions.sourceArtifactId;
+    const auto& namedPath = jobOptions.sourcePath;
+    if (namedId.isNotEmpty() && namedPath.isNotEmpty())
+        return fail (draft.userMessage, "Choose one source sound or local WAV, not both.");
+
+    const auto& current = draft.source;
+    const bool hasFile = current.file != juce::File();
+    if (hasFile || current.artifactId.isNotEmpty())
+    {
+        const bool otherSound = namedId.isNotEmpty() && namedId != current.artifactId;
+        const bool otherFile = namedPath.isNotEmpty()
+                               && (current.artifactId.isNotEmpty() || ! hasFile
+                                   || current.file.getFullPathName() != namedPath);
+        if (otherSound || otherFile)
+            return fail (draft.userMessage, "The source selection changed. Review it before generating.");
+    }
+    else if (namedId.isNotEmpty())
+    {
+        if (! chooseSourceSound (host, draft, namedId))
+            return false;
+    }
+    else if (namedPath.isNotEmpty())
+    {
+        if (! isAbsoluteSourcePath (namedPath))
+            return fail (draft.userMessage, "Choose an absolute local WAV path.");
+        if (! chooseLocalWav (host, draft, juce::File (namedPath)))
+            return false;
+    }
+
+    if (! draft.source.valid)
+        return fail (draft.userMessage, "Choose a valid source before generating.");
+    if (jobOptions.sourceSha256.isNotEmpty() && jobOptions.sourceSha256 != draft.source.sha256)
+        return fail (draft.userMessage, "The source selection changed. Review it before generating.");
+
+    juce::MemoryBlock bytes;
+    if (! reverifySource (draft.source, draft.userMessage, &bytes))
+        return false;
+    setSource (jobOptions, draft.source);
+    if (jobOptions.sampleClass.isEmpty())
+        jobOptions.sampleClass = draft.source.sampleClass;
+
+    juce::File copy;
+    if (! ensurePrivateSourceCopy (host.clientStateFolder(),
+                                   draft.source.sha256,
+                                   bytes,
+                                   "Cannot prepare a private source comparison copy.",
+                                   "The source comparison copy could not be saved.",
+                                   copy,
+                                   draft.userMessage))
+        return false;
+    jobSource = draft.source;
+    jobSource.file = copy;
+    return true;
+}
+
+bool prepareLabClipSource (GenerationHost& host,
+                           GenerationOptions& jobOptions,
+                           GenerationSource& jobSource,
+                           juce::File& clipFile,
+                           juce::String& userMessage)
+{
+    clipFile = isAbsoluteSourcePath (jobOptions.sourcePath) ? juce::File (jobOptions.sourcePath) : juce::File();
+    GenerationSource clip;
+    juce::String message;
+    juce::MemoryBlock bytes;
+    if (clipFile == juce::File() || ! analyseSourceWav (clipFile, clip, message, &bytes))
+    {
+        userMessage = message.isNotEmpty() ? message : juce::String ("The LAB clip could not be prepared as a source.");
+        return false;
+    }
+    clip.title = "LAB clip";
+    setSource (jobOptions, clip);
+    jobOptions.sourceModelId.clear();
+
+    juce::File copy;
+    if (! ensurePrivateSourceCopy (host.clientStateFolder(),
+                                   clip.sha256,
+                                   bytes,
+                                   "Cannot prepare a private source copy.",
+                                   "The source copy could not be saved.",
+                                   copy,
+                                   userMessage))
+        return false;
+    jobSource = clip;
+    jobSource.file = copy;
+    return true;
+}
+} // namespace marrowick

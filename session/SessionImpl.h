@@ -1,0 +1,126 @@
+#pragma once
+
+#include "session/EngineHttpClient.h"
+#include "session/SessionController.h"
+#include "session/MissingArtifactCounter.h"
+#include "session/SessionGenerationHost.h"
+#include "session/SoundCacheFetch.h"
+#include "session/SoundItemLists.h"
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace marrowick
+{
+// The session thread ("Marrowick session") and everything it owns. Only the thread touches the state;
+// the UI side touches only the queue (under its lock), the two atomic flags and the alive flag.
+class SessionController::Impl : public juce::Thread
+{
+public:
+    Impl (SessionController::Listener listener, bool firstRun, bool autoConnect, SessionEnvironment environment);
+    ~Impl() override;
+
+    void enqueueCommand (SessionCommand command);
+    void run() override;
+
+    // --- thread and queue
+    bool cancelCheck() const { return threadShouldExit(); }
+    double now() const { return env.clock(); }
+    void handleCommand (const SessionCommand& command);
+    bool guardAllows (int kind);
+    bool lightCheck();
+    void doIdleWork();
+    int roundWaitMs();
+    void runExitSteps();
+    void applyPromptDraft (const SessionCommand& command);
+    void markDirty (double delayMs);
+    void cancelActiveJob();
+    // The options draft takes the session source and is kept under its operation.
+    void keepOptionsDraft();
+
+    // --- generation, results and sounds
+    SoundItemLists lists() { return { state.braxelResults, state.libraryItems, state.labResults, state.selectedItem }; }
+    void handleGeneration (const SessionCommand& command);
+    void handleSoundCommand (const SessionCommand& command);
+    void pollJob (bool recovery);
+    void recoverResultsFromOtherInstance();
+    // A result of the job made local: its known item's audio, else its record and audio.
+    bool fetchResult (const juce::String& id, SoundItem& item, int& status);
+    // Given up earlier, and its cache file does not verify.
+    bool givenUpWithoutCache (const juce::String& id);
+    // After a connect: the Library, the saved selection and the previous job.
+    void reconnectResults();
+    void selectSound (const juce::String& id, bool countFailures);
+    void refreshLibrary();
+    void keepSound (const juce::String& id);
+    void exportWavCopy (const juce::File& target, const juce::String& id);
+    std::optional<SoundItem> usableItem (const juce::String& id);
+    void bounceToLibrary (const SessionCommand& command);
+
+    // --- publication
+    void publishView();
+    void setUserMessage (const juce::String& text);
+    void setFailure (const juce::String& code, const juce::String& message);
+
+    // --- connection, lease and health
+    void connectEngine (const SessionEngineSetup::EngineLocation* chosen);
+    void releaseLease();
+    void dropLease();
+    bool holdLease();
+    void checkHealth();
+    void loseEngine (const juce::String& message, const juce::String& code);
+    bool checkSavedState();
+    bool savedConnectionUnchanged();
+    void locateEngine (const juce::File& folder);
+    void repairConnection (const SessionCommand& command);
+
+    // --- start-up check and saved session
+    void verifyEngineInstallation (const SessionEngineSetup::EngineLocation* given);
+    void restoreSession (bool allowFirstRunRecipe);
+    bool saveSession();
+
+    // --- state
+    SessionController::Listener listener;
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+    std::atomic<bool> generateInFlight { false };
+    std::atomic<bool> connectPending { false };
+    juce::CriticalSection queueLock;
+    std::deque<SessionCommand> queue;
+    juce::WaitableEvent wakeUp;
+
+    SessionEnvironment env;
+    SessionView state;
+    juce::String lastPublishedMessage;
+    juce::File clientStateFolder, openedStateFolder, openedLibraryFolder;
+    bool sessionUnreadable = false;
+    SessionEngineSetup::EngineDiscovery discovery;
+    EngineHttpClient http;
+    SessionEngineSetup::EngineLocation engineLocation;
+    juce::String clientId;
+    juce::String leaseId;
+    bool selectFirstResult = true;
+    bool dirty = false;
+    bool saveFailed = false;
+    double nextHeartbeat = 0, nextHealth = 0, nextPoll = 0, saveDue = 0;
+    juce::String activity { "background" };
+    bool autoConnect = false;
+    bool firstRun = false;
+    std::atomic<bool> verificationCancel { false };
+
+    // job record (submission and polling build on it)
+    SessionJobRecord job;
+    std::set<juce::String> retrieved;
+    bool firstResultSeen = false;
+    int lastFetchStatus = 0;
+    MissingArtifactCounter missing;
+    juce::var modeDrafts { new juce::DynamicObject() };
+
+    // sounds, sources and drafts
+    ArtifactMetadata metadata;
+    SessionGenerationHost generationHost { *this };
+    void handleSourceOrPlayCommand (const SessionCommand& command);
+};
+} // namespace marrowick

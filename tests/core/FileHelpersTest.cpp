@@ -1,0 +1,128 @@
+#include "core/ContentId.h"
+#include "core/FileHelpers.h"
+#include "platform/FileFaults.h"
+#include "support/TempDir.h"
+
+#include "support/FileFaultTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using namespace marrowick;
+using marrowick::platform::FileStep;
+
+namespace
+{
+class FileHelpersTest : public qvtest::FileFaultTest
+{
+protected:
+    juce::File write (const juce::String& name, const juce::String& text)
+    {
+        auto f = temp / name;
+        f.getParentDirectory().createDirectory();
+        f.replaceWithText (text);
+        return f;
+    }
+
+    int fileCount() const { return temp.file().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"); }
+
+    static ino_t inode (const juce::File& f)
+    {
+        struct stat info {};
+        ::stat (f.getFullPathName().toRawUTF8(), &info);
+        return info.st_ino;
+    }
+
+    qvtest::TempDir temp;
+};
+
+TEST_F (FileHelpersTest, ReplaceFileRefusesWhatIsNotASiblingMove)
+{
+    auto t = write ("t", "new");
+    auto other = write ("sub/t", "elsewhere");
+    auto x = write ("x", "old");
+    (temp / "folder").createDirectory();
+
+    EXPECT_FALSE (replaceFile (other, x, true));           // another folder
+    EXPECT_FALSE (replaceFile (t, t, true));               // itself
+    EXPECT_FALSE (replaceFile (temp / "missing", x, true));
+    EXPECT_FALSE (replaceFile (temp / "folder", x, true)); // not a file
+    EXPECT_FALSE (replaceFile (t, temp / "folder", true)); // target a folder
+    EXPECT_FALSE (replaceFile (t, x, false));              // existing target, no replacing
+    EXPECT_EQ (x.loadFileAsString(), "old");
+    EXPECT_EQ (other.loadFileAsString(), "elsewhere");
+    EXPECT_TRUE (t.existsAsFile());
+
+    EXPECT_TRUE (replaceFile (t, x, true));
+    EXPECT_EQ (x.loadFileAsString(), "new");
+    EXPECT_FALSE (t.exists());
+}
+
+TEST_F (FileHelpersTest, SafeCopyMakesAVerifiedNewCopyOnly)
+{
+    auto source = write ("source", "payload");
+    auto existing = write ("existing", "mine");
+    const int before = fileCount();
+
+    EXPECT_FALSE (safeCopy (source, existing));
+    EXPECT_EQ (existing.loadFileAsString(), "mine");
+    EXPECT_EQ (source.loadFileAsString(), "payload");
+    EXPECT_FALSE (safeCopy (source, source));
+    EXPECT_FALSE (safeCopy (temp / "missing", temp / "copy"));
+    EXPECT_FALSE (safeCopy (source, temp / "no-folder/copy"));
+    EXPECT_EQ (fileCount(), before);
+
+    // A failed copy or a failed move leaves no temporary file.
+    for (auto step : { FileStep::copy, FileStep::move })
+    {
+        platform::injectFileFault (step, EIO);
+        EXPECT_FALSE (safeCopy (source, temp / "copy"));
+        EXPECT_EQ (fileCount(), before);
+    }
+
+    EXPECT_TRUE (safeCopy (source, temp / "copy"));
+    EXPECT_EQ ((temp / "copy").loadFileAsString(), "payload");
+    EXPECT_EQ (fileCount(), before + 1);
+}
+
+TEST_F (FileHelpersTest, CommitContentAddressedNeverReplacesAndVerifies)
+{
+    auto source = write ("in/source.wav", "sound");
+    const auto id = sha256OfFile (source);
+    const auto target = temp / ("assets/" + id + ".wav");
+
+    // Wrong expected hash: nothing is created, not even the folder.
+    EXPECT_FALSE (commitContentAddressed (source, target, juce::String::repeatedString ("0", 64)));
+    EXPECT_FALSE ((temp / "assets").exists());
+    EXPECT_FALSE (commitContentAddressed (source, target, ""));
+
+    EXPECT_TRUE (commitContentAddressed (source, target, id));
+    EXPECT_EQ (inode (target), inode (source));
+    EXPECT_TRUE (commitContentAddressed (source, target, id)); // already there with the right content
+    EXPECT_TRUE (commitContentAddressed (target, target, id));
+
+    auto wrong = write ("assets/other.wav", "not the sound");
+    EXPECT_FALSE (commitContentAddressed (source, wrong, id));
+    EXPECT_EQ (wrong.loadFileAsString(), "not the sound");
+    (temp / "assets/dir.wav").createDirectory();
+    EXPECT_FALSE (commitContentAddressed (source, temp / "assets/dir.wav", id));
+}
+
+TEST_F (FileHelpersTest, CommitFallsBackToACopyWhenLinksAreImpossible)
+{
+    auto source = write ("source", "sound");
+    const auto id = sha256OfFile (source);
+    auto target = temp / "deep/er/target";
+
+    platform::injectFileFault (FileStep::hardLink, EXDEV);
+    EXPECT_TRUE (commitContentAddressed (source, target, id));
+    EXPECT_NE (inode (target), inode (source));
+    EXPECT_EQ (target.loadFileAsString(), "sound");
+
+    platform::injectFileFault (FileStep::hardLink, EACCES);
+    EXPECT_FALSE (commitContentAddressed (source, temp / "refused", id));
+    EXPECT_FALSE ((temp / "refused").exists());
+}
+} // namespace

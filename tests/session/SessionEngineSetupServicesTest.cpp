@@ -1,0 +1,31 @@
+#include "session/SessionEngineSetupServices.h"
+
+#include "engine/EngineLocationSaveFixture.h"
+#include "engine/RuntimeConnection.h"
+
+#include <gtest/gtest.h>
+
+using namespace marrowick;
+namespace msg = marrowick::engine_location_save_messages;
+
+using enginetest::EngineLocationSave;
+
+TEST_F (EngineLocationSave, SessionSetupSavesOnlyALocatedMove)
+{
+    qvtest::ExecutableFolder exe (runtimeFolder);
+    const auto setup = makeSessionEngineSetup();
+    SessionEngineSetup::EngineLocation location;
+    location.launcher = verification.launcherFile;
+    location.engineFolder = verification.engineFolder;
+    location.verification = verification;
+
+    oldFolder.deleteRecursively();
+    juce::String message;
+    EXPECT_FALSE (setup->checkEngineConfiguration (location, state, library, message, false));
+    EXPECT_EQ (message, msg::movedNotConfirmed);
+    EXPECT_EQ (readSavedConnection (runtimeFile).launcherPath, oldLauncher);
+
+    message.clear();
+    EXPECT_TRUE (setup->checkEngineConfiguration (location, state, library, message, true)) << message;
+    EXPECT_EQ (readSavedConnection (runtimeFile).launcherPath, verification.launcherFile);
+}
