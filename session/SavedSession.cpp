@@ -1,5 +1,6 @@
 #include "session/SavedSession.h"
 
+#include "engine/DraftBounds.h"
 #include "core/ContentId.h"
 #include "core/FileHelpers.h"
 #include "core/JsonText.h"
@@ -166,8 +167,7 @@ bool writeSavedSession (const juce::File& folder,
                         bool folderMustExist)
 {
     message.clear();
-    if (! std::isfinite (session.durationSec) || session.durationSec < 0.1 || session.durationSec > 120.0
-        || session.variants < 1 || session.variants > 4)
+    if (! isDraftLength (session.durationSec) || ! isDraftCount (session.variants))
     {
         message = "Draft settings are invalid.";
         return false;

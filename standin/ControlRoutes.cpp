@@ -1,6 +1,7 @@
 #include "standin/ControlRoutes.h"
 
 #include "standin/RandomIds.h"
+#include "core/JsonValues.h"
 
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ void addControlRoutes (RouteTable& routes, EngineContext& context, std::function
     routes.post ("control", "/_standin/age-leases", Access::bearer, [c] (const httplib::Request& request, httplib::Response& response)
     {
         const auto ms = juce::JSON::parse (juce::String::fromUTF8 (request.body.data(), (int) request.body.size()))["ms"];
-        if (! ms.isInt() && ! ms.isInt64())
+        if (! isJsonInteger (ms))
             return replyError (response, 400, "INVALID_REQUEST", "ms must be a whole number of milliseconds");
         c->leases.age (std::chrono::milliseconds ((juce::int64) ms));
         response.status = 204;
