@@ -7,8 +7,6 @@
 #include "core/JsonValues.h"
 #include "core/Utf8Text.h"
 
-#include <cmath>
-
 namespace marrowick
 {
 namespace
