@@ -4,11 +4,11 @@
 
 namespace marrowick::lab
 {
-// A JSON value that the copies of a project share instead of copying it (processor entries,
-// effect parameters, provenance and view-state keys the project keeps as they were read): a
-// project copy is cheap, and the audio thread's snapshot may hold the same value. The handle gives
-// only const access, so no edit can change the value in place under another copy; a change builds
-// a new value and assigns it, which replaces this handle's value alone.
+// A JSON value that copies of a project and of its parts share instead of copying it (processor
+// entries, effect parameters, provenance and view-state keys the project keeps as they were read),
+// so that an edit's working copy or a selection's subset costs no deep copy. The handle gives only
+// const access, so no edit can change the value in place under another copy; a change builds a new
+// value and assigns it, which replaces this handle's value alone.
 //
 // What it guards is the shared value itself (its object's members, its array's items). A value read
 // out of it is a plain juce::var again, whose objects the framework lets any holder change: build a
