@@ -57,7 +57,7 @@ ImportResult importWav (const juce::File& sourceFile, const juce::File& projectF
             return failure (sentence);
     }
     const auto hash = sha256OfFile (sourceFile);
-    if (hash.length() != 64)
+    if (! isContentId (hash)) // empty when the file could not be read
         return failure ("The WAV file could not be read.");
 
     const auto assets = projectFolder.getChildFile ("assets");

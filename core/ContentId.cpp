@@ -5,10 +5,18 @@
 
 namespace marrowick
 {
-bool isContentId (const juce::String& text)
+bool isLowerHex (std::string_view text, size_t length)
 {
-    return text.length() == 64 && text.containsOnly ("0123456789abcdef");
+    return text.size() == length && text.find_first_not_of ("0123456789abcdef") == std::string_view::npos;
 }
+
+// Every hexadecimal digit is one byte of UTF-8, so the text's bytes give the same answer as its characters.
+bool isLowerHex (const juce::String& text, size_t length)
+{
+    return isLowerHex (std::string_view (text.toRawUTF8(), text.getNumBytesAsUTF8()), length);
+}
+
+bool isContentId (const juce::String& text) { return isLowerHex (text, 64); }
 
 // libcrypto uses the processor's SHA instructions, several times faster than a portable loop
 // (bench_sha256 measures it beside the framework's hasher).

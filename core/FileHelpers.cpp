@@ -21,16 +21,27 @@ bool safeCopy (const juce::File& source, const juce::File& target)
         || ! target.getParentDirectory().isDirectory())
         return false;
     juce::TemporaryFile temporary (target);
-    const auto& part = temporary.getFile();
-    if (! platform::copyToNewFile (source, part))
-        return false;
-    const auto sourceHash = sha256OfFile (source);
-    if (sourceHash.isEmpty() || sourceHash != sha256OfFile (part))
-        return false;
-    if (! platform::pathsEqual (part.getParentDirectory(), target.getParentDirectory()) || target.isDirectory())
-        return false;
+    return copyVerified (source, temporary.getFile(), target, sha256OfFile (source)) == VerifiedCopy::placed;
+}
+
+VerifiedCopy copyVerified (const juce::File& source, const juce::File& temporary, const juce::File& target,
+                           const juce::String& expectedHash)
+{
+    // An unreadable file hashes as empty text, so a malformed expected id must never be compared.
+    if (! isContentId (expectedHash) || ! platform::copyToNewFile (source, temporary))
+        return VerifiedCopy::notCopied;
+    if (sha256OfFile (temporary) != expectedHash)
+    {
+        temporary.deleteFile();
+        return VerifiedCopy::hashDiffers;
+    }
     // No replacing: a target that appeared in the meantime makes the move fail.
-    return platform::moveFileWriteThrough (part, target, false);
+    if (! replaceFile (temporary, target, false))
+    {
+        temporary.deleteFile();
+        return VerifiedCopy::notPlaced;
+    }
+    return VerifiedCopy::placed;
 }
 
 bool commitContentAddressed (const juce::File& source, const juce::File& target, const juce::String& expectedHash)

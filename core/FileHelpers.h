@@ -16,6 +16,21 @@ bool replaceFile (const juce::File& temporary, const juce::File& target, bool re
 // when its hash equals the source's.
 bool safeCopy (const juce::File& source, const juce::File& target);
 
+enum class VerifiedCopy
+{
+    placed,      // target now holds the bytes
+    notCopied,   // the temporary copy could not be made
+    hashDiffers, // the copy's bytes do not hash to the expected content id
+    notPlaced    // the copy could not be moved to target (one appeared there, or the move failed)
+};
+
+// The step safeCopy is made of, for a caller that knows the content id to expect and names its own
+// temporary file (a new file in target's folder): copies `source` into `temporary` and moves that to
+// `target`, never replacing a file, only once its bytes hash to `expectedHash`. Whatever the outcome,
+// no temporary file is left behind.
+VerifiedCopy copyVerified (const juce::File& source, const juce::File& temporary, const juce::File& target,
+                           const juce::String& expectedHash);
+
 // Places `source` at `target` (named by its content id): true when target exists and has the
 // expected content id. An existing target is never replaced.
 bool commitContentAddressed (const juce::File& source, const juce::File& target, const juce::String& expectedHash);

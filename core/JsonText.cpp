@@ -1,5 +1,6 @@
 #include "core/JsonText.h"
 
+#include "core/JsonValues.h"
 #include "core/Utf8Text.h"
 
 #include <algorithm>
@@ -269,7 +270,7 @@ void JsonTextWriter::value (const juce::var& v)
         string (v.toString());
     else if (v.isBool())
         boolean ((bool) v);
-    else if (v.isInt() || v.isInt64())
+    else if (isJsonInteger (v))
         integer ((juce::int64) v);
     else if (v.isDouble())
         number ((double) v);
@@ -421,6 +422,26 @@ private:
             ++pos;
     }
 
+    // After a member or an item: a comma leads on to the next one, the closing bracket ends the
+    // object or array (more becomes false); anything else is an error.
+    bool afterElement (char close, bool& more)
+    {
+        skipSpace();
+        if (*pos == ',')
+        {
+            ++pos;
+            skipSpace();
+            return true;
+        }
+        if (*pos == close)
+        {
+            ++pos;
+            more = false;
+            return true;
+        }
+        return fail (close == '}' ? "Expected ',' or '}'" : "Expected ',' or ']'");
+    }
+
     bool literal (const char* word)
     {
         for (auto* w = word; *w != 0; ++w, ++pos)
@@ -468,7 +489,7 @@ private:
             ++pos;
             return true;
         }
-        for (;;)
+        for (bool more = true; more;)
         {
             if (*pos != '"')
                 return fail ("Expected a property name in double quotes");
@@ -487,20 +508,10 @@ private:
             if (! value (member, depth))
                 return false;
             obj->getProperties().set (name, std::move (member));
-            skipSpace();
-            if (*pos == ',')
-            {
-                ++pos;
-                skipSpace();
-                continue;
-            }
-            if (*pos == '}')
-            {
-                ++pos;
-                return true;
-            }
-            return fail ("Expected ',' or '}'");
+            if (! afterElement ('}', more))
+                return false;
         }
+        return true;
     }
 
     bool array (juce::var& result, int depth)
@@ -516,27 +527,17 @@ private:
             result = items;
             return true;
         }
-        for (;;)
+        for (bool more = true; more;)
         {
             juce::var item;
             if (! value (item, depth))
                 return false;
             items.add (std::move (item));
-            skipSpace();
-            if (*pos == ',')
-            {
-                ++pos;
-                skipSpace();
-                continue;
-            }
-            if (*pos == ']')
-            {
-                ++pos;
-                result = std::move (items);
-                return true;
-            }
-            return fail ("Expected ',' or ']'");
+            if (! afterElement (']', more))
+                return false;
         }
+        result = std::move (items);
+        return true;
     }
 
     int hex4()

@@ -33,8 +33,6 @@ juce::File absolutePath (const juce::String& text)
     return platform::isAbsolutePathText (text) ? juce::File (text) : juce::File();
 }
 
-bool isNumber (const juce::var& v) { return v.isInt() || v.isInt64() || v.isDouble(); }
-
 // "engine.queue_max" and "engine.pitch_retries": digits only, at most 10000. The value is returned
 // in plain decimal form, since TOML refuses the leading zeros that the digits may carry.
 bool readCount (const juce::String& raw, juce::String& decimal)
@@ -179,7 +177,7 @@ bool readEngineConfig (const juce::File& engineFolder, juce::String& relocatedCo
         || ! parseStrictJson ("[" + table.at ("engine.default_strength") + "]", strength))
         return false;
     const auto* strengthList = strength.getArray();
-    if (strengthList == nullptr || strengthList->size() != 1 || ! isNumber ((*strengthList)[0]))
+    if (strengthList == nullptr || strengthList->size() != 1 || ! isJsonNumber ((*strengthList)[0]))
         return false;
     const double strengthValue = (double) (*strengthList)[0];
     if (! (strengthValue >= 0.0 && strengthValue <= 1.0))

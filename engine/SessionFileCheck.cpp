@@ -1,8 +1,9 @@
 #include "engine/SessionFileCheck.h"
 
+#include "engine/DraftBounds.h"
 #include "engine/StrictJson.h"
-
-#include <cmath>
+#include "core/ContentId.h"
+#include "core/IdText.h"
 
 namespace marrowick
 {
@@ -37,23 +38,19 @@ bool isValidSessionFile (const juce::var& session)
         return false;
 
     const auto& duration = object->getProperty ("durationSec");
-    if (! (isJsonInteger (duration) || duration.isDouble()))
-        return false;
-    const double seconds = (double) duration;
-    if (! std::isfinite (seconds) || seconds < 0.1 || seconds > 120.0)
+    if (! isJsonNumber (duration) || ! isDraftLength ((double) duration))
         return false;
 
     const auto& variants = object->getProperty ("variants");
-    if (! isJsonInteger (variants) || (juce::int64) variants < 1 || (juce::int64) variants > 4)
+    if (! isJsonInteger (variants) || ! isDraftCount ((juce::int64) variants))
         return false;
 
     juce::String selected, job;
     if (! optionalText (*object, "selectedId", selected) || ! optionalText (*object, "jobId", job))
         return false;
-    if (selected.isNotEmpty() && (selected.length() != 64 || ! selected.containsOnly ("0123456789abcdef")))
+    if (selected.isNotEmpty() && ! isContentId (selected))
         return false;
-    if (job.length() > 128
-        || ! job.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-"))
+    if (job.length() > 128 || ! holdsOnlyIdCharacters (job))
         return false;
     return true;
 }

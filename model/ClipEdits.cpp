@@ -24,6 +24,20 @@ int64_t assetFrames (const Project& project, const Clip& clip)
     return asset != nullptr ? asset->frames : 0;
 }
 
+// Moves one edge of the clip's source window; false when the window would leave the source or
+// become shorter than the minimum.
+bool moveSourceIn (Clip& clip, int64_t frame)
+{
+    clip.sourceInFrame = frame;
+    return frame >= 0 && frame <= clip.sourceOutFrame - minimumWindow;
+}
+
+bool moveSourceOut (const Project& project, Clip& clip, int64_t frame)
+{
+    clip.sourceOutFrame = frame;
+    return frame <= assetFrames (project, clip) && frame >= clip.sourceInFrame + minimumWindow;
+}
+
 // Replaces the clip of the same id in place.
 void putBack (Project& project, const Clip& clip)
 {
@@ -75,18 +89,10 @@ bool trimClipEnd (Project& project, const juce::String& clipId, int64_t newEndFr
 
     const auto s = timelineToSourceFrames (project, *clip, saturatingSubtract (newEndFrame, clip->timelineStartFrame));
     auto edited = *clip;
-    if (isReversed (*clip))
-    {
-        edited.sourceInFrame = clip->sourceOutFrame - s;
-        if (edited.sourceInFrame < 0 || edited.sourceInFrame > clip->sourceOutFrame - minimumWindow)
-            return refuse (error, "Trim end is outside the source.");
-    }
-    else
-    {
-        edited.sourceOutFrame = clip->sourceInFrame + s;
-        if (edited.sourceOutFrame > assetFrames (project, *clip) || edited.sourceOutFrame < clip->sourceInFrame + minimumWindow)
-            return refuse (error, "Trim end is outside the source.");
-    }
+    // A reversed clip plays its source backwards, so its timeline end is the source's in-edge.
+    if (! (isReversed (*clip) ? moveSourceIn (edited, clip->sourceOutFrame - s)
+                              : moveSourceOut (project, edited, clip->sourceInFrame + s)))
+        return refuse (error, "Trim end is outside the source.");
 
     const auto duration = rederiveProcessing (project, edited, *clip);
     edited.timelineDurationFrames = duration;
@@ -103,18 +109,9 @@ bool trimClipStart (Project& project, const juce::String& clipId, int64_t newSta
 
     const auto s = timelineToSourceFrames (project, *clip, saturatingSubtract (newStartFrame, clip->timelineStartFrame));
     auto edited = *clip;
-    if (isReversed (*clip))
-    {
-        edited.sourceOutFrame = clip->sourceOutFrame - s;
-        if (edited.sourceOutFrame > assetFrames (project, *clip) || edited.sourceOutFrame < clip->sourceInFrame + minimumWindow)
-            return refuse (error, "Trim start is outside the source.");
-    }
-    else
-    {
-        edited.sourceInFrame = clip->sourceInFrame + s;
-        if (edited.sourceInFrame < 0 || edited.sourceInFrame > clip->sourceOutFrame - minimumWindow)
-            return refuse (error, "Trim start is outside the source.");
-    }
+    if (! (isReversed (*clip) ? moveSourceOut (project, edited, clip->sourceOutFrame - s)
+                              : moveSourceIn (edited, clip->sourceInFrame + s)))
+        return refuse (error, "Trim start is outside the source.");
 
     const auto duration = rederiveProcessing (project, edited, *clip);
     edited.timelineDurationFrames = duration;

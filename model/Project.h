@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/SharedJson.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -55,7 +57,7 @@ struct InsertSlot
     int32_t version = 1;
     bool bypass = false;
     std::vector<float> parameters;  // catalogue order, each value already normalised
-    juce::var extraParameters;      // object of unknown parameter keys (or void when none); never changed in place
+    SharedJson extraParameters;     // object of unknown parameter keys (or void when none)
 };
 
 struct Clip
@@ -71,7 +73,7 @@ struct Clip
     int64_t fadeOutFrames = 0;
     double gainDb = 0.0;
     bool locked = false;
-    juce::var processors { juce::Array<juce::var>() };  // shared, never changed in place
+    SharedJson processors { juce::Array<juce::var>() };
 };
 
 struct Track
@@ -98,7 +100,7 @@ struct Asset
     int32_t sampleRate = 0;
     int32_t channels = 0;
     int64_t frames = 0;
-    juce::var extraProvenance;  // object of the other provenance keys (or void); never changed in place
+    SharedJson extraProvenance;  // object of the other provenance keys (or void)
 };
 
 struct UiState
@@ -109,7 +111,7 @@ struct UiState
     std::vector<juce::String> selectedClipIds;
     int64_t leftFrame = 0;
     double pixelsPerSecond = 100.0;
-    juce::var keptKeys;  // object of every other view-state key (or void); holds "loopEnabled"
+    SharedJson keptKeys;  // object of every other view-state key (or void); holds "loopEnabled"
 };
 
 struct RenderRange
@@ -157,7 +159,7 @@ struct Project
     std::vector<Asset> assets;
     std::vector<Track> tracks;
     UiState uiState;
-    juce::var extensions;  // unknown top-level extension data; never changed in place
+    SharedJson extensions;  // unknown top-level extension data
 };
 
 // Derived records, computed on demand and never stored.

@@ -120,7 +120,7 @@ juce::var writeClip (const Clip& c)
     o->setProperty ("fadeOutFrames", integer (c.fadeOutFrames));
     o->setProperty ("fadeCurve", c.fadeCurve);
     o->setProperty ("locked", c.locked);
-    o->setProperty ("processors", c.processors.isArray() ? c.processors : juce::var (juce::Array<juce::var>()));
+    o->setProperty ("processors", c.processors.isArray() ? c.processors.value() : juce::var (juce::Array<juce::var>()));
     return juce::var (o);
 }
 

@@ -38,22 +38,14 @@ auto* findClipIn (ProjectT& project, const juce::String& clipId, TrackPtr* track
     return static_cast<decltype (&project.tracks.front().clips.front())> (nullptr);
 }
 
-template <typename ProjectT>
-auto* channelEqIn (ProjectT& project, const juce::String& channelId)
+// One part of a channel: the master's own member for the master id, else that track's.
+template <auto masterPart, auto trackPart, typename ProjectT>
+auto* channelPartIn (ProjectT& project, const juce::String& channelId)
 {
     if (channelId == masterChannelId)
-        return &project.masterEq;
+        return &(project.*masterPart);
     auto* t = findTrackIn (project, channelId);
-    return t != nullptr ? &t->channelEq : nullptr;
-}
-
-template <typename ProjectT>
-auto* insertChainIn (ProjectT& project, const juce::String& channelId)
-{
-    if (channelId == masterChannelId)
-        return &project.masterInserts;
-    auto* t = findTrackIn (project, channelId);
-    return t != nullptr ? &t->inserts : nullptr;
+    return t != nullptr ? &(t->*trackPart) : nullptr;
 }
 
 int indexIn (const std::vector<InsertSlot>& chain, const juce::String& instanceId)
@@ -112,17 +104,24 @@ const Asset* findAsset (const Project& project, const juce::String& sha256)
     return nullptr;
 }
 
-const ChannelEq* channelEq (const Project& project, const juce::String& channelId) { return channelEqIn (project, channelId); }
-ChannelEq* channelEq (Project& project, const juce::String& channelId) { return channelEqIn (project, channelId); }
+const ChannelEq* channelEq (const Project& project, const juce::String& channelId)
+{
+    return channelPartIn<&Project::masterEq, &Track::channelEq> (project, channelId);
+}
+
+ChannelEq* channelEq (Project& project, const juce::String& channelId)
+{
+    return channelPartIn<&Project::masterEq, &Track::channelEq> (project, channelId);
+}
 
 const std::vector<InsertSlot>* insertChain (const Project& project, const juce::String& channelId)
 {
-    return insertChainIn (project, channelId);
+    return channelPartIn<&Project::masterInserts, &Track::inserts> (project, channelId);
 }
 
 std::vector<InsertSlot>* insertChain (Project& project, const juce::String& channelId)
 {
-    return insertChainIn (project, channelId);
+    return channelPartIn<&Project::masterInserts, &Track::inserts> (project, channelId);
 }
 
 std::optional<InsertLocation> findInsert (const Project& project, const juce::String& instanceId)

@@ -162,8 +162,8 @@ void setLoopEnabled (Project& project, bool enabled)
 {
     // The view state's kept keys are shared between project copies: build a new object.
     juce::DynamicObject::Ptr kept = new juce::DynamicObject();
-    if (auto* previous = project.uiState.keptKeys.getDynamicObject())
-        for (const auto& property : previous->getProperties())
+    if (const auto* previous = project.uiState.keptKeys.members())
+        for (const auto& property : *previous)
             kept->setProperty (property.name, property.value);
     kept->setProperty ("loopEnabled", enabled);
     project.uiState.keptKeys = juce::var (kept.get());

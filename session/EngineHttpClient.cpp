@@ -18,11 +18,6 @@ const char* const EngineHttpClient::refusedReplyText = "Response exceeded limit 
 
 namespace
 {
-bool isLowerHex (const juce::String& text, int length)
-{
-    return text.length() == length && text.containsOnly ("0123456789abcdef");
-}
-
 // Decodes bytes as UTF-8; a hostile reply with broken sequences gets U+FFFD in their place instead of
 // being read past its end.
 juce::String decodeUtf8 (const char* data, size_t size)

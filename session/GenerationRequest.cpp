@@ -1,6 +1,7 @@
 #include "session/GenerationRequest.h"
 
 #include "session/GenerationSource.h"
+#include "engine/DraftBounds.h"
 #include "core/ContentId.h"
 
 #include <cmath>
@@ -63,17 +64,17 @@ juce::var buildGenerationRequest (const juce::String& rawPrompt,
             if (! (std::isfinite (o.bpm) && o.bpm > 0.0 && o.bpm <= 400.0) || o.beats < 1)
                 return fail (message, "Fixed loops need a tempo from 1 to 400 BPM and a musical length.");
             length = o.beats * 60.0 / o.bpm;
-            if (! within (length, 0.1, 120.0))
+            if (! isDraftLength (length))
                 return fail (message,
                              "That musical length exceeds the 0.1-120 second range. Change tempo or length.");
         }
-        else if (! within (durationSec, 0.1, 120.0))
+        else if (! isDraftLength (durationSec))
         {
             return fail (message, "Choose a length from 0.1 to 120 seconds.");
         }
     }
 
-    if (variants < 1 || variants > 4)
+    if (! isDraftCount (variants))
         return fail (message, "Choose 1 to 4 candidates.");
     if (requestId.isEmpty())
         return fail (message, "Request identity is missing.");

@@ -1,26 +1,10 @@
 #include "session/OptionDrafts.h"
 
+#include "engine/DraftBounds.h"
 #include "core/JsonValues.h"
-
-#include <cmath>
 
 namespace marrowick
 {
-namespace
-{
-bool isDraftLength (double seconds)
-{
-    return std::isfinite (seconds) && seconds >= 0.1 && seconds <= 120.0;
-}
-
-constexpr int fewestVariants = 1, mostVariants = 4;
-
-bool isDraftCount (int variants)
-{
-    return variants >= fewestVariants && variants <= mostVariants;
-}
-} // namespace
-
 juce::var writeModeDraft (const ModeDraft& draft)
 {
     auto* object = new juce::DynamicObject();
@@ -36,7 +20,7 @@ ModeDraft readModeDraft (const juce::var& value, const ModeDraft& fallback)
     if (! value.isObject() || ! value["prompt"].isString())
         return fallback;
     const auto& length = value["durationSec"];
-    const auto count = jsonIntegerIn (value["variants"], fewestVariants, mostVariants);
+    const auto count = jsonIntegerIn (value["variants"], fewestDraftVariants, mostDraftVariants);
     if (! isJsonNumber (length) || ! isDraftLength (static_cast<double> (length)) || ! count)
         return fallback;
 

@@ -1,12 +1,11 @@
 #include "session/SavedSession.h"
 
+#include "engine/DraftBounds.h"
 #include "core/ContentId.h"
 #include "core/FileHelpers.h"
 #include "core/JsonText.h"
 #include "core/JsonValues.h"
 #include "core/Utf8Text.h"
-
-#include <cmath>
 
 namespace marrowick
 {
@@ -166,8 +165,7 @@ bool writeSavedSession (const juce::File& folder,
                         bool folderMustExist)
 {
     message.clear();
-    if (! std::isfinite (session.durationSec) || session.durationSec < 0.1 || session.durationSec > 120.0
-        || session.variants < 1 || session.variants > 4)
+    if (! isDraftLength (session.durationSec) || ! isDraftCount (session.variants))
     {
         message = "Draft settings are invalid.";
         return false;

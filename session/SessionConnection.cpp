@@ -1,6 +1,7 @@
 #include "session/SessionImpl.h"
 
 #include "engine/DiscoveryRecord.h"
+#include "core/IdText.h"
 #include "session/EngineFailure.h"
 #include "session/SessionReplies.h"
 
@@ -14,8 +15,7 @@ namespace
 // request line is not taken.
 bool isPathSafeLeaseId (const juce::String& id)
 {
-    return id.length() <= 128
-           && id.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-");
+    return id.length() <= 128 && holdsOnlyIdCharacters (id);
 }
 
 const char* const finishJobFirst = "Finish the current generation before reconnecting.";

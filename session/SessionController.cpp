@@ -1,6 +1,8 @@
 #include "session/SessionImpl.h"
 
 #include "session/EngineFailure.h"
+#include "session/SessionReplies.h"
+#include "engine/DraftBounds.h"
 #include "platform/Environment.h"
 
 #include <juce_events/juce_events.h>
@@ -367,9 +369,9 @@ bool SessionController::Impl::guardAllows (int kind)
 void SessionController::Impl::applyPromptDraft (const SessionCommand& c)
 {
     state.prompt = c.text;
-    if (std::isfinite (c.durationSec) && c.durationSec >= 0.1 && c.durationSec <= 120.0)
+    if (isDraftLength (c.durationSec))
         state.durationSec = c.durationSec;
-    if (c.count >= 1 && c.count <= 4)
+    if (isDraftCount (c.count))
         state.variants = c.count;
 }
 
@@ -439,7 +441,7 @@ void SessionController::Impl::cancelActiveJob()
     if (! state.jobActive || state.jobId.isEmpty() || ! state.connected)
         return;
     const auto reply = http.sendPost ("/v1/jobs/" + state.jobId + "/cancel", juce::var (new juce::DynamicObject()), 3000);
-    if (reply.status >= 200 && reply.status < 300)
+    if (session_replies::is2xx (reply.status))
     {
         state.statusLine = "Cancelling";
         publishView();

@@ -3,6 +3,7 @@
 #include "session/GenerationSourceChoice.h"
 #include "session/SessionReplies.h"
 #include "core/ContentId.h"
+#include "core/IdText.h"
 #include "core/JsonValues.h"
 #include "session/EngineFailure.h"
 #include "session/GenerationRequest.h"
@@ -18,7 +19,7 @@ namespace
 {
 bool isUsableJobId (const juce::String& id)
 {
-    return id.isNotEmpty() && id.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-");
+    return id.isNotEmpty() && holdsOnlyIdCharacters (id);
 }
 
 int intProperty (const juce::var& object, const char* name)
@@ -109,11 +110,7 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
     }
     else if (braxel)
     {
-        state.prompt = c.text;
-        if (std::isfinite (c.durationSec) && c.durationSec >= 0.1 && c.durationSec <= 120.0)
-            state.durationSec = c.durationSec;
-        if (c.count >= 1 && c.count <= 4)
-            state.variants = c.count;
+        applyPromptDraft (c);
     }
     markDirty (500);
 

@@ -36,20 +36,17 @@ bool copyVerifiedWav (const juce::File& cached, const juce::File& target, const 
         message = "Cannot create export directory.";
         return false;
     }
+    // Hidden, so that a copy cut short does not show among the user's files.
     const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
-    bool ok = cached.copyFileTo (temporary);
-    if (ok && sha256OfFile (temporary) != expectedSha256)
+    switch (copyVerified (cached, temporary, target, expectedSha256))
     {
-        temporary.deleteFile();
-        message = "Export copy failed integrity verification.";
-        return false;
+        case VerifiedCopy::placed: return true;
+        case VerifiedCopy::hashDiffers: message = "Export copy failed integrity verification."; return false;
+        case VerifiedCopy::notCopied:
+        case VerifiedCopy::notPlaced: break;
     }
-    ok = ok && replaceFile (temporary, target, false);
-    if (temporary.exists())
-        temporary.deleteFile();
-    if (! ok)
-        message = "Export could not be completed; choose another filename.";
-    return ok;
+    message = "Export could not be completed; choose another filename.";
+    return false;
 }
 
 void SessionController::Impl::selectSound (const juce::String& id, bool countFailures)

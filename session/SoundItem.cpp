@@ -14,7 +14,7 @@ bool readArtifact (const juce::var& record, SoundItem& item)
     const auto& duration = audio["durationSec"];
     const bool valid = record.isObject() && isContentId (id) && record["files"]["final"]["sha256"].isString()
                        && record["files"]["final"]["sha256"].toString() == id
-                       && (duration.isDouble() || duration.isInt() || duration.isInt64())
+                       && isJsonNumber (duration)
                        && std::isfinite (static_cast<double> (duration)) && static_cast<double> (duration) > 0.0;
 
     item.artifactId = id;

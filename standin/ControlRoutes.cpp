@@ -1,6 +1,7 @@
 #include "standin/ControlRoutes.h"
 
 #include "standin/RandomIds.h"
+#include "core/JsonValues.h"
 
 #include <unistd.h>
 
@@ -12,7 +13,7 @@ void addControlRoutes (RouteTable& routes, EngineContext& context, std::function
     auto* c = &context;
     routes.post ("control", "/_standin/switches", Access::bearer, [c] (const httplib::Request& request, httplib::Response& response)
     {
-        const auto body = juce::JSON::parse (juce::String::fromUTF8 (request.body.data(), (int) request.body.size()));
+        const auto body = parseBody (request);
         auto* members = body.getDynamicObject();
         if (members == nullptr)
             return replyError (response, 400, "INVALID_REQUEST", "an object of switches is expected");
@@ -37,8 +38,8 @@ void addControlRoutes (RouteTable& routes, EngineContext& context, std::function
     });
     routes.post ("control", "/_standin/age-leases", Access::bearer, [c] (const httplib::Request& request, httplib::Response& response)
     {
-        const auto ms = juce::JSON::parse (juce::String::fromUTF8 (request.body.data(), (int) request.body.size()))["ms"];
-        if (! ms.isInt() && ! ms.isInt64())
+        const auto ms = parseBody (request)["ms"];
+        if (! isJsonInteger (ms))
             return replyError (response, 400, "INVALID_REQUEST", "ms must be a whole number of milliseconds");
         c->leases.age (std::chrono::milliseconds ((juce::int64) ms));
         response.status = 204;

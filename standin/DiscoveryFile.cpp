@@ -2,6 +2,7 @@
 
 #include "standin/JsonText.h"
 #include "standin/ProcessSeam.h"
+#include "core/JsonValues.h"
 
 namespace marrowick::standin
 {
@@ -17,7 +18,7 @@ bool DiscoveryRecord::read (const juce::File& file, DiscoveryRecord& record)
     if (! file.existsAsFile() || file.getSize() < 1 || file.getSize() > 16384)
         return false;
     const auto parsed = juce::JSON::parse (file.loadFileAsString());
-    if (! parsed.isObject() || ! (parsed["port"].isInt() || parsed["port"].isInt64()))
+    if (! parsed.isObject() || ! isJsonInteger (parsed["port"]))
         return false;
     record.port = (int) parsed["port"];
     record.token = parsed["token"].toString().toStdString();
@@ -43,7 +44,7 @@ pid_t publisherOf (const juce::File& file)
     if (! file.existsAsFile() || file.getSize() > 16384)
         return 0;
     const auto pid = juce::JSON::parse (file.loadFileAsString())["pid"];
-    return pid.isInt() || pid.isInt64() ? (pid_t) (juce::int64) pid : 0;
+    return isJsonInteger (pid) ? (pid_t) (juce::int64) pid : 0;
 }
 
 void withdrawDiscovery (const juce::File& file, pid_t publisher)

@@ -1,5 +1,7 @@
 #include "standin/EngineSettings.h"
 
+#include "standin/SettingsLines.h"
+
 #include <map>
 
 namespace marrowick::standin
@@ -25,13 +27,8 @@ bool EngineSettings::read (const juce::File& configFile, EngineSettings& setting
     }
     std::map<juce::String, juce::String> table;
     juce::String section;
-    juce::StringArray lines;
-    lines.addLines (configFile.loadFileAsString());
-    for (auto line : lines)
+    for (const auto& line : settingsLines (configFile.loadFileAsString()))
     {
-        line = line.trim();
-        if (line.isEmpty() || line.startsWithChar ('#'))
-            continue;
         if (line.startsWithChar ('[') && line.endsWithChar (']'))
         {
             section = line.substring (1, line.length() - 1);

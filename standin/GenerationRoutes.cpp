@@ -12,11 +12,6 @@ namespace
 {
 using Access = RouteTable::Access;
 
-juce::var parseBody (const httplib::Request& request)
-{
-    return juce::JSON::parse (juce::String::fromUTF8 (request.body.data(), (int) request.body.size()));
-}
-
 juce::var copyOf (const juce::var& value)
 {
     return juce::JSON::parse (juce::JSON::toString (value, true));

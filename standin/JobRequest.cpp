@@ -1,6 +1,7 @@
 #include "standin/JobRequest.h"
 
 #include "core/ContentId.h"
+#include "core/JsonValues.h"
 
 #include <cmath>
 
@@ -8,14 +9,9 @@ namespace marrowick::standin
 {
 namespace
 {
-bool isLowerHex (const std::string& text, size_t length)
-{
-    return text.size() == length && text.find_first_not_of ("0123456789abcdef") == std::string::npos;
-}
-
 bool readNumber (const juce::var& value, double& out)
 {
-    if (! (value.isInt() || value.isInt64() || value.isDouble()))
+    if (! isJsonNumber (value))
         return false;
     out = (double) value;
     return std::isfinite (out);
@@ -26,7 +22,7 @@ bool readInteger (const juce::var& value, long long& out)
     double number = 0;
     if (! readNumber (value, number) || number != std::floor (number))
         return false;
-    out = value.isInt64() || value.isInt() ? (long long) (juce::int64) value : (long long) number;
+    out = isJsonInteger (value) ? (long long) (juce::int64) value : (long long) number;
     return true;
 }
 
@@ -74,7 +70,7 @@ bool parseAudioInput (const juce::var& input, JobRequest& r, std::string& error)
 
 bool isClientId (const std::string& text)
 {
-    return isLowerHex (text, 32);
+    return isLowerHex (std::string_view (text), 32);
 }
 
 bool isSampleClass (const std::string& text)
@@ -106,7 +102,7 @@ bool JobRequest::parse (const juce::var& body, JobRequest& r, std::string& error
     if (! body.isObject() || body["schema"].toString() != "marrowick.generation_request.v1")
         return fail (error, "schema must be marrowick.generation_request.v1");
     r.requestId = body["requestId"].toString().toStdString();
-    if (! isLowerHex (r.requestId, 32))
+    if (! isLowerHex (std::string_view (r.requestId), 32))
         return fail (error, "requestId must be 32 lower-case hex digits");
     const auto prompt = body["prompt"].toString().trim();
     if (! body["prompt"].isString() || prompt.isEmpty() || prompt.length() > 1000)

@@ -1,5 +1,7 @@
 #include "standin/LauncherSettings.h"
 
+#include "standin/SettingsLines.h"
+
 namespace marrowick::standin
 {
 std::string LauncherSettings::toText() const
@@ -14,13 +16,8 @@ bool LauncherSettings::read (const juce::File& file, LauncherSettings& settings)
 {
     if (! file.existsAsFile() || file.getSize() > 16384)
         return false;
-    juce::StringArray lines;
-    lines.addLines (file.loadFileAsString());
-    for (auto line : lines)
+    for (const auto& line : settingsLines (file.loadFileAsString()))
     {
-        line = line.trim();
-        if (line.isEmpty() || line.startsWithChar ('#'))
-            continue;
         const auto key = line.upToFirstOccurrenceOf ("=", false, false).trim();
         const auto value = line.fromFirstOccurrenceOf ("=", false, false).trim();
         if (key == "codeHash")

@@ -25,6 +25,11 @@ juce::var object (std::initializer_list<std::pair<const char*, juce::var>> membe
     return juce::var (result);
 }
 
+juce::var parseBody (const httplib::Request& request)
+{
+    return juce::JSON::parse (juce::String::fromUTF8 (request.body.data(), (int) request.body.size()));
+}
+
 void RouteTable::get (const std::string& route, const std::string& pattern, Access access, RouteHandler handler)
 {
     server.Get (pattern, gate (route, access, std::move (handler)));

@@ -15,6 +15,8 @@ using RouteHandler = std::function<void (const httplib::Request&, httplib::Respo
 void replyJson (httplib::Response& response, int status, const juce::var& body);
 void replyError (httplib::Response& response, int status, const std::string& code, const std::string& message);
 juce::var object (std::initializer_list<std::pair<const char*, juce::var>> members);
+// The request's body read as JSON (void when it is not).
+juce::var parseBody (const httplib::Request& request);
 
 // Registers the engine's routes behind the same gate: the request is logged, the bearer token and
 // (where the route needs one) the lease headers are checked, and the fault switches named after the

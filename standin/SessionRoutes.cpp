@@ -8,11 +8,6 @@ namespace
 {
 using Access = RouteTable::Access;
 
-juce::var parseBody (const httplib::Request& request)
-{
-    return juce::JSON::parse (juce::String::fromUTF8 (request.body.data(), (int) request.body.size()));
-}
-
 int ttlSeconds (const EngineContext& context)
 {
     return (int) std::chrono::duration_cast<std::chrono::seconds> (context.leases.timeToLive()).count();

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace marrowick;
@@ -85,6 +87,45 @@ TEST_F (FileHelpersTest, SafeCopyMakesAVerifiedNewCopyOnly)
     EXPECT_TRUE (safeCopy (source, temp / "copy"));
     EXPECT_EQ ((temp / "copy").loadFileAsString(), "payload");
     EXPECT_EQ (fileCount(), before + 1);
+}
+
+TEST_F (FileHelpersTest, CopyVerifiedPlacesOnlyTheExpectedBytes)
+{
+    auto source = write ("source", "payload");
+    const auto id = sha256OfFile (source);
+    const auto other = sha256OfFile (write ("other", "not the payload"));
+    const int before = fileCount();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        juce::String expected;
+        VerifiedCopy outcome;
+    };
+    const std::vector<Case> cases {
+        { "another hash", [] {}, other, VerifiedCopy::hashDiffers },
+        { "malformed hash", [] {}, id.toUpperCase(), VerifiedCopy::notCopied },
+        { "no hash", [] {}, juce::String(), VerifiedCopy::notCopied },
+        { "copy fails", [] { platform::injectFileFault (FileStep::copy, ENOSPC); }, id, VerifiedCopy::notCopied },
+        { "move fails", [] { platform::injectFileFault (FileStep::move, EIO); }, id, VerifiedCopy::notPlaced },
+    };
+    for (const auto& c : cases)
+    {
+        c.arrange();
+        EXPECT_EQ (copyVerified (source, temp / ".copy.tmp", temp / "copy", c.expected), c.outcome) << c.name;
+        EXPECT_EQ (fileCount(), before) << c.name; // neither the target nor the temporary file
+    }
+
+    // A target that is there already is never replaced.
+    auto taken = write ("taken", "mine");
+    EXPECT_EQ (copyVerified (source, temp / ".taken.tmp", taken, id), VerifiedCopy::notPlaced);
+    EXPECT_EQ (taken.loadFileAsString(), "mine");
+    EXPECT_FALSE ((temp / ".taken.tmp").exists());
+
+    EXPECT_EQ (copyVerified (source, temp / ".copy.tmp", temp / "copy", id), VerifiedCopy::placed);
+    EXPECT_EQ ((temp / "copy").loadFileAsString(), "payload");
+    EXPECT_FALSE ((temp / ".copy.tmp").exists());
 }
 
 TEST_F (FileHelpersTest, CommitContentAddressedNeverReplacesAndVerifies)

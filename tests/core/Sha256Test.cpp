@@ -84,6 +84,28 @@ TEST (ContentIdTest, WellFormedIdsOnly)
         EXPECT_FALSE (isContentId (bad)) << bad;
 }
 
+TEST (ContentIdTest, LowerHexIsCheckedOnTheBytes)
+{
+    const std::string digits (32, '0');
+    EXPECT_TRUE (isLowerHex (std::string_view (digits), 32));
+    EXPECT_TRUE (isLowerHex (juce::String (digits), 32));
+    EXPECT_TRUE (isLowerHex (std::string_view(), 0));
+
+    // "\xc0\xb0" is an overlong form of '0': a lenient decoder reads it as that digit, the bytes are not digits.
+    std::string overlong;
+    for (int i = 0; i < 16; ++i)
+        overlong += "\xc0\xb0";
+    for (const std::string& bad : { std::string (31, 'a'), std::string (33, 'a'), std::string (32, 'A'), overlong,
+                                     std::string (16, '0') + std::string (1, '\0') + std::string (15, '0'),
+                                     std::string (30, '0') + "\xc3\xa9" })
+        EXPECT_FALSE (isLowerHex (std::string_view (bad), 32)) << bad;
+
+    // A text with a character of more than one byte is refused at any length it could be counted as.
+    const auto accented = juce::String (std::string (31, 'a')) + juce::String::charToString (0xe9);
+    EXPECT_FALSE (isLowerHex (accented, 32));
+    EXPECT_FALSE (isLowerHex (accented, 33));
+}
+
 TEST (ContentIdTest, FileDigestMatchesTheBytesOrIsEmpty)
 {
     qvtest::TempDir temp;

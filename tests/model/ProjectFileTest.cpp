@@ -110,8 +110,8 @@ TEST (ProjectFile, DefaultProjectText)
 
     Project back;
     ASSERT_EQ (read (text, &back), "ok");
-    ASSERT_NE (back.extensions.getDynamicObject(), nullptr);
-    EXPECT_TRUE (back.extensions.getDynamicObject()->getProperties().isEmpty());
+    ASSERT_NE (back.extensions.members(), nullptr);
+    EXPECT_TRUE (back.extensions.members()->isEmpty());
 }
 
 TEST (ProjectFile, DefaultsAreLeftOut)
