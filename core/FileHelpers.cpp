@@ -1,5 +1,6 @@
 #include "core/FileHelpers.h"
 
+#include "core/AtomicWrite.h"
 #include "core/ContentId.h"
 #include "platform/DurableFiles.h"
 #include "platform/PathRules.h"
@@ -20,17 +21,14 @@ bool safeCopy (const juce::File& source, const juce::File& target)
     if (! source.existsAsFile() || platform::pathsEqual (source, target) || target.exists()
         || ! target.getParentDirectory().isDirectory())
         return false;
-    juce::TemporaryFile temporary (target);
-    const auto& part = temporary.getFile();
-    if (! platform::copyToNewFile (source, part))
+    AtomicWrite copy (target);
+    if (! copy.copyFrom (source))
         return false;
     const auto sourceHash = sha256OfFile (source);
-    if (sourceHash.isEmpty() || sourceHash != sha256OfFile (part))
-        return false;
-    if (! platform::pathsEqual (part.getParentDirectory(), target.getParentDirectory()) || target.isDirectory())
+    if (sourceHash.isEmpty() || sourceHash != sha256OfFile (copy.temporary()))
         return false;
     // No replacing: a target that appeared in the meantime makes the move fail.
-    return platform::moveFileWriteThrough (part, target, false);
+    return copy.moveOverTarget (false);
 }
 
 bool commitContentAddressed (const juce::File& source, const juce::File& target, const juce::String& expectedHash)

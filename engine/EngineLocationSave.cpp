@@ -6,7 +6,7 @@
 #include "engine/PathInspection.h"
 #include "engine/RuntimeConnection.h"
 #include "engine/StrictJson.h"
-#include "core/FileHelpers.h"
+#include "core/AtomicWrite.h"
 #include "core/JsonText.h"
 #include "core/Sha256.h"
 #include "platform/DurableFiles.h"
@@ -145,13 +145,11 @@ bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification
     object->setProperty ("launcherPath", verification.launcherFile.getFullPathName());
 
     // Removed when this ends, unless it was moved over the runtime file.
-    juce::TemporaryFile temporary (runtimeFile);
+    AtomicWrite write (runtimeFile);
     const auto text = writeJsonText (parsed, JsonLayout::multiLineLf);
-    const char* bytes = text.toRawUTF8();
-    platform::WriteStage failedStage = platform::WriteStage::open;
-    if (! platform::writeFileFlushed (temporary.getFile(), bytes, text.getNumBytesAsUTF8(), true, &failedStage))
+    if (write.write (text.toRawUTF8(), text.getNumBytesAsUTF8()).failed())
     {
-        message = failedStage == platform::WriteStage::flush ? msg::flushFailed : msg::writeFailed;
+        message = write.failedStage() == platform::WriteStage::flush ? msg::flushFailed : msg::writeFailed;
         return false;
     }
 
@@ -160,7 +158,7 @@ bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification
 
     juce::String currentText;
     if (! readSmallTextFile (runtimeFile, 1, maxRuntimeConnectionBytes, currentText) || currentText != firstText
-        || ! replaceFile (temporary.getFile(), runtimeFile, true))
+        || ! write.moveOverTarget (true))
     {
         message = msg::replaceFailed;
         return false;

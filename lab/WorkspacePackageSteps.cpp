@@ -1,6 +1,6 @@
 #include "lab/WorkspacePackageSteps.h"
 
-#include "core/FileHelpers.h"
+#include "core/AtomicWrite.h"
 #include "core/JsonText.h"
 #include "model/LabRoot.h"
 #include "model/ProjectPackage.h"
@@ -18,10 +18,8 @@ constexpr juce::int64 maximumStateBytes = 1024 * 1024;
 // Writes the text beside the target and moves it over it in one step.
 bool replaceWithText (const juce::File& target, const juce::String& text)
 {
-    juce::TemporaryFile temporary (target);
     const auto bytes = text.toStdString();
-    return platform::writeFileFlushed (temporary.getFile(), bytes.data(), bytes.size(), true)
-           && replaceFile (temporary.getFile(), target, true);
+    return replaceWithBytes (target, bytes.data(), bytes.size());
 }
 
 juce::var readLabState (const juce::File& root)

@@ -1,5 +1,6 @@
 #include "model/ProjectPackage.h"
 
+#include "core/AtomicWrite.h"
 #include "core/FileHelpers.h"
 #include "core/JsonText.h"
 #include "core/JsonValues.h"
@@ -70,11 +71,6 @@ bool readProjectFile (const juce::File& file, Project& project, juce::String& er
         return false;
     }
     return readProjectBytes (bytes, project, error, damaged);
-}
-
-void deleteQuietly (const juce::File& file)
-{
-    file.deleteFile();
 }
 } // namespace
 
@@ -172,15 +168,11 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
     const auto text = writeProjectUtf8 (saved, JsonLayout::multiLineLf);
 
     const auto target = folder.getChildFile ("project.json");
-    const auto temporary = folder.getChildFile ("project.json.tmp");
-    deleteQuietly (temporary);
-    platform::WriteStage stage = platform::WriteStage::open;
-    if (! platform::writeFileFlushed (temporary, text.data(), text.size(), true, &stage))
+    AtomicWrite write (target);
+    if (const auto written = write.write (text.data(), text.size()); written.failed())
     {
-        const juce::String reason = std::strerror (errno);
-        deleteQuietly (temporary);
-        error = stage == platform::WriteStage::flush
-                    ? "The project could not be written (" + reason + "). The last saved version is unchanged."
+        error = write.failedStage() == platform::WriteStage::flush
+                    ? "The project could not be written (" + written.getErrorMessage() + "). The last saved version is unchanged."
                     : juce::String ("The project could not be written. The last saved version is unchanged.");
         return false;
     }
@@ -191,7 +183,7 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
         juce::MemoryBlock back;
         Project reread;
         bool damaged = false, verified = false;
-        if (! platform::readWholeFile (temporary, back, maximumProjectBytes))
+        if (! platform::readWholeFile (write.temporary(), back, maximumProjectBytes))
             sentence = "it could not be read back";
         else if (back.getSize() != text.size() || std::memcmp (back.getData(), text.data(), text.size()) != 0)
             sentence = "the file on disk differs from what was written";
@@ -199,7 +191,6 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
             verified = readProjectBytes (back, reread, sentence, damaged, readProjectUnvalidated); // on false the reader's sentence
         if (! verified)
         {
-            deleteQuietly (temporary);
             error = "The written project did not verify (" + sentence + "). The last saved version is unchanged.";
             return false;
         }
@@ -211,14 +202,12 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
         const auto checkpoint = checkpoints.getNonexistentChildFile ("project-" + fileStampNow(), ".json", false);
         if (! checkpoints.createDirectory() || ! safeCopy (target, checkpoint))
         {
-            deleteQuietly (temporary);
             error = "The previous version could not be checkpointed. Nothing was replaced.";
             return false;
         }
     }
-    if (! replaceFile (temporary, target, true))
+    if (! write.moveOverTarget (true))
     {
-        deleteQuietly (temporary);
         error = "The project could not be committed. The last saved version is unchanged.";
         return false;
     }

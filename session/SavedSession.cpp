@@ -1,6 +1,7 @@
 #include "session/SavedSession.h"
 
 #include "core/ContentId.h"
+#include "core/AtomicWrite.h"
 #include "core/FileHelpers.h"
 #include "core/JsonText.h"
 #include "core/JsonValues.h"
@@ -206,22 +207,14 @@ bool writeSavedSession (const juce::File& folder,
         }
     }
 
-    juce::TemporaryFile temporary (target);
+    AtomicWrite write (target);
+    if (write.write (text.getData(), text.getSize()).failed())
     {
-        juce::FileOutputStream out (temporary.getFile(), 16 * 1024);
-        if (! out.openedOk() || ! out.write (text.getData(), text.getSize()))
-        {
-            message = "Session draft could not be written.";
-            return false;
-        }
-        out.flush();
-        if (out.getStatus().failed())
-        {
-            message = "Session draft could not be flushed.";
-            return false;
-        }
+        message = write.failedStage() == platform::WriteStage::flush ? "Session draft could not be flushed."
+                                                                     : "Session draft could not be written.";
+        return false;
     }
-    if (! replaceFile (temporary.getFile(), target, true))
+    if (! write.moveOverTarget (true))
     {
         message = "Session draft could not be saved.";
         return false;

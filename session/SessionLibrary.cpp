@@ -4,7 +4,7 @@
 #include "session/EngineFailure.h"
 #include "session/SoundCache.h"
 #include "core/ContentId.h"
-#include "core/FileHelpers.h"
+#include "core/AtomicWrite.h"
 
 namespace marrowick
 {
@@ -36,17 +36,15 @@ bool copyVerifiedWav (const juce::File& cached, const juce::File& target, const 
         message = "Cannot create export directory.";
         return false;
     }
-    const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
-    bool ok = cached.copyFileTo (temporary);
-    if (ok && sha256OfFile (temporary) != expectedSha256)
+    AtomicWrite copy (target);
+    bool ok = copy.copyFrom (cached);
+    if (ok && sha256OfFile (copy.temporary()) != expectedSha256)
     {
-        temporary.deleteFile();
+        copy.discard();
         message = "Export copy failed integrity verification.";
         return false;
     }
-    ok = ok && replaceFile (temporary, target, false);
-    if (temporary.exists())
-        temporary.deleteFile();
+    ok = ok && copy.moveOverTarget (false);
     if (! ok)
         message = "Export could not be completed; choose another filename.";
     return ok;

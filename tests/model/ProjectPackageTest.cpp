@@ -25,6 +25,9 @@ protected:
     juce::File package() const { return temp / "Song.kestrap"; }
     juce::File projectFile() const { return package().getChildFile ("project.json"); }
 
+    // Temporaries of a write beside the project file; none may outlive a save.
+    int temporaryCount() const { return package().getNumberOfChildFiles (juce::File::findFiles, "*.qvtmp"); }
+
     int checkpointCount() const
     {
         return package().getChildFile ("checkpoints").getNumberOfChildFiles (juce::File::findFiles);
@@ -119,7 +122,7 @@ TEST_F (ProjectPackageTest, SavesAddCheckpointsAndReadBack)
     juce::String error;
     ASSERT_TRUE (saveToPackage (project, package(), error)) << error;
     EXPECT_EQ (checkpointCount(), 0); // the first save replaces nothing
-    EXPECT_FALSE (package().getChildFile ("project.json.tmp").exists());
+    EXPECT_EQ (temporaryCount(), 0);
     EXPECT_TRUE (projectFile().loadFileAsString().containsChar ('\n'));
     EXPECT_FALSE (projectFile().loadFileAsString().containsChar ('\r'));
 
@@ -191,7 +194,7 @@ TEST_F (ProjectPackageTest, EveryFailedSaveLeavesTheSavedVersion)
         platform::clearFileFaults();
         EXPECT_EQ (error, c.sentence) << c.what;
         EXPECT_EQ (projectFile().loadFileAsString(), before) << c.what;
-        EXPECT_FALSE (package().getChildFile ("project.json.tmp").exists()) << c.what;
+        EXPECT_EQ (temporaryCount(), 0) << c.what;
         EXPECT_EQ (attempt.updatedAt, updatedAt) << c.what;
     }
     EXPECT_FALSE (saveToPackage (project, temp / "gone.kestrap", error));
