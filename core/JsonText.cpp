@@ -807,15 +807,15 @@ juce::String writeJsonText (const juce::var& value, JsonLayout layout)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
-bool parseJsonText (const juce::String& text, juce::var& result, juce::String& errorMessage)
+Outcome<juce::var> parseJsonText (const juce::String& text)
 {
     juce::var parsed;
+    juce::String errorMessage;
     const char* bytes = text.toRawUTF8();
     Parser parser (bytes, std::strlen (bytes)); // the framework's byte count decodes every character
     if (! parser.parse (parsed, errorMessage))
-        return false;
-    result = std::move (parsed);
-    return true;
+        return Outcome<juce::var>::failure (errorMessage);
+    return Outcome<juce::var>::success (std::move (parsed));
 }
 
 } // namespace marrowick

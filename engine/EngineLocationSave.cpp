@@ -68,66 +68,41 @@ bool launcherConfigMatches (const juce::File& launcher, const EngineVerification
            && platform::pathsEqual (sharedLibrary, verification.sharedLibraryRoot);
 }
 
-bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification& verification,
-                         const juce::File& expectedStateFolder, const juce::File& expectedLibraryFolder,
-                         juce::String& message, bool movedInstallationAccepted,
-                         const std::function<void()>& beforeRecheck)
+juce::Result saveEngineLocation (const juce::File& runtimeFile, const EngineVerification& verification,
+                                 const juce::File& expectedStateFolder, const juce::File& expectedLibraryFolder,
+                                 bool movedInstallationAccepted, const std::function<void()>& beforeRecheck)
 {
     if (! verification.isSuccessful())
-    {
-        message = verification.message;
-        return false;
-    }
+        return juce::Result::fail (verification.message);
     if (expectedStateFolder == juce::File() || expectedLibraryFolder == juce::File())
-    {
-        message = msg::foldersUnknown;
-        return false;
-    }
+        return juce::Result::fail (msg::foldersUnknown);
 
     // Released and closed on every way out.
     platform::NamedLock lock (locatorLockName (runtimeFile).toStdString());
     if (! lock.tryEnter())
-    {
-        message = msg::lockBusy;
-        return false;
-    }
+        return juce::Result::fail (msg::lockBusy);
 
     const auto saved = readSavedConnection (runtimeFile);
     if (! saved.valid || ! platform::pathsEqual (saved.stateDirectory, expectedStateFolder)
         || ! platform::pathsEqual (saved.libraryRoot, expectedLibraryFolder))
-    {
-        message = msg::savedChanged;
-        return false;
-    }
+        return juce::Result::fail (msg::savedChanged);
     if (saved.sharedLibraryIdentity.isNotEmpty()
         && (! platform::pathsEqual (saved.sharedLibraryRoot, verification.sharedLibraryRoot)
             || folderIdentity (verification.sharedLibraryRoot) != saved.sharedLibraryIdentity))
-    {
-        message = msg::sharedIdentityChanged;
-        return false;
-    }
+        return juce::Result::fail (msg::sharedIdentityChanged);
     if (platform::pathsEqual (saved.launcherPath, verification.launcherFile))
-        return true;
+        return juce::Result::ok();
 
     if (configuredEngineFolder (saved.launcherPath) != juce::File())
     {
         if (! launcherConfigMatches (saved.launcherPath, verification))
-        {
-            message = msg::sharedLibraryDiffers;
-            return false;
-        }
+            return juce::Result::fail (msg::sharedLibraryDiffers);
     }
     else if (! movedInstallationAccepted)
-    {
-        message = msg::movedNotConfirmed;
-        return false;
-    }
+        return juce::Result::fail (msg::movedNotConfirmed);
 
     if (isReparsePointOrMissing (runtimeFile) || ! platform::hasWriteAccess (runtimeFile))
-    {
-        message = msg::redirected;
-        return false;
-    }
+        return juce::Result::fail (msg::redirected);
 
     juce::String firstText;
     juce::var parsed;
@@ -136,10 +111,7 @@ bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification
                        ? checkedConnectionObject (parsed, expectedStateFolder, expectedLibraryFolder)
                        : nullptr;
     if (object == nullptr)
-    {
-        message = msg::contentChanged;
-        return false;
-    }
+        return juce::Result::fail (msg::contentChanged);
 
     // Only the launcher changes; an existing key keeps its place.
     object->setProperty ("launcherPath", verification.launcherFile.getFullPathName());
@@ -148,10 +120,7 @@ bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification
     AtomicWrite write (runtimeFile);
     const auto text = writeJsonText (parsed, JsonLayout::multiLineLf);
     if (write.write (text.toRawUTF8(), text.getNumBytesAsUTF8()).failed())
-    {
-        message = write.failedStage() == platform::WriteStage::flush ? msg::flushFailed : msg::writeFailed;
-        return false;
-    }
+        return juce::Result::fail (write.failedStage() == platform::WriteStage::flush ? msg::flushFailed : msg::writeFailed);
 
     if (beforeRecheck)
         beforeRecheck();
@@ -159,10 +128,7 @@ bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification
     juce::String currentText;
     if (! readSmallTextFile (runtimeFile, 1, maxRuntimeConnectionBytes, currentText) || currentText != firstText
         || ! write.moveOverTarget (true))
-    {
-        message = msg::replaceFailed;
-        return false;
-    }
-    return true;
+        return juce::Result::fail (msg::replaceFailed);
+    return juce::Result::ok();
 }
 } // namespace marrowick

@@ -25,13 +25,13 @@ bool replaceWithText (const juce::File& target, const juce::String& text)
 juce::var readLabState (const juce::File& root)
 {
     juce::MemoryBlock bytes;
-    juce::String text, ignored;
-    juce::var state;
+    juce::String text;
     // Bytes that are not text (a NUL, a stray byte) make the whole file unreadable, not a shorter one.
     if (! platform::readWholeFile (root.getChildFile ("lab-state.json"), bytes, maximumStateBytes)
-        || ! decodeUtf8Text (bytes.getData(), bytes.getSize(), text) || ! parseJsonText (text, state, ignored))
+        || ! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
         return {};
-    return state;
+    auto state = parseJsonText (text);
+    return state.wasOk() ? std::move (state).value() : juce::var();
 }
 } // namespace
 

@@ -10,7 +10,7 @@ namespace marrowick::lab
 
 // Whether the project is a state the LAB may hold, play and store. Changes nothing; on false the
 // error text holds the sentence of the first rule that fails.
-bool validateProject (const Project& project, juce::String& error);
+[[nodiscard]] juce::Result validateProject (const Project& project);
 
 // Ids seen so far, hashed and compared as their UTF-8 bytes (the framework's own string hash and
 // ordering decode every character, which made them most of the time a large project took).

@@ -12,11 +12,11 @@ namespace marrowick::lab
 // their frames. On false nothing has changed.
 
 // No tempo clears the project tempo; the time signature is set either way.
-bool setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm, int numerator,
-                               int denominator, juce::String& error);
+[[nodiscard]] juce::Result setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm, int numerator,
+                                                     int denominator);
 
 // No range removes the loop range.
-bool setLoopRange (Project& project, std::optional<RenderRange> range, juce::String& error);
+[[nodiscard]] juce::Result setLoopRange (Project& project, std::optional<RenderRange> range);
 
 void setLoopEnabled (Project& project, bool enabled);
 

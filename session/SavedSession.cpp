@@ -52,12 +52,13 @@ juce::var parseSessionFile (const juce::File& file, bool& tooLargeOrBroken)
     if (! file.loadFileAsData (bytes))
         return {};
     juce::String text;
-    juce::var parsed;
-    juce::String error;
-    if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text) || ! parseJsonText (text, parsed, error))
+    if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
+        return {};
+    auto parsed = parseJsonText (text);
+    if (parsed.failed())
         return {};
     tooLargeOrBroken = false;
-    return parsed;
+    return std::move (parsed).value();
 }
 
 juce::var sessionObject (const SavedSession& s, const juce::StringArray& resultIds, bool withMetadata)

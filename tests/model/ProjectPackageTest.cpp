@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include "support/FileFaultTest.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_F (ProjectPackageTest, SavesAddCheckpointsAndReadBack)
     ASSERT_TRUE (package().createDirectory());
     auto project = projectWithAsset();
     juce::String error;
-    ASSERT_TRUE (saveToPackage (project, package(), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
     EXPECT_EQ (checkpointCount(), 0); // the first save replaces nothing
     EXPECT_EQ (temporaryCount(), 0);
     EXPECT_TRUE (projectFile().loadFileAsString().containsChar ('\n'));
@@ -128,9 +129,9 @@ TEST_F (ProjectPackageTest, SavesAddCheckpointsAndReadBack)
 
     const auto firstText = projectFile().loadFileAsString();
     project.title = "Song two";
-    ASSERT_TRUE (saveToPackage (project, package(), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
     project.title = "Song three";
-    ASSERT_TRUE (saveToPackage (project, package(), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
 
     auto checkpoints = package().getChildFile ("checkpoints").findChildFiles (juce::File::findFiles, false, "*");
     checkpoints.sort();
@@ -150,7 +151,7 @@ TEST_F (ProjectPackageTest, SavesAddCheckpointsAndReadBack)
     EXPECT_TRUE (firstKept);
 
     Project reopened;
-    ASSERT_TRUE (openPackage (package(), reopened, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (openPackage (package()), reopened, error)) << error;
     EXPECT_EQ (writeProjectText (reopened, JsonLayout::singleLine), writeProjectText (project, JsonLayout::singleLine));
 }
 
@@ -159,7 +160,7 @@ TEST_F (ProjectPackageTest, EveryFailedSaveLeavesTheSavedVersion)
     ASSERT_TRUE (package().createDirectory());
     auto project = projectWithAsset();
     juce::String error;
-    ASSERT_TRUE (saveToPackage (project, package(), error));
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error));
     project.title = "Edited";
 
     struct Case
@@ -190,14 +191,14 @@ TEST_F (ProjectPackageTest, EveryFailedSaveLeavesTheSavedVersion)
         c.arrange (attempt);
         const auto updatedAt = attempt.updatedAt;
         error.clear();
-        EXPECT_FALSE (saveToPackage (attempt, package(), error)) << c.what;
+        EXPECT_FALSE (qvtest::succeeded (saveToPackage (attempt, package()), error)) << c.what;
         platform::clearFileFaults();
         EXPECT_EQ (error, c.sentence) << c.what;
         EXPECT_EQ (projectFile().loadFileAsString(), before) << c.what;
         EXPECT_EQ (temporaryCount(), 0) << c.what;
         EXPECT_EQ (attempt.updatedAt, updatedAt) << c.what;
     }
-    EXPECT_FALSE (saveToPackage (project, temp / "gone.kestrap", error));
+    EXPECT_FALSE (qvtest::succeeded (saveToPackage (project, temp / "gone.kestrap"), error));
     EXPECT_EQ (error, "The project folder is unavailable. Nothing was saved.");
 }
 
@@ -205,12 +206,12 @@ TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
 {
     juce::String error;
     Project project;
-    EXPECT_FALSE (openPackage (package(), project, error));
+    EXPECT_FALSE (qvtest::succeeded (openPackage (package()), project, error));
     EXPECT_EQ (error, "No project.json in " + package().getFullPathName() + ".");
 
     ASSERT_TRUE (package().createDirectory());
     auto saved = newProject ("Song", 44100);
-    ASSERT_TRUE (saveToPackage (saved, package(), error));
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (saved, package()), error));
     const auto text = projectFile().loadFileAsString().toStdString();
     ASSERT_NE (text.find ("\"minimumReaderVersion\": 1,"), std::string::npos);
     ASSERT_NE (text.find ("\"title\": \"Song\""), std::string::npos);
@@ -254,7 +255,7 @@ TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
             if (c.copyFails)
                 platform::injectFileFault (FileStep::copy, ENOSPC);
             error.clear();
-            EXPECT_FALSE (openPackage (package(), project, error)) << c.what;
+            EXPECT_FALSE (qvtest::succeeded (openPackage (package()), project, error)) << c.what;
             platform::clearFileFaults();
             EXPECT_TRUE (error.startsWith (c.start)) << c.what << ": " << error;
             EXPECT_TRUE (error.endsWith (c.hint)) << c.what << ": " << error;
