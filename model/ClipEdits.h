@@ -10,7 +10,7 @@ namespace marrowick::lab
 
 // Edits of one clip's extent and sound. Trims and splits keep the audio where it is on the
 // timeline and move the clip's window into its source, respecting reversed and stretched clips.
-// Each answers false with one sentence and leaves the project unchanged.
+// Each that fails answers its one sentence and leaves the project unchanged.
 
 // A timeline frame count of the clip (may be negative) as a count of source frames, through the
 // clip's stretch and the two sample rates.

@@ -6,7 +6,7 @@ namespace marrowick::lab
 {
 
 // How an edit answers a refusal: a failed result with its one sentence.
-inline juce::Result refuse (const juce::String& sentence)
+[[nodiscard]] inline juce::Result refuse (const juce::String& sentence)
 {
     return juce::Result::fail (sentence);
 }

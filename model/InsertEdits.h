@@ -7,7 +7,7 @@ namespace marrowick::lab
 
 // Mixer edits of insert chains and channel equalisers. They cannot break the clip rules and keep
 // the chain rules by their own means (parameters normalised by the catalogue, equaliser values
-// clamped), so they change the project in place. On false nothing has changed.
+// clamped), so they change the project in place. On failure nothing has changed.
 
 // Moves the insert to the index (clamped into the chain); the others keep their order.
 [[nodiscard]] juce::Result moveInsert (Project& project, const juce::String& instanceId, int newIndex);

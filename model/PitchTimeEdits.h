@@ -10,7 +10,7 @@ namespace marrowick::lab
 
 // Edits of a clip's pitch/time settings, stored as its single processing descriptor. The audio
 // itself is rendered elsewhere; these only store the settings and the clip length they imply.
-// Each answers false with one sentence and leaves the project unchanged.
+// Each that fails answers its one sentence and leaves the project unchanged.
 
 // The descriptor these edits write (a fresh processor id when the settings have none).
 juce::var pitchTimeDescriptor (const PitchTimeSettings& settings);

@@ -301,7 +301,7 @@ void readUiState (const juce::var& v, UiState& ui)
         ui.pixelsPerSecond = (double) pps;
 }
 
-juce::Result readMasterBus (const juce::var& mixer, Project& p)
+[[nodiscard]] juce::Result readMasterBus (const juce::var& mixer, Project& p)
 {
     if (mixer.getDynamicObject() == nullptr)
         return juce::Result::ok();

@@ -9,7 +9,7 @@ namespace marrowick::lab
 {
 
 // Operations that create content in a project or derive it from what is there. They change the
-// project in place and keep its invariants by their own checks; on false nothing has changed.
+// project in place and keep its invariants by their own checks; on failure nothing has changed.
 
 // Appends a track with a unique name derived from the request and the next colour of the table.
 // The reference stays valid until the track list changes.

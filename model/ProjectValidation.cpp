@@ -45,7 +45,7 @@ AssetIndex indexAssets (const Project& project)
     return index;
 }
 
-juce::Result checkClip (const Project& project, const AssetIndex& assets, const Clip& clip, IdSet& ids)
+[[nodiscard]] juce::Result checkClip (const Project& project, const AssetIndex& assets, const Clip& clip, IdSet& ids)
 {
     if (! isUuidText (clip.clipId) || ! ids.insert (clip.clipId).second)
         return juce::Result::fail ("Clip ID is missing or duplicated.");

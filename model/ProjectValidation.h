@@ -8,8 +8,8 @@
 namespace marrowick::lab
 {
 
-// Whether the project is a state the LAB may hold, play and store. Changes nothing; on false the
-// error text holds the sentence of the first rule that fails.
+// Whether the project is a state the LAB may hold, play and store. Changes nothing; a failed result
+// holds the sentence of the first rule that fails.
 [[nodiscard]] juce::Result validateProject (const Project& project);
 
 // Ids seen so far, hashed and compared as their UTF-8 bytes (the framework's own string hash and

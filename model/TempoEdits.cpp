@@ -41,8 +41,8 @@ std::set<std::pair<juce::String, juce::String>> crossfadePairs (const Project& p
 }
 
 // Re-times one clip that follows the tempo; false (with the sentence) when it cannot follow.
-juce::Result retimeFollowingClip (Project& work, size_t trackIndexInWork, size_t clipIndex,
-                                  const std::optional<TempoGrid>& oldGrid, const TempoGrid& newGrid)
+[[nodiscard]] juce::Result retimeFollowingClip (Project& work, size_t trackIndexInWork, size_t clipIndex,
+                                                const std::optional<TempoGrid>& oldGrid, const TempoGrid& newGrid)
 {
     const auto rate = work.projectSampleRate;
     const auto trackName = work.tracks[trackIndexInWork].name;

@@ -88,14 +88,14 @@ const char* probeSource =
 
 const char* qcPackageSource = "# Quality-check helpers of the stand-in engine package.\n";
 
-juce::Result writeText (const juce::File& file, const std::string& text)
+[[nodiscard]] juce::Result writeText (const juce::File& file, const std::string& text)
 {
     if (! file.getParentDirectory().createDirectory() || ! file.replaceWithData (text.data(), text.size()))
         return juce::Result::fail ("Could not write " + file.getFullPathName().toStdString() + ".");
     return juce::Result::ok();
 }
 
-juce::Result copyProgram (const juce::File& program, const juce::File& target)
+[[nodiscard]] juce::Result copyProgram (const juce::File& program, const juce::File& target)
 {
     if (! program.existsAsFile())
         return juce::Result::fail ("Program not found: " + program.getFullPathName().toStdString() + ".");
@@ -105,7 +105,7 @@ juce::Result copyProgram (const juce::File& program, const juce::File& target)
     return juce::Result::ok();
 }
 
-juce::Result prepareFolder (const InstallationOptions& options)
+[[nodiscard]] juce::Result prepareFolder (const InstallationOptions& options)
 {
     const auto& folder = options.folder;
     if (! juce::File::isAbsolutePath (folder.getFullPathName()))

@@ -30,12 +30,12 @@ bool readInteger (const juce::var& value, long long& out)
     return true;
 }
 
-juce::Result fail (const std::string& sentence)
+[[nodiscard]] juce::Result fail (const std::string& sentence)
 {
     return juce::Result::fail (sentence);
 }
 
-juce::Result parseAudioInput (const juce::var& input, JobRequest& r)
+[[nodiscard]] juce::Result parseAudioInput (const juce::var& input, JobRequest& r)
 {
     const auto mode = input["mode"].toString();
     const auto artifactId = input["artifactId"].toString().toStdString();
@@ -102,7 +102,7 @@ std::string JobRequest::operation() const
 
 namespace
 {
-juce::Result parseInto (const juce::var& body, JobRequest& r)
+[[nodiscard]] juce::Result parseInto (const juce::var& body, JobRequest& r)
 {
     if (! body.isObject() || body["schema"].toString() != "marrowick.generation_request.v1")
         return fail ("schema must be marrowick.generation_request.v1");

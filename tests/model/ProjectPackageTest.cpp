@@ -202,6 +202,34 @@ TEST_F (ProjectPackageTest, EveryFailedSaveLeavesTheSavedVersion)
     EXPECT_EQ (error, "The project folder is unavailable. Nothing was saved.");
 }
 
+TEST_F (ProjectPackageTest, ASaveSweepsWhatAKilledSaveLeft)
+{
+    ASSERT_TRUE (package().createDirectory());
+    auto project = projectWithAsset();
+    juce::String error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
+
+    // Left by saves that never finished: a temporary of the project file and one of a checkpoint copy.
+    const auto stale = package().getChildFile (".project.json.0123456789abcdef.qvtmp");
+    const auto staleCopy = package().getChildFile ("checkpoints/.project-20260101-000000.json.fedcba9876543210.qvtmp");
+    // Files of the user's that only look alike stay.
+    const auto alike = package().getChildFile ("project.json.tmp");
+    for (const auto& f : { stale, staleCopy, alike })
+    {
+        ASSERT_TRUE (f.getParentDirectory().createDirectory());
+        ASSERT_TRUE (f.replaceWithText ("{ half a project"));
+        ASSERT_TRUE (f.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
+    }
+
+    project.title = "Song two";
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
+    EXPECT_FALSE (stale.exists());
+    EXPECT_FALSE (staleCopy.exists());
+    EXPECT_TRUE (alike.existsAsFile());
+    EXPECT_EQ (temporaryCount(), 0);
+    EXPECT_EQ (checkpointCount(), 1);
+}
+
 TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
 {
     juce::String error;
