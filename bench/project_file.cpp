@@ -176,15 +176,14 @@ void BM_ReadProjectText (benchmark::State& state)
     const juce::String text (projectText());
     for (auto _ : state)
     {
-        juce::var doc;
-        juce::String error;
-        Project p;
-        if (! parseJsonText (text, doc, error) || ! readProject (doc, p, error))
+        const auto doc = parseJsonText (text);
+        const auto p = doc.wasOk() ? readProject (doc.value()) : Outcome<Project>::failure (doc.getErrorMessage());
+        if (p.failed())
         {
-            state.SkipWithError (error.toRawUTF8());
+            state.SkipWithError (p.getErrorMessage().toRawUTF8());
             break;
         }
-        benchmark::DoNotOptimize (p);
+        benchmark::DoNotOptimize (p.value());
     }
     state.counters["file_bytes"] = (double) text.getNumBytesAsUTF8();
 }
@@ -210,17 +209,16 @@ void BM_SaveToPackage (benchmark::State& state)
 {
     const auto& folder = packageFolder();
     auto p = project();
-    juce::String error;
-    if (! saveToPackage (p, folder, error))
+    if (const auto saved = saveToPackage (p, folder); saved.failed())
     {
-        state.SkipWithError (error.toRawUTF8());
+        state.SkipWithError (saved.getErrorMessage().toRawUTF8());
         return;
     }
     for (auto _ : state)
     {
-        if (! saveToPackage (p, folder, error))
+        if (const auto saved = saveToPackage (p, folder); saved.failed())
         {
-            state.SkipWithError (error.toRawUTF8());
+            state.SkipWithError (saved.getErrorMessage().toRawUTF8());
             break;
         }
         state.PauseTiming();
@@ -259,21 +257,20 @@ void BM_OpenPackage (benchmark::State& state)
 {
     const auto& folder = packageFolder();
     auto saved = project();
-    juce::String error;
-    if (! saveToPackage (saved, folder, error))
+    if (const auto written = saveToPackage (saved, folder); written.failed())
     {
-        state.SkipWithError (error.toRawUTF8());
+        state.SkipWithError (written.getErrorMessage().toRawUTF8());
         return;
     }
     for (auto _ : state)
     {
-        Project p;
-        if (! openPackage (folder, p, error))
+        const auto p = openPackage (folder);
+        if (p.failed())
         {
-            state.SkipWithError (error.toRawUTF8());
+            state.SkipWithError (p.getErrorMessage().toRawUTF8());
             break;
         }
-        benchmark::DoNotOptimize (p);
+        benchmark::DoNotOptimize (p.value());
     }
 }
 
@@ -301,10 +298,9 @@ void BM_ValidateProject (benchmark::State& state)
     const auto& p = state.range (0) == 50 ? project() : projectWithOwnTakes();
     for (auto _ : state)
     {
-        juce::String error;
-        if (! validateProject (p, error))
+        if (const auto valid = validateProject (p); valid.failed())
         {
-            state.SkipWithError (error.toRawUTF8());
+            state.SkipWithError (valid.getErrorMessage().toRawUTF8());
             break;
         }
     }
@@ -343,10 +339,9 @@ void BM_ValidateLongTrack (benchmark::State& state)
     const auto& p = longTrackProject();
     for (auto _ : state)
     {
-        juce::String error;
-        if (! validateProject (p, error))
+        if (const auto valid = validateProject (p); valid.failed())
         {
-            state.SkipWithError (error.toRawUTF8());
+            state.SkipWithError (valid.getErrorMessage().toRawUTF8());
             break;
         }
     }

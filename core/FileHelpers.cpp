@@ -1,5 +1,6 @@
 #include "core/FileHelpers.h"
 
+#include "core/AtomicWrite.h"
 #include "core/ContentId.h"
 #include "platform/DurableFiles.h"
 #include "platform/PathRules.h"
@@ -20,27 +21,25 @@ bool safeCopy (const juce::File& source, const juce::File& target)
     if (! source.existsAsFile() || platform::pathsEqual (source, target) || target.exists()
         || ! target.getParentDirectory().isDirectory())
         return false;
-    juce::TemporaryFile temporary (target);
-    return copyVerified (source, temporary.getFile(), target, sha256OfFile (source)) == VerifiedCopy::placed;
+    return copyVerified (source, target, sha256OfFile (source)) == VerifiedCopy::placed;
 }
 
-VerifiedCopy copyVerified (const juce::File& source, const juce::File& temporary, const juce::File& target,
-                           const juce::String& expectedHash)
+VerifiedCopy copyVerified (const juce::File& source, const juce::File& target, const juce::String& expectedHash)
 {
     // An unreadable file hashes as empty text, so a malformed expected id must never be compared.
-    if (! isContentId (expectedHash) || ! platform::copyToNewFile (source, temporary))
+    if (! isContentId (expectedHash))
         return VerifiedCopy::notCopied;
-    if (sha256OfFile (temporary) != expectedHash)
+    AtomicWrite copy (target);
+    if (! copy.copyFrom (source))
+        return VerifiedCopy::notCopied;
+    if (sha256OfFile (copy.temporary()) != expectedHash)
     {
-        temporary.deleteFile();
+        copy.discard();
         return VerifiedCopy::hashDiffers;
     }
     // No replacing: a target that appeared in the meantime makes the move fail.
-    if (! replaceFile (temporary, target, false))
-    {
-        temporary.deleteFile();
+    if (! copy.moveOverTarget (false))
         return VerifiedCopy::notPlaced;
-    }
     return VerifiedCopy::placed;
 }
 

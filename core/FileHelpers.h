@@ -24,12 +24,10 @@ enum class VerifiedCopy
     notPlaced    // the copy could not be moved to target (one appeared there, or the move failed)
 };
 
-// The step safeCopy is made of, for a caller that knows the content id to expect and names its own
-// temporary file (a new file in target's folder): copies `source` into `temporary` and moves that to
-// `target`, never replacing a file, only once its bytes hash to `expectedHash`. Whatever the outcome,
-// no temporary file is left behind.
-VerifiedCopy copyVerified (const juce::File& source, const juce::File& temporary, const juce::File& target,
-                           const juce::String& expectedHash);
+// The step safeCopy is made of, for a caller that knows the content id to expect: copies `source`
+// beside `target` (the temporary of AtomicWrite) and moves it there, never replacing a file, only
+// once its bytes hash to `expectedHash`. Whatever the outcome, no temporary file is left behind.
+VerifiedCopy copyVerified (const juce::File& source, const juce::File& target, const juce::String& expectedHash);
 
 // Places `source` at `target` (named by its content id): true when target exists and has the
 // expected content id. An existing target is never replaced.

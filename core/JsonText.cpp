@@ -340,22 +340,19 @@ class Parser
 public:
     Parser (const char* text, size_t size) : start (text), textEnd (text + size), pos (text) {}
 
-    bool parse (juce::var& result, juce::String& error)
+    Outcome<juce::var> parse()
     {
+        juce::var result;
         skipSpace();
         if (! value (result, 0))
-        {
-            error = message;
-            return false;
-        }
+            return Outcome<juce::var>::failure (message);
         skipSpace();
         if (*pos != 0)
         {
             fail ("Unexpected text after the JSON value");
-            error = message;
-            return false;
+            return Outcome<juce::var>::failure (message);
         }
-        return true;
+        return Outcome<juce::var>::success (std::move (result));
     }
 
 private:
@@ -808,15 +805,11 @@ juce::String writeJsonText (const juce::var& value, JsonLayout layout)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
-bool parseJsonText (const juce::String& text, juce::var& result, juce::String& errorMessage)
+Outcome<juce::var> parseJsonText (const juce::String& text)
 {
-    juce::var parsed;
     const char* bytes = text.toRawUTF8();
     Parser parser (bytes, std::strlen (bytes)); // the framework's byte count decodes every character
-    if (! parser.parse (parsed, errorMessage))
-        return false;
-    result = std::move (parsed);
-    return true;
+    return parser.parse();
 }
 
 } // namespace marrowick

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -84,7 +86,7 @@ inline constexpr int maxJsonPropertyNames = 50000;
 
 // Parses one JSON value (surrounding white space allowed). Integers that fit 64 bits become
 // integer values; every number with a fraction or exponent, or too large for 64 bits, a double.
-// On failure gives false and a message "line:column: error: what".
-bool parseJsonText (const juce::String& text, juce::var& result, juce::String& errorMessage);
+// On failure the message is "line:column: error: what".
+Outcome<juce::var> parseJsonText (const juce::String& text);
 
 } // namespace marrowick

@@ -34,23 +34,17 @@ juce::var readDiscoveryObject (const juce::File& file)
     return parsed;
 }
 
-bool readDiscoveryRecord (const juce::File& file, DiscoveryRecord& record, juce::String& message)
+Outcome<DiscoveryRecord> readDiscoveryRecord (const juce::File& file)
 {
     namespace msg = discovery_messages;
     if (! isPlainDiscoveryFile (file))
-    {
-        message = msg::fileInvalid;
-        return false;
-    }
+        return Outcome<DiscoveryRecord>::failure (msg::fileInvalid);
     // From here on the file is there with a sound size: bytes that are not UTF-8 text (or hold a
     // NUL) do not parse, like any other malformed record.
     juce::var parsed;
     const auto* object = readObject (file, parsed);
     if (object == nullptr)
-    {
-        message = msg::rejected;
-        return false;
-    }
+        return Outcome<DiscoveryRecord>::failure (msg::rejected);
     const auto& schema = object->getProperty ("schemaVersion");
     const auto& port = object->getProperty ("port");
     const auto& token = object->getProperty ("token");
@@ -58,13 +52,11 @@ bool readDiscoveryRecord (const juce::File& file, DiscoveryRecord& record, juce:
     if (! isJsonInteger (schema) || (juce::int64) schema != orvex::discoverySchemaVersion || ! isJsonInteger (port)
         || (juce::int64) port < 1 || (juce::int64) port > 65535 || ! token.isString() || token.toString().isEmpty()
         || token.toString().containsAnyOf ("\r\n") || ! instance.isString() || instance.toString().isEmpty())
-    {
-        message = msg::rejected;
-        return false;
-    }
+        return Outcome<DiscoveryRecord>::failure (msg::rejected);
+    DiscoveryRecord record;
     record.baseUrl = "http://127.0.0.1:" + juce::String ((juce::int64) port);
     record.token = token.toString();
     record.instanceId = instance.toString();
-    return true;
+    return Outcome<DiscoveryRecord>::success (std::move (record));
 }
 } // namespace marrowick

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <juce_core/juce_core.h>
 
 namespace marrowick
@@ -18,10 +20,10 @@ inline constexpr const char* fileInvalid = "Discovery file missing or invalid.";
 inline constexpr const char* rejected = "Discovery record rejected.";
 } // namespace discovery_messages
 
-// Reads a discovery record; the record is changed only on success. "Discovery file missing or
+// Reads a discovery record. "Discovery file missing or
 // invalid." for a file that is missing, not a plain file, of a wrong size or reached through a link;
 // "Discovery record rejected." for one whose content is not text, does not parse or fails a member check.
-bool readDiscoveryRecord (const juce::File& file, DiscoveryRecord& record, juce::String& message);
+Outcome<DiscoveryRecord> readDiscoveryRecord (const juce::File& file);
 
 // Reads the discovery file whole as a JSON object (1 to 16384 bytes, a regular file with no link on its path);
 // void otherwise.

@@ -6,7 +6,7 @@
 #include "engine/PathInspection.h"
 #include "engine/RuntimeConnection.h"
 #include "engine/StrictJson.h"
-#include "core/FileHelpers.h"
+#include "core/AtomicWrite.h"
 #include "core/JsonText.h"
 #include "core/Sha256.h"
 #include "platform/DurableFiles.h"
@@ -68,66 +68,41 @@ bool launcherConfigMatches (const juce::File& launcher, const EngineVerification
            && platform::pathsEqual (sharedLibrary, verification.sharedLibraryRoot);
 }
 
-bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification& verification,
-                         const juce::File& expectedStateFolder, const juce::File& expectedLibraryFolder,
-                         juce::String& message, bool movedInstallationAccepted,
-                         const std::function<void()>& beforeRecheck)
+juce::Result saveEngineLocation (const juce::File& runtimeFile, const EngineVerification& verification,
+                                 const juce::File& expectedStateFolder, const juce::File& expectedLibraryFolder,
+                                 bool movedInstallationAccepted, const std::function<void()>& beforeRecheck)
 {
     if (! verification.isSuccessful())
-    {
-        message = verification.message;
-        return false;
-    }
+        return juce::Result::fail (verification.message);
     if (expectedStateFolder == juce::File() || expectedLibraryFolder == juce::File())
-    {
-        message = msg::foldersUnknown;
-        return false;
-    }
+        return juce::Result::fail (msg::foldersUnknown);
 
     // Released and closed on every way out.
     platform::NamedLock lock (locatorLockName (runtimeFile).toStdString());
     if (! lock.tryEnter())
-    {
-        message = msg::lockBusy;
-        return false;
-    }
+        return juce::Result::fail (msg::lockBusy);
 
     const auto saved = readSavedConnection (runtimeFile);
     if (! saved.valid || ! platform::pathsEqual (saved.stateDirectory, expectedStateFolder)
         || ! platform::pathsEqual (saved.libraryRoot, expectedLibraryFolder))
-    {
-        message = msg::savedChanged;
-        return false;
-    }
+        return juce::Result::fail (msg::savedChanged);
     if (saved.sharedLibraryIdentity.isNotEmpty()
         && (! platform::pathsEqual (saved.sharedLibraryRoot, verification.sharedLibraryRoot)
             || folderIdentity (verification.sharedLibraryRoot) != saved.sharedLibraryIdentity))
-    {
-        message = msg::sharedIdentityChanged;
-        return false;
-    }
+        return juce::Result::fail (msg::sharedIdentityChanged);
     if (platform::pathsEqual (saved.launcherPath, verification.launcherFile))
-        return true;
+        return juce::Result::ok();
 
     if (configuredEngineFolder (saved.launcherPath) != juce::File())
     {
         if (! launcherConfigMatches (saved.launcherPath, verification))
-        {
-            message = msg::sharedLibraryDiffers;
-            return false;
-        }
+            return juce::Result::fail (msg::sharedLibraryDiffers);
     }
     else if (! movedInstallationAccepted)
-    {
-        message = msg::movedNotConfirmed;
-        return false;
-    }
+        return juce::Result::fail (msg::movedNotConfirmed);
 
     if (isReparsePointOrMissing (runtimeFile) || ! platform::hasWriteAccess (runtimeFile))
-    {
-        message = msg::redirected;
-        return false;
-    }
+        return juce::Result::fail (msg::redirected);
 
     juce::String firstText;
     juce::var parsed;
@@ -136,35 +111,24 @@ bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification
                        ? checkedConnectionObject (parsed, expectedStateFolder, expectedLibraryFolder)
                        : nullptr;
     if (object == nullptr)
-    {
-        message = msg::contentChanged;
-        return false;
-    }
+        return juce::Result::fail (msg::contentChanged);
 
     // Only the launcher changes; an existing key keeps its place.
     object->setProperty ("launcherPath", verification.launcherFile.getFullPathName());
 
     // Removed when this ends, unless it was moved over the runtime file.
-    juce::TemporaryFile temporary (runtimeFile);
+    AtomicWrite write (runtimeFile);
     const auto text = writeJsonText (parsed, JsonLayout::multiLineLf);
-    const char* bytes = text.toRawUTF8();
-    platform::WriteStage failedStage = platform::WriteStage::open;
-    if (! platform::writeFileFlushed (temporary.getFile(), bytes, text.getNumBytesAsUTF8(), true, &failedStage))
-    {
-        message = failedStage == platform::WriteStage::flush ? msg::flushFailed : msg::writeFailed;
-        return false;
-    }
+    if (write.write (text.toRawUTF8(), text.getNumBytesAsUTF8()).failed())
+        return juce::Result::fail (write.failedStage() == platform::WriteStage::flush ? msg::flushFailed : msg::writeFailed);
 
     if (beforeRecheck)
         beforeRecheck();
 
     juce::String currentText;
     if (! readSmallTextFile (runtimeFile, 1, maxRuntimeConnectionBytes, currentText) || currentText != firstText
-        || ! replaceFile (temporary.getFile(), runtimeFile, true))
-    {
-        message = msg::replaceFailed;
-        return false;
-    }
-    return true;
+        || ! write.moveOverTarget (true))
+        return juce::Result::fail (msg::replaceFailed);
+    return juce::Result::ok();
 }
 } // namespace marrowick

@@ -31,10 +31,10 @@ juce::String locatorLockName (const juce::File& runtimeFile);
 // installation's settings agree; every other key stays as it was. A refusal leaves the file
 // untouched and says why. `beforeRecheck` runs after the new text is written and before the file
 // is read again for the last comparison (so tests can change the file at that moment).
-bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification& verification,
-                         const juce::File& expectedStateFolder, const juce::File& expectedLibraryFolder,
-                         juce::String& message, bool movedInstallationAccepted,
-                         const std::function<void()>& beforeRecheck = {});
+[[nodiscard]] juce::Result saveEngineLocation (const juce::File& runtimeFile, const EngineVerification& verification,
+                                               const juce::File& expectedStateFolder,
+                                               const juce::File& expectedLibraryFolder, bool movedInstallationAccepted,
+                                               const std::function<void()>& beforeRecheck = {});
 
 // True when the installation of `launcher` has an engine configuration naming the same shared
 // Library as the verification.

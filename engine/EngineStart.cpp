@@ -58,11 +58,9 @@ Reuse checkRunningEngine (const EngineVerification& verification, const juce::Fi
     if (image.isEmpty() && platform::processState (processId) == platform::ProcessState::gone)
         return Reuse::stale; // it ended between the two questions
     const auto engine = verification.engineFolder.getChildFile (orvex::runtimePythonPath);
-    DiscoveryRecord unused;
-    juce::String message;
     if (image.isEmpty() || ! platform::pathsEqual (juce::File (image), engine)
         || record["codeHash"].toString() != engineBuildValues().engineCodeDigest || ! record["codeHash"].isString()
-        || ! readDiscoveryRecord (discovery, unused, message))
+        || readDiscoveryRecord (discovery).failed())
     {
         result = failure ("ORVEX_BUSY", msg::otherEngine);
         return Reuse::refused;

@@ -9,12 +9,11 @@ namespace marrowick
 {
 bool parseStrictJson (const juce::String& text, juce::var& result)
 {
-    juce::String unused;
     result = juce::var();
-    juce::var parsed;
-    if (! parseJsonText (text, parsed, unused))
+    auto parsed = parseJsonText (text);
+    if (parsed.failed())
         return false;
-    result = parsed;
+    result = std::move (parsed).value();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "lab/WorkspacePackageSteps.h"
 
-#include "core/FileHelpers.h"
+#include "core/AtomicWrite.h"
 #include "core/JsonText.h"
 #include "model/LabRoot.h"
 #include "model/ProjectPackage.h"
@@ -18,22 +18,20 @@ constexpr juce::int64 maximumStateBytes = 1024 * 1024;
 // Writes the text beside the target and moves it over it in one step.
 bool replaceWithText (const juce::File& target, const juce::String& text)
 {
-    juce::TemporaryFile temporary (target);
     const auto bytes = text.toStdString();
-    return platform::writeFileFlushed (temporary.getFile(), bytes.data(), bytes.size(), true)
-           && replaceFile (temporary.getFile(), target, true);
+    return replaceWithBytes (target, bytes.data(), bytes.size());
 }
 
 juce::var readLabState (const juce::File& root)
 {
     juce::MemoryBlock bytes;
-    juce::String text, ignored;
-    juce::var state;
+    juce::String text;
     // Bytes that are not text (a NUL, a stray byte) make the whole file unreadable, not a shorter one.
     if (! platform::readWholeFile (root.getChildFile ("lab-state.json"), bytes, maximumStateBytes)
-        || ! decodeUtf8Text (bytes.getData(), bytes.getSize(), text) || ! parseJsonText (text, state, ignored))
+        || ! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
         return {};
-    return state;
+    auto state = parseJsonText (text);
+    return state.wasOk() ? std::move (state).value() : juce::var();
 }
 } // namespace
 

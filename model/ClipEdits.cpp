@@ -81,63 +81,63 @@ int64_t timelineToSourceFrames (const Project& project, const Clip& clip, int64_
     return m >= 0 ? (m * a + p / 2) / p : -((p / 2 - a * m) / p);
 }
 
-bool trimClipEnd (Project& project, const juce::String& clipId, int64_t newEndFrame, juce::String& error)
+juce::Result trimClipEnd (Project& project, const juce::String& clipId, int64_t newEndFrame)
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
 
     const auto s = timelineToSourceFrames (project, *clip, saturatingSubtract (newEndFrame, clip->timelineStartFrame));
     auto edited = *clip;
     // A reversed clip plays its source backwards, so its timeline end is the source's in-edge.
     if (! (isReversed (*clip) ? moveSourceIn (edited, clip->sourceOutFrame - s)
                               : moveSourceOut (project, edited, clip->sourceInFrame + s)))
-        return refuse (error, "Trim end is outside the source.");
+        return refuse ("Trim end is outside the source.");
 
     const auto duration = rederiveProcessing (project, edited, *clip);
     edited.timelineDurationFrames = duration;
     edited.fadeOutFrames = std::min (edited.fadeOutFrames, duration);
     edited.fadeInFrames = std::min (edited.fadeInFrames, duration - edited.fadeOutFrames);
-    return commitClip (project, edited, error);
+    return commitClip (project, edited);
 }
 
-bool trimClipStart (Project& project, const juce::String& clipId, int64_t newStartFrame, juce::String& error)
+juce::Result trimClipStart (Project& project, const juce::String& clipId, int64_t newStartFrame)
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
 
     const auto s = timelineToSourceFrames (project, *clip, saturatingSubtract (newStartFrame, clip->timelineStartFrame));
     auto edited = *clip;
     if (! (isReversed (*clip) ? moveSourceOut (project, edited, clip->sourceOutFrame - s)
                               : moveSourceIn (edited, clip->sourceInFrame + s)))
-        return refuse (error, "Trim start is outside the source.");
+        return refuse ("Trim start is outside the source.");
 
     const auto duration = rederiveProcessing (project, edited, *clip);
     edited.timelineDurationFrames = duration;
     // The end stays put; the start follows from the rounded duration.
     edited.timelineStartFrame = clipEndFrame (*clip) - duration;
     if (edited.timelineStartFrame < 0)
-        return refuse (error, "A clip cannot start before zero.");
+        return refuse ("A clip cannot start before zero.");
     edited.fadeInFrames = std::min (edited.fadeInFrames, duration);
     edited.fadeOutFrames = std::min (edited.fadeOutFrames, duration - edited.fadeInFrames);
-    return commitClip (project, edited, error);
+    return commitClip (project, edited);
 }
 
-bool splitClip (Project& project, const juce::String& clipId, int64_t splitFrame,
-                juce::String& rightClipId, juce::String& error)
+Outcome<juce::String> splitClip (Project& project, const juce::String& clipId, int64_t splitFrame)
 {
+    using Split = Outcome<juce::String>;
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return Split::failure ("Clip no longer exists.");
     if (! (clip->timelineStartFrame + minimumWindow < splitFrame && splitFrame < clipEndFrame (*clip) - minimumWindow))
-        return refuse (error, "Put the playhead inside the clip to split it.");
+        return Split::failure ("Put the playhead inside the clip to split it.");
 
     const bool reversed = isReversed (*clip);
     const auto s = timelineToSourceFrames (project, *clip, splitFrame - clip->timelineStartFrame);
     const auto d = reversed ? clip->sourceOutFrame - s : clip->sourceInFrame + s;
     if (! (clip->sourceInFrame + minimumWindow < d && d < clip->sourceOutFrame - minimumWindow))
-        return refuse (error, "That split point is too close to the clip's edge.");
+        return Split::failure ("That split point is too close to the clip's edge.");
 
     auto left = *clip;
     copyProcessing (left, false);
@@ -169,69 +169,69 @@ bool splitClip (Project& project, const juce::String& clipId, int64_t splitFrame
     findClip (work, clipId, &track);
     putBack (work, left);
     track->clips.push_back (right);
-    if (! commitWorkCopy (project, work, "Split outside a crossfade: a piece would lie completely over the neighbouring clip.", error))
-        return false;
-    rightClipId = right.clipId;
-    return true;
+    if (const auto committed = commitWorkCopy (project, work, "Split outside a crossfade: a piece would lie completely over the neighbouring clip.");
+        committed.failed())
+        return Split::failure (committed.getErrorMessage());
+    return Split::success (right.clipId);
 }
 
-bool setClipFades (Project& project, const juce::String& clipId, int64_t fadeInFrames,
-                   int64_t fadeOutFrames, juce::String& error)
+juce::Result setClipFades (Project& project, const juce::String& clipId, int64_t fadeInFrames,
+                           int64_t fadeOutFrames)
 {
     Track* track = nullptr;
     auto* clip = findClip (project, clipId, &track);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
     if (fadeInFrames < 0 || fadeOutFrames < 0 || fadeInFrames > clip->timelineDurationFrames - fadeOutFrames)
-        return refuse (error, "Fades cannot be longer than the clip.");
+        return refuse ("Fades cannot be longer than the clip.");
 
     for (const auto& crossfade : trackCrossfades (*track))
         if ((crossfade.secondClipId == clipId && fadeInFrames != clip->fadeInFrames)
             || (crossfade.firstClipId == clipId && fadeOutFrames != clip->fadeOutFrames))
-            return refuse (error, "That fade is a crossfade: change its length by moving the clips or their edges, or drag its diamond.");
+            return refuse ("That fade is a crossfade: change its length by moving the clips or their edges, or drag its diamond.");
 
     clip->fadeInFrames = fadeInFrames;
     clip->fadeOutFrames = fadeOutFrames;
-    return true;
+    return juce::Result::ok();
 }
 
-bool setClipGain (Project& project, const juce::String& clipId, double gainDb, juce::String& error)
+juce::Result setClipGain (Project& project, const juce::String& clipId, double gainDb)
 {
     auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
     if (! (gainDb >= -120.0 && gainDb <= 48.0))
-        return refuse (error, "Clip gain is out of range.");
+        return refuse ("Clip gain is out of range.");
     clip->gainDb = gainDb;
-    return true;
+    return juce::Result::ok();
 }
 
-bool setCrossfadeCurve (Project& project, const juce::String& firstClipId, const juce::String& secondClipId,
-                        const juce::String& curve, juce::String& error)
+juce::Result setCrossfadeCurve (Project& project, const juce::String& firstClipId, const juce::String& secondClipId,
+                                const juce::String& curve)
 {
     if (! isFadeCurveName (curve))
-        return refuse (error, "Unknown crossfade curve.");
+        return refuse ("Unknown crossfade curve.");
     auto* first = findClip (project, firstClipId);
     auto* second = findClip (project, secondClipId);
     if (first == nullptr || second == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
     first->fadeCurve = curve;
     second->fadeCurve = curve;
-    return true;
+    return juce::Result::ok();
 }
 
-bool moveCrossfade (Project& project, const juce::String& firstClipId, const juce::String& secondClipId,
-                    int64_t frameDelta, juce::String& error)
+juce::Result moveCrossfade (Project& project, const juce::String& firstClipId, const juce::String& secondClipId,
+                            int64_t frameDelta)
 {
     if (frameDelta == 0)
-        return true;
+        return juce::Result::ok();
 
     const Track* firstTrack = nullptr;
     const Track* secondTrack = nullptr;
     const auto* first = findClip (project, firstClipId, &firstTrack);
     const auto* second = findClip (project, secondClipId, &secondTrack);
     if (first == nullptr || second == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
 
     const auto newEnd = saturatingAdd (clipEndFrame (*first), frameDelta);
     const auto newStart = saturatingAdd (second->timelineStartFrame, frameDelta);
@@ -239,27 +239,26 @@ bool moveCrossfade (Project& project, const juce::String& firstClipId, const juc
     // Each clip is trimmed with the other out of the way, so only third clips can stop it.
     auto outgoing = project;
     removeFromTrack (outgoing, firstTrack->trackId, secondClipId);
-    juce::String trimError;
-    if (! trimClipEnd (outgoing, firstClipId, newEnd, trimError))
-        return refuse (error, "The outgoing clip cannot reach there: " + trimError);
+    if (const auto trimmed = trimClipEnd (outgoing, firstClipId, newEnd); trimmed.failed())
+        return refuse ("The outgoing clip cannot reach there: " + trimmed.getErrorMessage());
 
     auto incoming = project;
     removeFromTrack (incoming, secondTrack->trackId, firstClipId);
-    if (! trimClipStart (incoming, secondClipId, newStart, trimError))
-        return refuse (error, "The incoming clip cannot reach there: " + trimError);
+    if (const auto trimmed = trimClipStart (incoming, secondClipId, newStart); trimmed.failed())
+        return refuse ("The incoming clip cannot reach there: " + trimmed.getErrorMessage());
 
     auto work = project;
     putBack (work, *findClip (outgoing, firstClipId));
     putBack (work, *findClip (incoming, secondClipId));
-    return commitWorkCopy (project, work, "The crossfade cannot move there: it would overlap a third clip.", error);
+    return commitWorkCopy (project, work, "The crossfade cannot move there: it would overlap a third clip.");
 }
 
-bool replaceUnder (Project& project, const juce::String& clipId, const juce::String& targetTrackId,
-                   int64_t newStartFrame, juce::String& error)
+juce::Result replaceUnder (Project& project, const juce::String& clipId, const juce::String& targetTrackId,
+                           int64_t newStartFrame)
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr || findTrack (project, targetTrackId) == nullptr)
-        return refuse (error, "Clip or track no longer exists.");
+        return refuse ("Clip or track no longer exists.");
 
     auto& selection = project.uiState.selectedClipIds;
     const bool wasSelected = std::find (selection.begin(), selection.end(), clipId) != selection.end();
@@ -276,7 +275,7 @@ bool replaceUnder (Project& project, const juce::String& clipId, const juce::Str
         if (other.timelineStartFrame < rangeEnd && rangeStart < clipEndFrame (other))
             underneath.push_back (other.clipId);
 
-    const auto stepFailed = [&] (const juce::String& sentence) { return refuse (error, "Replace under failed: " + sentence); };
+    const auto stepFailed = [&] (const juce::String& sentence) { return refuse ("Replace under failed: " + sentence); };
     for (const auto& id : underneath)
     {
         const auto* other = findClip (work, id);
@@ -284,26 +283,27 @@ bool replaceUnder (Project& project, const juce::String& clipId, const juce::Str
             continue;
         const auto b = other->timelineStartFrame;
         const auto c = clipEndFrame (*other);
-        juce::String stepError;
         if (b < rangeStart && c > rangeEnd)
         {
-            juce::String middleId, tailId;
-            if (! splitClip (work, id, rangeStart, middleId, stepError) || ! splitClip (work, middleId, rangeEnd, tailId, stepError))
-                return stepFailed (stepError);
-            removeClip (work, middleId);
+            const auto middle = splitClip (work, id, rangeStart);
+            if (middle.failed())
+                return stepFailed (middle.getErrorMessage());
+            if (const auto tail = splitClip (work, middle.value(), rangeEnd); tail.failed())
+                return stepFailed (tail.getErrorMessage());
+            removeClip (work, middle.value());
         }
         else if (b < rangeStart)
         {
-            if (! trimClipEnd (work, id, rangeStart, stepError))
-                return stepFailed (stepError);
+            if (const auto trimmed = trimClipEnd (work, id, rangeStart); trimmed.failed())
+                return stepFailed (trimmed.getErrorMessage());
         }
         else if (c <= rangeEnd)
         {
             removeClip (work, id);
         }
-        else if (! trimClipStart (work, id, rangeEnd, stepError))
+        else if (const auto trimmed = trimClipStart (work, id, rangeEnd); trimmed.failed())
         {
-            return stepFailed (stepError);
+            return stepFailed (trimmed.getErrorMessage());
         }
     }
 
@@ -311,7 +311,7 @@ bool replaceUnder (Project& project, const juce::String& clipId, const juce::Str
     auto& workSelection = work.uiState.selectedClipIds;
     if (wasSelected && std::find (workSelection.begin(), workSelection.end(), clipId) == workSelection.end())
         workSelection.push_back (clipId);
-    return commitWorkCopy (project, work, "Replace under could not make room exactly there.", error);
+    return commitWorkCopy (project, work, "Replace under could not make room exactly there.");
 }
 
 } // namespace marrowick::lab

@@ -121,7 +121,7 @@ const char* pairFault (const std::vector<Clip>& clips, const StartOrder& everyCl
 }
 } // namespace
 
-bool checkClipOverlaps (const std::vector<Clip>& clips, juce::String& error)
+juce::Result checkClipOverlaps (const std::vector<Clip>& clips)
 {
     // The sentence is that of the first offending pair (i, j), i < j, by i and then by j. A clip
     // makes a proper crossfade with at most two others, one starting before it and one after it (a
@@ -142,17 +142,14 @@ bool checkClipOverlaps (const std::vector<Clip>& clips, juce::String& error)
         laterClips.add (i);
     }
     if (first == clips.size())
-        return true;
+        return juce::Result::ok();
     // At most two partners of `first` pass, so this stops after a few checks of a pair.
     for (size_t j = first + 1; j < clips.size(); ++j)
         if (overlap (clips[first], clips[j]))
             if (const auto* sentence = pairFault (clips, everyClip, first, j))
-            {
-                error = sentence;
-                return false;
-            }
+                return juce::Result::fail (sentence);
     jassertfalse; // cannot happen: `first` was found with an offending partner
-    return true;
+    return juce::Result::ok();
 }
 
 } // namespace marrowick::lab

@@ -78,24 +78,19 @@ bool clipOverlapsOthers (const Track& track, const juce::String& ignoredClipId, 
     return false;
 }
 
-bool moveClip (Project& project, const juce::String& clipId, const juce::String& targetTrackId,
-               int64_t newStartFrame, juce::String& error)
+juce::Result moveClip (Project& project, const juce::String& clipId, const juce::String& targetTrackId,
+                       int64_t newStartFrame)
 {
     const Track* sourceTrack = nullptr;
     const auto* clip = findClip (project, clipId, &sourceTrack);
     const auto* targetTrack = findTrack (project, targetTrackId);
     if (clip == nullptr || targetTrack == nullptr)
-    {
-        error = "Clip or track no longer exists.";
-        return false;
-    }
+        return juce::Result::fail ("Clip or track no longer exists.");
     if (newStartFrame < 0)
-    {
-        error = "A clip cannot start before zero.";
-        return false;
-    }
-    if (checkPlacement (*targetTrack, clipId, newStartFrame, saturatingAdd (newStartFrame, clip->timelineDurationFrames), &error) == placementRefused)
-        return false;
+        return juce::Result::fail ("A clip cannot start before zero.");
+    juce::String refusal;
+    if (checkPlacement (*targetTrack, clipId, newStartFrame, saturatingAdd (newStartFrame, clip->timelineDurationFrames), &refusal) == placementRefused)
+        return juce::Result::fail (refusal);
 
     auto work = project;
     const auto sourceIndex = (size_t) trackIndex (project, sourceTrack->trackId);
@@ -109,11 +104,11 @@ bool moveClip (Project& project, const juce::String& clipId, const juce::String&
         sourceClips.erase (sourceClips.begin() + (std::ptrdiff_t) position);
         work.tracks[targetIndex].clips.push_back (std::move (moved));
     }
-    return commitWorkCopy (project, work, nullptr, error);
+    return commitWorkCopy (project, work, nullptr);
 }
 
-bool moveClips (Project& project, const std::vector<juce::String>& clipIds, int64_t frameDelta,
-                int trackDelta, juce::String& error)
+juce::Result moveClips (Project& project, const std::vector<juce::String>& clipIds, int64_t frameDelta,
+                        int trackDelta)
 {
     struct Moved
     {
@@ -126,22 +121,13 @@ bool moveClips (Project& project, const std::vector<juce::String>& clipIds, int6
         const Track* track = nullptr;
         const auto* clip = findClip (project, id, &track);
         if (clip == nullptr)
-        {
-            error = "A selected clip no longer exists.";
-            return false;
-        }
+            return juce::Result::fail ("A selected clip no longer exists.");
         const auto start = saturatingAdd (clip->timelineStartFrame, frameDelta);
         if (start < 0)
-        {
-            error = "Clips cannot start before zero.";
-            return false;
-        }
+            return juce::Result::fail ("Clips cannot start before zero.");
         const auto target = (int64_t) trackIndex (project, track->trackId) + trackDelta;
         if (target < 0 || target >= (int64_t) project.tracks.size())
-        {
-            error = "Not enough tracks for that move.";
-            return false;
-        }
+            return juce::Result::fail ("Not enough tracks for that move.");
         moved.push_back ({ *clip, (size_t) target });
         moved.back().clip.timelineStartFrame = start;
     }
@@ -155,27 +141,24 @@ bool moveClips (Project& project, const std::vector<juce::String>& clipIds, int6
 
     return commitWorkCopy (project, work,
                            "That position would put a clip over another, or three clips at once, on a track. "
-                           "Only partial overlaps crossfade.",
-                           error);
+                           "Only partial overlaps crossfade.");
 }
 
-bool commitClip (Project& project, const Clip& edited, juce::String& error)
+juce::Result commitClip (Project& project, const Clip& edited)
 {
     const Track* track = nullptr;
     const auto* clip = findClip (project, edited.clipId, &track);
     if (clip == nullptr)
-    {
-        error = "Clip no longer exists.";
-        return false;
-    }
-    if (checkPlacement (*track, edited.clipId, edited.timelineStartFrame, clipEndFrame (edited), &error) == placementRefused)
-        return false;
+        return juce::Result::fail ("Clip no longer exists.");
+    juce::String refusal;
+    if (checkPlacement (*track, edited.clipId, edited.timelineStartFrame, clipEndFrame (edited), &refusal) == placementRefused)
+        return juce::Result::fail (refusal);
 
     auto work = project;
     const auto index = (size_t) trackIndex (project, track->trackId);
     const auto position = (size_t) (clip - track->clips.data());
     work.tracks[index].clips[position] = edited;
-    return commitWorkCopy (project, work, nullptr, error);
+    return commitWorkCopy (project, work, nullptr);
 }
 
 std::vector<juce::String> pasteClips (Project& project, const std::vector<ClipCopy>& copies,

@@ -25,14 +25,14 @@ PlacementOutcome checkPlacement (const Track& track, const juce::String& ignored
 
 bool clipOverlapsOthers (const Track& track, const juce::String& ignoredClipId, int64_t start, int64_t end);
 
-bool moveClip (Project& project, const juce::String& clipId, const juce::String& targetTrackId,
-               int64_t newStartFrame, juce::String& error);
+[[nodiscard]] juce::Result moveClip (Project& project, const juce::String& clipId, const juce::String& targetTrackId,
+                                     int64_t newStartFrame);
 
-bool moveClips (Project& project, const std::vector<juce::String>& clipIds, int64_t frameDelta,
-                int trackDelta, juce::String& error);
+[[nodiscard]] juce::Result moveClips (Project& project, const std::vector<juce::String>& clipIds, int64_t frameDelta,
+                                      int trackDelta);
 
 // Replaces the clip with the edited copy of the same id (same track, same list position).
-bool commitClip (Project& project, const Clip& edited, juce::String& error);
+[[nodiscard]] juce::Result commitClip (Project& project, const Clip& edited);
 
 // Places clipboard copies; a copy whose spot is taken or whose track does not exist goes to a new
 // track. Never fails; gives the new clip ids.

@@ -86,17 +86,13 @@ void reconcileCrossfades (const Project& before, Project& after)
     }
 }
 
-bool commitWorkCopy (Project& project, Project& work, const char* ownSentence, juce::String& error)
+juce::Result commitWorkCopy (Project& project, Project& work, const char* ownSentence)
 {
     reconcileCrossfades (project, work);
-    juce::String validationError;
-    if (! validateProject (work, validationError))
-    {
-        error = ownSentence != nullptr ? juce::String (ownSentence) : validationError;
-        return false;
-    }
+    if (const auto valid = validateProject (work); valid.failed())
+        return juce::Result::fail (ownSentence != nullptr ? juce::String (ownSentence) : valid.getErrorMessage());
     project = std::move (work);
-    return true;
+    return juce::Result::ok();
 }
 
 } // namespace marrowick::lab

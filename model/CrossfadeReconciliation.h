@@ -12,6 +12,6 @@ void reconcileCrossfades (const Project& before, Project& after);
 // The last step of every structural edit: reconciles the work copy with the project, validates it
 // and only then moves it into the project. On failure the error is `ownSentence` when one is
 // given, else the validator's sentence, and the project is untouched.
-bool commitWorkCopy (Project& project, Project& work, const char* ownSentence, juce::String& error);
+[[nodiscard]] juce::Result commitWorkCopy (Project& project, Project& work, const char* ownSentence);
 
 } // namespace marrowick::lab

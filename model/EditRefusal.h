@@ -5,11 +5,10 @@
 namespace marrowick::lab
 {
 
-// How an edit answers a refusal: its one sentence goes into the error text and the answer is false.
-inline bool refuse (juce::String& error, const juce::String& sentence)
+// How an edit answers a refusal: a failed result with its one sentence.
+[[nodiscard]] inline juce::Result refuse (const juce::String& sentence)
 {
-    error = sentence;
-    return false;
+    return juce::Result::fail (sentence);
 }
 
 } // namespace marrowick::lab

@@ -23,56 +23,56 @@ double clampedOrKept (double value, double low, double high, double current)
 }
 } // namespace
 
-bool moveInsert (Project& project, const juce::String& instanceId, int newIndex, juce::String& error)
+juce::Result moveInsert (Project& project, const juce::String& instanceId, int newIndex)
 {
     std::vector<InsertSlot>* chainHolding = nullptr;
     const auto* slot = findInsert (project, instanceId, &chainHolding);
     if (slot == nullptr)
-        return refuse (error, goneSentence);
+        return refuse (goneSentence);
 
     auto& chain = *chainHolding;
     const auto current = (int) (slot - chain.data());
     const auto target = newIndex < 0 ? 0 : std::min (newIndex, (int) chain.size() - 1);
     if (target == current)
-        return true;
+        return juce::Result::ok();
 
     auto moved = std::move (chain[(size_t) current]);
     chain.erase (chain.begin() + current);
     chain.insert (chain.begin() + target, std::move (moved));
-    return true;
+    return juce::Result::ok();
 }
 
-bool removeInsert (Project& project, const juce::String& instanceId, juce::String& error)
+juce::Result removeInsert (Project& project, const juce::String& instanceId)
 {
     std::vector<InsertSlot>* chain = nullptr;
     const auto* slot = findInsert (project, instanceId, &chain);
     if (slot == nullptr)
-        return refuse (error, goneSentence);
+        return refuse (goneSentence);
     chain->erase (chain->begin() + (slot - chain->data()));
-    return true;
+    return juce::Result::ok();
 }
 
-bool setInsertBypass (Project& project, const juce::String& instanceId, bool bypass, juce::String& error)
+juce::Result setInsertBypass (Project& project, const juce::String& instanceId, bool bypass)
 {
     auto* slot = findInsert (project, instanceId);
     if (slot == nullptr)
-        return refuse (error, goneSentence);
+        return refuse (goneSentence);
     slot->bypass = bypass;
-    return true;
+    return juce::Result::ok();
 }
 
-bool setInsertParameter (Project& project, const juce::String& instanceId, const juce::String& parameterId,
-                         double value, juce::String& error)
+juce::Result setInsertParameter (Project& project, const juce::String& instanceId, const juce::String& parameterId,
+                                 double value)
 {
     auto* found = findInsert (project, instanceId);
     if (found == nullptr)
-        return refuse (error, goneSentence);
+        return refuse (goneSentence);
 
     auto& slot = *found;
     const auto* type = findEffectType (slot.kind);
     const auto index = type != nullptr ? type->paramIndex (parameterId) : -1;
     if (index < 0)
-        return refuse (error, "Unknown effect parameter.");
+        return refuse ("Unknown effect parameter.");
 
     // A valid slot holds one value per descriptor; a short one is filled with defaults first so
     // the write never lands outside the vector.
@@ -80,14 +80,14 @@ bool setInsertParameter (Project& project, const juce::String& instanceId, const
         for (auto i = slot.parameters.size(); i < type->params.size(); ++i)
             slot.parameters.push_back (type->params[i].defaultValue);
     slot.parameters[(size_t) index] = type->params[(size_t) index].normalise (value);
-    return true;
+    return juce::Result::ok();
 }
 
-bool setChannelEq (Project& project, const juce::String& channelId, const ChannelEq& eq, juce::String& error)
+juce::Result setChannelEq (Project& project, const juce::String& channelId, const ChannelEq& eq)
 {
     auto* target = channelEq (project, channelId);
     if (target == nullptr)
-        return refuse (error, "That track no longer exists.");
+        return refuse ("That track no longer exists.");
 
     ChannelEq stored;
     stored.on = eq.on;
@@ -100,7 +100,7 @@ bool setChannelEq (Project& project, const juce::String& channelId, const Channe
                                clampedOrKept (given.q, 0.1, 18.0, current.q) };
     }
     *target = stored;
-    return true;
+    return juce::Result::ok();
 }
 
 } // namespace marrowick::lab

@@ -98,11 +98,11 @@ double sourceLengthInWholeNotes (const Project& project, const Clip& clip, doubl
     return std::abs (wholeNotes - ticks / 1920.0) <= 1e-7 ? ticks / 1920.0 : wholeNotes;
 }
 
-bool setPitchTime (Project& project, const juce::String& clipId, PitchTimeSettings settings, juce::String& error)
+juce::Result setPitchTime (Project& project, const juce::String& clipId, PitchTimeSettings settings)
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
 
     if (settings.processorId.isEmpty())
         settings.processorId = juce::Uuid().toDashedString();
@@ -115,7 +115,7 @@ bool setPitchTime (Project& project, const juce::String& clipId, PitchTimeSettin
     if (identity)
         clearProcessedAudio (settings);
     if (identity && ! (settings.sourceBpm > 0.0) && ! settings.followTempo)
-        return clearPitchTime (project, clipId, error);
+        return clearPitchTime (project, clipId);
 
     auto edited = *clip;
     edited.processors = pitchTimeDescriptor (settings);
@@ -125,69 +125,69 @@ bool setPitchTime (Project& project, const juce::String& clipId, PitchTimeSettin
     {
         length = processedLengthFrames (project, edited, settings);
         if (settings.processedSha256.isNotEmpty() && length != settings.processedFrames)
-            return refuse (error, "The processed audio does not have the expected length.");
+            return refuse ("The processed audio does not have the expected length.");
     }
     else
     {
         length = plainLength (project, edited);
     }
     if (length < shortestClip)
-        return refuse (error, "That setting makes the clip too short.");
+        return refuse ("That setting makes the clip too short.");
 
     edited.timelineDurationFrames = length;
     fitFades (edited);
-    return commitClip (project, edited, error);
+    return commitClip (project, edited);
 }
 
-bool clearPitchTime (Project& project, const juce::String& clipId, juce::String& error)
+juce::Result clearPitchTime (Project& project, const juce::String& clipId)
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
 
     auto edited = *clip;
     edited.processors = juce::var (juce::Array<juce::var>());
     edited.timelineDurationFrames = plainLength (project, edited);
     fitFades (edited);
-    return commitClip (project, edited, error);
+    return commitClip (project, edited);
 }
 
-bool setClipReverse (Project& project, const juce::String& clipId, bool reverse, juce::String& error)
+juce::Result setClipReverse (Project& project, const juce::String& clipId, bool reverse)
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
 
     auto settings = pitchTimeSettings (*clip).value_or (PitchTimeSettings {});
     if (settings.reverse == reverse && ! settings.bypass)
-        return true;
+        return juce::Result::ok();
     settings.reverse = reverse;
     settings.bypass = false;
     clearProcessedAudio (settings);
-    return setPitchTime (project, clipId, settings, error);
+    return setPitchTime (project, clipId, settings);
 }
 
-bool stretchClip (Project& project, const juce::String& clipId, PitchTimeSettings settings,
-                  int64_t lengthFrames, juce::String& error)
+juce::Result stretchClip (Project& project, const juce::String& clipId, PitchTimeSettings settings,
+                          int64_t lengthFrames)
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
 
     const auto ratio = (double) lengthFrames / (double) std::max<int64_t> (1, plainLength (project, *clip));
     if (lengthFrames < shortestClip || ! isWithinStretchRange (ratio))
-        return refuse (error, "That length is " + stretchPercentText (ratio) + " % of the original; the stretch range is 50-200 %.");
+        return refuse ("That length is " + stretchPercentText (ratio) + " % of the original; the stretch range is 50-200 %.");
 
     settings.timeRatio = 1.0;
     settings.targetFrames = lengthFrames;
-    return setPitchTime (project, clipId, settings, error);
+    return setPitchTime (project, clipId, settings);
 }
 
-bool stretchClipToLength (Project& project, const juce::String& clipId, int64_t lengthFrames, juce::String& error)
+juce::Result stretchClipToLength (Project& project, const juce::String& clipId, int64_t lengthFrames)
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
 
     auto settings = pitchTimeEditBase (*clip);
     if (settings.followTempo)
@@ -204,19 +204,19 @@ bool stretchClipToLength (Project& project, const juce::String& clipId, int64_t 
             settings.followTempo = false;
         }
     }
-    return stretchClip (project, clipId, settings, lengthFrames, error);
+    return stretchClip (project, clipId, settings, lengthFrames);
 }
 
-bool setFollowTempo (Project& project, const juce::String& clipId, std::optional<double> sourceBpm,
-                     bool follow, juce::String& error)
+juce::Result setFollowTempo (Project& project, const juce::String& clipId, std::optional<double> sourceBpm,
+                             bool follow)
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
     if (sourceBpm.has_value() && ! (*sourceBpm >= 20.0 && *sourceBpm <= 400.0))
-        return refuse (error, "Source tempo must be between 20 and 400 BPM.");
+        return refuse ("Source tempo must be between 20 and 400 BPM.");
     if (follow && ! sourceBpm.has_value())
-        return refuse (error, "Follow tempo needs the sound's own tempo.");
+        return refuse ("Follow tempo needs the sound's own tempo.");
 
     if (! follow)
     {
@@ -224,12 +224,12 @@ bool setFollowTempo (Project& project, const juce::String& clipId, std::optional
         auto settings = pitchTimeSettings (*clip).value_or (PitchTimeSettings {});
         settings.sourceBpm = sourceBpm.value_or (0.0);
         settings.followTempo = false;
-        return setPitchTime (project, clipId, settings, error);
+        return setPitchTime (project, clipId, settings);
     }
 
     const auto grid = tempoGrid (project);
     if (! grid.has_value())
-        return refuse (error, "Set a project tempo first: following needs one.");
+        return refuse ("Set a project tempo first: following needs one.");
 
     auto settings = pitchTimeEditBase (*clip);
     settings.sourceBpm = *sourceBpm;
@@ -237,18 +237,18 @@ bool setFollowTempo (Project& project, const juce::String& clipId, std::optional
     const auto rate = project.projectSampleRate;
     const auto end = wholeNotesToFrames (*grid, rate, snappedWholeNotes (*grid, rate, clip->timelineStartFrame)
                                                           + sourceLengthInWholeNotes (project, *clip, *sourceBpm));
-    return stretchClip (project, clipId, settings, saturatingSubtract (end, clip->timelineStartFrame), error);
+    return stretchClip (project, clipId, settings, saturatingSubtract (end, clip->timelineStartFrame));
 }
 
-bool fitClipToBars (Project& project, const juce::String& clipId, double bars, juce::String& error)
+juce::Result fitClipToBars (Project& project, const juce::String& clipId, double bars)
 {
     if (! (project.tempoBpm.has_value() && *project.tempoBpm > 0.0))
-        return refuse (error, "Set a project tempo first: Fit uses its bars.");
+        return refuse ("Set a project tempo first: Fit uses its bars.");
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse (error, "Clip no longer exists.");
+        return refuse ("Clip no longer exists.");
     if (! (bars > 0.0))
-        return refuse (error, "Choose a positive number of bars.");
+        return refuse ("Choose a positive number of bars.");
 
     const auto grid = *tempoGrid (project);
     const auto rate = project.projectSampleRate;
@@ -260,7 +260,7 @@ bool fitClipToBars (Project& project, const juce::String& clipId, double bars, j
     settings.sourceBpm = impliedSourceBpm (project, *clip, span);
 
     const auto end = roundToFrames (std::floor ((double) rate * ((span + start) * 240.0) / grid.bpm + 0.5));
-    return stretchClip (project, clipId, settings, saturatingSubtract (end, clip->timelineStartFrame), error);
+    return stretchClip (project, clipId, settings, saturatingSubtract (end, clip->timelineStartFrame));
 }
 
 double stretchRatio (const Project& project, const Clip& clip)

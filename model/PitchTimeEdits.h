@@ -10,7 +10,7 @@ namespace marrowick::lab
 
 // Edits of a clip's pitch/time settings, stored as its single processing descriptor. The audio
 // itself is rendered elsewhere; these only store the settings and the clip length they imply.
-// Each answers false with one sentence and leaves the project unchanged.
+// Each that fails answers its one sentence and leaves the project unchanged.
 
 // The descriptor these edits write (a fresh processor id when the settings have none).
 juce::var pitchTimeDescriptor (const PitchTimeSettings& settings);
@@ -19,15 +19,15 @@ juce::var pitchTimeDescriptor (const PitchTimeSettings& settings);
 // 1/1920 whole note when it lies within 1e-7 of one.
 double sourceLengthInWholeNotes (const Project& project, const Clip& clip, double sourceBpm);
 
-bool setPitchTime (Project& project, const juce::String& clipId, PitchTimeSettings settings, juce::String& error);
-bool clearPitchTime (Project& project, const juce::String& clipId, juce::String& error);
-bool setClipReverse (Project& project, const juce::String& clipId, bool reverse, juce::String& error);
-bool stretchClip (Project& project, const juce::String& clipId, PitchTimeSettings settings,
-                  int64_t lengthFrames, juce::String& error);
-bool stretchClipToLength (Project& project, const juce::String& clipId, int64_t lengthFrames, juce::String& error);
-bool setFollowTempo (Project& project, const juce::String& clipId, std::optional<double> sourceBpm,
-                     bool follow, juce::String& error);
-bool fitClipToBars (Project& project, const juce::String& clipId, double bars, juce::String& error);
+[[nodiscard]] juce::Result setPitchTime (Project& project, const juce::String& clipId, PitchTimeSettings settings);
+[[nodiscard]] juce::Result clearPitchTime (Project& project, const juce::String& clipId);
+[[nodiscard]] juce::Result setClipReverse (Project& project, const juce::String& clipId, bool reverse);
+[[nodiscard]] juce::Result stretchClip (Project& project, const juce::String& clipId, PitchTimeSettings settings,
+                                        int64_t lengthFrames);
+[[nodiscard]] juce::Result stretchClipToLength (Project& project, const juce::String& clipId, int64_t lengthFrames);
+[[nodiscard]] juce::Result setFollowTempo (Project& project, const juce::String& clipId, std::optional<double> sourceBpm,
+                                           bool follow);
+[[nodiscard]] juce::Result fitClipToBars (Project& project, const juce::String& clipId, double bars);
 
 // Whether a length ratio lies in the stretch range of 50 to 200 % (bounds 0.499999999 and
 // 2.000000001, so rounding of the lengths never refuses the bounds themselves).

@@ -182,23 +182,18 @@ juce::var writeExtensions (const Project& p)
     return juce::var (o);
 }
 
-bool readAsset (const juce::var& v, Asset& a, juce::String& error)
+Outcome<Asset> readAsset (const juce::var& v)
 {
+    Asset a;
     a.sha256 = jsonText (jsonMember (v, "sha256"));
     a.path = jsonText (jsonMember (v, "path"));
     const auto rate = jsonInteger (jsonMember (v, "sampleRate"), 0);
     const auto channels = jsonInteger (jsonMember (v, "channels"), 0);
     if (! isContentId (a.sha256) || a.path != "assets/" + a.sha256 + ".wav" || jsonText (jsonMember (v, "format")) != "wav")
-    {
-        error = "Asset entry is invalid.";
-        return false;
-    }
+        return Outcome<Asset>::failure ("Asset entry is invalid.");
     const auto frames = jsonMember (v, "frames");
     if (rate < 8000 || rate > 384000 || (channels != 1 && channels != 2) || ! nonNegativeInteger (frames))
-    {
-        error = "Asset audio description is invalid.";
-        return false;
-    }
+        return Outcome<Asset>::failure ("Asset audio description is invalid.");
     a.sampleRate = (int32_t) rate;
     a.channels = (int32_t) channels;
     a.frames = (juce::int64) frames;
@@ -206,18 +201,16 @@ bool readAsset (const juce::var& v, Asset& a, juce::String& error)
     const auto provenance = jsonMember (v, "provenance");
     a.kind = jsonText (jsonMember (provenance, "kind"));
     if (! isAssetSourceKind (a.kind))
-    {
-        error = "Asset provenance is invalid.";
-        return false;
-    }
+        return Outcome<Asset>::failure ("Asset provenance is invalid.");
     a.sourceName = jsonText (jsonMember (provenance, "sourceName"));
     a.artifactId = jsonText (jsonMember (provenance, "artifactId"));
     a.extraProvenance = unknownMembers (provenance, { "kind", "sourceName", "artifactId" });
-    return true;
+    return Outcome<Asset>::success (std::move (a));
 }
 
-bool readClip (const juce::var& v, Clip& c, juce::String& error)
+Outcome<Clip> readClip (const juce::var& v)
 {
+    Clip c;
     c.clipId = jsonText (jsonMember (v, "clipId"));
     c.assetSha256 = jsonText (jsonMember (v, "assetSha256"));
 
@@ -229,19 +222,13 @@ bool readClip (const juce::var& v, Clip& c, juce::String& error)
     {
         const auto value = jsonMember (v, f.key);
         if (! nonNegativeInteger (value))
-        {
-            error = "Clip frame values are invalid.";
-            return false;
-        }
+            return Outcome<Clip>::failure ("Clip frame values are invalid.");
         *f.target = (juce::int64) value;
     }
 
     const auto gain = jsonMember (v, "gainDb");
     if (! finiteNumberIn (gain, -120.0, 48.0))
-    {
-        error = "Clip gain is invalid.";
-        return false;
-    }
+        return Outcome<Clip>::failure ("Clip gain is invalid.");
     c.gainDb = (double) gain;
     if (hasJsonMember (v, "fadeCurve"))
         c.fadeCurve = jsonText (jsonMember (v, "fadeCurve"));
@@ -250,16 +237,15 @@ bool readClip (const juce::var& v, Clip& c, juce::String& error)
 
     const auto processors = jsonMember (v, "processors");
     if (! processors.isArray())
-    {
-        error = "Clip processors are required.";
-        return false;
-    }
+        return Outcome<Clip>::failure ("Clip processors are required.");
     c.processors = processors;
-    return true;
+    return Outcome<Clip>::success (std::move (c));
 }
 
-bool readTrack (const juce::var& v, Track& t, juce::String& error)
+Outcome<Track> readTrack (const juce::var& v)
 {
+    using Read = Outcome<Track>;
+    Track t;
     t.trackId = jsonText (jsonMember (v, "trackId"));
     t.name = jsonText (jsonMember (v, "name"));
     t.colorToken = jsonText (jsonMember (v, "colorToken"));
@@ -268,10 +254,7 @@ bool readTrack (const juce::var& v, Track& t, juce::String& error)
     const auto mute = jsonMember (v, "mute");
     const auto solo = jsonMember (v, "solo");
     if (! finiteNumberIn (gain, -120.0, 48.0) || ! finiteNumberIn (pan, -1.0, 1.0) || ! mute.isBool() || ! solo.isBool())
-    {
-        error = "Track mix values are invalid.";
-        return false;
-    }
+        return Read::failure ("Track mix values are invalid.");
     t.gainDb = (double) gain;
     t.pan = (double) pan;
     t.mute = (bool) mute;
@@ -279,19 +262,23 @@ bool readTrack (const juce::var& v, Track& t, juce::String& error)
 
     const auto* clips = jsonMember (v, "clips").getArray();
     if (clips == nullptr)
-    {
-        error = "Track clips are required.";
-        return false;
-    }
+        return Read::failure ("Track clips are required.");
     for (const auto& clipValue : *clips)
     {
-        Clip c;
-        if (! readClip (clipValue, c, error))
-            return false;
-        t.clips.push_back (std::move (c));
+        auto c = readClip (clipValue);
+        if (c.failed())
+            return Read::failure (c.getErrorMessage());
+        t.clips.push_back (std::move (c).value());
     }
-    return readInsertChain (jsonMember (v, "inserts"), t.inserts, error)
-           && readChannelEq (jsonMember (v, "channelEq"), t.channelEq, error);
+    auto inserts = readInsertChain (jsonMember (v, "inserts"));
+    if (inserts.failed())
+        return Read::failure (inserts.getErrorMessage());
+    t.inserts = std::move (inserts).value();
+    auto eq = readChannelEq (jsonMember (v, "channelEq"));
+    if (eq.failed())
+        return Read::failure (eq.getErrorMessage());
+    t.channelEq = std::move (eq).value();
+    return Read::success (std::move (t));
 }
 
 void readUiState (const juce::var& v, UiState& ui)
@@ -314,22 +301,26 @@ void readUiState (const juce::var& v, UiState& ui)
         ui.pixelsPerSecond = (double) pps;
 }
 
-bool readMasterBus (const juce::var& mixer, Project& p, juce::String& error)
+[[nodiscard]] juce::Result readMasterBus (const juce::var& mixer, Project& p)
 {
     if (mixer.getDynamicObject() == nullptr)
-        return true;
+        return juce::Result::ok();
     if (hasJsonMember (mixer, "masterGainDb"))
     {
         const auto gain = jsonMember (mixer, "masterGainDb");
         if (! finiteNumberIn (gain, -120.0, 12.0))
-        {
-            error = "Master gain is invalid.";
-            return false;
-        }
+            return juce::Result::fail ("Master gain is invalid.");
         p.masterGainDb = (double) gain;
     }
-    return readInsertChain (jsonMember (mixer, "masterInserts"), p.masterInserts, error)
-           && readChannelEq (jsonMember (mixer, "masterEq"), p.masterEq, error);
+    auto inserts = readInsertChain (jsonMember (mixer, "masterInserts"));
+    if (inserts.failed())
+        return juce::Result::fail (inserts.getErrorMessage());
+    p.masterInserts = std::move (inserts).value();
+    auto eq = readChannelEq (jsonMember (mixer, "masterEq"));
+    if (eq.failed())
+        return juce::Result::fail (eq.getErrorMessage());
+    p.masterEq = std::move (eq).value();
+    return juce::Result::ok();
 }
 
 // The document written straight as text, member for member as writeProject builds it (tests
@@ -607,20 +598,14 @@ juce::var writeChannelEq (const ChannelEq& eq)
     return juce::var (o);
 }
 
-bool readChannelEq (const juce::var& value, ChannelEq& eq, juce::String& error)
+Outcome<ChannelEq> readChannelEq (const juce::var& value)
 {
     if (value.isVoid())
-    {
-        eq = ChannelEq {};
-        return true;
-    }
+        return Outcome<ChannelEq>::success (ChannelEq {});
     const auto on = jsonMember (value, "on");
     const auto* bands = jsonMember (value, "bands").getArray();
     if (! on.isBool() || bands == nullptr || bands->size() != 4)
-    {
-        error = "The channel EQ is invalid.";
-        return false;
-    }
+        return Outcome<ChannelEq>::failure ("The channel EQ is invalid.");
     ChannelEq read;
     read.on = (bool) on;
     for (int i = 0; i < 4; ++i)
@@ -632,13 +617,9 @@ bool readChannelEq (const juce::var& value, ChannelEq& eq, juce::String& error)
         band.gainDb = jsonNumber (jsonMember (b, "gainDb"), nan);
         band.q = jsonNumber (jsonMember (b, "q"), nan);
         if (! isEqBandInRange (band))
-        {
-            error = "A channel EQ band is out of range.";
-            return false;
-        }
+            return Outcome<ChannelEq>::failure ("A channel EQ band is out of range.");
     }
-    eq = read;
-    return true;
+    return Outcome<ChannelEq>::success (read);
 }
 
 juce::var writeInsertSlot (const InsertSlot& slot)
@@ -652,30 +633,21 @@ juce::var writeInsertSlot (const InsertSlot& slot)
     return juce::var (o);
 }
 
-bool readInsertSlot (const juce::var& value, InsertSlot& slot, juce::String& error)
+Outcome<InsertSlot> readInsertSlot (const juce::var& value)
 {
     InsertSlot read;
     read.instanceId = jsonText (jsonMember (value, "instanceId"));
     read.kind = jsonText (jsonMember (value, "kind"));
     const auto* type = findEffectType (read.kind);
     if (type == nullptr)
-    {
-        error = "This project uses an effect this build does not have (" + read.kind + "); it was not opened to avoid dropping it.";
-        return false;
-    }
+        return Outcome<InsertSlot>::failure ("This project uses an effect this build does not have (" + read.kind + "); it was not opened to avoid dropping it.");
     const auto version = jsonMember (value, "version");
     const auto bypass = jsonMember (value, "bypass");
     const auto params = jsonMember (value, "parameters");
     if (! isJsonInteger (version) || (juce::int64) version <= 0 || ! bypass.isBool() || params.getDynamicObject() == nullptr)
-    {
-        error = "An effect entry is invalid.";
-        return false;
-    }
+        return Outcome<InsertSlot>::failure ("An effect entry is invalid.");
     if ((juce::int64) version > type->version)
-    {
-        error = "This project uses a newer " + type->name + " (version " + juce::String ((juce::int64) version) + "); it was not opened.";
-        return false;
-    }
+        return Outcome<InsertSlot>::failure ("This project uses a newer " + type->name + " (version " + juce::String ((juce::int64) version) + "); it was not opened.");
     read.version = (int32_t) (juce::int64) version;
     read.bypass = (bool) bypass;
     read.parameters = type->defaultParameters();
@@ -690,16 +662,12 @@ bool readInsertSlot (const juce::var& value, InsertSlot& slot, juce::String& err
             continue;
         }
         if (! finiteNumberIn (member.value, -1e9, 1e9))
-        {
-            error = "An effect parameter is not a number.";
-            return false;
-        }
+            return Outcome<InsertSlot>::failure ("An effect parameter is not a number.");
         read.parameters[(size_t) index] = type->params[(size_t) index].normalise ((double) member.value);
     }
     if (! extra->getProperties().isEmpty())
         read.extraParameters = juce::var (extra.get());
-    slot = std::move (read);
-    return true;
+    return Outcome<InsertSlot>::success (std::move (read));
 }
 
 juce::var writeInsertChain (const std::vector<InsertSlot>& chain)
@@ -710,27 +678,24 @@ juce::var writeInsertChain (const std::vector<InsertSlot>& chain)
     return entries;
 }
 
-bool readInsertChain (const juce::var& value, std::vector<InsertSlot>& chain, juce::String& error)
+Outcome<std::vector<InsertSlot>> readInsertChain (const juce::var& value)
 {
+    using Read = Outcome<std::vector<InsertSlot>>;
     std::vector<InsertSlot> read;
     if (! value.isVoid())
     {
         const auto* entries = value.getArray();
         if (entries == nullptr)
-        {
-            error = "An insert chain is invalid.";
-            return false;
-        }
+            return Read::failure ("An insert chain is invalid.");
         for (const auto& entry : *entries)
         {
-            InsertSlot slot;
-            if (! readInsertSlot (entry, slot, error))
-                return false;
-            read.push_back (std::move (slot));
+            auto slot = readInsertSlot (entry);
+            if (slot.failed())
+                return Read::failure (slot.getErrorMessage());
+            read.push_back (std::move (slot).value());
         }
     }
-    chain = std::move (read);
-    return true;
+    return Read::success (std::move (read));
 }
 
 int32_t computeMinimumReaderVersion (const Project& p)
@@ -830,13 +795,10 @@ juce::String writeProjectText (const Project& project, JsonLayout layout)
 
 namespace
 {
-bool readDocument (const juce::var& doc, Project& target, juce::String& error, bool validate)
+Outcome<Project> readDocument (const juce::var& doc, bool validate)
 {
-    auto refuse = [&error] (const juce::String& sentence)
-    {
-        error = sentence;
-        return false;
-    };
+    using Read = Outcome<Project>;
+    const auto refuse = [] (const juce::String& sentence) { return Read::failure (sentence); };
 
     if (doc.getDynamicObject() == nullptr)
         return refuse ("Project file is not a JSON object.");
@@ -905,19 +867,19 @@ bool readDocument (const juce::var& doc, Project& target, juce::String& error, b
     std::unordered_set<juce::String> listedAssets;
     for (const auto& assetValue : *assets)
     {
-        Asset a;
-        if (! readAsset (assetValue, a, error))
-            return false;
-        if (! listedAssets.insert (a.sha256).second)
+        auto a = readAsset (assetValue);
+        if (a.failed())
+            return refuse (a.getErrorMessage());
+        if (! listedAssets.insert (a.value().sha256).second)
             return refuse ("Asset is listed twice.");
-        p.assets.push_back (std::move (a));
+        p.assets.push_back (std::move (a).value());
     }
     for (const auto& trackValue : *tracks)
     {
-        Track t;
-        if (! readTrack (trackValue, t, error))
-            return false;
-        p.tracks.push_back (std::move (t));
+        auto t = readTrack (trackValue);
+        if (t.failed())
+            return refuse (t.getErrorMessage());
+        p.tracks.push_back (std::move (t).value());
     }
 
     if (const auto range = jsonMember (doc, "renderRange"); range.getDynamicObject() != nullptr)
@@ -933,24 +895,24 @@ bool readDocument (const juce::var& doc, Project& target, juce::String& error, b
 
     const auto extensions = jsonMember (doc, "extensions");
     p.extensions = extensions.getDynamicObject() != nullptr ? extensions : juce::var (new Object());
-    if (! readMasterBus (jsonMember (p.extensions, "labMixer"), p, error))
-        return false;
+    if (const auto bus = readMasterBus (jsonMember (p.extensions, "labMixer"), p); bus.failed())
+        return refuse (bus.getErrorMessage());
 
-    if (validate && ! validateProject (p, error))
-        return false;
-    target = std::move (p);
-    return true;
+    if (validate)
+        if (const auto valid = validateProject (p); valid.failed())
+            return refuse (valid.getErrorMessage());
+    return Read::success (std::move (p));
 }
 } // namespace
 
-bool readProject (const juce::var& document, Project& project, juce::String& error)
+Outcome<Project> readProject (const juce::var& document)
 {
-    return readDocument (document, project, error, true);
+    return readDocument (document, true);
 }
 
-bool readProjectUnvalidated (const juce::var& document, Project& project, juce::String& error)
+Outcome<Project> readProjectUnvalidated (const juce::var& document)
 {
-    return readDocument (document, project, error, false);
+    return readDocument (document, false);
 }
 
 } // namespace marrowick::lab

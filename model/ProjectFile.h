@@ -1,20 +1,21 @@
 #pragma once
 
 #include "core/JsonText.h"
+#include "core/Outcome.h"
 #include "model/Project.h"
 
 namespace marrowick::lab
 {
 
 // The "project.json" document: writeProject never fails; readProject refuses anything it cannot
-// keep whole (newer documents, unknown effects, values out of range) with one sentence and leaves
-// the target project untouched. A project it accepts has passed validateProject.
+// keep whole (newer documents, unknown effects, values out of range) with one sentence. A project
+// it accepts has passed validateProject.
 juce::var writeProject (const Project& project);
-bool readProject (const juce::var& document, Project& project, juce::String& error);
+Outcome<Project> readProject (const juce::var& document);
 
 // readProject without its last step, validateProject: for reading back a document just written
 // from a project that passed it.
-bool readProjectUnvalidated (const juce::var& document, Project& project, juce::String& error);
+Outcome<Project> readProjectUnvalidated (const juce::var& document);
 
 // The highest "minimumReaderVersion" that readProject accepts.
 inline constexpr int32_t highestReaderVersion = 4;
@@ -30,10 +31,10 @@ int32_t computeMinimumReaderVersion (const Project& project);
 
 // Sub-formats shared by tracks and the master bus.
 juce::var writeInsertChain (const std::vector<InsertSlot>& chain);
-bool readInsertChain (const juce::var& value, std::vector<InsertSlot>& chain, juce::String& error);
+Outcome<std::vector<InsertSlot>> readInsertChain (const juce::var& value);
 juce::var writeInsertSlot (const InsertSlot& slot);
-bool readInsertSlot (const juce::var& value, InsertSlot& slot, juce::String& error);
+Outcome<InsertSlot> readInsertSlot (const juce::var& value);
 juce::var writeChannelEq (const ChannelEq& eq);
-bool readChannelEq (const juce::var& value, ChannelEq& eq, juce::String& error);
+Outcome<ChannelEq> readChannelEq (const juce::var& value);
 
 } // namespace marrowick::lab

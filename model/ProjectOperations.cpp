@@ -79,26 +79,17 @@ bool addClipFromAsset (Project& project, const Asset& asset, const juce::String&
     return true;
 }
 
-bool addInsert (Project& project, const juce::String& channelId, const juce::String& kind,
-                int position, InsertSlot* addedSlot, juce::String& error)
+juce::Result addInsert (Project& project, const juce::String& channelId, const juce::String& kind,
+                        int position, InsertSlot* addedSlot)
 {
     auto* chain = insertChain (project, channelId);
     if (chain == nullptr)
-    {
-        error = "That channel no longer exists.";
-        return false;
-    }
+        return juce::Result::fail ("That channel no longer exists.");
     if ((int) chain->size() >= maxInsertChainLength)
-    {
-        error = "A channel holds at most " + juce::String (maxInsertChainLength) + " effects.";
-        return false;
-    }
+        return juce::Result::fail ("A channel holds at most " + juce::String (maxInsertChainLength) + " effects.");
     const auto* type = findEffectType (kind);
     if (type == nullptr)
-    {
-        error = "Unknown effect.";
-        return false;
-    }
+        return juce::Result::fail ("Unknown effect.");
 
     InsertSlot slot;
     slot.instanceId = freshId();
@@ -114,7 +105,7 @@ bool addInsert (Project& project, const juce::String& channelId, const juce::Str
 
     if (addedSlot != nullptr)
         *addedSlot = slot;
-    return true;
+    return juce::Result::ok();
 }
 
 std::vector<ClipCopy> copyClips (const Project& project, const std::vector<juce::String>& clipIds)

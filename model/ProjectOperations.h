@@ -9,7 +9,7 @@ namespace marrowick::lab
 {
 
 // Operations that create content in a project or derive it from what is there. They change the
-// project in place and keep its invariants by their own checks; on false nothing has changed.
+// project in place and keep its invariants by their own checks; on failure nothing has changed.
 
 // Appends a track with a unique name derived from the request and the next colour of the table.
 // The reference stays valid until the track list changes.
@@ -23,8 +23,8 @@ bool addClipFromAsset (Project& project, const Asset& asset, const juce::String&
 
 // Inserts a new effect with its default parameters at the position (appends for a position
 // outside 0..size) of the channel's chain ("MASTER" or a track id).
-bool addInsert (Project& project, const juce::String& channelId, const juce::String& kind,
-                int position, InsertSlot* addedSlot, juce::String& error);
+[[nodiscard]] juce::Result addInsert (Project& project, const juce::String& channelId, const juce::String& kind,
+                                      int position, InsertSlot* addedSlot);
 
 // Clipboard copies of the listed clips, each with its own processing descriptor and its offsets
 // relative to the topmost track and the earliest start among them.

@@ -1,5 +1,6 @@
 #include "model/ProjectPackage.h"
 
+#include "core/AtomicWrite.h"
 #include "core/FileHelpers.h"
 #include "core/JsonText.h"
 #include "core/JsonValues.h"
@@ -28,53 +29,36 @@ bool needsNewerReader (const juce::var& document)
            && jsonInteger (jsonMember (document, "minimumReaderVersion"), 0) > highestReaderVersion;
 }
 
-using DocumentReader = bool (*) (const juce::var&, Project&, juce::String&);
+using DocumentReader = Outcome<Project> (*) (const juce::var&);
 
-// Reads bytes already taken from a project file as a project. On false, damaged tells whether the
+// Reads bytes already taken from a project file as a project. On failure, damaged tells whether the
 // bytes are at fault rather than this build being too old for them.
-bool readProjectBytes (const juce::MemoryBlock& bytes, Project& project, juce::String& error, bool& damaged,
-                       DocumentReader read = readProject)
+Outcome<Project> readProjectBytes (const juce::MemoryBlock& bytes, bool& damaged, DocumentReader read = readProject)
 {
     damaged = true;
     // Only well-formed text is parsed: a NUL would end it early and the rest go unread.
     juce::String text;
     if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
-    {
-        error = unreadableSentence;
-        return false;
-    }
-    juce::var document;
-    juce::String parseError;
-    if (! parseJsonText (text, document, parseError))
-    {
-        error = "The project file is damaged (" + parseError + ").";
-        return false;
-    }
-    if (read (document, project, error))
-    {
-        damaged = false;
-        return true;
-    }
-    damaged = ! needsNewerReader (document);
-    return false;
+        return Outcome<Project>::failure (unreadableSentence);
+    const auto parsed = parseJsonText (text);
+    if (parsed.failed())
+        return Outcome<Project>::failure ("The project file is damaged (" + parsed.getErrorMessage() + ").");
+    const auto& document = parsed.value();
+    auto project = read (document);
+    damaged = project.failed() && ! needsNewerReader (document);
+    return project;
 }
 
-// Parses the file's text and reads it as a project; false with the sentence of the failure.
-bool readProjectFile (const juce::File& file, Project& project, juce::String& error, bool& damaged)
+// Parses the file's text and reads it as a project, or gives the sentence of the failure.
+Outcome<Project> readProjectFile (const juce::File& file, bool& damaged)
 {
     juce::MemoryBlock bytes;
     if (! platform::readWholeFile (file, bytes, maximumProjectBytes))
     {
         damaged = true;
-        error = unreadableSentence;
-        return false;
+        return Outcome<Project>::failure (unreadableSentence);
     }
-    return readProjectBytes (bytes, project, error, damaged);
-}
-
-void deleteQuietly (const juce::File& file)
-{
-    file.deleteFile();
+    return readProjectBytes (bytes, damaged);
 }
 } // namespace
 
@@ -117,92 +101,66 @@ Project newProject (const juce::String& title, int32_t projectSampleRate)
     return project;
 }
 
-bool openPackage (const juce::File& folder, Project& project, juce::String& error)
+Outcome<Project> openPackage (const juce::File& folder)
 {
     const auto file = folder.getChildFile ("project.json");
     if (! file.existsAsFile())
-    {
-        error = "No project.json in " + folder.getFullPathName() + ".";
-        return false;
-    }
-    Project read;
+        return Outcome<Project>::failure ("No project.json in " + folder.getFullPathName() + ".");
     bool damaged = false;
-    if (readProjectFile (file, read, error, damaged))
-    {
-        project = std::move (read);
-        return true;
-    }
+    auto read = readProjectFile (file, damaged);
+    if (read.wasOk())
+        return read;
     // The file itself always stays as it was. A damaged one also gets a copy set aside; one that only
     // needs a newer build does not, or every attempt to open it would add another.
     if (! damaged)
-    {
-        error += keptHint;
-        return false;
-    }
+        return Outcome<Project>::failure (read.getErrorMessage() + keptHint);
     const auto copy = folder.getNonexistentChildFile ("project.json.unreadable-" + fileStampNow(), ".json", false);
-    error += safeCopy (file, copy) ? keptHint : notCopiedHint;
-    return false;
+    return Outcome<Project>::failure (read.getErrorMessage() + (safeCopy (file, copy) ? keptHint : notCopiedHint));
 }
 
-bool saveToPackage (Project& project, const juce::File& folder, juce::String& error)
+juce::Result saveToPackage (Project& project, const juce::File& folder)
 {
     if (! folder.isDirectory())
-    {
-        error = "The project folder is unavailable. Nothing was saved.";
-        return false;
-    }
+        return juce::Result::fail ("The project folder is unavailable. Nothing was saved.");
     for (const auto& asset : project.assets)
     {
         const auto media = folder.getChildFile (asset.path);
         if (asset.path.isEmpty() || ! media.existsAsFile() || media.getSize() <= 0)
-        {
-            error = "Project media is missing (" + asset.sourceName + "). Nothing was saved.";
-            return false;
-        }
+            return juce::Result::fail ("Project media is missing (" + asset.sourceName + "). Nothing was saved.");
     }
-    juce::String sentence;
-    if (! validateProject (project, sentence))
-    {
-        error = "The project is not valid and was not saved: " + sentence;
-        return false;
-    }
+    if (const auto valid = validateProject (project); valid.failed())
+        return juce::Result::fail ("The project is not valid and was not saved: " + valid.getErrorMessage());
 
     auto saved = project;
     saved.updatedAt = isoTimeNow();
     const auto text = writeProjectUtf8 (saved, JsonLayout::multiLineLf);
 
     const auto target = folder.getChildFile ("project.json");
-    const auto temporary = folder.getChildFile ("project.json.tmp");
-    deleteQuietly (temporary);
-    platform::WriteStage stage = platform::WriteStage::open;
-    if (! platform::writeFileFlushed (temporary, text.data(), text.size(), true, &stage))
-    {
-        const juce::String reason = std::strerror (errno);
-        deleteQuietly (temporary);
-        error = stage == platform::WriteStage::flush
-                    ? "The project could not be written (" + reason + "). The last saved version is unchanged."
-                    : juce::String ("The project could not be written. The last saved version is unchanged.");
-        return false;
-    }
+    AtomicWrite write (target);
+    if (const auto written = write.write (text.data(), text.size()); written.failed())
+        return juce::Result::fail (write.failedStage() == platform::WriteStage::flush
+                                       ? "The project could not be written (" + written.getErrorMessage() + "). The last saved version is unchanged."
+                                       : juce::String ("The project could not be written. The last saved version is unchanged."));
 
     // Read back from the disk: the bytes must be those written and must read as a project. The
     // project was validated above; only the reading is checked again.
     {
         juce::MemoryBlock back;
-        Project reread;
+        juce::String sentence;
         bool damaged = false, verified = false;
-        if (! platform::readWholeFile (temporary, back, maximumProjectBytes))
+        if (! platform::readWholeFile (write.temporary(), back, maximumProjectBytes))
             sentence = "it could not be read back";
         else if (back.getSize() != text.size() || std::memcmp (back.getData(), text.data(), text.size()) != 0)
             sentence = "the file on disk differs from what was written";
         else
-            verified = readProjectBytes (back, reread, sentence, damaged, readProjectUnvalidated); // on false the reader's sentence
-        if (! verified)
         {
-            deleteQuietly (temporary);
-            error = "The written project did not verify (" + sentence + "). The last saved version is unchanged.";
-            return false;
+            const auto reread = readProjectBytes (back, damaged, readProjectUnvalidated);
+            verified = reread.wasOk();
+            if (! verified)
+                sentence = reread.getErrorMessage(); // the reader's sentence
         }
+        if (! verified)
+            return juce::Result::fail ("The written project did not verify (" + sentence + "). The last saved version is unchanged.");
     }
 
     if (target.existsAsFile())
@@ -210,19 +168,11 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
         const auto checkpoints = folder.getChildFile ("checkpoints");
         const auto checkpoint = checkpoints.getNonexistentChildFile ("project-" + fileStampNow(), ".json", false);
         if (! checkpoints.createDirectory() || ! safeCopy (target, checkpoint))
-        {
-            deleteQuietly (temporary);
-            error = "The previous version could not be checkpointed. Nothing was replaced.";
-            return false;
-        }
+            return juce::Result::fail ("The previous version could not be checkpointed. Nothing was replaced.");
     }
-    if (! replaceFile (temporary, target, true))
-    {
-        deleteQuietly (temporary);
-        error = "The project could not be committed. The last saved version is unchanged.";
-        return false;
-    }
+    if (! write.moveOverTarget (true))
+        return juce::Result::fail ("The project could not be committed. The last saved version is unchanged.");
     project.updatedAt = saved.updatedAt;
-    return true;
+    return juce::Result::ok();
 }
 } // namespace marrowick::lab

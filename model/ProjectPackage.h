@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Outcome.h"
 #include "model/Project.h"
 
 namespace marrowick::lab
@@ -20,12 +21,12 @@ Project newProject (const juce::String& title, int32_t projectSampleRate);
 // Reads "project.json". A file that cannot be opened stays unchanged and the sentence says where the
 // earlier versions are. A damaged one also gets a copy set aside beside it (the sentence says when
 // that failed); one refused only for declaring a newer "minimumReaderVersion" does not.
-bool openPackage (const juce::File& folder, Project& project, juce::String& error);
+Outcome<Project> openPackage (const juce::File& folder);
 
 // Writes the project beside "project.json", reads it back, checkpoints the previous version and
-// moves the new one over it. On false nothing on disk or in `project` changed; on true only the
-// project's updatedAt changed.
-bool saveToPackage (Project& project, const juce::File& folder, juce::String& error);
+// moves the new one over it. On failure nothing on disk or in `project` changed; on success only
+// the project's updatedAt changed.
+[[nodiscard]] juce::Result saveToPackage (Project& project, const juce::File& folder);
 
 // The current time as stored in the project (ISO 8601 with milliseconds and zone offset) and as
 // used in file names (local "%Y%m%d-%H%M%S").

@@ -45,46 +45,39 @@ AssetIndex indexAssets (const Project& project)
     return index;
 }
 
-bool checkClip (const Project& project, const AssetIndex& assets, const Clip& clip, IdSet& ids,
-                juce::String& error)
+[[nodiscard]] juce::Result checkClip (const Project& project, const AssetIndex& assets, const Clip& clip, IdSet& ids)
 {
-    auto failWith = [&error] (const char* sentence)
-    {
-        error = sentence;
-        return false;
-    };
-
     if (! isUuidText (clip.clipId) || ! ids.insert (clip.clipId).second)
-        return failWith ("Clip ID is missing or duplicated.");
+        return juce::Result::fail ("Clip ID is missing or duplicated.");
     const auto found = assets.find (clip.assetSha256);
     const Asset* asset = found != assets.end() ? found->second : nullptr;
     if (asset == nullptr)
-        return failWith ("Clip refers to an asset that is not in the project.");
+        return juce::Result::fail ("Clip refers to an asset that is not in the project.");
     if (! (0 <= clip.sourceInFrame && clip.sourceInFrame < clip.sourceOutFrame && clip.sourceOutFrame <= asset->frames))
-        return failWith ("Clip source range is outside its asset.");
+        return juce::Result::fail ("Clip source range is outside its asset.");
 
     const auto* entries = clip.processors.getArray();
     const auto settings = pitchTimeSettings (clip);
     if ((entries != nullptr && entries->size() > 1) || (entries != nullptr && entries->size() == 1 && ! settings))
-        return failWith ("This clip uses a processor this build does not support; the project was not opened to avoid dropping it.");
+        return juce::Result::fail ("This clip uses a processor this build does not support; the project was not opened to avoid dropping it.");
     if (settings && ! pitchTimeInRange (*settings))
-        return failWith ("Clip pitch/time settings are out of range.");
+        return juce::Result::fail ("Clip pitch/time settings are out of range.");
 
     const bool active = isPitchTimeActive (clip);
     const int64_t expected = active ? processedLengthFrames (asset, project.projectSampleRate, clip, *settings)
                                     : convertFrames (clip.sourceOutFrame - clip.sourceInFrame, asset->sampleRate, project.projectSampleRate);
     if (clip.timelineStartFrame < 0 || clip.timelineDurationFrames != expected)
-        return failWith ("Clip timeline duration does not match its source range.");
+        return juce::Result::fail ("Clip timeline duration does not match its source range.");
     if (active && settings->processedSha256.isNotEmpty() && clip.timelineDurationFrames != settings->processedFrames)
-        return failWith ("Processed pitch/time audio does not match the clip length.");
+        return juce::Result::fail ("Processed pitch/time audio does not match the clip length.");
     if (clip.fadeInFrames < 0 || clip.fadeOutFrames < 0
         || (__int128) clip.fadeInFrames + clip.fadeOutFrames > (__int128) clip.timelineDurationFrames)
-        return failWith ("Clip fades exceed the clip.");
+        return juce::Result::fail ("Clip fades exceed the clip.");
     if (! inRange (clip.gainDb, -120.0, 48.0))
-        return failWith ("Clip gain is out of range.");
+        return juce::Result::fail ("Clip gain is out of range.");
     if (! isFadeCurveName (clip.fadeCurve))
-        return failWith ("Clip fade curve is invalid.");
-    return true;
+        return juce::Result::fail ("Clip fade curve is invalid.");
+    return juce::Result::ok();
 }
 } // namespace
 
@@ -111,16 +104,10 @@ bool isInsertChainValid (const std::vector<InsertSlot>& chain, IdSet& seenIds)
     return true;
 }
 
-bool validateProject (const Project& project, juce::String& error)
+juce::Result validateProject (const Project& project)
 {
-    auto failWith = [&error] (const juce::String& sentence)
-    {
-        error = sentence;
-        return false;
-    };
-
     if (! inRange (project.masterGainDb, -120.0, 12.0))
-        return failWith ("Master gain is out of range.");
+        return juce::Result::fail ("Master gain is out of range.");
 
     size_t clips = 0, inserts = project.masterInserts.size();
     for (const auto& track : project.tracks)
@@ -133,32 +120,32 @@ bool validateProject (const Project& project, juce::String& error)
     insertIds.reserve (inserts);
     const auto assets = indexAssets (project);
     if (! isInsertChainValid (project.masterInserts, insertIds))
-        return failWith ("The master insert chain is invalid.");
+        return juce::Result::fail ("The master insert chain is invalid.");
     if (! eqInRange (project.masterEq))
-        return failWith ("A channel EQ band is out of range.");
+        return juce::Result::fail ("A channel EQ band is out of range.");
 
     for (const auto& track : project.tracks)
     {
         if (! isUuidText (track.trackId) || ! trackAndClipIds.insert (track.trackId).second)
-            return failWith ("Track ID is missing or duplicated.");
+            return juce::Result::fail ("Track ID is missing or duplicated.");
         if (! isInsertChainValid (track.inserts, insertIds))
-            return failWith ("A track insert chain is invalid (at most " + juce::String (maxInsertChainLength)
-                             + " effects, each with a unique ID).");
+            return juce::Result::fail ("A track insert chain is invalid (at most " + juce::String (maxInsertChainLength)
+                                       + " effects, each with a unique ID).");
         if (! eqInRange (track.channelEq))
-            return failWith ("A channel EQ band is out of range.");
+            return juce::Result::fail ("A channel EQ band is out of range.");
         if (track.name.length() < 1 || track.name.length() > 160)
-            return failWith ("Track name must be 1 to 160 characters.");
+            return juce::Result::fail ("Track name must be 1 to 160 characters.");
         if (! isTrackColourToken (track.colorToken))
-            return failWith ("Track colour token is invalid.");
+            return juce::Result::fail ("Track colour token is invalid.");
         if (! inRange (track.gainDb, -120.0, 48.0) || ! inRange (track.pan, -1.0, 1.0))
-            return failWith ("Track mix values are out of range.");
+            return juce::Result::fail ("Track mix values are out of range.");
         for (const auto& clip : track.clips)
-            if (! checkClip (project, assets, clip, trackAndClipIds, error))
-                return false;
-        if (! checkClipOverlaps (track.clips, error))
-            return false;
+            if (auto checked = checkClip (project, assets, clip, trackAndClipIds); checked.failed())
+                return checked;
+        if (auto overlaps = checkClipOverlaps (track.clips); overlaps.failed())
+            return overlaps;
     }
-    return true;
+    return juce::Result::ok();
 }
 
 } // namespace marrowick::lab

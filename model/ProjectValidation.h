@@ -8,9 +8,9 @@
 namespace marrowick::lab
 {
 
-// Whether the project is a state the LAB may hold, play and store. Changes nothing; on false the
-// error text holds the sentence of the first rule that fails.
-bool validateProject (const Project& project, juce::String& error);
+// Whether the project is a state the LAB may hold, play and store. Changes nothing; a failed result
+// holds the sentence of the first rule that fails.
+[[nodiscard]] juce::Result validateProject (const Project& project);
 
 // Ids seen so far, hashed and compared as their UTF-8 bytes (the framework's own string hash and
 // ordering decode every character, which made them most of the time a large project took).

@@ -35,40 +35,39 @@ juce::File recoveryFolder (const juce::File& root)
 bool readJsonFile (const juce::File& file, juce::var& value)
 {
     juce::MemoryBlock bytes;
-    juce::String text, ignored;
-    return platform::readWholeFile (file, bytes, maximumJournalBytes) && decodeUtf8Text (bytes.getData(), bytes.getSize(), text)
-           && parseJsonText (text, value, ignored);
+    juce::String text;
+    if (! platform::readWholeFile (file, bytes, maximumJournalBytes) || ! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
+        return false;
+    auto parsed = parseJsonText (text);
+    if (parsed.failed())
+        return false;
+    value = std::move (parsed).value();
+    return true;
 }
 
 // Whether the journal's project holds nothing that the saved "project.json" lacks.
 bool matchesSavedProject (const Project& journalProject, const juce::File& package)
 {
     juce::var saved;
-    Project savedProject;
-    juce::String ignored;
-    if (! package.getChildFile ("project.json").existsAsFile() || ! readJsonFile (package.getChildFile ("project.json"), saved)
-        || ! readProject (saved, savedProject, ignored))
+    if (! package.getChildFile ("project.json").existsAsFile() || ! readJsonFile (package.getChildFile ("project.json"), saved))
         return false; // an unreadable saved file does not hide the journal
+    const auto read = readProject (saved);
+    if (read.failed())
+        return false;
+    const auto& savedProject = read.value();
     auto compared = journalProject;
     compared.updatedAt = savedProject.updatedAt;
     return writeProjectText (compared, JsonLayout::singleLine) == writeProjectText (savedProject, JsonLayout::singleLine);
 }
 } // namespace
 
-bool writeRecoveryJournal (const juce::File& root, const Project& project, const juce::String& packageFolder,
-                           juce::String& error)
+juce::Result writeRecoveryJournal (const juce::File& root, const Project& project, const juce::String& packageFolder)
 {
     if (root == juce::File() || ! isJournalId (project.projectId))
-    {
-        error = "No LAB folder for the recovery journal.";
-        return false;
-    }
+        return juce::Result::fail ("No LAB folder for the recovery journal.");
     const auto folder = recoveryFolder (root);
     if (! folder.createDirectory())
-    {
-        error = "The recovery folder could not be created.";
-        return false;
-    }
+        return juce::Result::fail ("The recovery folder could not be created.");
     auto* document = new juce::DynamicObject();
     document->setProperty ("schema", journalSchema);
     document->setProperty ("writtenAt", isoTimeNow());
@@ -82,16 +81,14 @@ bool writeRecoveryJournal (const juce::File& root, const Project& project, const
     if (! platform::writeFileFlushed (part, text.data(), text.size(), true))
     {
         part.deleteFile();
-        error = "The recovery journal could not be written.";
-        return false;
+        return juce::Result::fail ("The recovery journal could not be written.");
     }
     if (! replaceFile (part, journal, true))
     {
         part.deleteFile();
-        error = "The recovery journal could not be finalised.";
-        return false;
+        return juce::Result::fail ("The recovery journal could not be finalised.");
     }
-    return true;
+    return juce::Result::ok();
 }
 
 void deleteRecoveryJournal (const juce::File& root, const juce::String& projectId)
@@ -114,10 +111,10 @@ std::vector<RecoveryEntry> scanRecoveryJournals (const juce::File& root)
         // Only the text itself counts: the framework's loose comparison takes false for any text.
         if (! readJsonFile (file, document) || jsonText (jsonMember (document, "schema")) != journalSchema)
             continue;
-        Project project;
-        juce::String ignored;
-        if (! readProject (document.getProperty ("project", {}), project, ignored))
+        auto read = readProject (document.getProperty ("project", {}));
+        if (read.failed())
             continue;
+        auto project = std::move (read).value();
         const auto package = document.getProperty ("package", {});
         if (! package.isString() || ! platform::isAbsolutePathText (package.toString()))
             continue;

@@ -10,8 +10,8 @@ namespace marrowick::lab
 // A copy of a project's unsaved state with the path of its package, one per project, in
 // "<LAB root>/recovery/<projectId>.json", so a crash or forced stop loses no edit.
 
-bool writeRecoveryJournal (const juce::File& root, const Project& project, const juce::String& packageFolder,
-                           juce::String& error);
+[[nodiscard]] juce::Result writeRecoveryJournal (const juce::File& root, const Project& project,
+                                                 const juce::String& packageFolder);
 
 void deleteRecoveryJournal (const juce::File& root, const juce::String& projectId);
 

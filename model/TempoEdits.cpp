@@ -41,8 +41,8 @@ std::set<std::pair<juce::String, juce::String>> crossfadePairs (const Project& p
 }
 
 // Re-times one clip that follows the tempo; false (with the sentence) when it cannot follow.
-bool retimeFollowingClip (Project& work, size_t trackIndexInWork, size_t clipIndex,
-                          const std::optional<TempoGrid>& oldGrid, const TempoGrid& newGrid, juce::String& error)
+[[nodiscard]] juce::Result retimeFollowingClip (Project& work, size_t trackIndexInWork, size_t clipIndex,
+                                                const std::optional<TempoGrid>& oldGrid, const TempoGrid& newGrid)
 {
     const auto rate = work.projectSampleRate;
     const auto trackName = work.tracks[trackIndexInWork].name;
@@ -57,7 +57,7 @@ bool retimeFollowingClip (Project& work, size_t trackIndexInWork, size_t clipInd
     const auto newLength = saturatingSubtract (newEnd, newStart);
     const auto ratio = (double) newLength / (double) std::max<int64_t> (1, clipSourceLengthInProjectFrames (work, clip));
     if (! isWithinStretchRange (ratio))
-        return refuse (error, "\"" + trackName + "\" follows the tempo and would need "
+        return refuse ("\"" + trackName + "\" follows the tempo and would need "
                                 + stretchPercentText (ratio)
                                 + " % (the stretch range is 50-200 %). Turn its Follow tempo off or pick a closer tempo.");
 
@@ -74,20 +74,20 @@ bool retimeFollowingClip (Project& work, size_t trackIndexInWork, size_t clipInd
     lonely.clips.front().timelineStartFrame = newStart;
     scratch.tracks = { std::move (lonely) };
 
-    if (! setPitchTime (scratch, clip.clipId, settings, error))
-        return false;
+    if (auto stretched = setPitchTime (scratch, clip.clipId, settings); stretched.failed())
+        return stretched;
     work.tracks[trackIndexInWork].clips[clipIndex] = scratch.tracks.front().clips.front();
-    return true;
+    return juce::Result::ok();
 }
 } // namespace
 
-bool setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm, int numerator,
-                               int denominator, juce::String& error)
+juce::Result setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm, int numerator,
+                                       int denominator)
 {
     if (tempoBpm.has_value() && ! (std::isfinite (*tempoBpm) && *tempoBpm >= 10.0 && *tempoBpm <= 400.0))
-        return refuse (error, "Tempo must be between 10 and 400 BPM.");
+        return refuse ("Tempo must be between 10 and 400 BPM.");
     if (numerator < 1 || numerator > 32 || ! isDenominator (denominator))
-        return refuse (error, "Time signature must be 1-32 over 1, 2, 4, 8, 16 or 32.");
+        return refuse ("Time signature must be 1-32 over 1, 2, 4, 8, 16 or 32.");
 
     const auto oldGrid = tempoGrid (project);
     auto work = project;
@@ -99,7 +99,7 @@ bool setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm,
     {
         work.tempoBpm.reset();
         project = std::move (work);
-        return true;
+        return juce::Result::ok();
     }
 
     const auto tempo = std::round (*tempoBpm * 1000.0) / 1000.0;
@@ -107,7 +107,7 @@ bool setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm,
     if (oldGrid.has_value() && oldGrid->bpm == tempo)
     {
         project = std::move (work);
-        return true;
+        return juce::Result::ok();
     }
 
     const auto rate = work.projectSampleRate;
@@ -127,8 +127,8 @@ bool setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm,
         {
             const auto settings = pitchTimeSettings (work.tracks[t].clips[c]);
             if (settings.has_value() && settings->followTempo && settings->sourceBpm > 0.0)
-                if (! retimeFollowingClip (work, t, c, oldGrid, newGrid, error))
-                    return false;
+                if (auto retimed = retimeFollowingClip (work, t, c, oldGrid, newGrid); retimed.failed())
+                    return retimed;
         }
 
     const auto pairsBefore = crossfadePairs (project);
@@ -137,25 +137,24 @@ bool setTempoAndTimeSignature (Project& project, std::optional<double> tempoBpm,
         newPair = newPair || pairsBefore.count (pair) == 0;
 
     reconcileCrossfades (project, work);
-    juce::String validationError;
-    if (newPair || ! validateProject (work, validationError))
-        return refuse (error, "Following the tempo would make clips overlap on a track. Move them apart or turn Follow tempo off first.");
+    if (newPair || validateProject (work).failed())
+        return refuse ("Following the tempo would make clips overlap on a track. Move them apart or turn Follow tempo off first.");
 
     project = std::move (work);
-    return true;
+    return juce::Result::ok();
 }
 
-bool setLoopRange (Project& project, std::optional<RenderRange> range, juce::String& error)
+juce::Result setLoopRange (Project& project, std::optional<RenderRange> range)
 {
     if (! range.has_value())
     {
         project.renderRange.reset();
-        return true;
+        return juce::Result::ok();
     }
     if (range->startFrame < 0 || saturatingSubtract (range->endFrame, range->startFrame) < shortestLoop)
-        return refuse (error, "A loop range must start at or after zero and be longer than " + juce::String (shortestLoop) + " frames.");
+        return refuse ("A loop range must start at or after zero and be longer than " + juce::String (shortestLoop) + " frames.");
     project.renderRange = range;
-    return true;
+    return juce::Result::ok();
 }
 
 void setLoopEnabled (Project& project, bool enabled)

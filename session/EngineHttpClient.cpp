@@ -3,7 +3,7 @@
 #include "core/WavChecks.h"
 #include "core/ContentId.h"
 #include "core/Utf8Text.h"
-#include "platform/DurableFiles.h"
+#include "core/AtomicWrite.h"
 
 #include <curl/curl.h>
 
@@ -351,7 +351,7 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
 
     Exchange exchange (*this, "GET", path, std::nullopt, timeoutMs);
     juce::String refusal = "Audio download failed.";
-    juce::File part;
+    std::optional<AtomicWrite> part;
     std::unique_ptr<juce::FileOutputStream> out;
     juce::int64 length = -1, copied = 0;
 
@@ -373,8 +373,8 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
             refusal = "Cannot create audio cache.";
             return false;
         }
-        part = targetFile.getSiblingFile (targetFile.getFileName() + "." + juce::Uuid().toString() + ".part");
-        out = std::make_unique<juce::FileOutputStream> (part, 16384);
+        part.emplace (targetFile);
+        out = std::make_unique<juce::FileOutputStream> (part->temporary(), 16384);
         // A trickling reply is given up too: the audio must come at 1 MB/s or better after the wait.
         exchange.extendDeadline ((double) length / 1000.0);
         return true;
@@ -407,11 +407,11 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
     }
     out.reset();
 
-    if (good && sha256OfFile (part) == expectedSha256 && isMonoOrStereoWithSamples (openWavReader (part).get())
-        && platform::moveFileWriteThrough (part, targetFile, true))
+    if (good && sha256OfFile (part->temporary()) == expectedSha256
+        && isMonoOrStereoWithSamples (openWavReader (part->temporary()).get()) && part->moveOverTarget (true))
         return true;
 
-    part.deleteFile();
+    part->discard();
     errorOut = "Audio integrity, WAV decode or cache write failed.";
     return false;
 }

@@ -2,7 +2,7 @@
 
 #include "session/SoundCache.h"
 #include "core/ContentId.h"
-#include "core/FileHelpers.h"
+#include "core/AtomicWrite.h"
 
 namespace marrowick
 {
@@ -32,15 +32,8 @@ bool ensurePrivateSourceCopy (const juce::File& clientStateFolder,
         message = folderFailure;
         return false;
     }
-    juce::TemporaryFile temporary (target);
-    bool written = false;
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        written = out.openedOk() && out.write (bytes.getData(), bytes.getSize());
-        out.flush();
-        written = written && out.getStatus().wasOk();
-    }
-    if (! written || ! replaceFile (temporary.getFile(), target, true))
+    AtomicWrite write (target);
+    if (write.write (bytes.getData(), bytes.getSize()).failed() || ! write.moveOverTarget (true))
     {
         message = saveFailure;
         return false;

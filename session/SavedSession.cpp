@@ -2,6 +2,7 @@
 
 #include "engine/DraftBounds.h"
 #include "core/ContentId.h"
+#include "core/AtomicWrite.h"
 #include "core/FileHelpers.h"
 #include "core/JsonText.h"
 #include "core/JsonValues.h"
@@ -50,12 +51,13 @@ juce::var parseSessionFile (const juce::File& file, bool& tooLargeOrBroken)
     if (! file.loadFileAsData (bytes))
         return {};
     juce::String text;
-    juce::var parsed;
-    juce::String error;
-    if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text) || ! parseJsonText (text, parsed, error))
+    if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
+        return {};
+    auto parsed = parseJsonText (text);
+    if (parsed.failed())
         return {};
     tooLargeOrBroken = false;
-    return parsed;
+    return std::move (parsed).value();
 }
 
 juce::var sessionObject (const SavedSession& s, const juce::StringArray& resultIds, bool withMetadata)
@@ -204,22 +206,14 @@ bool writeSavedSession (const juce::File& folder,
         }
     }
 
-    juce::TemporaryFile temporary (target);
+    AtomicWrite write (target);
+    if (write.write (text.getData(), text.getSize()).failed())
     {
-        juce::FileOutputStream out (temporary.getFile(), 16 * 1024);
-        if (! out.openedOk() || ! out.write (text.getData(), text.getSize()))
-        {
-            message = "Session draft could not be written.";
-            return false;
-        }
-        out.flush();
-        if (out.getStatus().failed())
-        {
-            message = "Session draft could not be flushed.";
-            return false;
-        }
+        message = write.failedStage() == platform::WriteStage::flush ? "Session draft could not be flushed."
+                                                                     : "Session draft could not be written.";
+        return false;
     }
-    if (! replaceFile (temporary.getFile(), target, true))
+    if (! write.moveOverTarget (true))
     {
         message = "Session draft could not be saved.";
         return false;

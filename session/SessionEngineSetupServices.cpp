@@ -60,8 +60,11 @@ public:
                                    const juce::File& openedLibraryFolder, juce::String& message,
                                    bool movedInstallationAccepted) override
     {
-        return saveEngineLocation (runtimeConnectionFile(), location.verification, openedStateFolder, openedLibraryFolder,
-                                   message, movedInstallationAccepted);
+        const auto saved = saveEngineLocation (runtimeConnectionFile(), location.verification, openedStateFolder,
+                                               openedLibraryFolder, movedInstallationAccepted);
+        if (saved.failed())
+            message = saved.getErrorMessage();
+        return saved.wasOk();
     }
 
     LaunchResult launchEngine (const EngineLocation& location, const juce::String& clientId, const CancelCheck& cancel) override
@@ -72,10 +75,13 @@ public:
 
     bool readEngineDiscovery (const juce::File& file, EngineDiscovery& discovery, juce::String& message) override
     {
-        DiscoveryRecord record;
-        if (! readDiscoveryRecord (file, record, message))
+        const auto record = readDiscoveryRecord (file);
+        if (record.failed())
+        {
+            message = record.getErrorMessage();
             return false;
-        discovery = { record.baseUrl, record.token, record.instanceId };
+        }
+        discovery = { record.value().baseUrl, record.value().token, record.value().instanceId };
         return true;
     }
 

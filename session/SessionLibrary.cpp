@@ -36,9 +36,7 @@ bool copyVerifiedWav (const juce::File& cached, const juce::File& target, const 
         message = "Cannot create export directory.";
         return false;
     }
-    // Hidden, so that a copy cut short does not show among the user's files.
-    const auto temporary = target.getSiblingFile ("." + target.getFileName() + "." + juce::Uuid().toString() + ".tmp");
-    switch (copyVerified (cached, temporary, target, expectedSha256))
+    switch (copyVerified (cached, target, expectedSha256))
     {
         case VerifiedCopy::placed: return true;
         case VerifiedCopy::hashDiffers: message = "Export copy failed integrity verification."; return false;

@@ -96,13 +96,18 @@ int runEngine (const std::vector<std::string>& arguments)
 
     const auto localAppData = localAppDataFolder();
     const auto configFile = juce::File (juce::SystemStats::getEnvironmentVariable ("MW_ENGINE_CONFIG", {}));
-    EngineSettings settings;
-    std::string error;
-    if (localAppData == juce::File() || ! EngineSettings::read (configFile, settings, error))
+    if (localAppData == juce::File())
     {
-        std::cerr << "orvex-standin engine: " << (error.empty() ? "LOCALAPPDATA is not absolute" : error) << "\n";
+        std::cerr << "orvex-standin engine: LOCALAPPDATA is not absolute\n";
         return 4;
     }
+    auto read = EngineSettings::read (configFile);
+    if (read.failed())
+    {
+        std::cerr << "orvex-standin engine: " << read.getErrorMessage() << "\n";
+        return 4;
+    }
+    const auto settings = std::move (read).value();
 
     EngineContext context (settings, switches, std::chrono::seconds (switches.number ("leaseTtlSec", 60)));
     context.codeHash = codeHash;

@@ -18,13 +18,12 @@ juce::String stringValue (const std::map<juce::String, juce::String>& table, con
 }
 } // namespace
 
-bool EngineSettings::read (const juce::File& configFile, EngineSettings& settings, std::string& error)
+Outcome<EngineSettings> EngineSettings::read (const juce::File& configFile)
 {
+    using Read = Outcome<EngineSettings>;
     if (! configFile.existsAsFile() || configFile.getSize() < 1 || configFile.getSize() > 16384)
-    {
-        error = "configuration missing or of a wrong size";
-        return false;
-    }
+        return Read::failure ("configuration missing or of a wrong size");
+    EngineSettings settings;
     std::map<juce::String, juce::String> table;
     juce::String section;
     for (const auto& line : settingsLines (configFile.loadFileAsString()))
@@ -35,10 +34,7 @@ bool EngineSettings::read (const juce::File& configFile, EngineSettings& setting
             continue;
         }
         if (section.isEmpty() || line.indexOfChar ('=') < 1)
-        {
-            error = "configuration line outside the accepted form";
-            return false;
-        }
+            return Read::failure ("configuration line outside the accepted form");
         table[section + "." + line.upToFirstOccurrenceOf ("=", false, false).trim()] =
             line.fromFirstOccurrenceOf ("=", false, false).trim();
     }
@@ -46,15 +42,9 @@ bool EngineSettings::read (const juce::File& configFile, EngineSettings& setting
     settings.libraryRoot = juce::File (stringValue (table, "library.root"));
     settings.assetRoot = juce::File (stringValue (table, "engine.asset_root"));
     if (! juce::File::isAbsolutePath (stringValue (table, "library.root")) || ! settings.libraryRoot.isDirectory())
-    {
-        error = "the shared Library folder is missing";
-        return false;
-    }
+        return Read::failure ("the shared Library folder is missing");
     if (! juce::File::isAbsolutePath (stringValue (table, "engine.asset_root")))
-    {
-        error = "the asset root is missing";
-        return false;
-    }
+        return Read::failure ("the asset root is missing");
     if (const auto device = stringValue (table, "engine.device"); device.isNotEmpty())
         settings.device = device.toStdString();
     if (const auto adapter = stringValue (table, "engine.default_adapter"); adapter.isNotEmpty())
@@ -62,12 +52,9 @@ bool EngineSettings::read (const juce::File& configFile, EngineSettings& setting
     if (const auto queue = table.find ("engine.queue_max"); queue != table.end())
     {
         if (! queue->second.containsOnly ("0123456789") || queue->second.isEmpty())
-        {
-            error = "queue_max is not a number";
-            return false;
-        }
+            return Read::failure ("queue_max is not a number");
         settings.queueMax = queue->second.getIntValue();
     }
-    return true;
+    return Read::success (std::move (settings));
 }
 } // namespace marrowick::standin

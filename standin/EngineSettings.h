@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>
@@ -15,7 +17,7 @@ struct EngineSettings
     std::string defaultAdapter = "full-v1";
     int queueMax = 4;         // queued plus running jobs
 
-    // False with a sentence when the file cannot be read or misses a required path.
-    static bool read (const juce::File& configFile, EngineSettings& settings, std::string& error);
+    // The settings, or a sentence when the file cannot be read or misses a required path.
+    static Outcome<EngineSettings> read (const juce::File& configFile);
 };
 } // namespace marrowick::standin

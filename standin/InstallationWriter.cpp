@@ -88,64 +88,40 @@ const char* probeSource =
 
 const char* qcPackageSource = "# Quality-check helpers of the stand-in engine package.\n";
 
-bool writeText (const juce::File& file, const std::string& text, std::string& error)
+[[nodiscard]] juce::Result writeText (const juce::File& file, const std::string& text)
 {
     if (! file.getParentDirectory().createDirectory() || ! file.replaceWithData (text.data(), text.size()))
-    {
-        error = "Could not write " + file.getFullPathName().toStdString() + ".";
-        return false;
-    }
-    return true;
+        return juce::Result::fail ("Could not write " + file.getFullPathName().toStdString() + ".");
+    return juce::Result::ok();
 }
 
-bool copyProgram (const juce::File& program, const juce::File& target, std::string& error)
+[[nodiscard]] juce::Result copyProgram (const juce::File& program, const juce::File& target)
 {
     if (! program.existsAsFile())
-    {
-        error = "Program not found: " + program.getFullPathName().toStdString() + ".";
-        return false;
-    }
+        return juce::Result::fail ("Program not found: " + program.getFullPathName().toStdString() + ".");
     if (! target.getParentDirectory().createDirectory() || ! program.copyFileTo (target)
         || ! target.setExecutePermission (true))
-    {
-        error = "Could not copy " + program.getFullPathName().toStdString() + ".";
-        return false;
-    }
-    return true;
+        return juce::Result::fail ("Could not copy " + program.getFullPathName().toStdString() + ".");
+    return juce::Result::ok();
 }
 
-bool prepareFolder (const InstallationOptions& options, std::string& error)
+[[nodiscard]] juce::Result prepareFolder (const InstallationOptions& options)
 {
     const auto& folder = options.folder;
     if (! juce::File::isAbsolutePath (folder.getFullPathName()))
-    {
-        error = "The installation folder must be an absolute path.";
-        return false;
-    }
+        return juce::Result::fail ("The installation folder must be an absolute path.");
     if (folder.exists() && ! folder.isDirectory())
-    {
-        error = "The installation folder is a file.";
-        return false;
-    }
+        return juce::Result::fail ("The installation folder is a file.");
     if (folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) > 0)
     {
         if (! options.replace || ! folder.getChildFile (installationMarkerName).existsAsFile())
-        {
-            error = "The installation folder is not empty and holds no earlier stand-in installation.";
-            return false;
-        }
+            return juce::Result::fail ("The installation folder is not empty and holds no earlier stand-in installation.");
         if (! folder.deleteRecursively (false))
-        {
-            error = "Could not remove the earlier stand-in installation.";
-            return false;
-        }
+            return juce::Result::fail ("Could not remove the earlier stand-in installation.");
     }
     if (! folder.createDirectory())
-    {
-        error = "Could not create the installation folder.";
-        return false;
-    }
-    return true;
+        return juce::Result::fail ("Could not create the installation folder.");
+    return juce::Result::ok();
 }
 } // namespace
 
@@ -156,48 +132,47 @@ std::string InstallationValues::toJson() const
            + runtimeListDigest + "\",\n  \"codeHash\": \"" + codeHash + "\"\n}\n";
 }
 
-bool writeInstallation (const InstallationOptions& options, const InstallationPrograms& programs,
-                        InstallationValues& values, std::string& error)
+Outcome<InstallationValues> writeInstallation (const InstallationOptions& options, const InstallationPrograms& programs)
 {
+    using Written = Outcome<InstallationValues>;
     const auto& folder = options.folder;
     const auto libraryPath = options.libraryRoot.getFullPathName();
     if (! juce::File::isAbsolutePath (libraryPath) || options.libraryRoot == folder
         || options.libraryRoot.isAChildOf (folder) || folder.isAChildOf (options.libraryRoot))
-    {
-        error = "The shared Library must be an absolute folder outside the installation.";
-        return false;
-    }
-    if (! prepareFolder (options, error))
-        return false;
+        return Written::failure ("The shared Library must be an absolute folder outside the installation.");
+    if (const auto prepared = prepareFolder (options); prepared.failed())
+        return Written::failure (prepared.getErrorMessage());
     if (! options.libraryRoot.createDirectory())
-    {
-        error = "Could not create the shared Library folder.";
-        return false;
-    }
+        return Written::failure ("Could not create the shared Library folder.");
 
-    if (! copyProgram (programs.launcher, folder.getChildFile ("launcher/launcher.exe"), error)
-        || ! copyProgram (programs.engine, folder.getChildFile ("runtime/python.exe"), error)
-        || ! copyProgram (programs.qc, folder.getChildFile ("qc/python.exe"), error)
-        || ! writeText (folder.getChildFile ("runtime/lib/standin_probe.py"), probeSource, error)
-        || ! writeText (folder.getChildFile ("qc/lib/site-packages/standin_qc/__init__.py"), qcPackageSource, error)
-        || ! writeText (folder.getChildFile ("app/config.local.toml"), configText (options), error))
-        return false;
+    // One step after the other; the first that fails ends the installation.
+    auto step = copyProgram (programs.launcher, folder.getChildFile ("launcher/launcher.exe"));
+    if (step.wasOk())
+        step = copyProgram (programs.engine, folder.getChildFile ("runtime/python.exe"));
+    if (step.wasOk())
+        step = copyProgram (programs.qc, folder.getChildFile ("qc/python.exe"));
+    if (step.wasOk())
+        step = writeText (folder.getChildFile ("runtime/lib/standin_probe.py"), probeSource);
+    if (step.wasOk())
+        step = writeText (folder.getChildFile ("qc/lib/site-packages/standin_qc/__init__.py"), qcPackageSource);
+    if (step.wasOk())
+        step = writeText (folder.getChildFile ("app/config.local.toml"), configText (options));
+    if (step.failed())
+        return Written::failure (step.getErrorMessage());
 
     const auto assets = assetFiles();
     for (const auto& asset : assets)
-        if (! writeText (folder.getChildFile ("assets").getChildFile (asset.path), asset.bytes, error))
-            return false;
+        if (const auto written = writeText (folder.getChildFile ("assets").getChildFile (asset.path), asset.bytes); written.failed())
+            return Written::failure (written.getErrorMessage());
     const auto manifest = manifestText (assets);
-    if (! writeText (folder.getChildFile ("assets/manifest.json"), manifest, error))
-        return false;
+    if (const auto written = writeText (folder.getChildFile ("assets/manifest.json"), manifest); written.failed())
+        return Written::failure (written.getErrorMessage());
 
     // The launcher settings are not part of the digest, so the digest can be written into them.
     const auto digest = computeRuntimeDigest (folder);
     if (! digest.ok)
-    {
-        error = "Could not hash the installation's runtime files.";
-        return false;
-    }
+        return Written::failure ("Could not hash the installation's runtime files.");
+    InstallationValues values;
     values.manifestSha256 = sha256Hex (manifest.data(), manifest.size());
     values.manifestEntries = (int) assets.size();
     values.runtimeFileCount = digest.fileCount;
@@ -207,7 +182,10 @@ bool writeInstallation (const InstallationOptions& options, const InstallationPr
     LauncherSettings settings;
     settings.codeHash = values.codeHash;
     settings.faults = options.faults;
-    return writeText (folder.getChildFile ("launcher/launcher.cfg"), settings.toText(), error)
-           && writeText (folder.getChildFile (installationMarkerName), values.toJson(), error);
+    if (const auto written = writeText (folder.getChildFile ("launcher/launcher.cfg"), settings.toText()); written.failed())
+        return Written::failure (written.getErrorMessage());
+    if (const auto written = writeText (folder.getChildFile (installationMarkerName), values.toJson()); written.failed())
+        return Written::failure (written.getErrorMessage());
+    return Written::success (std::move (values));
 }
 } // namespace marrowick::standin

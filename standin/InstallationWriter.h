@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <juce_core/juce_core.h>
 
 #include <string>
@@ -39,8 +41,7 @@ struct InstallationValues
 // The marker at the root of every generated installation (the root is not checked by clients).
 inline constexpr const char* installationMarkerName = "standin-installation.json";
 
-// Writes a complete installation. False with a sentence in `error` when anything fails; a folder that
+// Writes a complete installation and gives its values, or the sentence of what failed; a folder that
 // exists and is not empty is refused unless it is an earlier stand-in installation and `replace` is set.
-bool writeInstallation (const InstallationOptions& options, const InstallationPrograms& programs,
-                        InstallationValues& values, std::string& error);
+Outcome<InstallationValues> writeInstallation (const InstallationOptions& options, const InstallationPrograms& programs);
 } // namespace marrowick::standin

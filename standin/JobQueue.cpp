@@ -85,7 +85,6 @@ void JobQueue::updateDepth()
 
 bool JobQueue::loadSource (const JobRequest& request, juce::AudioBuffer<float>& audio, Reply& failure) const
 {
-    std::string error;
     juce::File file = request.sourcePath;
     if (! request.sourceArtifactId.empty())
     {
@@ -101,11 +100,15 @@ bool JobQueue::loadSource (const JobRequest& request, juce::AudioBuffer<float>& 
         failure = errorReply (404, "NOT_FOUND", "the source file does not exist");
         return false;
     }
-    if (file.getSize() > 256ll * 1024 * 1024 || ! decodeWavAsEngineAudio (file, audio, error))
+    // A file far too large is refused unread, with no reason of the decoder's.
+    auto decoded = file.getSize() > 256ll * 1024 * 1024 ? EngineAudio::failure ({}) : decodeWavAsEngineAudio (file);
+    if (decoded.failed())
     {
-        failure = errorReply (400, "INVALID_REQUEST", "the source is not a usable mono or stereo WAV: " + error);
+        failure = errorReply (400, "INVALID_REQUEST",
+                              "the source is not a usable mono or stereo WAV: " + decoded.getErrorMessage().toStdString());
         return false;
     }
+    audio = std::move (decoded).value();
     const double seconds = (double) audio.getNumSamples() / engineSampleRate;
     if (seconds < 0.05 || seconds > 120.0)
     {
@@ -123,10 +126,10 @@ bool JobQueue::loadSource (const JobRequest& request, juce::AudioBuffer<float>& 
 
 JobQueue::Reply JobQueue::submit (const juce::var& body)
 {
-    JobRequest request;
-    std::string error;
-    if (! JobRequest::parse (body, request, error))
-        return errorReply (400, "INVALID_REQUEST", error);
+    auto parsed = JobRequest::parse (body);
+    if (parsed.failed())
+        return errorReply (400, "INVALID_REQUEST", parsed.getErrorMessage().toStdString());
+    auto request = std::move (parsed).value();
     if (! request.adapterId.empty() && request.adapterId != "full-v1" && request.adapterId != "reviewed-v1")
         return errorReply (503, "BACKEND_UNAVAILABLE", "adapter " + request.adapterId + " is not loaded");
     if (request.modelId == "small-music" && context.switches.has ("musicUnavailable"))

@@ -26,13 +26,12 @@ bool readInteger (const juce::var& value, long long& out)
     return true;
 }
 
-bool fail (std::string& error, const std::string& sentence)
+[[nodiscard]] juce::Result fail (const std::string& sentence)
 {
-    error = sentence;
-    return false;
+    return juce::Result::fail (sentence);
 }
 
-bool parseAudioInput (const juce::var& input, JobRequest& r, std::string& error)
+[[nodiscard]] juce::Result parseAudioInput (const juce::var& input, JobRequest& r)
 {
     const auto mode = input["mode"].toString();
     const auto artifactId = input["artifactId"].toString().toStdString();
@@ -40,11 +39,11 @@ bool parseAudioInput (const juce::var& input, JobRequest& r, std::string& error)
     const bool hasArtifact = input.hasProperty ("artifactId") && ! input["artifactId"].isVoid();
     const bool hasPath = input.hasProperty ("path") && ! input["path"].isVoid();
     if (hasArtifact == hasPath)
-        return fail (error, "audioInput needs exactly one of artifactId and path");
+        return fail ("audioInput needs exactly one of artifactId and path");
     if (hasArtifact && ! isContentId (juce::String (artifactId)))
-        return fail (error, "audioInput.artifactId is not a content id");
+        return fail ("audioInput.artifactId is not a content id");
     if (hasPath && ! juce::File::isAbsolutePath (path))
-        return fail (error, "audioInput.path must be absolute");
+        return fail ("audioInput.path must be absolute");
     r.sourceArtifactId = hasArtifact ? artifactId : std::string();
     r.sourcePath = hasPath ? juce::File (path) : juce::File();
 
@@ -52,19 +51,19 @@ bool parseAudioInput (const juce::var& input, JobRequest& r, std::string& error)
     {
         r.mode = JobRequest::Mode::variation;
         if (! readNumber (input["amount"], r.amount) || r.amount < 0.01 || r.amount > 1.0)
-            return fail (error, "audioInput.amount must be from 0.01 to 1");
-        return true;
+            return fail ("audioInput.amount must be from 0.01 to 1");
+        return juce::Result::ok();
     }
     if (mode != "inpaint")
-        return fail (error, "audioInput.mode must be variation or inpaint");
+        return fail ("audioInput.mode must be variation or inpaint");
     const auto operation = input["operation"].toString();
     if (input.hasProperty ("operation") && operation != "continue")
-        return fail (error, "audioInput.operation must be continue");
+        return fail ("audioInput.operation must be continue");
     r.mode = operation == "continue" ? JobRequest::Mode::continuation : JobRequest::Mode::inpaint;
     if (! readNumber (input["startSec"], r.startSec) || ! readNumber (input["endSec"], r.endSec) || r.startSec < 0
         || r.endSec <= r.startSec || r.endSec > 120.0)
-        return fail (error, "audioInput needs 0 <= startSec < endSec <= 120");
-    return true;
+        return fail ("audioInput needs 0 <= startSec < endSec <= 120");
+    return juce::Result::ok();
 }
 } // namespace
 
@@ -97,47 +96,49 @@ std::string JobRequest::operation() const
     return "generate";
 }
 
-bool JobRequest::parse (const juce::var& body, JobRequest& r, std::string& error)
+namespace
+{
+[[nodiscard]] juce::Result parseInto (const juce::var& body, JobRequest& r)
 {
     if (! body.isObject() || body["schema"].toString() != "marrowick.generation_request.v1")
-        return fail (error, "schema must be marrowick.generation_request.v1");
+        return fail ("schema must be marrowick.generation_request.v1");
     r.requestId = body["requestId"].toString().toStdString();
     if (! isLowerHex (std::string_view (r.requestId), 32))
-        return fail (error, "requestId must be 32 lower-case hex digits");
+        return fail ("requestId must be 32 lower-case hex digits");
     const auto prompt = body["prompt"].toString().trim();
     if (! body["prompt"].isString() || prompt.isEmpty() || prompt.length() > 1000)
-        return fail (error, "prompt must be 1 to 1000 characters");
+        return fail ("prompt must be 1 to 1000 characters");
     r.prompt = prompt.toStdString();
 
     if (! body["sampleClass"].isVoid())
     {
         r.sampleClass = body["sampleClass"].toString().toStdString();
         if (! isSampleClass (r.sampleClass))
-            return fail (error, "sampleClass is not a known class");
+            return fail ("sampleClass is not a known class");
     }
     long long integer = 0;
     if (! readInteger (body["variants"], integer) || integer < 1 || integer > 4)
-        return fail (error, "variants must be 1 to 4");
+        return fail ("variants must be 1 to 4");
     r.variants = (int) integer;
     if (! body["seed"].isVoid())
     {
         if (! readInteger (body["seed"], integer) || integer < 0)
-            return fail (error, "seed must be a non-negative integer or null");
+            return fail ("seed must be a non-negative integer or null");
         r.seedGiven = true;
         r.seed = (uint64_t) integer;
     }
     if (const auto root = body["root"]; ! root.isVoid())
     {
         if (! readInteger (root["midi"], integer) || integer < 0 || integer > 127)
-            return fail (error, "root.midi must be 0 to 127");
+            return fail ("root.midi must be 0 to 127");
         r.rootMidi = (int) integer;
     }
     if (const auto tempo = body["tempo"]; ! tempo.isVoid())
     {
         if (! readNumber (tempo["bpm"], r.bpm) || r.bpm <= 0 || r.bpm > 400)
-            return fail (error, "tempo.bpm must be above 0 and at most 400");
+            return fail ("tempo.bpm must be above 0 and at most 400");
         if (tempo.hasProperty ("beats") && (! readNumber (tempo["beats"], r.beats) || r.beats <= 0))
-            return fail (error, "tempo.beats must be positive");
+            return fail ("tempo.beats must be positive");
     }
     r.loop = (bool) body["loop"];
     const auto post = body["postprocess"];
@@ -146,21 +147,30 @@ bool JobRequest::parse (const juce::var& body, JobRequest& r, std::string& error
 
     const auto model = body["model"];
     if (! model.isObject() || ! readNumber (model["strength"], r.strength) || r.strength < 0 || r.strength > 2)
-        return fail (error, "model.strength must be from 0 to 2");
+        return fail ("model.strength must be from 0 to 2");
     r.adapterId = model["adapterId"].isVoid() ? std::string() : model["adapterId"].toString().toStdString();
     if (body.hasProperty ("modelId"))
     {
         r.modelId = body["modelId"].toString().toStdString();
         if (r.modelId != "small-music" && r.modelId != "small-sfx")
-            return fail (error, "modelId is not a model of this engine");
+            return fail ("modelId is not a model of this engine");
     }
 
     if (const auto input = body["audioInput"]; ! input.isVoid())
-        return parseAudioInput (input, r, error);
+        return parseAudioInput (input, r);
     if (! readNumber (body["durationSec"], r.durationSec) || r.durationSec < 0.1 || r.durationSec > 120.0)
-        return fail (error, "durationSec must be from 0.1 to 120");
+        return fail ("durationSec must be from 0.1 to 120");
     if (r.fixedLoopLength && r.bpm > 0 && r.beats > 0)
         r.durationSec = r.beats * 60.0 / r.bpm; // exactly the loop's length
-    return true;
+    return juce::Result::ok();
+}
+} // namespace
+
+Outcome<JobRequest> JobRequest::parse (const juce::var& body)
+{
+    JobRequest request;
+    if (const auto parsed = parseInto (body, request); parsed.failed())
+        return Outcome<JobRequest>::failure (parsed.getErrorMessage());
+    return Outcome<JobRequest>::success (std::move (request));
 }
 } // namespace marrowick::standin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -41,8 +43,8 @@ struct JobRequest
     double amount = 0;                // variation
     double startSec = 0, endSec = 0;  // inpaint and continue
 
-    // Checks the request by the rules clients follow (never stricter). False with a sentence.
-    static bool parse (const juce::var& body, JobRequest& request, std::string& error);
+    // Checks the request by the rules clients follow (never stricter): the request, or a sentence.
+    static Outcome<JobRequest> parse (const juce::var& body);
     std::string operation() const;
 };
 

@@ -103,10 +103,10 @@ Reply startOrReuse (const juce::File& installation, const LauncherSettings& sett
         return failure ("ORVEX_ENVIRONMENT", fault);
 
     const auto configPath = juce::SystemStats::getEnvironmentVariable ("MW_ENGINE_CONFIG", {});
-    EngineSettings engineSettings;
-    std::string error;
-    if (! EngineSettings::read (juce::File (configPath), engineSettings, error))
-        return failure ("ORVEX_CONFIG", error);
+    auto read = EngineSettings::read (juce::File (configPath));
+    if (read.failed())
+        return failure ("ORVEX_CONFIG", read.getErrorMessage().toStdString());
+    const auto engineSettings = std::move (read).value();
     // Relocated for this installation, and the engine's Library apart from it (the engine writes there).
     if (engineSettings.assetRoot != installation.getChildFile ("assets") || isWithin (engineSettings.libraryRoot, installation)
         || installation.isAChildOf (engineSettings.libraryRoot))

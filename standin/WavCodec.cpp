@@ -56,44 +56,30 @@ std::string encodeFloatWav (const juce::AudioBuffer<float>& audio, int sampleRat
     return out;
 }
 
-bool decodeWavAsEngineAudio (const juce::MemoryBlock& bytes, juce::AudioBuffer<float>& audio, std::string& error)
+EngineAudio decodeWavAsEngineAudio (const juce::MemoryBlock& bytes)
 {
     // The client's own checks: a lying chunk table or a data chunk shorter than its header claims is
     // refused before the framework's reader, which would read silence for the missing frames.
     WavLayout layout;
     const auto reader = openWavReader (bytes, &layout);
     if (layout == WavLayout::truncated)
-    {
-        error = "the WAV could not be decoded";
-        return false;
-    }
+        return EngineAudio::failure ("the WAV could not be decoded");
     if (reader == nullptr)
-    {
-        error = "not a readable WAV file";
-        return false;
-    }
+        return EngineAudio::failure ("not a readable WAV file");
     const auto channels = (int) reader->numChannels;
     const auto frames = reader->lengthInSamples;
     if (! isMonoOrStereoWithSamples (reader.get()) || frames > (juce::int64) 192000 * 600)
-    {
-        error = "the WAV must be mono or stereo and not empty";
-        return false;
-    }
+        return EngineAudio::failure ("the WAV must be mono or stereo and not empty");
     juce::AudioBuffer<float> source (channels, (int) frames);
     if (! reader->read (&source, 0, (int) frames, 0, true, channels > 1))
-    {
-        error = "the WAV could not be decoded";
-        return false;
-    }
+        return EngineAudio::failure ("the WAV could not be decoded");
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < (int) frames; ++i)
             if (! std::isfinite (source.getSample (c, i)))
-            {
-                error = "the WAV holds samples that are not finite";
-                return false;
-            }
+                return EngineAudio::failure ("the WAV holds samples that are not finite");
 
     const auto ratio = reader->sampleRate / engineSampleRate;
+    juce::AudioBuffer<float> audio;
     const auto outFrames = std::abs (ratio - 1.0) < 1e-9 ? (int) frames : (int) std::floor ((double) frames / ratio);
     audio.setSize (2, juce::jmax (1, outFrames));
     audio.clear();
@@ -108,18 +94,15 @@ bool decodeWavAsEngineAudio (const juce::MemoryBlock& bytes, juce::AudioBuffer<f
             interpolator.process (ratio, in, audio.getWritePointer (c), outFrames, (int) frames, 0);
         }
     }
-    return true;
+    return EngineAudio::success (std::move (audio));
 }
 
-bool decodeWavAsEngineAudio (const juce::File& file, juce::AudioBuffer<float>& audio, std::string& error)
+EngineAudio decodeWavAsEngineAudio (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes))
-    {
-        error = "the file could not be read";
-        return false;
-    }
-    return decodeWavAsEngineAudio (bytes, audio, error);
+        return EngineAudio::failure ("the file could not be read");
+    return decodeWavAsEngineAudio (bytes);
 }
 } // namespace marrowick::standin
 

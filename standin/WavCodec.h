@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
@@ -14,10 +16,11 @@ inline constexpr int engineSampleRate = 44100;
 std::string encodeFloatWav (const juce::AudioBuffer<float>& audio, int sampleRate);
 
 // Reads a mono or stereo WAV (PCM or float, any common rate) as 44.1 kHz stereo; mono is copied into
-// both channels. False with a sentence when it is not such a WAV, is empty, holds non-finite samples
+// both channels. A sentence instead when it is not such a WAV, is empty, holds non-finite samples
 // or fails the client's layout checks (a data chunk shorter than its header claims among them).
-bool decodeWavAsEngineAudio (const juce::MemoryBlock& bytes, juce::AudioBuffer<float>& audio, std::string& error);
-bool decodeWavAsEngineAudio (const juce::File& file, juce::AudioBuffer<float>& audio, std::string& error);
+using EngineAudio = Outcome<juce::AudioBuffer<float>>;
+EngineAudio decodeWavAsEngineAudio (const juce::MemoryBlock& bytes);
+EngineAudio decodeWavAsEngineAudio (const juce::File& file);
 } // namespace marrowick::standin
 
 namespace marrowick::standin

@@ -56,13 +56,13 @@ int main (int argc, char** argv)
 
     InstallationPrograms programs { juce::File (QV_STANDIN_LAUNCHER), juce::File (QV_STANDIN_ENGINE),
                                     juce::File (QV_STANDIN_QC) };
-    InstallationValues values;
-    std::string error;
-    if (! writeInstallation (options, programs, values, error))
+    const auto written = writeInstallation (options, programs);
+    if (written.failed())
     {
-        std::cerr << "make-installation: " << error << "\n";
+        std::cerr << "make-installation: " << written.getErrorMessage() << "\n";
         return 1;
     }
+    const auto& values = written.value();
     if (! valuesFile.empty())
     {
         const auto target = absoluteFile (valuesFile);

@@ -113,19 +113,18 @@ TEST_F (FileHelpersTest, CopyVerifiedPlacesOnlyTheExpectedBytes)
     for (const auto& c : cases)
     {
         c.arrange();
-        EXPECT_EQ (copyVerified (source, temp / ".copy.tmp", temp / "copy", c.expected), c.outcome) << c.name;
+        EXPECT_EQ (copyVerified (source, temp / "copy", c.expected), c.outcome) << c.name;
         EXPECT_EQ (fileCount(), before) << c.name; // neither the target nor the temporary file
     }
 
     // A target that is there already is never replaced.
     auto taken = write ("taken", "mine");
-    EXPECT_EQ (copyVerified (source, temp / ".taken.tmp", taken, id), VerifiedCopy::notPlaced);
+    EXPECT_EQ (copyVerified (source, taken, id), VerifiedCopy::notPlaced);
     EXPECT_EQ (taken.loadFileAsString(), "mine");
-    EXPECT_FALSE ((temp / ".taken.tmp").exists());
 
-    EXPECT_EQ (copyVerified (source, temp / ".copy.tmp", temp / "copy", id), VerifiedCopy::placed);
+    EXPECT_EQ (copyVerified (source, temp / "copy", id), VerifiedCopy::placed);
     EXPECT_EQ ((temp / "copy").loadFileAsString(), "payload");
-    EXPECT_FALSE ((temp / ".copy.tmp").exists());
+    EXPECT_EQ (fileCount(), before + 2); // the target and "taken", no temporary
 }
 
 TEST_F (FileHelpersTest, CommitContentAddressedNeverReplacesAndVerifies)

@@ -5,6 +5,7 @@
 #include "engine/EngineLocationSave.h"
 #include "engine/EngineVerification.h"
 #include "platform/FileFaults.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
 
     bool save (juce::String& message, bool accepted = false, const std::function<void()>& hook = {})
     {
-        return saveEngineLocation (runtimeFile, verification, state, library, message, accepted, hook);
+        return qvtest::succeeded (saveEngineLocation (runtimeFile, verification, state, library, accepted, hook), message);
     }
 
     // Only the runtime file (or its link) is left beside it: no temporary file survives.

@@ -8,6 +8,7 @@
 #include "platform/FileFaults.h"
 #include "platform/NamedLock.h"
 #include "support/ChildProcess.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST_F (EngineLocationSave, SavesOnlyTheLauncherKeepingEveryOtherKeyInOrder)
     EXPECT_TRUE (text.contains ("\n  "));
     juce::var parsed;
     juce::String error;
-    ASSERT_TRUE (parseJsonText (text, parsed, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (parseJsonText (text), parsed, error)) << error;
     auto* object = parsed.getDynamicObject();
     ASSERT_NE (object, nullptr);
     juce::StringArray names;

@@ -6,6 +6,7 @@
 #include "engine/EngineInstallation.h"
 #include "engine/RuntimeIntegrity.h"
 #include "support/ChildProcess.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST (EngineStart, NormalStartThenReuseWithoutTheLauncher)
     EXPECT_EQ (first.discoveryFile, home.discovery());
     DiscoveryRecord record;
     juce::String message;
-    ASSERT_TRUE (readDiscoveryRecord (first.discoveryFile, record, message)) << message;
+    ASSERT_TRUE (qvtest::succeeded (readDiscoveryRecord (first.discoveryFile), record, message)) << message;
     EXPECT_TRUE (record.baseUrl.startsWith ("http://127.0.0.1:"));
     EXPECT_GT (record.baseUrl.fromLastOccurrenceOf (":", false, false).getIntValue(), 0);
     EXPECT_FALSE (record.baseUrl.endsWithChar ('/'));
@@ -133,7 +134,7 @@ TEST (EngineStart, NormalStartThenReuseWithoutTheLauncher)
     ASSERT_TRUE (second.started) << second.code;
     EXPECT_EQ (home.runFolders().size(), 1);
     DiscoveryRecord again;
-    ASSERT_TRUE (readDiscoveryRecord (second.discoveryFile, again, message));
+    ASSERT_TRUE (qvtest::succeeded (readDiscoveryRecord (second.discoveryFile), again, message));
     EXPECT_EQ (again.instanceId, record.instanceId);
 }
 
@@ -148,7 +149,7 @@ TEST (EngineStart, StaleRecordStartsANewEngine)
     ASSERT_TRUE (r.started) << r.code << " " << r.message;
     DiscoveryRecord record;
     juce::String message;
-    ASSERT_TRUE (readDiscoveryRecord (r.discoveryFile, record, message));
+    ASSERT_TRUE (qvtest::succeeded (readDiscoveryRecord (r.discoveryFile), record, message));
     EXPECT_NE (record.instanceId, "old");
 }
 
@@ -301,7 +302,7 @@ TEST (EngineStart, TwoClientProcessesShareOneEngine)
             const auto r = startEngine (v, clientId, {});
             DiscoveryRecord record;
             juce::String message;
-            const bool ok = r.started && readDiscoveryRecord (r.discoveryFile, record, message);
+            const bool ok = r.started && qvtest::succeeded (readDiscoveryRecord (r.discoveryFile), record, message);
             resultFile (i).replaceWithText (ok ? record.instanceId : "failed " + r.code, false, false, nullptr);
             ::_exit (0);
         }
@@ -563,7 +564,7 @@ TEST (DiscoveryRecordReader, AcceptsOnlySoundRecordsAndNeverEchoesTheToken)
         DiscoveryRecord out;
         out.token = "unchanged";
         juce::String message;
-        const bool ok = readDiscoveryRecord (file, out, message);
+        const bool ok = qvtest::succeeded (readDiscoveryRecord (file), out, message);
         EXPECT_EQ (ok, juce::String (c.message).isEmpty()) << c.name;
         EXPECT_FALSE (message.contains (secret)) << c.name;
         if (ok)
@@ -580,14 +581,14 @@ TEST (DiscoveryRecordReader, AcceptsOnlySoundRecordsAndNeverEchoesTheToken)
     file.replaceWithText (record ("8080", quotedSecret), false, false, nullptr);
     DiscoveryRecord out;
     juce::String message;
-    ASSERT_TRUE (readDiscoveryRecord (file, out, message));
+    ASSERT_TRUE (qvtest::succeeded (readDiscoveryRecord (file), out, message));
     EXPECT_EQ (out.baseUrl, "http://127.0.0.1:8080");
 
     const auto link = temp / "linked.json";
     ASSERT_TRUE (file.createSymbolicLink (link, true));
-    EXPECT_FALSE (readDiscoveryRecord (link, out, message));
+    EXPECT_FALSE (qvtest::succeeded (readDiscoveryRecord (link), out, message));
     EXPECT_EQ (message, discovery_messages::fileInvalid);
-    EXPECT_FALSE (readDiscoveryRecord (temp / "missing.json", out, message));
+    EXPECT_FALSE (qvtest::succeeded (readDiscoveryRecord (temp / "missing.json"), out, message));
 }
 
 TEST (DiscoveryRecordReader, BytesThatAreNotTextAtAValidSizeAreRejected)
@@ -623,7 +624,7 @@ TEST (DiscoveryRecordReader, BytesThatAreNotTextAtAValidSizeAreRejected)
         DiscoveryRecord out;
         out.token = "unchanged";
         juce::String message;
-        EXPECT_FALSE (readDiscoveryRecord (file, out, message)) << c.name;
+        EXPECT_FALSE (qvtest::succeeded (readDiscoveryRecord (file), out, message)) << c.name;
         EXPECT_EQ (message, juce::String (c.message)) << c.name;
         EXPECT_EQ (out.token, "unchanged") << c.name;
     }

@@ -8,6 +8,7 @@
 
 #include "EngineTestSupport.h"
 #include "platform/Environment.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST (RedirectedPaths, ALinkAnywhereOnACheckedPathIsRefused)
           [] (auto& path, auto&) {
               DiscoveryRecord record;
               juce::String message;
-              const bool read = readDiscoveryRecord (path, record, message);
+              const bool read = qvtest::succeeded (readDiscoveryRecord (path), record, message);
               // The engine start reads the same file when it decides on reusing an engine.
               EXPECT_EQ (readDiscoveryObject (path).isObject(), read);
               return message;
@@ -205,6 +206,6 @@ TEST (RedirectedPaths, AHomeFolderReachedThroughALinkWorksOnceResolvedAtStart)
         ASSERT_TRUE (discovery.replaceWithData (soundDiscoveryRecord.data(), soundDiscoveryRecord.size())) << c.name;
         DiscoveryRecord record;
         juce::String message;
-        EXPECT_TRUE (readDiscoveryRecord (discovery, record, message)) << c.name << ": " << message;
+        EXPECT_TRUE (qvtest::succeeded (readDiscoveryRecord (discovery), record, message)) << c.name << ": " << message;
     }
 }

@@ -8,9 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const auto file = qvfuzz::inputFile ("discovery.json");
     qvfuzz::writeInput (file, data, size);
-    marrowick::DiscoveryRecord record;
-    juce::String message;
-    marrowick::readDiscoveryRecord (file, record, message);
+    (void) marrowick::readDiscoveryRecord (file);
     marrowick::readDiscoveryObject (file);
     return 0;
 }

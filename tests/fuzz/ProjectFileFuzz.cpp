@@ -11,9 +11,14 @@ namespace
 {
 bool readText (const juce::String& text, marrowick::lab::Project& project)
 {
-    juce::var document;
-    juce::String error;
-    return marrowick::parseJsonText (text, document, error) && marrowick::lab::readProject (document, project, error);
+    const auto document = marrowick::parseJsonText (text);
+    if (document.failed())
+        return false;
+    auto read = marrowick::lab::readProject (document.value());
+    if (read.failed())
+        return false;
+    project = std::move (read).value();
+    return true;
 }
 } // namespace
 

@@ -44,17 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // The model's files reach the reader as the text of their bytes.
     const juce::MemoryBlock bytes (data, size);
-    juce::var value;
-    juce::String error;
-    if (marrowick::parseJsonText (bytes.toString(), value, error))
+    if (const auto parsed = marrowick::parseJsonText (bytes.toString()); parsed.wasOk())
     {
+        const auto& value = parsed.value();
         readAll (value, 0);
         for (const auto layout : { marrowick::JsonLayout::singleLine, marrowick::JsonLayout::multiLineCrLf })
         {
-            juce::var again;
-            if (! marrowick::parseJsonText (marrowick::writeJsonText (value, layout), again, error))
+            const auto again = marrowick::parseJsonText (marrowick::writeJsonText (value, layout));
+            if (again.failed())
             {
-                std::fprintf (stderr, "written JSON did not read back: %s\n", error.toRawUTF8());
+                std::fprintf (stderr, "written JSON did not read back: %s\n", again.getErrorMessage().toRawUTF8());
                 std::abort();
             }
         }

@@ -34,9 +34,10 @@ public:
     bool openProjectFolder (const juce::File& f) override
     {
         opened.push_back (f);
-        juce::String error;
-        if (! marrowick::lab::openPackage (f, current, error))
+        auto read = marrowick::lab::openPackage (f);
+        if (read.failed())
             return false;
+        current = std::move (read).value();
         folder = f;
         return true;
     }

@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include "support/FileFaultTest.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST_F (WorkspacePackageStepsTest, FirstSaveCreatesAndRemembersThePackage)
     EXPECT_TRUE (text.contains ("\r\n"));
     juce::var state;
     juce::String error;
-    ASSERT_TRUE (parseJsonText (text, state, error));
+    ASSERT_TRUE (qvtest::succeeded (parseJsonText (text), state, error));
     EXPECT_EQ (state["schema"].toString(), "marrowick.lab_state.v1");
     EXPECT_EQ (state["lastProject"].toString(), workspace.folder.getFullPathName());
 
@@ -84,7 +85,7 @@ TEST_F (WorkspacePackageStepsTest, RestoreOpensTheRememberedProject)
     workspace.current = newProject ("Song", 48000);
     ASSERT_TRUE (ensureProjectFolder (workspace));
     juce::String error;
-    ASSERT_TRUE (saveToPackage (workspace.current, workspace.folder, error));
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (workspace.current, workspace.folder), error));
     const auto package = workspace.folder;
 
     qvtest::FakeLabWorkspace fresh;
@@ -109,7 +110,7 @@ TEST_F (WorkspacePackageStepsTest, RestoreStartsUntitledWhenTheRememberedProject
     workspace.current = newProject ("Song", 48000);
     ASSERT_TRUE (ensureProjectFolder (workspace));
     juce::String error;
-    ASSERT_TRUE (saveToPackage (workspace.current, workspace.folder, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (workspace.current, workspace.folder), error)) << error;
     const auto song = "{\"schema\": \"marrowick.lab_state.v1\", \"lastProject\": \"" + workspace.folder.getFullPathName().toStdString() + "\"}";
     const auto songWithSchema = [&] (const std::string& schema)
     { return "{\"schema\": \"" + schema + "\", \"lastProject\": \"" + workspace.folder.getFullPathName().toStdString() + "\"}"; };
@@ -165,10 +166,10 @@ TEST_F (WorkspacePackageStepsTest, RecoveryCheckRunsAfterStartOnlyWhileTheWorksp
     workspace.current = newProject ("Song", 48000);
     ASSERT_TRUE (ensureProjectFolder (workspace));
     juce::String error;
-    ASSERT_TRUE (saveToPackage (workspace.current, workspace.folder, error));
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (workspace.current, workspace.folder), error));
     auto edited = workspace.current;
     edited.tempoBpm = 140.0;
-    ASSERT_TRUE (writeRecoveryJournal (root(), edited, workspace.folder.getFullPathName(), error));
+    ASSERT_TRUE (qvtest::succeeded (writeRecoveryJournal (root(), edited, workspace.folder.getFullPathName()), error));
 
     qvtest::FakeLabWorkspace fresh;
     restoreLastProject (fresh, fresh.reference());

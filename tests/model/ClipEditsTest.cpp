@@ -5,6 +5,7 @@
 #include "model/PitchTimeEdits.h"
 #include "model/ProjectQueries.h"
 #include "model/ProjectValidation.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ struct Crossfaded
         clips[0].fadeOutFrames = 100;
         clips[1].fadeInFrames = 100;
         clips[0].fadeCurve = clips[1].fadeCurve = "equal-power";
-        EXPECT_TRUE (validateProject (project, error)) << error;
+        EXPECT_TRUE (qvtest::succeeded (validateProject (project), error)) << error;
     }
 
     const Clip& clip (const juce::String& id) const { return clipWithId (project, id); }
@@ -60,7 +61,7 @@ TEST (ClipEdits, TimelineToSourceFramesFollowsRatesAndStretch)
     PitchTimeSettings settings;
     settings.timeRatio = 2.0;
     juce::String error;
-    ASSERT_TRUE (setPitchTime (project, id, settings, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setPitchTime (project, id, settings), error)) << error;
     // Twice as long on the timeline: 1000 timeline frames cover 500 project-rate frames of source.
     EXPECT_EQ (timelineToSourceFrames (project, project.tracks[0].clips[0], 1000), 544);
 }
@@ -86,7 +87,7 @@ TEST (ClipEdits, TrimsKeepTheAudioInPlace)
         const auto id = placeClip (project, 0, 'a', 1000, 0, 1088);  // 1000 timeline frames
         ASSERT_EQ (project.tracks[0].clips[0].timelineDurationFrames, 1000);
         juce::String error;
-        ASSERT_TRUE (c.end ? trimClipEnd (project, id, c.frame, error) : trimClipStart (project, id, c.frame, error))
+        ASSERT_TRUE (c.end ? qvtest::succeeded (trimClipEnd (project, id, c.frame), error) : qvtest::succeeded (trimClipStart (project, id, c.frame), error))
             << c.name << ": " << error;
         const auto& clip = clipWithId (project, id);
         EXPECT_EQ (clip.timelineStartFrame, c.start) << c.name;
@@ -107,11 +108,11 @@ TEST (ClipEdits, TrimmingAReversedClipMovesTheOtherSourceEdge)
     addAsset (project, 'a', 48000, 10000);
     const auto id = placeClip (project, 0, 'a', 0, 1000, 5000);
     juce::String error;
-    ASSERT_TRUE (setClipReverse (project, id, true, error)) << error;
-    ASSERT_TRUE (trimClipEnd (project, id, 3000, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setClipReverse (project, id, true), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (trimClipEnd (project, id, 3000), error)) << error;
     EXPECT_EQ (clipWithId (project, id).sourceInFrame, 2000);
     EXPECT_EQ (clipWithId (project, id).sourceOutFrame, 5000);
-    ASSERT_TRUE (trimClipStart (project, id, 500, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (trimClipStart (project, id, 500), error)) << error;
     EXPECT_EQ (clipWithId (project, id).sourceInFrame, 2000);
     EXPECT_EQ (clipWithId (project, id).sourceOutFrame, 4500);
     EXPECT_EQ (clipWithId (project, id).timelineStartFrame, 500);
@@ -124,8 +125,8 @@ TEST (ClipEdits, TrimAStretchedClipKeepsItsRatioAndAsksForANewRender)
     addAsset (project, 'a', 48000, 48000);
     const auto id = placeClip (project, 0, 'a', 0, 0, 48000);
     juce::String error;
-    ASSERT_TRUE (stretchClip (project, id, PitchTimeSettings {}, 96000, error)) << error;
-    ASSERT_TRUE (trimClipEnd (project, id, 48000, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (stretchClip (project, id, PitchTimeSettings {}, 96000), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (trimClipEnd (project, id, 48000), error)) << error;
     const auto& clip = clipWithId (project, id);
     EXPECT_EQ (clip.sourceOutFrame, 24000);
     EXPECT_EQ (clip.timelineDurationFrames, 48000);
@@ -161,7 +162,7 @@ TEST (ClipEdits, TrimRefusals)
     for (const auto& c : cases)
     {
         juce::String error;
-        EXPECT_FALSE (c.end ? trimClipEnd (f.project, c.clip, c.frame, error) : trimClipStart (f.project, c.clip, c.frame, error))
+        EXPECT_FALSE (c.end ? qvtest::succeeded (trimClipEnd (f.project, c.clip, c.frame), error) : qvtest::succeeded (trimClipStart (f.project, c.clip, c.frame), error))
             << c.name;
         EXPECT_EQ (error, c.sentence) << c.name;
         EXPECT_EQ (projectText (f.project), before) << c.name;
@@ -172,10 +173,10 @@ TEST (ClipEdits, TrimmingACrossfadeEdgeFollowsTheOverlap)
 {
     Crossfaded f;
     juce::String error;
-    ASSERT_TRUE (trimClipEnd (f.project, f.a, 950, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (trimClipEnd (f.project, f.a, 950), error)) << error;
     EXPECT_EQ (f.clip (f.a).fadeOutFrames, 50);
     EXPECT_EQ (f.clip (f.b).fadeInFrames, 50);
-    ASSERT_TRUE (trimClipStart (f.project, f.b, 950, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (trimClipStart (f.project, f.b, 950), error)) << error;
     EXPECT_EQ (f.clip (f.a).fadeOutFrames, 0);
     EXPECT_EQ (f.clip (f.b).fadeInFrames, 0);
     expectValid (f.project);
@@ -188,7 +189,7 @@ TEST (ClipEdits, SplitPieces)
     // B's tail is free, its head is in the crossfade with A; split B in the middle.
     auto& bClip = f.project.tracks[0].clips[1];
     bClip.fadeOutFrames = 200;
-    ASSERT_TRUE (splitClip (f.project, f.b, 1400, right, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (splitClip (f.project, f.b, 1400), right, error)) << error;
     const auto& left = f.clip (f.b);
     const auto& piece = f.clip (right);
     EXPECT_EQ (left.timelineStartFrame, 900);
@@ -205,7 +206,7 @@ TEST (ClipEdits, SplitPieces)
 
     // Splitting A, whose tail is the crossfade, hands the crossfade to the right piece.
     juce::String aRight;
-    ASSERT_TRUE (splitClip (f.project, f.a, 500, aRight, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (splitClip (f.project, f.a, 500), aRight, error)) << error;
     EXPECT_EQ (f.clip (f.a).fadeOutFrames, 0);
     EXPECT_EQ (f.clip (aRight).fadeOutFrames, 100);
     EXPECT_EQ (f.clip (f.b).fadeInFrames, 100);
@@ -219,8 +220,8 @@ TEST (ClipEdits, SplitKeepsProcessingApart)
     addAsset (project, 'a', 48000, 48000);
     const auto id = placeClip (project, 0, 'a', 0, 0, 48000);
     juce::String error, right;
-    ASSERT_TRUE (stretchClip (project, id, PitchTimeSettings {}, 96000, error)) << error;
-    ASSERT_TRUE (splitClip (project, id, 48000, right, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (stretchClip (project, id, PitchTimeSettings {}, 96000), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (splitClip (project, id, 48000), right, error)) << error;
     const auto& left = clipWithId (project, id);
     const auto& piece = clipWithId (project, right);
     EXPECT_EQ (left.timelineDurationFrames, 48000);
@@ -252,12 +253,12 @@ TEST (ClipEdits, BypassedStretchFollowsTrimsAndSplits)
         rendered.processedFrames = 96000;
         rendered.processedChannels = 2;
         juce::String error, right;
-        ASSERT_TRUE (setPitchTime (project, id, rendered, error)) << error;
+        ASSERT_TRUE (qvtest::succeeded (setPitchTime (project, id, rendered), error)) << error;
         auto bypassed = *pitchTimeSettings (clipWithId (project, id));
         bypassed.bypass = true;
-        ASSERT_TRUE (setPitchTime (project, id, bypassed, error)) << error;
+        ASSERT_TRUE (qvtest::succeeded (setPitchTime (project, id, bypassed), error)) << error;
 
-        ASSERT_TRUE (c.split ? splitClip (project, id, 24000, right, error) : trimClipEnd (project, id, 24000, error))
+        ASSERT_TRUE (c.split ? qvtest::succeeded (splitClip (project, id, 24000), right, error) : qvtest::succeeded (trimClipEnd (project, id, 24000), error))
             << c.name << ": " << error;
         const auto left = *pitchTimeSettings (clipWithId (project, id));
         EXPECT_EQ (clipWithId (project, id).timelineDurationFrames, 24000) << c.name;
@@ -271,7 +272,7 @@ TEST (ClipEdits, BypassedStretchFollowsTrimsAndSplits)
         const auto last = c.split ? right : id;
         auto on = *pitchTimeSettings (clipWithId (project, last));
         on.bypass = false;
-        ASSERT_TRUE (setPitchTime (project, last, on, error)) << c.name << ": " << error;
+        ASSERT_TRUE (qvtest::succeeded (setPitchTime (project, last, on), error)) << c.name << ": " << error;
         EXPECT_EQ (clipWithId (project, last).timelineDurationFrames, 48000) << c.name;
         EXPECT_EQ (clipAudioSha256 (clipWithId (project, last)), "") << c.name;
     }
@@ -295,19 +296,19 @@ TEST (ClipEdits, SplitRefusals)
     for (const auto& c : cases)
     {
         juce::String error, right;
-        EXPECT_FALSE (splitClip (f.project, c.clip, c.at, right, error)) << c.at;
+        EXPECT_FALSE (qvtest::succeeded (splitClip (f.project, c.clip, c.at), right, error)) << c.at;
         EXPECT_EQ (error, c.sentence) << c.at;
         EXPECT_EQ (projectText (f.project), before);
     }
 
     juce::String error, right;
-    EXPECT_TRUE (splitClip (f.project, f.c, 5017, right, error)) << error;
+    EXPECT_TRUE (qvtest::succeeded (splitClip (f.project, f.c, 5017), right, error)) << error;
     EXPECT_EQ (f.clip (right).timelineStartFrame, 5017);
 
     // Inside the crossfade: the left piece of B would lie completely inside A.
     Crossfaded g;
     const auto crossBefore = projectText (g.project);
-    EXPECT_FALSE (splitClip (g.project, g.b, 950, right, error));
+    EXPECT_FALSE (qvtest::succeeded (splitClip (g.project, g.b, 950), right, error));
     EXPECT_EQ (error, "Split outside a crossfade: a piece would lie completely over the neighbouring clip.");
     EXPECT_EQ (projectText (g.project), crossBefore);
 
@@ -316,7 +317,7 @@ TEST (ClipEdits, SplitRefusals)
     addAsset (coarse, 'a', 8000, 1000);
     const auto coarseId = placeClip (coarse, 0, 'a', 0, 0, 40);  // 480 timeline frames
     const auto coarseBefore = projectText (coarse);
-    EXPECT_FALSE (splitClip (coarse, coarseId, 100, right, error));
+    EXPECT_FALSE (qvtest::succeeded (splitClip (coarse, coarseId, 100), right, error));
     EXPECT_EQ (error, "That split point is too close to the clip's edge.");
     EXPECT_EQ (projectText (coarse), coarseBefore);
 }
@@ -325,15 +326,15 @@ TEST (ClipEdits, FadesGainAndCurves)
 {
     Crossfaded f;
     juce::String error;
-    ASSERT_TRUE (setClipFades (f.project, f.c, 300, 700, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setClipFades (f.project, f.c, 300, 700), error)) << error;
     EXPECT_EQ (f.clip (f.c).fadeInFrames, 300);
     EXPECT_EQ (f.clip (f.c).fadeOutFrames, 700);
     // A crossfade's fade may stay as it is while the other edge changes.
-    ASSERT_TRUE (setClipFades (f.project, f.b, 100, 250, error)) << error;
-    ASSERT_TRUE (setClipGain (f.project, f.c, -120.0, error)) << error;
-    ASSERT_TRUE (setClipGain (f.project, f.c, 48.0, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setClipFades (f.project, f.b, 100, 250), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setClipGain (f.project, f.c, -120.0), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setClipGain (f.project, f.c, 48.0), error)) << error;
     EXPECT_EQ (f.clip (f.c).gainDb, 48.0);
-    ASSERT_TRUE (setCrossfadeCurve (f.project, f.a, f.c, "s-curve", error)) << error;  // pairing is not examined
+    ASSERT_TRUE (qvtest::succeeded (setCrossfadeCurve (f.project, f.a, f.c, "s-curve"), error)) << error;  // pairing is not examined
     EXPECT_EQ (f.clip (f.c).fadeCurve, "s-curve");
 
     struct Case
@@ -342,18 +343,18 @@ TEST (ClipEdits, FadesGainAndCurves)
         std::function<bool (Project&, juce::String&)> edit;
         const char* sentence;
     } cases[] = {
-        { "fades too long", [&] (Project& p, juce::String& e) { return setClipFades (p, f.c, 500, 501, e); }, "Fades cannot be longer than the clip." },
-        { "negative fade", [&] (Project& p, juce::String& e) { return setClipFades (p, f.c, -1, 0, e); }, "Fades cannot be longer than the clip." },
-        { "crossfade in", [&] (Project& p, juce::String& e) { return setClipFades (p, f.b, 120, 0, e); },
+        { "fades too long", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setClipFades (p, f.c, 500, 501), e); }, "Fades cannot be longer than the clip." },
+        { "negative fade", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setClipFades (p, f.c, -1, 0), e); }, "Fades cannot be longer than the clip." },
+        { "crossfade in", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setClipFades (p, f.b, 120, 0), e); },
           "That fade is a crossfade: change its length by moving the clips or their edges, or drag its diamond." },
-        { "crossfade out", [&] (Project& p, juce::String& e) { return setClipFades (p, f.a, 0, 99, e); },
+        { "crossfade out", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setClipFades (p, f.a, 0, 99), e); },
           "That fade is a crossfade: change its length by moving the clips or their edges, or drag its diamond." },
-        { "fades of a missing clip", [&] (Project& p, juce::String& e) { return setClipFades (p, newId(), 0, 0, e); }, "Clip no longer exists." },
-        { "gain too high", [&] (Project& p, juce::String& e) { return setClipGain (p, f.c, 48.001, e); }, "Clip gain is out of range." },
-        { "gain NaN", [&] (Project& p, juce::String& e) { return setClipGain (p, f.c, std::nan (""), e); }, "Clip gain is out of range." },
-        { "gain of a missing clip", [&] (Project& p, juce::String& e) { return setClipGain (p, newId(), 0, e); }, "Clip no longer exists." },
-        { "curve in other case", [&] (Project& p, juce::String& e) { return setCrossfadeCurve (p, newId(), f.b, "Linear", e); }, "Unknown crossfade curve." },
-        { "curve of a missing clip", [&] (Project& p, juce::String& e) { return setCrossfadeCurve (p, f.a, newId(), "linear", e); }, "Clip no longer exists." },
+        { "fades of a missing clip", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setClipFades (p, newId(), 0, 0), e); }, "Clip no longer exists." },
+        { "gain too high", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setClipGain (p, f.c, 48.001), e); }, "Clip gain is out of range." },
+        { "gain NaN", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setClipGain (p, f.c, std::nan ("")), e); }, "Clip gain is out of range." },
+        { "gain of a missing clip", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setClipGain (p, newId(), 0), e); }, "Clip no longer exists." },
+        { "curve in other case", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setCrossfadeCurve (p, newId(), f.b, "Linear"), e); }, "Unknown crossfade curve." },
+        { "curve of a missing clip", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setCrossfadeCurve (p, f.a, newId(), "linear"), e); }, "Clip no longer exists." },
     };
     const auto before = projectText (f.project);
     for (const auto& c : cases)
@@ -368,8 +369,8 @@ TEST (ClipEdits, MovingACrossfadeKeepsItsLength)
 {
     Crossfaded f;
     juce::String error;
-    EXPECT_TRUE (moveCrossfade (f.project, f.a, f.b, 0, error));
-    ASSERT_TRUE (moveCrossfade (f.project, f.a, f.b, 200, error)) << error;
+    EXPECT_TRUE (qvtest::succeeded (moveCrossfade (f.project, f.a, f.b, 0), error));
+    ASSERT_TRUE (qvtest::succeeded (moveCrossfade (f.project, f.a, f.b, 200), error)) << error;
     EXPECT_EQ (f.clip (f.a).timelineDurationFrames, 1200);
     EXPECT_EQ (f.clip (f.a).sourceOutFrame, 2200);
     EXPECT_EQ (f.clip (f.b).timelineStartFrame, 1100);
@@ -393,15 +394,15 @@ TEST (ClipEdits, MovingACrossfadeKeepsItsLength)
     const auto before = projectText (f.project);
     for (const auto& c : cases)
     {
-        EXPECT_FALSE (moveCrossfade (f.project, c.first, c.second, c.delta, error)) << c.delta;
+        EXPECT_FALSE (qvtest::succeeded (moveCrossfade (f.project, c.first, c.second, c.delta), error)) << c.delta;
         EXPECT_EQ (error, c.sentence) << c.delta;
         EXPECT_EQ (projectText (f.project), before);
     }
 
     // C crossfading into B's tail: moving A-B later would leave B inside A.
-    ASSERT_TRUE (moveClip (f.project, f.c, f.project.tracks[0].trackId, 1850, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (moveClip (f.project, f.c, f.project.tracks[0].trackId, 1850), error)) << error;
     const auto withThird = projectText (f.project);
-    EXPECT_FALSE (moveCrossfade (f.project, f.a, f.b, 700, error));
+    EXPECT_FALSE (qvtest::succeeded (moveCrossfade (f.project, f.a, f.b, 700), error));
     EXPECT_EQ (error, "The crossfade cannot move there: it would overlap a third clip.");
     EXPECT_EQ (projectText (f.project), withThird);
 }
@@ -414,7 +415,7 @@ TEST (ClipEdits, ReplaceUnderCutsWhatLiesBeneath)
     const auto placed = placeClip (project, 1, 'a', 0, 0, 2000);
     project.uiState.selectedClipIds = { placed };
     juce::String error;
-    ASSERT_TRUE (replaceUnder (project, placed, project.tracks[0].trackId, 4000, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (replaceUnder (project, placed, project.tracks[0].trackId, 4000), error)) << error;
 
     const auto& clips = project.tracks[0].clips;
     ASSERT_EQ (clips.size(), 3u);
@@ -431,10 +432,10 @@ TEST (ClipEdits, ReplaceUnderCutsWhatLiesBeneath)
 
     // Over the left piece's end: it is trimmed; then over the right piece's start.
     const auto tail = clips[1].clipId;
-    ASSERT_TRUE (replaceUnder (project, placed, project.tracks[0].trackId, 3000, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (replaceUnder (project, placed, project.tracks[0].trackId, 3000), error)) << error;
     EXPECT_EQ (clipWithId (project, longClip).timelineDurationFrames, 3000);
     EXPECT_EQ (clipWithId (project, tail).timelineStartFrame, 6000);
-    ASSERT_TRUE (replaceUnder (project, placed, project.tracks[0].trackId, 5000, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (replaceUnder (project, placed, project.tracks[0].trackId, 5000), error)) << error;
     EXPECT_EQ (clipWithId (project, tail).timelineStartFrame, 7000);
     EXPECT_EQ (clipWithId (project, tail).sourceInFrame, 7000);
     expectValid (project);
@@ -445,7 +446,7 @@ TEST (ClipEdits, ReplaceUnderCutsWhatLiesBeneath)
     placeClip (covered, 0, 'a', 1000, 0, 1000);
     placeClip (covered, 0, 'a', 2500, 0, 1000);
     const auto wide = placeClip (covered, 1, 'a', 0, 0, 3000);
-    ASSERT_TRUE (replaceUnder (covered, wide, covered.tracks[0].trackId, 800, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (replaceUnder (covered, wide, covered.tracks[0].trackId, 800), error)) << error;
     ASSERT_EQ (covered.tracks[0].clips.size(), 1u);
     EXPECT_EQ (covered.tracks[0].clips[0].clipId, wide);
     EXPECT_TRUE (covered.uiState.selectedClipIds.empty());
@@ -467,7 +468,7 @@ TEST (ClipEdits, ReplaceUnderCutsWhatLiesBeneath)
     };
     for (const auto& c : cases)
     {
-        EXPECT_FALSE (replaceUnder (refused, c.clip, c.track, c.start, error)) << c.sentence;
+        EXPECT_FALSE (qvtest::succeeded (replaceUnder (refused, c.clip, c.track, c.start), error)) << c.sentence;
         EXPECT_EQ (error, c.sentence);
         EXPECT_EQ (projectText (refused), before);
     }
@@ -485,15 +486,15 @@ TEST (ClipEdits, AbsurdFramesAreRefusedWithoutOverflow)
         std::function<bool (Project&, juce::String&)> edit;
         const char* sentence;
     } cases[] = {
-        { "trim end far right", [&] (Project& p, juce::String& e) { return trimClipEnd (p, f.c, huge, e); }, "Trim end is outside the source." },
-        { "trim end far left", [&] (Project& p, juce::String& e) { return trimClipEnd (p, f.c, tiny, e); }, "Trim end is outside the source." },
-        { "trim start far left", [&] (Project& p, juce::String& e) { return trimClipStart (p, f.c, tiny, e); }, "Trim start is outside the source." },
-        { "split far right", [&] (Project& p, juce::String& e) { juce::String r; return splitClip (p, f.c, huge, r, e); }, "Put the playhead inside the clip to split it." },
-        { "crossfade far right", [&] (Project& p, juce::String& e) { return moveCrossfade (p, f.a, f.b, huge, e); },
+        { "trim end far right", [&] (Project& p, juce::String& e) { return qvtest::succeeded (trimClipEnd (p, f.c, huge), e); }, "Trim end is outside the source." },
+        { "trim end far left", [&] (Project& p, juce::String& e) { return qvtest::succeeded (trimClipEnd (p, f.c, tiny), e); }, "Trim end is outside the source." },
+        { "trim start far left", [&] (Project& p, juce::String& e) { return qvtest::succeeded (trimClipStart (p, f.c, tiny), e); }, "Trim start is outside the source." },
+        { "split far right", [&] (Project& p, juce::String& e) { juce::String r; return qvtest::succeeded (splitClip (p, f.c, huge), r, e); }, "Put the playhead inside the clip to split it." },
+        { "crossfade far right", [&] (Project& p, juce::String& e) { return qvtest::succeeded (moveCrossfade (p, f.a, f.b, huge), e); },
           "The outgoing clip cannot reach there: Trim end is outside the source." },
-        { "crossfade far left", [&] (Project& p, juce::String& e) { return moveCrossfade (p, f.a, f.b, tiny, e); },
+        { "crossfade far left", [&] (Project& p, juce::String& e) { return qvtest::succeeded (moveCrossfade (p, f.a, f.b, tiny), e); },
           "The outgoing clip cannot reach there: Trim end is outside the source." },
-        { "move far left", [&] (Project& p, juce::String& e) { return moveClips (p, { f.c }, tiny, 0, e); }, "Clips cannot start before zero." },
+        { "move far left", [&] (Project& p, juce::String& e) { return qvtest::succeeded (moveClips (p, { f.c }, tiny, 0), e); }, "Clips cannot start before zero." },
     };
     const auto before = projectText (f.project);
     for (const auto& c : cases)

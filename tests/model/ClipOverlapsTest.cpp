@@ -1,5 +1,6 @@
 #include "model/ClipOverlaps.h"
 #include "model/ProjectQueries.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST (ClipOverlaps, AnswersAsThePairByPairRuleOnRandomTracks)
         const auto clips = seed % 3 == 0 ? scattered (r) : crossfadedRow (r, seed % 3 == 1 ? 6 : 40);
         juce::String expected, actual;
         const bool expectedValid = quadraticOverlaps (clips, expected);
-        const bool valid = checkClipOverlaps (clips, actual);
+        const bool valid = qvtest::succeeded (checkClipOverlaps (clips), actual);
         ASSERT_EQ (valid, expectedValid) << "seed " << seed << ": " << describe (clips);
         ASSERT_EQ (actual, expected) << "seed " << seed << ": " << describe (clips);
         ++answers[valid ? juce::String ("valid") : actual];
@@ -172,7 +173,7 @@ TEST (ClipOverlaps, TheFirstPairInTrackOrderGivesTheSentence)
                            Case { { early, inside, next, longClip }, fades }, Case { { longClip, next, inside, early }, cover } })
     {
         juce::String error, reference;
-        EXPECT_FALSE (checkClipOverlaps (c.clips, error));
+        EXPECT_FALSE (qvtest::succeeded (checkClipOverlaps (c.clips), error));
         EXPECT_EQ (error, c.sentence) << describe (c.clips);
         quadraticOverlaps (c.clips, reference);
         EXPECT_EQ (reference, c.sentence);

@@ -5,6 +5,7 @@
 #include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
 #include "model/ProjectValidation.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ TEST (ClipPlacement, MovesFormAndDissolveCrossfades)
     juce::String error;
 
     // B onto A's tail: a new crossfade over 100 frames, "equal-power" though both clips were "linear".
-    ASSERT_TRUE (moveClip (f.project, f.b, f.track (0), 1900, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (moveClip (f.project, f.b, f.track (0), 1900), error)) << error;
     EXPECT_EQ (f.clip (f.a).fadeOutFrames, 100);
     EXPECT_EQ (f.clip (f.b).fadeInFrames, 100);
     EXPECT_EQ (f.clip (f.a).fadeCurve, "equal-power");
@@ -90,14 +91,14 @@ TEST (ClipPlacement, MovesFormAndDissolveCrossfades)
     expectValid (f.project);
 
     // Changing the overlap keeps the pair's curve and follows the new length.
-    ASSERT_TRUE (setCrossfadeCurve (f.project, f.a, f.b, "s-curve", error));
-    ASSERT_TRUE (moveClip (f.project, f.b, f.track (0), 1700, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setCrossfadeCurve (f.project, f.a, f.b, "s-curve"), error));
+    ASSERT_TRUE (qvtest::succeeded (moveClip (f.project, f.b, f.track (0), 1700), error)) << error;
     EXPECT_EQ (f.clip (f.a).fadeOutFrames, 300);
     EXPECT_EQ (f.clip (f.b).fadeInFrames, 300);
     EXPECT_EQ (f.clip (f.b).fadeCurve, "s-curve");
 
     // Moving away resets both fades.
-    ASSERT_TRUE (moveClip (f.project, f.b, f.track (0), 2500, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (moveClip (f.project, f.b, f.track (0), 2500), error)) << error;
     EXPECT_EQ (f.clip (f.a).fadeOutFrames, 0);
     EXPECT_EQ (f.clip (f.b).fadeInFrames, 0);
     expectValid (f.project);
@@ -107,14 +108,14 @@ TEST (ClipPlacement, MoveToAnotherTrackAppendsThere)
 {
     TwoTracks f;
     juce::String error;
-    ASSERT_TRUE (moveClip (f.project, f.a, f.track (1), 1000, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (moveClip (f.project, f.a, f.track (1), 1000), error)) << error;
     ASSERT_EQ (f.project.tracks[0].clips.size(), 1u);
     ASSERT_EQ (f.project.tracks[1].clips.size(), 2u);
     EXPECT_EQ (f.project.tracks[1].clips[1].clipId, f.a);
     EXPECT_EQ (f.project.tracks[1].clips[1].timelineStartFrame, 1000);
 
     // On its own track a moved clip keeps its list position.
-    ASSERT_TRUE (moveClip (f.project, f.c, f.track (1), 5000, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (moveClip (f.project, f.c, f.track (1), 5000), error)) << error;
     EXPECT_EQ (f.project.tracks[1].clips[0].clipId, f.c);
 }
 
@@ -123,9 +124,9 @@ TEST (ClipPlacement, NewCrossfadesTakeTheIncomingClipsCurve)
     TwoTracks f;
     juce::String error;
     // C crossfades into A's tail with "s-curve"; then C moves to B's tail on the same track.
-    ASSERT_TRUE (moveClip (f.project, f.c, f.track (0), 1800, error)) << error;
-    ASSERT_TRUE (setCrossfadeCurve (f.project, f.a, f.c, "s-curve", error));
-    ASSERT_TRUE (moveClip (f.project, f.c, f.track (0), 3900, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (moveClip (f.project, f.c, f.track (0), 1800), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setCrossfadeCurve (f.project, f.a, f.c, "s-curve"), error));
+    ASSERT_TRUE (qvtest::succeeded (moveClip (f.project, f.c, f.track (0), 3900), error)) << error;
     EXPECT_EQ (f.clip (f.b).fadeCurve, "s-curve");
     EXPECT_EQ (f.clip (f.c).fadeCurve, "s-curve");
     EXPECT_EQ (f.clip (f.b).fadeOutFrames, 100);
@@ -138,7 +139,7 @@ TEST (ClipPlacement, ReconcileLeavesFadesThatWereChangedMeanwhile)
 {
     TwoTracks f;
     juce::String error;
-    ASSERT_TRUE (moveClip (f.project, f.b, f.track (0), 1900, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (moveClip (f.project, f.b, f.track (0), 1900), error)) << error;
     auto after = f.project;
     auto& a = after.tracks[0].clips[0];
     auto& b = after.tracks[0].clips[1];
@@ -152,7 +153,7 @@ TEST (ClipPlacement, ReconcileLeavesFadesThatWereChangedMeanwhile)
 TEST (ClipPlacement, MoveRefusalsLeaveTheProjectUnchanged)
 {
     TwoTracks f;
-    ASSERT_TRUE ([&] { juce::String e; return moveClip (f.project, f.b, f.track (0), 1900, e); }());
+    ASSERT_TRUE ([&] { juce::String e; return qvtest::succeeded (moveClip (f.project, f.b, f.track (0), 1900), e); }());
     struct Case
     {
         juce::String clip, track;
@@ -171,7 +172,7 @@ TEST (ClipPlacement, MoveRefusalsLeaveTheProjectUnchanged)
     for (const auto& c : cases)
     {
         juce::String error;
-        EXPECT_FALSE (moveClip (f.project, c.clip, c.track, c.start, error)) << c.sentence;
+        EXPECT_FALSE (qvtest::succeeded (moveClip (f.project, c.clip, c.track, c.start), error)) << c.sentence;
         EXPECT_EQ (error, c.sentence);
         EXPECT_EQ (projectText (f.project), before);
     }
@@ -181,7 +182,7 @@ TEST (ClipPlacement, MovingASelection)
 {
     TwoTracks f;
     juce::String error;
-    ASSERT_TRUE (moveClips (f.project, { f.b, f.a }, 100, 1, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (moveClips (f.project, { f.b, f.a }, 100, 1), error)) << error;
     ASSERT_EQ (f.project.tracks[0].clips.size(), 0u);
     ASSERT_EQ (f.project.tracks[1].clips.size(), 3u);
     EXPECT_EQ (f.project.tracks[1].clips[1].clipId, f.b);  // appended in list order
@@ -191,7 +192,7 @@ TEST (ClipPlacement, MovingASelection)
     EXPECT_EQ (f.project.uiState.selectedClipIds, (std::vector<juce::String> { f.b, f.a }));
 
     // Into C's place a partial overlap becomes a crossfade.
-    ASSERT_TRUE (moveClips (f.project, { f.a }, -700, 0, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (moveClips (f.project, { f.a }, -700, 0), error)) << error;
     EXPECT_EQ (f.clip (f.c).fadeOutFrames, 100);
     EXPECT_EQ (f.clip (f.a).fadeInFrames, 100);
 
@@ -213,7 +214,7 @@ TEST (ClipPlacement, MovingASelection)
     const auto before = projectText (f.project);
     for (const auto& c : cases)
     {
-        EXPECT_FALSE (moveClips (f.project, c.ids, c.frames, c.tracks, error)) << c.sentence;
+        EXPECT_FALSE (qvtest::succeeded (moveClips (f.project, c.ids, c.frames, c.tracks), error)) << c.sentence;
         EXPECT_EQ (error, c.sentence);
         EXPECT_EQ (projectText (f.project), before);
     }
@@ -226,7 +227,7 @@ TEST (ClipPlacement, CommittingAnEditedClip)
     auto edited = f.clip (f.a);
     edited.gainDb = -6.0;
     edited.timelineStartFrame = 2500;
-    ASSERT_TRUE (commitClip (f.project, edited, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (commitClip (f.project, edited), error)) << error;
     EXPECT_EQ (f.project.tracks[0].clips[0].clipId, f.a);  // same list position
     EXPECT_EQ (f.clip (f.a).gainDb, -6.0);
     EXPECT_EQ (f.clip (f.a).fadeOutFrames, 500);  // crossfades into B now
@@ -250,7 +251,7 @@ TEST (ClipPlacement, CommittingAnEditedClip)
     const auto before = projectText (f.project);
     for (const auto& c : cases)
     {
-        EXPECT_FALSE (commitClip (f.project, c.clip, error));
+        EXPECT_FALSE (qvtest::succeeded (commitClip (f.project, c.clip), error));
         EXPECT_EQ (error, c.sentence);
         EXPECT_EQ (projectText (f.project), before);
     }
@@ -340,7 +341,7 @@ TEST (ClipPlacement, SelectionQueriesAndSubset)
     f.project.masterGainDb = -6.0;
     f.project.masterEq.on = true;
     juce::String error;
-    ASSERT_TRUE (addInsert (f.project, "MASTER", "reverb", 0, nullptr, error));
+    ASSERT_TRUE (qvtest::succeeded (addInsert (f.project, "MASTER", "reverb", 0, nullptr), error));
 
     const auto subset = subsetForSelection (f.project, { f.c, f.b }, false);
     ASSERT_EQ (subset.tracks.size(), 2u);

@@ -5,6 +5,7 @@
 #include "model/Project.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectValidation.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ inline std::string projectText (const Project& project)
 inline void expectValid (const Project& project)
 {
     juce::String error;
-    EXPECT_TRUE (validateProject (project, error)) << error;
+    EXPECT_TRUE (qvtest::succeeded (validateProject (project), error)) << error;
 }
 
 inline const Clip& clipAt (const Project& project, size_t track, size_t index)

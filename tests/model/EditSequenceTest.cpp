@@ -11,6 +11,7 @@
 #include "model/ProjectQueries.h"
 #include "model/ProjectValidation.h"
 #include "model/TempoEdits.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -152,53 +153,53 @@ public:
             case 1:
             {
                 const auto id = anyClip();
-                return { "moveClip", moveClip (project, id, anyTrack(), chance (0.7) ? startOf (id) + between (-5000, 5000) : between (-10, 48000 * 40), error) };
+                return { "moveClip", qvtest::succeeded (moveClip (project, id, anyTrack(), chance (0.7) ? startOf (id) + between (-5000, 5000) : between (-10, 48000 * 40)), error) };
             }
             case 2:
             {
                 std::vector<juce::String> ids { anyClip() };
                 while (chance (0.4))
                     ids.push_back (anyClip());
-                return { "moveClips", moveClips (project, ids, between (-5000, 5000), (int) between (-1, 1), error) };
+                return { "moveClips", qvtest::succeeded (moveClips (project, ids, between (-5000, 5000), (int) between (-1, 1)), error) };
             }
             case 3:
             {
                 const auto id = anyClip();
-                return { "trimClipEnd", trimClipEnd (project, id, frameNear (id), error) };
+                return { "trimClipEnd", qvtest::succeeded (trimClipEnd (project, id, frameNear (id)), error) };
             }
             case 4:
             {
                 const auto id = anyClip();
-                return { "trimClipStart", trimClipStart (project, id, frameNear (id), error) };
+                return { "trimClipStart", qvtest::succeeded (trimClipStart (project, id, frameNear (id)), error) };
             }
             case 5:
             {
                 const auto id = anyClip();
                 juce::String right;
-                return { "splitClip", splitClip (project, id, frameNear (id), right, error) };
+                return { "splitClip", qvtest::succeeded (splitClip (project, id, frameNear (id)), right, error) };
             }
             case 6:
             {
                 const auto id = anyClip();
                 const auto length = clip (id) ? clip (id)->timelineDurationFrames : 100;
-                return { "setClipFades", setClipFades (project, id, between (-1, length / 2 + 10), between (-1, length / 2 + 10), error) };
+                return { "setClipFades", qvtest::succeeded (setClipFades (project, id, between (-1, length / 2 + 10), between (-1, length / 2 + 10)), error) };
             }
-            case 7: return { "setClipGain", setClipGain (project, anyClip(), real (-130.0, 60.0), error) };
+            case 7: return { "setClipGain", qvtest::succeeded (setClipGain (project, anyClip(), real (-130.0, 60.0)), error) };
             case 8:
             {
                 const auto [first, second] = anyCrossfade();
-                return { "setCrossfadeCurve", setCrossfadeCurve (project, first, second, anyCurve(), error) };
+                return { "setCrossfadeCurve", qvtest::succeeded (setCrossfadeCurve (project, first, second, anyCurve()), error) };
             }
             case 9:
             {
                 const auto [first, second] = anyCrossfade();
-                return { "moveCrossfade", moveCrossfade (project, first, second, between (-3000, 3000), error) };
+                return { "moveCrossfade", qvtest::succeeded (moveCrossfade (project, first, second, between (-3000, 3000)), error) };
             }
             case 10:
             {
                 const auto id = anyClip();
                 const auto target = anyClip();
-                return { "replaceUnder", replaceUnder (project, id, anyTrack(), frameNear (target), error) };
+                return { "replaceUnder", qvtest::succeeded (replaceUnder (project, id, anyTrack(), frameNear (target)), error) };
             }
             case 11:
             {
@@ -210,23 +211,23 @@ public:
                 return { "pasteClips", true };
             }
             case 12: return { "removeClip", removeClip (project, anyClip()) || true };
-            case 13: return { "setPitchTime", setPitchTime (project, anyClip(), anySettings(), error) };
-            case 14: return { "clearPitchTime", clearPitchTime (project, anyClip(), error) };
-            case 15: return { "setClipReverse", setClipReverse (project, anyClip(), chance (0.5), error) };
+            case 13: return { "setPitchTime", qvtest::succeeded (setPitchTime (project, anyClip(), anySettings()), error) };
+            case 14: return { "clearPitchTime", qvtest::succeeded (clearPitchTime (project, anyClip()), error) };
+            case 15: return { "setClipReverse", qvtest::succeeded (setClipReverse (project, anyClip(), chance (0.5)), error) };
             case 16:
             {
                 const auto id = anyClip();
                 const auto length = clip (id) ? clip (id)->timelineDurationFrames : 1000;
-                return { "stretchClipToLength", stretchClipToLength (project, id, (int64_t) (length * real (0.4, 2.2)), error) };
+                return { "stretchClipToLength", qvtest::succeeded (stretchClipToLength (project, id, (int64_t) (length * real (0.4, 2.2))), error) };
             }
             case 17:
             {
                 std::optional<double> bpm;
                 if (chance (0.9))
                     bpm = real (15, 410);
-                return { "setFollowTempo", setFollowTempo (project, anyClip(), bpm, chance (0.7), error) };
+                return { "setFollowTempo", qvtest::succeeded (setFollowTempo (project, anyClip(), bpm, chance (0.7)), error) };
             }
-            case 18: return { "fitClipToBars", fitClipToBars (project, anyClip(), (double) between (0, 4) * 0.5, error) };
+            case 18: return { "fitClipToBars", qvtest::succeeded (fitClipToBars (project, anyClip(), (double) between (0, 4) * 0.5), error) };
             case 19:
             {
                 std::optional<double> tempo;
@@ -234,7 +235,7 @@ public:
                     tempo = chance (0.5) ? real (5, 420) : project.tempoBpm.value_or (120.0) * real (0.8, 1.25);
                 static const int denominators[] = { 1, 2, 4, 8, 16, 32, 3 };
                 return { "setTempoAndTimeSignature",
-                         setTempoAndTimeSignature (project, tempo, (int) between (0, 33), denominators[between (0, 6)], error) };
+                         qvtest::succeeded (setTempoAndTimeSignature (project, tempo, (int) between (0, 33), denominators[between (0, 6)]), error) };
             }
             case 20:
             {
@@ -247,7 +248,7 @@ public:
                 std::optional<RenderRange> range;
                 if (chance (0.9))
                     range = RenderRange { start, start + between (0, 48000 * 10) };
-                return { "setLoopRange", setLoopRange (project, range, error) };
+                return { "setLoopRange", qvtest::succeeded (setLoopRange (project, range), error) };
             }
             case 21:
             {
@@ -263,19 +264,19 @@ public:
             case 22:
             {
                 static const char* kinds[] = { "osken", "stereo-filter", "distortion", "chorus", "reverb", "delay", "channel-eq" };
-                return { "addInsert", addInsert (project, anyChannel(), kinds[between (0, 6)], (int) between (-2, 9), nullptr, error) };
+                return { "addInsert", qvtest::succeeded (addInsert (project, anyChannel(), kinds[between (0, 6)], (int) between (-2, 9), nullptr), error) };
             }
             case 23:
                 if (chance (0.5))
-                    return { "moveInsert", moveInsert (project, anyInsert(), (int) between (-2, 9), error) };
-                return { "removeInsert", removeInsert (project, anyInsert(), error) };
+                    return { "moveInsert", qvtest::succeeded (moveInsert (project, anyInsert(), (int) between (-2, 9)), error) };
+                return { "removeInsert", qvtest::succeeded (removeInsert (project, anyInsert()), error) };
             case 24:
             {
                 const auto id = anyInsert();
                 if (chance (0.3))
-                    return { "setInsertBypass", setInsertBypass (project, id, chance (0.5), error) };
+                    return { "setInsertBypass", qvtest::succeeded (setInsertBypass (project, id, chance (0.5)), error) };
                 static const char* parameters[] = { "mix", "mode", "ratio", "driveDb", "feedback", "type", "Mix" };
-                return { "setInsertParameter", setInsertParameter (project, id, parameters[between (0, 6)], real (-1000, 1000), error) };
+                return { "setInsertParameter", qvtest::succeeded (setInsertParameter (project, id, parameters[between (0, 6)], real (-1000, 1000)), error) };
             }
             default:
             {
@@ -283,7 +284,7 @@ public:
                 eq.on = chance (0.5);
                 for (auto& band : eq.bands)
                     band = { real (0, 30000), real (-40, 40), real (0, 25) };
-                return { "setChannelEq", setChannelEq (project, anyChannel(), eq, error) };
+                return { "setChannelEq", qvtest::succeeded (setChannelEq (project, anyChannel(), eq), error) };
             }
         }
     }
@@ -322,7 +323,7 @@ TEST_P (EditSequence, EveryRandomEditLeavesAValidProject)
             ASSERT_EQ (projectText (edits.project), before) << "step " << i << ": " << operation << ": " << error;
         }
         juce::String validation;
-        ASSERT_TRUE (validateProject (edits.project, validation)) << "step " << i << ": " << operation << ": " << validation;
+        ASSERT_TRUE (qvtest::succeeded (validateProject (edits.project), validation)) << "step " << i << ": " << operation << ": " << validation;
     }
 
     // The sequence must really have exercised each edit both ways where it can fail.

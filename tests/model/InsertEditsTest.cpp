@@ -5,6 +5,7 @@
 #include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
 #include "model/ProjectValidation.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,10 @@ struct Chains
         const auto& track = project.tracks[0].trackId;
         for (auto [kind, id] : { std::pair { "delay", &delay }, std::pair { "chorus", &chorus }, std::pair { "reverb", &reverb } })
         {
-            EXPECT_TRUE (addInsert (project, track, kind, -1, &slot, error)) << error;
+            EXPECT_TRUE (qvtest::succeeded (addInsert (project, track, kind, -1, &slot), error)) << error;
             *id = slot.instanceId;
         }
-        EXPECT_TRUE (addInsert (project, "MASTER", "osken", -1, &slot, error)) << error;
+        EXPECT_TRUE (qvtest::succeeded (addInsert (project, "MASTER", "osken", -1, &slot), error)) << error;
         masterOsken = slot.instanceId;
     }
 
@@ -67,13 +68,13 @@ TEST (InsertEdits, MovingAnInsertKeepsTheOthersInOrder)
         Chains f;
         const auto id = juce::String (c.which) == "delay" ? f.delay : juce::String (c.which) == "chorus" ? f.chorus : f.reverb;
         juce::String error;
-        ASSERT_TRUE (moveInsert (f.project, id, c.index, error)) << error;
+        ASSERT_TRUE (qvtest::succeeded (moveInsert (f.project, id, c.index), error)) << error;
         EXPECT_EQ (f.order(), c.order) << c.which << " to " << c.index;
     }
 
     Chains f;
     juce::String error;
-    ASSERT_TRUE (moveInsert (f.project, f.masterOsken, 3, error));
+    ASSERT_TRUE (qvtest::succeeded (moveInsert (f.project, f.masterOsken, 3), error));
     EXPECT_EQ (f.project.masterInserts[0].instanceId, f.masterOsken);
 }
 
@@ -81,9 +82,9 @@ TEST (InsertEdits, RemoveBypassAndParameters)
 {
     Chains f;
     juce::String error;
-    ASSERT_TRUE (setInsertBypass (f.project, f.chorus, true, error));
+    ASSERT_TRUE (qvtest::succeeded (setInsertBypass (f.project, f.chorus, true), error));
     EXPECT_TRUE (findInsert (f.project, f.chorus)->bypass);
-    ASSERT_TRUE (setInsertBypass (f.project, f.masterOsken, true, error));
+    ASSERT_TRUE (qvtest::succeeded (setInsertBypass (f.project, f.masterOsken, true), error));
     EXPECT_TRUE (f.project.masterInserts[0].bypass);
 
     const auto* delayType = findEffectType ("delay");
@@ -103,18 +104,18 @@ TEST (InsertEdits, RemoveBypassAndParameters)
     };
     for (const auto& c : cases)
     {
-        ASSERT_TRUE (setInsertParameter (f.project, c.instance, c.parameter, c.value, error)) << c.parameter;
+        ASSERT_TRUE (qvtest::succeeded (setInsertParameter (f.project, c.instance, c.parameter, c.value), error)) << c.parameter;
         const auto index = (size_t) c.type->paramIndex (c.parameter);
         EXPECT_EQ (findInsert (f.project, c.instance)->parameters[index], c.type->params[index].normalise (c.value)) << c.parameter;
     }
     EXPECT_EQ (parameterValue (f.project.masterInserts[0], "mode"), 3.0f);
     EXPECT_EQ (parameterValue (f.project.masterInserts[0], "thresholdDb"), -30.0f);
     juce::String validation;
-    EXPECT_TRUE (validateProject (f.project, validation)) << validation;
+    EXPECT_TRUE (qvtest::succeeded (validateProject (f.project), validation)) << validation;
 
-    ASSERT_TRUE (removeInsert (f.project, f.chorus, error));
+    ASSERT_TRUE (qvtest::succeeded (removeInsert (f.project, f.chorus), error));
     EXPECT_EQ (f.order(), "delay,reverb");
-    ASSERT_TRUE (removeInsert (f.project, f.masterOsken, error));
+    ASSERT_TRUE (qvtest::succeeded (removeInsert (f.project, f.masterOsken), error));
     EXPECT_TRUE (f.project.masterInserts.empty());
 }
 
@@ -128,13 +129,13 @@ TEST (InsertEdits, Refusals)
         std::function<bool (Project&, juce::String&)> edit;
         const char* sentence;
     } cases[] = {
-        { "move", [&] (Project& p, juce::String& e) { return moveInsert (p, gone, 0, e); }, "That effect no longer exists." },
-        { "remove", [&] (Project& p, juce::String& e) { return removeInsert (p, gone, e); }, "That effect no longer exists." },
-        { "bypass", [&] (Project& p, juce::String& e) { return setInsertBypass (p, gone, true, e); }, "That effect no longer exists." },
-        { "parameter of a missing effect", [&] (Project& p, juce::String& e) { return setInsertParameter (p, gone, "mix", 0.5, e); }, "That effect no longer exists." },
-        { "parameter in another case", [&] (Project& p, juce::String& e) { return setInsertParameter (p, f.masterOsken, "Mode", 1, e); }, "Unknown effect parameter." },
-        { "parameter of another effect", [&] (Project& p, juce::String& e) { return setInsertParameter (p, f.chorus, "thresholdDb", 1, e); }, "Unknown effect parameter." },
-        { "equaliser of a missing track", [&] (Project& p, juce::String& e) { return setChannelEq (p, gone, ChannelEq {}, e); }, "That track no longer exists." },
+        { "move", [&] (Project& p, juce::String& e) { return qvtest::succeeded (moveInsert (p, gone, 0), e); }, "That effect no longer exists." },
+        { "remove", [&] (Project& p, juce::String& e) { return qvtest::succeeded (removeInsert (p, gone), e); }, "That effect no longer exists." },
+        { "bypass", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setInsertBypass (p, gone, true), e); }, "That effect no longer exists." },
+        { "parameter of a missing effect", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setInsertParameter (p, gone, "mix", 0.5), e); }, "That effect no longer exists." },
+        { "parameter in another case", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setInsertParameter (p, f.masterOsken, "Mode", 1), e); }, "Unknown effect parameter." },
+        { "parameter of another effect", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setInsertParameter (p, f.chorus, "thresholdDb", 1), e); }, "Unknown effect parameter." },
+        { "equaliser of a missing track", [&] (Project& p, juce::String& e) { return qvtest::succeeded (setChannelEq (p, gone, ChannelEq {}), e); }, "That track no longer exists." },
     };
     const auto before = projectText (f.project);
     for (const auto& c : cases)
@@ -156,7 +157,7 @@ TEST (InsertEdits, EqualiserValuesAreClampedNotRefused)
     eq.bands[2] = { 1000.0, 6.0, 2.0 };
     eq.bands[3] = { std::nan (""), std::nan (""), std::nan ("") };
     juce::String error;
-    ASSERT_TRUE (setChannelEq (f.project, f.project.tracks[0].trackId, eq, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setChannelEq (f.project, f.project.tracks[0].trackId, eq), error)) << error;
     const auto& stored = f.project.tracks[0].channelEq;
     EXPECT_TRUE (stored.on);
     EXPECT_EQ (stored.bands[0], (EqBand { 20.0, 24.0, 0.1 }));
@@ -164,9 +165,9 @@ TEST (InsertEdits, EqualiserValuesAreClampedNotRefused)
     EXPECT_EQ (stored.bands[2], (EqBand { 1000.0, 6.0, 2.0 }));
     EXPECT_EQ (stored.bands[3], ChannelEq {}.bands[3]);  // a NaN keeps what was there
     juce::String validation;
-    EXPECT_TRUE (validateProject (f.project, validation)) << validation;
+    EXPECT_TRUE (qvtest::succeeded (validateProject (f.project), validation)) << validation;
 
-    ASSERT_TRUE (setChannelEq (f.project, "MASTER", eq, error));
+    ASSERT_TRUE (qvtest::succeeded (setChannelEq (f.project, "MASTER", eq), error));
     EXPECT_TRUE (f.project.masterEq.on);
     EXPECT_EQ (f.project.masterEq.bands[0].frequencyHz, 20.0);
 }

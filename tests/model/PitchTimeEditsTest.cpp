@@ -5,6 +5,7 @@
 #include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
 #include "model/ProjectValidation.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -77,20 +78,20 @@ TEST (PitchTimeEdits, SettingsAndTheLengthsTheyGive)
         int64_t targetFrames;
         double timeRatio;
     } cases[] = {
-        { "pitch only", [] (OneClip& f, juce::String& e) { PitchTimeSettings s; s.pitchSemitones = -5; return setPitchTime (f.project, f.x, s, e); }, 48000, true, -1, 1.0 },
-        { "ratio", [] (OneClip& f, juce::String& e) { PitchTimeSettings s; s.timeRatio = 1.5; return setPitchTime (f.project, f.x, s, e); }, 72000, true, -1, 1.5 },
-        { "identity clears", [] (OneClip& f, juce::String& e) { return setPitchTime (f.project, f.x, {}, e); }, 48000, false, 0, 0 },
+        { "pitch only", [] (OneClip& f, juce::String& e) { PitchTimeSettings s; s.pitchSemitones = -5; return qvtest::succeeded (setPitchTime (f.project, f.x, s), e); }, 48000, true, -1, 1.0 },
+        { "ratio", [] (OneClip& f, juce::String& e) { PitchTimeSettings s; s.timeRatio = 1.5; return qvtest::succeeded (setPitchTime (f.project, f.x, s), e); }, 72000, true, -1, 1.5 },
+        { "identity clears", [] (OneClip& f, juce::String& e) { return qvtest::succeeded (setPitchTime (f.project, f.x, {}), e); }, 48000, false, 0, 0 },
         { "identity after a stretch restores the plain length", [] (OneClip& f, juce::String& e) {
-              return stretchClip (f.project, f.x, {}, 96000, e) && setPitchTime (f.project, f.x, {}, e); }, 48000, false, 0, 0 },
-        { "half", [] (OneClip& f, juce::String& e) { return stretchClip (f.project, f.x, {}, 24000, e); }, 24000, true, 24000, 1.0 },
-        { "double", [] (OneClip& f, juce::String& e) { return stretchClip (f.project, f.x, {}, 96000, e); }, 96000, true, 96000, 1.0 },
-        { "to the source length", [] (OneClip& f, juce::String& e) { return stretchClip (f.project, f.x, {}, 48000, e); }, 48000, false, 0, 0 },
+              return qvtest::succeeded (stretchClip (f.project, f.x, {}, 96000), e) && qvtest::succeeded (setPitchTime (f.project, f.x, {}), e); }, 48000, false, 0, 0 },
+        { "half", [] (OneClip& f, juce::String& e) { return qvtest::succeeded (stretchClip (f.project, f.x, {}, 24000), e); }, 24000, true, 24000, 1.0 },
+        { "double", [] (OneClip& f, juce::String& e) { return qvtest::succeeded (stretchClip (f.project, f.x, {}, 96000), e); }, 96000, true, 96000, 1.0 },
+        { "to the source length", [] (OneClip& f, juce::String& e) { return qvtest::succeeded (stretchClip (f.project, f.x, {}, 48000), e); }, 48000, false, 0, 0 },
         { "to the source length with a source tempo", [] (OneClip& f, juce::String& e) {
-              PitchTimeSettings s; s.sourceBpm = 90; return stretchClip (f.project, f.x, s, 48000, e); }, 48000, true, -1, 1.0 },
+              PitchTimeSettings s; s.sourceBpm = 90; return qvtest::succeeded (stretchClip (f.project, f.x, s, 48000), e); }, 48000, true, -1, 1.0 },
         { "bypassed stretch keeps the plain length", [] (OneClip& f, juce::String& e) {
-              PitchTimeSettings s; s.bypass = true; s.timeRatio = 2; return setPitchTime (f.project, f.x, s, e); }, 48000, true, -1, 2.0 },
-        { "reverse", [] (OneClip& f, juce::String& e) { return setClipReverse (f.project, f.x, true, e); }, 48000, true, -1, 1.0 },
-        { "stretch gesture", [] (OneClip& f, juce::String& e) { return stretchClipToLength (f.project, f.x, 60000, e); }, 60000, true, 60000, 1.0 },
+              PitchTimeSettings s; s.bypass = true; s.timeRatio = 2; return qvtest::succeeded (setPitchTime (f.project, f.x, s), e); }, 48000, true, -1, 2.0 },
+        { "reverse", [] (OneClip& f, juce::String& e) { return qvtest::succeeded (setClipReverse (f.project, f.x, true), e); }, 48000, true, -1, 1.0 },
+        { "stretch gesture", [] (OneClip& f, juce::String& e) { return qvtest::succeeded (stretchClipToLength (f.project, f.x, 60000), e); }, 60000, true, 60000, 1.0 },
     };
     for (const auto& c : cases)
     {
@@ -121,24 +122,24 @@ TEST (PitchTimeEdits, ReverseAndFollowingLeaveWhatTheyDoNotChange)
 {
     OneClip f;
     juce::String error;
-    ASSERT_TRUE (setClipReverse (f.project, f.x, true, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setClipReverse (f.project, f.x, true), error)) << error;
     const auto processorId = f.settings().processorId;
     const auto reversed = projectText (f.project);
-    EXPECT_TRUE (setClipReverse (f.project, f.x, true, error));
+    EXPECT_TRUE (qvtest::succeeded (setClipReverse (f.project, f.x, true), error));
     EXPECT_EQ (projectText (f.project), reversed);
 
     // A bypassed clip asked for its current flag comes back on.
     auto bypassed = f.settings();
     bypassed.bypass = true;
-    ASSERT_TRUE (setPitchTime (f.project, f.x, bypassed, error)) << error;
-    ASSERT_TRUE (setClipReverse (f.project, f.x, true, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setPitchTime (f.project, f.x, bypassed), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setClipReverse (f.project, f.x, true), error)) << error;
     EXPECT_FALSE (f.settings().bypass);
     EXPECT_TRUE (f.settings().reverse);
     EXPECT_EQ (f.settings().processorId, processorId);
 
     // Turning following off keeps the stretch.
-    ASSERT_TRUE (stretchClip (f.project, f.x, f.settings(), 72000, error)) << error;
-    ASSERT_TRUE (setFollowTempo (f.project, f.x, 100.0, false, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (stretchClip (f.project, f.x, f.settings(), 72000), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setFollowTempo (f.project, f.x, 100.0, false), error)) << error;
     EXPECT_EQ (f.clip().timelineDurationFrames, 72000);
     EXPECT_EQ (f.settings().targetFrames, 72000);
     EXPECT_EQ (f.settings().sourceBpm, 100.0);
@@ -156,19 +157,19 @@ TEST (PitchTimeEdits, RenderedAudioMustMatchTheLength)
     rendered.processedFrames = 72000;
     rendered.processedChannels = 2;
     juce::String error;
-    ASSERT_TRUE (setPitchTime (f.project, f.x, rendered, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setPitchTime (f.project, f.x, rendered), error)) << error;
     EXPECT_EQ (f.settings().processedSha256, assetId ('d'));
     EXPECT_EQ (f.settings().processedChannels, 2);
     expectValid (f.project);
 
     const auto before = projectText (f.project);
     rendered.processedFrames = 71999;
-    EXPECT_FALSE (setPitchTime (f.project, f.x, rendered, error));
+    EXPECT_FALSE (qvtest::succeeded (setPitchTime (f.project, f.x, rendered), error));
     EXPECT_EQ (error, "The processed audio does not have the expected length.");
     EXPECT_EQ (projectText (f.project), before);
 
     // A new edit starts from the base and drops the render result.
-    ASSERT_TRUE (stretchClipToLength (f.project, f.x, 50000, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (stretchClipToLength (f.project, f.x, 50000), error)) << error;
     EXPECT_EQ (f.settings().processedSha256, "");
     EXPECT_EQ (f.settings().cacheKey, "");
 }
@@ -191,7 +192,7 @@ TEST (PitchTimeEdits, ReplacedDescriptorKeepsNoForeignKeys)
     f.project.tracks[0].clips[0].processors = entries;
 
     juce::String error;
-    ASSERT_TRUE (setPitchTime (f.project, f.x, pitchTimeEditBase (f.clip()), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setPitchTime (f.project, f.x, pitchTimeEditBase (f.clip())), error)) << error;
     const auto& stored = f.clip().processors[0];
     EXPECT_FALSE (stored.hasProperty ("note"));
     EXPECT_FALSE (stored["parameters"].hasProperty ("legacyKnob"));
@@ -205,7 +206,7 @@ TEST (PitchTimeEdits, FollowingAndFittingToTheTempo)
         OneClip f;
         f.setTempo (120);
         juce::String error;
-        ASSERT_TRUE (setFollowTempo (f.project, f.x, 100.0, true, error)) << error;
+        ASSERT_TRUE (qvtest::succeeded (setFollowTempo (f.project, f.x, 100.0, true), error)) << error;
         // One second at 100 BPM is 5/12 whole note; at 120 BPM that lasts 40000 frames.
         EXPECT_EQ (f.clip().timelineDurationFrames, 40000);
         EXPECT_TRUE (f.settings().followTempo);
@@ -213,7 +214,7 @@ TEST (PitchTimeEdits, FollowingAndFittingToTheTempo)
         expectValid (f.project);
 
         // The stretch gesture on a following clip finds the tempo the new length implies.
-        ASSERT_TRUE (stretchClipToLength (f.project, f.x, 48000, error)) << error;
+        ASSERT_TRUE (qvtest::succeeded (stretchClipToLength (f.project, f.x, 48000), error)) << error;
         EXPECT_NEAR (f.settings().sourceBpm, 120.0, 1e-9);
         EXPECT_TRUE (f.settings().followTempo);
     }
@@ -232,7 +233,7 @@ TEST (PitchTimeEdits, FollowingAndFittingToTheTempo)
         f.project.denominator = c.denominator;
         f.project.hasTimeSignature = true;
         juce::String error;
-        ASSERT_TRUE (fitClipToBars (f.project, f.x, c.bars, error)) << error;
+        ASSERT_TRUE (qvtest::succeeded (fitClipToBars (f.project, f.x, c.bars), error)) << error;
         EXPECT_EQ (f.clip().timelineDurationFrames, c.length);
         EXPECT_TRUE (f.settings().followTempo);
         EXPECT_NEAR (f.settings().sourceBpm, c.sourceBpm, 1e-9);
@@ -244,7 +245,7 @@ TEST (PitchTimeEdits, FollowingAndFittingToTheTempo)
         f.setTempo (120);
         f.project.numerator = 3;
         juce::String error;
-        ASSERT_TRUE (fitClipToBars (f.project, f.x, 1, error)) << error;
+        ASSERT_TRUE (qvtest::succeeded (fitClipToBars (f.project, f.x, 1), error)) << error;
         EXPECT_EQ (f.clip().timelineDurationFrames, 96000);
     }
 }
@@ -259,28 +260,28 @@ TEST (PitchTimeEdits, Refusals)
         std::function<bool (OneClip&, juce::String&)> edit;
         const char* sentence;
     } cases[] = {
-        { "set on a missing clip", true, [&] (OneClip& f, juce::String& e) { return setPitchTime (f.project, missing, {}, e); }, "Clip no longer exists." },
-        { "clear a missing clip", true, [&] (OneClip& f, juce::String& e) { return clearPitchTime (f.project, missing, e); }, "Clip no longer exists." },
-        { "reverse a missing clip", true, [&] (OneClip& f, juce::String& e) { return setClipReverse (f.project, missing, true, e); }, "Clip no longer exists." },
-        { "stretch a missing clip", true, [&] (OneClip& f, juce::String& e) { return stretchClip (f.project, missing, {}, 100, e); }, "Clip no longer exists." },
-        { "gesture on a missing clip", true, [&] (OneClip& f, juce::String& e) { return stretchClipToLength (f.project, missing, 100, e); }, "Clip no longer exists." },
-        { "follow a missing clip", true, [&] (OneClip& f, juce::String& e) { return setFollowTempo (f.project, missing, 100.0, true, e); }, "Clip no longer exists." },
-        { "fit a missing clip", true, [&] (OneClip& f, juce::String& e) { return fitClipToBars (f.project, missing, 1, e); }, "Clip no longer exists." },
-        { "too short", true, [] (OneClip& f, juce::String& e) { PitchTimeSettings s; s.targetFrames = 15; return setPitchTime (f.project, f.x, s, e); }, "That setting makes the clip too short." },
-        { "49 %", true, [] (OneClip& f, juce::String& e) { return stretchClip (f.project, f.x, {}, 23520, e); }, "That length is 49 % of the original; the stretch range is 50-200 %." },
-        { "201 %", true, [] (OneClip& f, juce::String& e) { return stretchClip (f.project, f.x, {}, 96480, e); }, "That length is 201 % of the original; the stretch range is 50-200 %." },
-        { "just below half", true, [] (OneClip& f, juce::String& e) { return stretchClip (f.project, f.x, {}, 23999, e); }, "That length is 50 % of the original; the stretch range is 50-200 %." },
-        { "under 16 frames", true, [] (OneClip& f, juce::String& e) { return stretchClipToLength (f.project, f.x, 15, e); }, "That length is 0 % of the original; the stretch range is 50-200 %." },
-        { "pitch out of range", true, [] (OneClip& f, juce::String& e) { PitchTimeSettings s; s.pitchSemitones = 24; s.pitchCents = 1; return setPitchTime (f.project, f.x, s, e); }, "Clip pitch/time settings are out of range." },
-        { "source tempo too low", true, [] (OneClip& f, juce::String& e) { return setFollowTempo (f.project, f.x, 19.99, true, e); }, "Source tempo must be between 20 and 400 BPM." },
-        { "source tempo NaN", true, [] (OneClip& f, juce::String& e) { return setFollowTempo (f.project, f.x, std::nan (""), false, e); }, "Source tempo must be between 20 and 400 BPM." },
-        { "follow without tempo", true, [] (OneClip& f, juce::String& e) { return setFollowTempo (f.project, f.x, std::nullopt, true, e); }, "Follow tempo needs the sound's own tempo." },
-        { "follow without a project tempo", false, [] (OneClip& f, juce::String& e) { return setFollowTempo (f.project, f.x, 100.0, true, e); }, "Set a project tempo first: following needs one." },
-        { "follow out of stretch range", true, [] (OneClip& f, juce::String& e) { return setFollowTempo (f.project, f.x, 300.0, true, e); }, "That length is 250 % of the original; the stretch range is 50-200 %." },
-        { "fit without tempo", false, [&] (OneClip& f, juce::String& e) { return fitClipToBars (f.project, missing, 0, e); }, "Set a project tempo first: Fit uses its bars." },
-        { "fit zero bars", true, [] (OneClip& f, juce::String& e) { return fitClipToBars (f.project, f.x, 0, e); }, "Choose a positive number of bars." },
-        { "fit NaN bars", true, [] (OneClip& f, juce::String& e) { return fitClipToBars (f.project, f.x, std::nan (""), e); }, "Choose a positive number of bars." },
-        { "fit beyond the stretch range", true, [] (OneClip& f, juce::String& e) { return fitClipToBars (f.project, f.x, 8, e); }, "That length is 1600 % of the original; the stretch range is 50-200 %." },
+        { "set on a missing clip", true, [&] (OneClip& f, juce::String& e) { return qvtest::succeeded (setPitchTime (f.project, missing, {}), e); }, "Clip no longer exists." },
+        { "clear a missing clip", true, [&] (OneClip& f, juce::String& e) { return qvtest::succeeded (clearPitchTime (f.project, missing), e); }, "Clip no longer exists." },
+        { "reverse a missing clip", true, [&] (OneClip& f, juce::String& e) { return qvtest::succeeded (setClipReverse (f.project, missing, true), e); }, "Clip no longer exists." },
+        { "stretch a missing clip", true, [&] (OneClip& f, juce::String& e) { return qvtest::succeeded (stretchClip (f.project, missing, {}, 100), e); }, "Clip no longer exists." },
+        { "gesture on a missing clip", true, [&] (OneClip& f, juce::String& e) { return qvtest::succeeded (stretchClipToLength (f.project, missing, 100), e); }, "Clip no longer exists." },
+        { "follow a missing clip", true, [&] (OneClip& f, juce::String& e) { return qvtest::succeeded (setFollowTempo (f.project, missing, 100.0, true), e); }, "Clip no longer exists." },
+        { "fit a missing clip", true, [&] (OneClip& f, juce::String& e) { return qvtest::succeeded (fitClipToBars (f.project, missing, 1), e); }, "Clip no longer exists." },
+        { "too short", true, [] (OneClip& f, juce::String& e) { PitchTimeSettings s; s.targetFrames = 15; return qvtest::succeeded (setPitchTime (f.project, f.x, s), e); }, "That setting makes the clip too short." },
+        { "49 %", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (stretchClip (f.project, f.x, {}, 23520), e); }, "That length is 49 % of the original; the stretch range is 50-200 %." },
+        { "201 %", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (stretchClip (f.project, f.x, {}, 96480), e); }, "That length is 201 % of the original; the stretch range is 50-200 %." },
+        { "just below half", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (stretchClip (f.project, f.x, {}, 23999), e); }, "That length is 50 % of the original; the stretch range is 50-200 %." },
+        { "under 16 frames", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (stretchClipToLength (f.project, f.x, 15), e); }, "That length is 0 % of the original; the stretch range is 50-200 %." },
+        { "pitch out of range", true, [] (OneClip& f, juce::String& e) { PitchTimeSettings s; s.pitchSemitones = 24; s.pitchCents = 1; return qvtest::succeeded (setPitchTime (f.project, f.x, s), e); }, "Clip pitch/time settings are out of range." },
+        { "source tempo too low", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (setFollowTempo (f.project, f.x, 19.99, true), e); }, "Source tempo must be between 20 and 400 BPM." },
+        { "source tempo NaN", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (setFollowTempo (f.project, f.x, std::nan (""), false), e); }, "Source tempo must be between 20 and 400 BPM." },
+        { "follow without tempo", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (setFollowTempo (f.project, f.x, std::nullopt, true), e); }, "Follow tempo needs the sound's own tempo." },
+        { "follow without a project tempo", false, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (setFollowTempo (f.project, f.x, 100.0, true), e); }, "Set a project tempo first: following needs one." },
+        { "follow out of stretch range", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (setFollowTempo (f.project, f.x, 300.0, true), e); }, "That length is 250 % of the original; the stretch range is 50-200 %." },
+        { "fit without tempo", false, [&] (OneClip& f, juce::String& e) { return qvtest::succeeded (fitClipToBars (f.project, missing, 0), e); }, "Set a project tempo first: Fit uses its bars." },
+        { "fit zero bars", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (fitClipToBars (f.project, f.x, 0), e); }, "Choose a positive number of bars." },
+        { "fit NaN bars", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (fitClipToBars (f.project, f.x, std::nan ("")), e); }, "Choose a positive number of bars." },
+        { "fit beyond the stretch range", true, [] (OneClip& f, juce::String& e) { return qvtest::succeeded (fitClipToBars (f.project, f.x, 8), e); }, "That length is 1600 % of the original; the stretch range is 50-200 %." },
     };
     for (const auto& c : cases)
     {
@@ -299,16 +300,16 @@ TEST (PitchTimeEdits, Refusals)
     // An absurd length of a tiny clip still names a number.
     OneClip tiny (16);
     juce::String tinyError;
-    EXPECT_FALSE (stretchClip (tiny.project, tiny.x, {}, std::numeric_limits<int64_t>::max(), tinyError));
+    EXPECT_FALSE (qvtest::succeeded (stretchClip (tiny.project, tiny.x, {}, std::numeric_limits<int64_t>::max()), tinyError));
     EXPECT_EQ (tinyError, "That length is 9223372036854775807 % of the original; the stretch range is 50-200 %.");
-    EXPECT_FALSE (stretchClip (tiny.project, tiny.x, {}, std::numeric_limits<int64_t>::min(), tinyError));
+    EXPECT_FALSE (qvtest::succeeded (stretchClip (tiny.project, tiny.x, {}, std::numeric_limits<int64_t>::min()), tinyError));
     EXPECT_EQ (tinyError, "That length is -9223372036854775808 % of the original; the stretch range is 50-200 %.");
 
     OneClip blocked;
     placeClip (blocked.project, 0, 'a', 60000, 0, 1000);
     const auto before = projectText (blocked.project);
     juce::String error;
-    EXPECT_FALSE (stretchClip (blocked.project, blocked.x, {}, 90000, error));
+    EXPECT_FALSE (qvtest::succeeded (stretchClip (blocked.project, blocked.x, {}, 90000), error));
     EXPECT_EQ (error, "That would cover a whole clip on this track. Only partial overlaps crossfade.");
     EXPECT_EQ (projectText (blocked.project), before);
 }

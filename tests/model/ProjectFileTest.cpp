@@ -3,6 +3,7 @@
 #include "model/ProjectFile.h"
 
 #include "ProjectFixtures.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,10 @@ juce::String read (const juce::String& text, Project* out = nullptr)
 {
     juce::var doc;
     juce::String error;
-    if (! parseJsonText (text, doc, error))
+    if (! qvtest::succeeded (parseJsonText (text), doc, error))
         return "parse: " + error;
     Project p;
-    if (! readProject (doc, p, error))
+    if (! qvtest::succeeded (readProject (doc), p, error))
         return error;
     if (out != nullptr)
         *out = p;
@@ -274,12 +275,12 @@ TEST (ProjectFile, UnvalidatedReadLeavesOutOnlyTheValidation)
         ASSERT_TRUE (valid.contains (c.from)) << c.from;
         juce::var doc;
         juce::String error;
-        ASSERT_TRUE (parseJsonText (valid.replaceFirstOccurrenceOf (c.from, c.to), doc, error)) << error;
+        ASSERT_TRUE (qvtest::succeeded (parseJsonText (valid.replaceFirstOccurrenceOf (c.from, c.to)), doc, error)) << error;
         Project p;
-        EXPECT_FALSE (readProject (doc, p, error)) << c.to;
+        EXPECT_FALSE (qvtest::succeeded (readProject (doc), p, error)) << c.to;
         EXPECT_EQ (error, c.validated);
         error.clear();
-        const bool read = readProjectUnvalidated (doc, p, error);
+        const bool read = qvtest::succeeded (readProjectUnvalidated (doc), p, error);
         EXPECT_EQ (read ? juce::String ("ok") : error, c.unvalidated) << c.to;
     }
 }
@@ -290,8 +291,8 @@ TEST (ProjectFile, RefusalLeavesTargetUntouched)
     const auto before = writeProjectText (target, JsonLayout::singleLine);
     juce::var doc;
     juce::String error;
-    ASSERT_TRUE (parseJsonText (before.replace ("\"channels\": 2", "\"channels\": 9"), doc, error));
-    EXPECT_FALSE (readProject (doc, target, error));
+    ASSERT_TRUE (qvtest::succeeded (parseJsonText (before.replace ("\"channels\": 2", "\"channels\": 9")), doc, error));
+    EXPECT_FALSE (qvtest::succeeded (readProject (doc), target, error));
     EXPECT_EQ (writeProjectText (target, JsonLayout::singleLine), before);
 }
 
@@ -347,7 +348,7 @@ TEST (JsonText, DoubleFormsAndLayouts)
         // What a reader gets back from the text is written as the same text.
         juce::var back;
         juce::String error;
-        ASSERT_TRUE (parseJsonText (c.text, back, error)) << c.text;
+        ASSERT_TRUE (qvtest::succeeded (parseJsonText (c.text), back, error)) << c.text;
         EXPECT_EQ (formatJsonDouble ((double) back), c.text);
     }
     EXPECT_EQ (formatJsonDouble (std::numeric_limits<double>::infinity()), "null");
@@ -358,9 +359,9 @@ TEST (JsonText, DoubleFormsAndLayouts)
 
     juce::var back;
     juce::String error;
-    ASSERT_TRUE (parseJsonText (writeJsonText (value, JsonLayout::multiLineLf), back, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (parseJsonText (writeJsonText (value, JsonLayout::multiLineLf)), back, error)) << error;
     EXPECT_EQ (writeJsonText (back, JsonLayout::singleLine), writeJsonText (value, JsonLayout::singleLine));
-    EXPECT_FALSE (parseJsonText ("{\"a\": 1,}", back, error));
+    EXPECT_FALSE (qvtest::succeeded (parseJsonText ("{\"a\": 1,}"), back, error));
     EXPECT_EQ (error, "1:9: error: Expected a property name in double quotes");
 }
 
@@ -391,7 +392,7 @@ TEST (JsonText, MemberAndNameLimits)
     {
         juce::var value;
         juce::String error;
-        const bool parsed = parseJsonText (c.text, value, error);
+        const bool parsed = qvtest::succeeded (parseJsonText (c.text), value, error);
         EXPECT_EQ (parsed, c.refusal == nullptr) << error;
         if (c.refusal != nullptr)
         {
@@ -414,7 +415,7 @@ TEST (JsonText, StringsMustBeWellFormedUtf8)
     {
         juce::var value;
         juce::String error;
-        ASSERT_TRUE (parseJsonText (fileText (c.bytes), value, error)) << c.bytes << ": " << error;
+        ASSERT_TRUE (qvtest::succeeded (parseJsonText (fileText (c.bytes)), value, error)) << c.bytes << ": " << error;
         EXPECT_EQ (writeJsonText (value, JsonLayout::singleLine), c.written);
     }
 
@@ -432,7 +433,7 @@ TEST (JsonText, StringsMustBeWellFormedUtf8)
     {
         juce::var value;
         juce::String error;
-        EXPECT_FALSE (parseJsonText (fileText (bytes), value, error)) << bytes;
+        EXPECT_FALSE (qvtest::succeeded (parseJsonText (fileText (bytes)), value, error)) << bytes;
         EXPECT_TRUE (error.endsWith ("error: Invalid UTF-8 in a string")) << bytes << ": " << error;
     }
 }

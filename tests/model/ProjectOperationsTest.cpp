@@ -4,6 +4,7 @@
 #include "model/PitchTimeEdits.h"
 #include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST (ProjectOperations, InsertPositionsAndChainLimit)
     const auto trackId = project.tracks[0].trackId;
     juce::String error;
     InsertSlot first;
-    ASSERT_TRUE (addInsert (project, trackId, "delay", 0, &first, error));
+    ASSERT_TRUE (qvtest::succeeded (addInsert (project, trackId, "delay", 0, &first), error));
     EXPECT_EQ (first.kind, "delay");
     EXPECT_EQ (first.version, findEffectType ("delay")->version);
     EXPECT_EQ (first.parameters, findEffectType ("delay")->defaultParameters());
@@ -98,14 +99,14 @@ TEST (ProjectOperations, InsertPositionsAndChainLimit)
     for (const auto& c : cases)
     {
         InsertSlot slot;
-        ASSERT_TRUE (addInsert (project, trackId, "chorus", c.position, &slot, error));
+        ASSERT_TRUE (qvtest::succeeded (addInsert (project, trackId, "chorus", c.position, &slot), error));
         EXPECT_EQ (project.tracks[0].inserts[c.expectedIndex].instanceId, slot.instanceId) << c.position;
     }
     while (project.tracks[0].inserts.size() < 8)
-        ASSERT_TRUE (addInsert (project, trackId, "reverb", -1, nullptr, error));
+        ASSERT_TRUE (qvtest::succeeded (addInsert (project, trackId, "reverb", -1, nullptr), error));
 
     InsertSlot master;
-    ASSERT_TRUE (addInsert (project, "MASTER", "osken", 0, &master, error));
+    ASSERT_TRUE (qvtest::succeeded (addInsert (project, "MASTER", "osken", 0, &master), error));
     ASSERT_EQ (project.masterInserts.size(), 1u);
     EXPECT_EQ (project.masterInserts[0].instanceId, master.instanceId);
 
@@ -123,7 +124,7 @@ TEST (ProjectOperations, InsertPositionsAndChainLimit)
     const auto before = projectText (project);
     for (const auto& r : refusals)
     {
-        EXPECT_FALSE (addInsert (project, r.channel, r.kind, 0, nullptr, error));
+        EXPECT_FALSE (qvtest::succeeded (addInsert (project, r.channel, r.kind, 0, nullptr), error));
         EXPECT_EQ (error, r.sentence);
         EXPECT_EQ (projectText (project), before);
     }
@@ -155,7 +156,7 @@ TEST (ProjectOperations, CopiedProcessingIsUnshared)
     PitchTimeSettings settings;
     settings.pitchSemitones = 3;
     juce::String error;
-    ASSERT_TRUE (setPitchTime (project, id, settings, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setPitchTime (project, id, settings), error)) << error;
     const auto& original = clipAt (project, 0, 0);
 
     auto copy = original;
@@ -195,7 +196,7 @@ TEST (ProjectOperations, RederivedTargetScalesWithTheSource)
         settings.processedFrames = 48000;
         settings.cacheKey = "key";
         juce::String error;
-        ASSERT_TRUE (setPitchTime (project, id, settings, error)) << error;
+        ASSERT_TRUE (qvtest::succeeded (setPitchTime (project, id, settings), error)) << error;
 
         const auto before = clipAt (project, 0, 0);
         auto changed = before;

@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include "support/FileFaultTest.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ class ProjectPackageTest : public qvtest::FileFaultTest
 protected:
     juce::File package() const { return temp / "Song.kestrap"; }
     juce::File projectFile() const { return package().getChildFile ("project.json"); }
+
+    // Temporaries of a write beside the project file; none may outlive a save.
+    int temporaryCount() const { return package().getNumberOfChildFiles (juce::File::findFiles, "*.qvtmp"); }
 
     int checkpointCount() const
     {
@@ -117,17 +121,17 @@ TEST_F (ProjectPackageTest, SavesAddCheckpointsAndReadBack)
     ASSERT_TRUE (package().createDirectory());
     auto project = projectWithAsset();
     juce::String error;
-    ASSERT_TRUE (saveToPackage (project, package(), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
     EXPECT_EQ (checkpointCount(), 0); // the first save replaces nothing
-    EXPECT_FALSE (package().getChildFile ("project.json.tmp").exists());
+    EXPECT_EQ (temporaryCount(), 0);
     EXPECT_TRUE (projectFile().loadFileAsString().containsChar ('\n'));
     EXPECT_FALSE (projectFile().loadFileAsString().containsChar ('\r'));
 
     const auto firstText = projectFile().loadFileAsString();
     project.title = "Song two";
-    ASSERT_TRUE (saveToPackage (project, package(), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
     project.title = "Song three";
-    ASSERT_TRUE (saveToPackage (project, package(), error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
 
     auto checkpoints = package().getChildFile ("checkpoints").findChildFiles (juce::File::findFiles, false, "*");
     checkpoints.sort();
@@ -147,7 +151,7 @@ TEST_F (ProjectPackageTest, SavesAddCheckpointsAndReadBack)
     EXPECT_TRUE (firstKept);
 
     Project reopened;
-    ASSERT_TRUE (openPackage (package(), reopened, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (openPackage (package()), reopened, error)) << error;
     EXPECT_EQ (writeProjectText (reopened, JsonLayout::singleLine), writeProjectText (project, JsonLayout::singleLine));
 }
 
@@ -156,7 +160,7 @@ TEST_F (ProjectPackageTest, EveryFailedSaveLeavesTheSavedVersion)
     ASSERT_TRUE (package().createDirectory());
     auto project = projectWithAsset();
     juce::String error;
-    ASSERT_TRUE (saveToPackage (project, package(), error));
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error));
     project.title = "Edited";
 
     struct Case
@@ -187,27 +191,55 @@ TEST_F (ProjectPackageTest, EveryFailedSaveLeavesTheSavedVersion)
         c.arrange (attempt);
         const auto updatedAt = attempt.updatedAt;
         error.clear();
-        EXPECT_FALSE (saveToPackage (attempt, package(), error)) << c.what;
+        EXPECT_FALSE (qvtest::succeeded (saveToPackage (attempt, package()), error)) << c.what;
         platform::clearFileFaults();
         EXPECT_EQ (error, c.sentence) << c.what;
         EXPECT_EQ (projectFile().loadFileAsString(), before) << c.what;
-        EXPECT_FALSE (package().getChildFile ("project.json.tmp").exists()) << c.what;
+        EXPECT_EQ (temporaryCount(), 0) << c.what;
         EXPECT_EQ (attempt.updatedAt, updatedAt) << c.what;
     }
-    EXPECT_FALSE (saveToPackage (project, temp / "gone.kestrap", error));
+    EXPECT_FALSE (qvtest::succeeded (saveToPackage (project, temp / "gone.kestrap"), error));
     EXPECT_EQ (error, "The project folder is unavailable. Nothing was saved.");
+}
+
+TEST_F (ProjectPackageTest, ASaveSweepsWhatAKilledSaveLeft)
+{
+    ASSERT_TRUE (package().createDirectory());
+    auto project = projectWithAsset();
+    juce::String error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
+
+    // Left by saves that never finished: a temporary of the project file and one of a checkpoint copy.
+    const auto stale = package().getChildFile (".project.json.0123456789abcdef.qvtmp");
+    const auto staleCopy = package().getChildFile ("checkpoints/.project-20260101-000000.json.fedcba9876543210.qvtmp");
+    // Files of the user's that only look alike stay.
+    const auto alike = package().getChildFile ("project.json.tmp");
+    for (const auto& f : { stale, staleCopy, alike })
+    {
+        ASSERT_TRUE (f.getParentDirectory().createDirectory());
+        ASSERT_TRUE (f.replaceWithText ("{ half a project"));
+        ASSERT_TRUE (f.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
+    }
+
+    project.title = "Song two";
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
+    EXPECT_FALSE (stale.exists());
+    EXPECT_FALSE (staleCopy.exists());
+    EXPECT_TRUE (alike.existsAsFile());
+    EXPECT_EQ (temporaryCount(), 0);
+    EXPECT_EQ (checkpointCount(), 1);
 }
 
 TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
 {
     juce::String error;
     Project project;
-    EXPECT_FALSE (openPackage (package(), project, error));
+    EXPECT_FALSE (qvtest::succeeded (openPackage (package()), project, error));
     EXPECT_EQ (error, "No project.json in " + package().getFullPathName() + ".");
 
     ASSERT_TRUE (package().createDirectory());
     auto saved = newProject ("Song", 44100);
-    ASSERT_TRUE (saveToPackage (saved, package(), error));
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (saved, package()), error));
     const auto text = projectFile().loadFileAsString().toStdString();
     ASSERT_NE (text.find ("\"minimumReaderVersion\": 1,"), std::string::npos);
     ASSERT_NE (text.find ("\"title\": \"Song\""), std::string::npos);
@@ -251,7 +283,7 @@ TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
             if (c.copyFails)
                 platform::injectFileFault (FileStep::copy, ENOSPC);
             error.clear();
-            EXPECT_FALSE (openPackage (package(), project, error)) << c.what;
+            EXPECT_FALSE (qvtest::succeeded (openPackage (package()), project, error)) << c.what;
             platform::clearFileFaults();
             EXPECT_TRUE (error.startsWith (c.start)) << c.what << ": " << error;
             EXPECT_TRUE (error.endsWith (c.hint)) << c.what << ": " << error;

@@ -2,6 +2,7 @@
 #include "model/ProjectValidation.h"
 
 #include "ProjectFixtures.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ juce::var pitchEntry (double semitones, double cents, double ratio, juce::var ta
 juce::String validate (const Project& p)
 {
     juce::String error;
-    return validateProject (p, error) ? juce::String ("valid") : error;
+    return qvtest::succeeded (validateProject (p), error) ? juce::String ("valid") : error;
 }
 
 Clip& clip0 (Project& p) { return p.tracks[0].clips[0]; }

@@ -5,6 +5,7 @@
 #include "support/FileFaultTest.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
         const auto folder = root().getChildFile (title + ".kestrap");
         folder.createDirectory();
         juce::String error;
-        EXPECT_TRUE (saveToPackage (project, folder, error)) << error;
+        EXPECT_TRUE (qvtest::succeeded (saveToPackage (project, folder), error)) << error;
         return project;
     }
 
@@ -34,7 +35,7 @@ protected:
     void journal (const Project& p, const juce::File& package)
     {
         juce::String error;
-        ASSERT_TRUE (writeRecoveryJournal (root(), p, package.getFullPathName(), error)) << error;
+        ASSERT_TRUE (qvtest::succeeded (writeRecoveryJournal (root(), p, package.getFullPathName()), error)) << error;
     }
 
     qvtest::TempDir temp;

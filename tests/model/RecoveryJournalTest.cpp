@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include "support/FileFaultTest.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,14 @@ TEST_F (RecoveryJournalTest, JournalDocumentOnOneLine)
     EXPECT_TRUE (text.startsWith ("{\"schema\": \"marrowick.lab_recovery.v1\", \"writtenAt\": \"")) << text.substring (0, 80);
     juce::var document;
     juce::String error;
-    ASSERT_TRUE (parseJsonText (text, document, error));
+    ASSERT_TRUE (qvtest::succeeded (parseJsonText (text), document, error));
     EXPECT_EQ (document["package"].toString(), packageOf (project).getFullPathName());
     EXPECT_EQ (writeJsonText (document["project"], JsonLayout::singleLine), writeProjectText (project, JsonLayout::singleLine));
 
     // No package: null.
     auto unsaved = newProject ("Never saved", 44100);
-    ASSERT_TRUE (writeRecoveryJournal (root(), unsaved, {}, error));
-    ASSERT_TRUE (parseJsonText (journalOf (unsaved).loadFileAsString(), document, error));
+    ASSERT_TRUE (qvtest::succeeded (writeRecoveryJournal (root(), unsaved, {}), error));
+    ASSERT_TRUE (qvtest::succeeded (parseJsonText (journalOf (unsaved).loadFileAsString()), document, error));
     EXPECT_TRUE (document["package"].isVoid());
     EXPECT_TRUE (document.getDynamicObject()->hasProperty ("package"));
 }
@@ -152,25 +153,25 @@ TEST_F (RecoveryJournalTest, WriterFailuresKeepThePreviousJournal)
         part.replaceWithText ("stale part");
         platform::injectFileFault (c.step, EIO);
         juce::String error;
-        EXPECT_FALSE (writeRecoveryJournal (root(), project, packageOf (project).getFullPathName(), error));
+        EXPECT_FALSE (qvtest::succeeded (writeRecoveryJournal (root(), project, packageOf (project).getFullPathName()), error));
         EXPECT_EQ (error, c.sentence);
         EXPECT_FALSE (part.exists());
         EXPECT_EQ (journalOf (project).loadFileAsString(), previous);
     }
 
     juce::String error;
-    EXPECT_FALSE (writeRecoveryJournal (juce::File(), project, {}, error));
+    EXPECT_FALSE (qvtest::succeeded (writeRecoveryJournal (juce::File(), project, {}), error));
     EXPECT_EQ (error, "No LAB folder for the recovery journal.");
     auto noId = project;
     for (const auto& id : { juce::String(), juce::String ("../../escape") })
     {
         noId.projectId = id;
         error.clear();
-        EXPECT_FALSE (writeRecoveryJournal (root(), noId, {}, error));
+        EXPECT_FALSE (qvtest::succeeded (writeRecoveryJournal (root(), noId, {}), error));
         EXPECT_EQ (error, "No LAB folder for the recovery journal.");
     }
     (temp / "file-root").replaceWithText ("x");
-    EXPECT_FALSE (writeRecoveryJournal (temp / "file-root", project, {}, error));
+    EXPECT_FALSE (qvtest::succeeded (writeRecoveryJournal (temp / "file-root", project, {}), error));
     EXPECT_EQ (error, "The recovery folder could not be created.");
 }
 } // namespace

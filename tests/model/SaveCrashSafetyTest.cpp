@@ -4,6 +4,7 @@
 #include "model/RecoveryJournal.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,13 @@ namespace
 {
     Project project;
     juce::String error;
-    if (! openPackage (package, project, error))
+    if (! qvtest::succeeded (openPackage (package), project, error))
         ::_exit (3);
     for (int64_t n = project.revision + 1; n < 1000000; ++n)
     {
         project.title = "v" + juce::String (n);
         project.revision = n;
-        if (! writeRecoveryJournal (root, project, package.getFullPathName(), error) || ! saveToPackage (project, package, error))
+        if (! qvtest::succeeded (writeRecoveryJournal (root, project, package.getFullPathName()), error) || ! qvtest::succeeded (saveToPackage (project, package), error))
             ::_exit (4);
         deleteRecoveryJournal (root, project.projectId);
     }
@@ -42,7 +43,7 @@ int64_t journalRevision (const juce::File& journal)
     juce::var document;
     juce::String error;
     Project project;
-    if (! parseJsonText (journal.loadFileAsString(), document, error) || ! readProject (document["project"], project, error))
+    if (! qvtest::succeeded (parseJsonText (journal.loadFileAsString()), document, error) || ! qvtest::succeeded (readProject (document["project"]), project, error))
         return -1;
     return project.revision;
 }
@@ -55,7 +56,7 @@ TEST (SaveCrashSafetyTest, KilledSavesLeaveASavedVersionAndTheRightJournal)
     const auto package = createPackageFolder (root, "Crash");
     auto first = newProject ("v0", 44100);
     juce::String error;
-    ASSERT_TRUE (saveToPackage (first, package, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (first, package), error)) << error;
     const auto journal = root.getChildFile ("recovery/" + first.projectId + ".json");
 
     std::mt19937 random (20261231);
@@ -74,7 +75,7 @@ TEST (SaveCrashSafetyTest, KilledSavesLeaveASavedVersionAndTheRightJournal)
         ASSERT_TRUE (WIFSIGNALED (status)) << "the saving child stopped by itself with " << WEXITSTATUS (status);
 
         Project saved;
-        ASSERT_TRUE (openPackage (package, saved, error)) << "round " << round << ": " << error;
+        ASSERT_TRUE (qvtest::succeeded (openPackage (package), saved, error)) << "round " << round << ": " << error;
         EXPECT_EQ (saved.title, "v" + juce::String (saved.revision)) << "round " << round;
         EXPECT_GE (saved.revision, lastRevision);
         lastRevision = saved.revision;
@@ -111,8 +112,8 @@ TEST (SaveCrashSafetyTest, KilledSavesLeaveASavedVersionAndTheRightJournal)
             continue; // an unfinished copy of a killed save, never taken for a checkpoint
         juce::var document;
         Project project;
-        ASSERT_TRUE (parseJsonText (checkpoint.loadFileAsString(), document, error)) << checkpoint.getFileName();
-        EXPECT_TRUE (readProject (document, project, error)) << checkpoint.getFileName() << ": " << error;
+        ASSERT_TRUE (qvtest::succeeded (parseJsonText (checkpoint.loadFileAsString()), document, error)) << checkpoint.getFileName();
+        EXPECT_TRUE (qvtest::succeeded (readProject (document), project, error)) << checkpoint.getFileName() << ": " << error;
     }
     RecordProperty ("killedBetweenJournalAndSave", (int) killedMidway);
 }

@@ -4,6 +4,7 @@
 #include "model/ProjectQueries.h"
 #include "model/ProjectValidation.h"
 #include "model/TempoEdits.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ struct Timed
         fixed = placeClip (project, 0, 'a', 0, 0, 30000);
         following = placeClip (project, 0, 'a', 96000, 0, 48000);
         juce::String error;
-        EXPECT_TRUE (setFollowTempo (project, following, 120.0, true, error)) << error;
+        EXPECT_TRUE (qvtest::succeeded (setFollowTempo (project, following, 120.0, true), error)) << error;
     }
 
     const Clip& clip (const juce::String& id) const { return *findClip (project, id); }
@@ -54,7 +55,7 @@ TEST (TempoEdits, TempoChangesRetimeFollowingClipsAndTheLoop)
     {
         Timed f;
         juce::String error;
-        ASSERT_TRUE (setTempoAndTimeSignature (f.project, c.tempo, 4, 4, error)) << c.tempo << ": " << error;
+        ASSERT_TRUE (qvtest::succeeded (setTempoAndTimeSignature (f.project, c.tempo, 4, 4), error)) << c.tempo << ": " << error;
         EXPECT_EQ (f.clip (f.following).timelineStartFrame, c.start) << c.tempo;
         EXPECT_EQ (f.clip (f.following).timelineDurationFrames, c.length) << c.tempo;
         EXPECT_EQ (*f.project.renderRange, (RenderRange { c.loopStart, c.loopEnd })) << c.tempo;
@@ -69,13 +70,13 @@ TEST (TempoEdits, TempoIsStoredToAThousandth)
 {
     Timed f;
     juce::String error;
-    ASSERT_TRUE (setTempoAndTimeSignature (f.project, 97.12345, 3, 4, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setTempoAndTimeSignature (f.project, 97.12345, 3, 4), error)) << error;
     EXPECT_EQ (*f.project.tempoBpm, 97.123);
     EXPECT_EQ (f.project.numerator, 3);
     const auto moved = f.clip (f.following);
 
     // Only the metre changes: nothing moves.
-    ASSERT_TRUE (setTempoAndTimeSignature (f.project, 97.1234, 7, 8, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setTempoAndTimeSignature (f.project, 97.1234, 7, 8), error)) << error;
     EXPECT_EQ (f.project.numerator, 7);
     EXPECT_EQ (f.project.denominator, 8);
     EXPECT_EQ (f.clip (f.following).timelineStartFrame, moved.timelineStartFrame);
@@ -85,13 +86,13 @@ TEST (TempoEdits, ClearingAndFirstSettingTheTempo)
 {
     Timed f;
     juce::String error;
-    ASSERT_TRUE (setTempoAndTimeSignature (f.project, std::nullopt, 4, 4, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setTempoAndTimeSignature (f.project, std::nullopt, 4, 4), error)) << error;
     EXPECT_FALSE (f.project.tempoBpm.has_value());
     EXPECT_EQ (f.clip (f.following).timelineStartFrame, 96000);
     EXPECT_EQ (*f.project.renderRange, (RenderRange { 96000, 192000 }));
 
     // No old grid: the following clip stays where it starts and is only re-stretched.
-    ASSERT_TRUE (setTempoAndTimeSignature (f.project, 60.0, 4, 4, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setTempoAndTimeSignature (f.project, 60.0, 4, 4), error)) << error;
     EXPECT_EQ (f.clip (f.following).timelineStartFrame, 96000);
     EXPECT_EQ (f.clip (f.following).timelineDurationFrames, 96000);
     EXPECT_EQ (*f.project.renderRange, (RenderRange { 96000, 192000 }));
@@ -127,7 +128,7 @@ TEST (TempoEdits, TempoRefusalsChangeNothing)
         Timed f;
         const auto before = projectText (f.project);
         juce::String error;
-        EXPECT_FALSE (setTempoAndTimeSignature (f.project, c.tempo, c.numerator, c.denominator, error)) << c.sentence;
+        EXPECT_FALSE (qvtest::succeeded (setTempoAndTimeSignature (f.project, c.tempo, c.numerator, c.denominator), error)) << c.sentence;
         EXPECT_EQ (error, c.sentence);
         EXPECT_EQ (projectText (f.project), before);
     }
@@ -135,9 +136,9 @@ TEST (TempoEdits, TempoRefusalsChangeNothing)
     // Stretched to 50 % by one doubling, it cannot follow a second.
     Timed f;
     juce::String error;
-    ASSERT_TRUE (setTempoAndTimeSignature (f.project, 240.0, 4, 4, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setTempoAndTimeSignature (f.project, 240.0, 4, 4), error)) << error;
     const auto before = projectText (f.project);
-    EXPECT_FALSE (setTempoAndTimeSignature (f.project, 400.0, 4, 4, error));
+    EXPECT_FALSE (qvtest::succeeded (setTempoAndTimeSignature (f.project, 400.0, 4, 4), error));
     EXPECT_EQ (error, "\"Drums\" follows the tempo and would need 30 % (the stretch range is 50-200 %). "
                       "Turn its Follow tempo off or pick a closer tempo.");
     EXPECT_EQ (projectText (f.project), before);
@@ -150,12 +151,12 @@ TEST (TempoEdits, FollowingClipsMayNotRunIntoOthers)
     // A clip that does not follow starts right where the following clip ends.
     placeClip (f.project, 0, 'a', 144000, 0, 1000);
     const auto before = projectText (f.project);
-    EXPECT_FALSE (setTempoAndTimeSignature (f.project, 100.0, 4, 4, error));
+    EXPECT_FALSE (qvtest::succeeded (setTempoAndTimeSignature (f.project, 100.0, 4, 4), error));
     EXPECT_EQ (error, "Following the tempo would make clips overlap on a track. Move them apart or turn Follow tempo off first.");
     EXPECT_EQ (projectText (f.project), before);
 
     // A faster tempo moves it away from the neighbour: fine.
-    EXPECT_TRUE (setTempoAndTimeSignature (f.project, 150.0, 4, 4, error)) << error;
+    EXPECT_TRUE (qvtest::succeeded (setTempoAndTimeSignature (f.project, 150.0, 4, 4), error)) << error;
     expectValid (f.project);
 }
 
@@ -163,11 +164,11 @@ TEST (TempoEdits, LoopRange)
 {
     Timed f;
     juce::String error;
-    ASSERT_TRUE (setLoopRange (f.project, RenderRange { 0, 16 }, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setLoopRange (f.project, RenderRange { 0, 16 }), error)) << error;
     EXPECT_EQ (*f.project.renderRange, (RenderRange { 0, 16 }));
 
     // A tempo change that would squeeze it under 16 frames keeps the old frames.
-    ASSERT_TRUE (setTempoAndTimeSignature (f.project, 240.0, 4, 4, error)) << error;
+    ASSERT_TRUE (qvtest::succeeded (setTempoAndTimeSignature (f.project, 240.0, 4, 4), error)) << error;
     EXPECT_EQ (*f.project.renderRange, (RenderRange { 0, 16 }));
 
     const char* sentence = "A loop range must start at or after zero and be longer than 16 frames.";
@@ -175,7 +176,7 @@ TEST (TempoEdits, LoopRange)
     for (const auto& range : refused)
     {
         const auto before = projectText (f.project);
-        EXPECT_FALSE (setLoopRange (f.project, range, error));
+        EXPECT_FALSE (qvtest::succeeded (setLoopRange (f.project, range), error));
         EXPECT_EQ (error, sentence);
         EXPECT_EQ (projectText (f.project), before);
     }
@@ -189,7 +190,7 @@ TEST (TempoEdits, LoopRange)
     EXPECT_TRUE ((bool) shared["loopEnabled"]);  // the other copy's value is untouched
     EXPECT_TRUE (loopEnabled (f.project));
 
-    ASSERT_TRUE (setLoopRange (f.project, std::nullopt, error));
+    ASSERT_TRUE (qvtest::succeeded (setLoopRange (f.project, std::nullopt), error));
     EXPECT_FALSE (f.project.renderRange.has_value());
     EXPECT_FALSE (loopEnabled (f.project));
 }

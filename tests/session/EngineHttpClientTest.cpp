@@ -367,7 +367,7 @@ TEST_F (EngineHttpClientTest, CancelWakesARequestWaitingForItsReply)
 
     qvtest::TempDir dir;
     const auto target = dir / "cache/a.wav";
-    const auto partFiles = [&target] { return target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.part"); };
+    const auto partFiles = [&target] { return target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.qvtmp"); };
     const auto cancelWhen = [this] (std::function<bool()> waiting) {
         return std::thread ([this, waiting] {
             qvtest::waitUntil (waiting, std::chrono::seconds (10));
@@ -464,7 +464,7 @@ struct DownloadTest : EngineHttpClientTest
     juce::File target() const { return dir / "cache/abc.wav"; }
     juce::Array<juce::File> partFiles() const
     {
-        return target().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.part");
+        return target().getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.qvtmp");
     }
 };
 } // namespace

@@ -1,6 +1,7 @@
 #include "session/GenerationOptions.h"
 
 #include "core/JsonText.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +116,7 @@ TEST (GenerationOptions, IntegersOutsideTheirTypesKeepTheDefaults)
         const auto text = juce::String (R"({"seed":)") + c.value + R"(,"rootMidi":)" + c.value + R"(,"beats":)" + c.value + "}";
         juce::var value;
         juce::String error;
-        ASSERT_TRUE (parseJsonText (text, value, error)) << text << ": " << error;
+        ASSERT_TRUE (qvtest::succeeded (parseJsonText (text), value, error)) << text << ": " << error;
         const auto read = readGenerationOptions (value);
         EXPECT_EQ (read.seed, c.seed) << c.value;
         EXPECT_EQ (read.rootMidi, c.rootMidi) << c.value;

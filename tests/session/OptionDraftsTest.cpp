@@ -1,6 +1,7 @@
 #include "session/OptionDrafts.h"
 
 #include "core/JsonText.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST (OptionDrafts, StoredNumbersOutsideTheirTypesGiveTheFallback)
         const auto text = juce::String (R"({"prompt":"p","variants":)") + c.variants + R"(,"durationSec":)" + c.durationSec + "}";
         juce::var value;
         juce::String error;
-        ASSERT_TRUE (parseJsonText (text, value, error)) << text << ": " << error;
+        ASSERT_TRUE (qvtest::succeeded (parseJsonText (text), value, error)) << text << ": " << error;
         EXPECT_EQ (readModeDraft (value, fallback), fallback) << text;
     }
 }

@@ -539,7 +539,7 @@ TEST (SessionLibrary, KeepListExportAndBounce)
     juce::MemoryBlock exported;
     target.loadFileAsData (exported);
     EXPECT_EQ (qvtest::sha256Hex (std::string (static_cast<const char*> (exported.getData()), exported.getSize())), id);
-    EXPECT_TRUE (target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty());
+    EXPECT_TRUE (target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.qvtmp").isEmpty());
 
     const auto targetSize = target.getSize();
     rig.session->exportResult (juce::String (id), target);
@@ -555,7 +555,7 @@ TEST (SessionLibrary, KeepListExportAndBounce)
     rig.session->exportResult (juce::String (id), rig.dir / "export/changed.wav");
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.userMessage == "Audio cache is missing or its content hash changed."; }));
     EXPECT_FALSE ((rig.dir / "export/changed.wav").exists());
-    EXPECT_TRUE (target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty());
+    EXPECT_TRUE (target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.qvtmp").isEmpty());
 
     struct Bounce { int status; const char* body; bool ok; const char* error; };
     const Bounce bounces[] = {

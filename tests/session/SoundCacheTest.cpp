@@ -6,6 +6,7 @@
 #include "core/ContentId.h"
 #include "core/JsonText.h"
 #include "support/WavCases.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST (SoundCache, ArtifactIntegersOutsideTheirTypesReadAsZero)
                           + R"("}},"audio":{"durationSec":1.5,"sampleRate":)" + c.value + R"(,"channels":)" + c.value + "}}";
         juce::var record;
         juce::String error;
-        ASSERT_TRUE (parseJsonText (text, record, error)) << text << ": " << error;
+        ASSERT_TRUE (qvtest::succeeded (parseJsonText (text), record, error)) << text << ": " << error;
         SoundItem item;
         item.sampleRate = item.channels = 7;
         EXPECT_TRUE (readArtifact (record, item)) << c.value;

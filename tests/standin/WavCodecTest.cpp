@@ -4,6 +4,7 @@
 
 #include "support/WavCases.h"
 #include "support/WavFixtures.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ TEST (StandinWav, HostileSourcesAndRendersAreRefused)
     {
         juce::AudioBuffer<float> audio;
         std::string error;
-        EXPECT_FALSE (decodeWavAsEngineAudio (c.bytes, audio, error)) << c.name;
+        EXPECT_FALSE (qvtest::succeeded (decodeWavAsEngineAudio (c.bytes), audio, error)) << c.name;
         EXPECT_EQ (error, c.fault == WavFault::truncated ? "the WAV could not be decoded" : "not a readable WAV file") << c.name;
         WavFacts facts;
         EXPECT_FALSE (inspectWav (c.bytes, facts)) << c.name;
@@ -45,7 +46,7 @@ TEST (StandinWav, OnlyMonoOrStereoWithSamplesIsTaken)
         const auto bytes = qvtest::makeWav (shape);
         juce::AudioBuffer<float> audio;
         std::string error;
-        EXPECT_FALSE (decodeWavAsEngineAudio (bytes, audio, error)) << c.name;
+        EXPECT_FALSE (qvtest::succeeded (decodeWavAsEngineAudio (bytes), audio, error)) << c.name;
         EXPECT_EQ (error, "the WAV must be mono or stereo and not empty") << c.name;
         WavFacts facts;
         EXPECT_FALSE (inspectWav (bytes, facts)) << c.name;
@@ -55,7 +56,7 @@ TEST (StandinWav, OnlyMonoOrStereoWithSamplesIsTaken)
     {
         juce::AudioBuffer<float> audio;
         std::string error;
-        EXPECT_TRUE (decodeWavAsEngineAudio (c.bytes, audio, error)) << c.name << ": " << error;
+        EXPECT_TRUE (qvtest::succeeded (decodeWavAsEngineAudio (c.bytes), audio, error)) << c.name << ": " << error;
         EXPECT_EQ (audio.getNumChannels(), 2) << c.name;
         WavFacts facts;
         ASSERT_TRUE (inspectWav (c.bytes, facts)) << c.name;
