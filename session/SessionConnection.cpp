@@ -413,7 +413,7 @@ void SessionController::Impl::locateEngine (const juce::File& folder)
     publishView();
 }
 
-void SessionController::Impl::repairConnection (const SessionCommand& c)
+void SessionController::Impl::repairConnection (const session_command::RepairConnection& c)
 {
     bool success = false;
     juce::String message = finishJobBeforeRepair;
@@ -427,7 +427,7 @@ void SessionController::Impl::repairConnection (const SessionCommand& c)
         state.verifying = true;
         state.statusLine = "Verifying selected ORVEX and workspace";
         publishView();
-        const auto verified = env.setup->verifyEngineFolder (c.repairChoice.engineFolder, [this] { return cancelCheck(); }, true);
+        const auto verified = env.setup->verifyEngineFolder (c.choice.engineFolder, [this] { return cancelCheck(); }, true);
         if (cancelCheck())
         {
             message = "Verification cancelled. Saved connection unchanged.";
@@ -440,7 +440,7 @@ void SessionController::Impl::repairConnection (const SessionCommand& c)
         }
         else
         {
-            const auto outcome = env.setup->repairSavedConnection (c.repairChoice, verified);
+            const auto outcome = env.setup->repairSavedConnection (c.choice, verified);
             success = outcome.ok;
             message = outcome.message;
         }

@@ -5,6 +5,7 @@
 #include "session/SessionEngineSetup.h"
 #include "session/SessionStorage.h"
 #include "session/SessionView.h"
+#include "session/SessionWakeUp.h"
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ struct SessionEnvironment
     // Called on the session thread each time it found no command waiting and is about to wait for
     // one, so that a test can tell when everything it queued has been handled. None by default.
     std::function<void()> idle;
+    // What the session thread sleeps on between rounds; a scripted clock signals it when it moves.
+    // A wake-up of the session's own by default.
+    std::shared_ptr<SessionWakeUp> wakeUp;
 
     // The environment variables of this process, the framework's clock.
     static SessionEnvironment fromProcess (std::shared_ptr<SessionEngineSetup> setup, std::shared_ptr<SessionStorage> storage);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/EngineHttpClient.h"
+#include "session/GenerationSourceChoice.h"
 #include "session/SessionController.h"
 #include "session/MissingArtifactCounter.h"
 #include "session/SessionGenerationHost.h"
@@ -29,22 +30,43 @@ public:
     // --- thread and queue
     bool cancelCheck() const { return threadShouldExit(); }
     double now() const { return env.clock(); }
+    bool queueEmpty();
     void handleCommand (const SessionCommand& command);
-    bool guardAllows (int kind);
+    bool guardAllows (SessionCommandKind kind);
     bool lightCheck();
     void doIdleWork();
     int roundWaitMs();
     void runExitSteps();
-    void applyPromptDraft (const SessionCommand& command);
+    void applyPromptDraft (const session_command::SetPromptDraft& command);
+    void applyPlayRecipe (const session_command::ApplyPlayRecipe& command);
     void markDirty (double delayMs);
     void cancelActiveJob();
     // The options draft takes the session source and is kept under its operation.
     void keepOptionsDraft();
 
+    // --- the handlers of the commands, one per kind
+    void handle (const session_command::Connect&);
+    void handle (const session_command::LocateEngine&);
+    void handle (const session_command::RepairConnection&);
+    void handle (const session_command::SetPromptDraft&);
+    void handle (const session_command::Generate&);
+    void handle (const session_command::CancelJob&);
+    void handle (const session_command::SelectResult&);
+    void handle (const session_command::KeepResult&);
+    void handle (const session_command::RequestLibrary&);
+    void handle (const session_command::ExportResult&);
+    void handle (const session_command::ChangeGenerationOptions&);
+    void handle (const session_command::ChooseSourceFile&);
+    void handle (const session_command::ChooseSourceArtifact&);
+    void handle (const session_command::ClearGenerationSource&);
+    void handle (const session_command::ApplyPlayRecipe&);
+    void handle (const session_command::SetSelectFirstResult&);
+    void handle (const session_command::SelectForPlay&);
+    void handle (const session_command::BounceFileToLibrary&);
+
     // --- generation, results and sounds
+    SourceDraft sourceDraft();
     SoundItemLists lists() { return { state.braxelResults, state.libraryItems, state.labResults, state.selectedItem }; }
-    void handleGeneration (const SessionCommand& command);
-    void handleSoundCommand (const SessionCommand& command);
     void pollJob (bool recovery);
     void recoverResultsFromOtherInstance();
     // A result of the job made local: its known item's audio, else its record and audio.
@@ -58,7 +80,6 @@ public:
     void keepSound (const juce::String& id);
     void exportWavCopy (const juce::File& target, const juce::String& id);
     std::optional<SoundItem> usableItem (const juce::String& id);
-    void bounceToLibrary (const SessionCommand& command);
 
     // --- publication
     void publishView();
@@ -75,7 +96,7 @@ public:
     bool checkSavedState();
     bool savedConnectionUnchanged();
     void locateEngine (const juce::File& folder);
-    void repairConnection (const SessionCommand& command);
+    void repairConnection (const session_command::RepairConnection& command);
 
     // --- start-up check and saved session
     void verifyEngineInstallation (const SessionEngineSetup::EngineLocation* given);
@@ -89,7 +110,6 @@ public:
     std::atomic<bool> connectPending { false };
     juce::CriticalSection queueLock;
     std::deque<SessionCommand> queue;
-    juce::WaitableEvent wakeUp;
 
     SessionEnvironment env;
     SessionView state;
@@ -121,6 +141,7 @@ public:
     // sounds, sources and drafts
     ArtifactMetadata metadata;
     SessionGenerationHost generationHost { *this };
-    void handleSourceOrPlayCommand (const SessionCommand& command);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Impl)
 };
 } // namespace marrowick

@@ -36,7 +36,7 @@ juce::String jobFailureMessage (const juce::var& error)
 } // namespace
 
 //==============================================================================
-void SessionController::Impl::handleGeneration (const SessionCommand& c)
+void SessionController::Impl::handle (const session_command::Generate& c)
 {
     auto stop = [this] (const juce::String& message) {
         generateInFlight = false;
@@ -49,15 +49,17 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
         return stop ("Generation not submitted: previous unsaved state must be saved first.");
     if (state.resultsRecoveryPending)
         return stop ("Previous generation results are still being recovered. Reconnect before generating again.");
-    const auto trimmed = c.text.trim();
+    const auto trimmed = c.prompt.trim();
     if (trimmed.isEmpty())
         return stop ("Enter a prompt.");
     if (trimmed.length() > 1000)
         return stop ("Reduce prompt by " + juce::String (trimmed.length() - 1000) + " characters.");
 
-    const bool braxel = ! c.fromLab && ! c.fromPlay;
-    auto options = c.hasOptions ? c.options : GenerationOptions();
-    if (braxel && c.hasOptions)
+    const bool fromLab = c.surface == session_command::Generate::Surface::lab;
+    const bool fromPlay = c.surface == session_command::Generate::Surface::play;
+    const bool braxel = ! fromLab && ! fromPlay;
+    auto options = c.options;
+    if (braxel)
         state.options = options;
     if (! isGenerationOperation (options.operation))
         return stop ("Choose a supported generation operation.");
@@ -68,7 +70,7 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
     if (options.operation != "text")
     {
         bool captured = false;
-        if (c.fromLab)
+        if (fromLab)
         {
             captured = prepareLabClipSource (generationHost, jobOptions, jobSource, labClip, state.userMessage);
         }
@@ -96,24 +98,24 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
 
     const auto requestId = juce::Uuid().toString();
     juce::String buildMessage;
-    const auto request = buildGenerationRequest (c.text, c.durationSec, c.count, jobOptions, requestId, buildMessage);
+    const auto request = buildGenerationRequest (c.prompt, c.durationSec, c.variants, jobOptions, requestId, buildMessage);
     if (request.isVoid())
         return stop (buildMessage);
     const auto postprocess = request.getProperty ("postprocess", {});
     if ((bool) postprocess.getProperty ("fixedLoopLength", false) && ! state.fixedLoopCapability)
         return stop ("This engine needs an update for fixed-length loops. Use the current development launcher.");
 
-    if (c.fromPlay)
+    if (fromPlay)
     {
-        applyPlayRecipeOptions (state.playRecipe, c.text, c.durationSec, c.count, options);
+        applyPlayRecipeOptions (state.playRecipe, c.prompt, c.durationSec, c.variants, options);
     }
     else if (braxel)
     {
-        state.prompt = c.text;
+        state.prompt = c.prompt;
         if (std::isfinite (c.durationSec) && c.durationSec >= 0.1 && c.durationSec <= 120.0)
             state.durationSec = c.durationSec;
-        if (c.count >= 1 && c.count <= 4)
-            state.variants = c.count;
+        if (c.variants >= 1 && c.variants <= 4)
+            state.variants = c.variants;
     }
     markDirty (500);
 
@@ -143,8 +145,8 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
     const auto previousSurface = state.jobSurface;
     state.jobSource = jobSource;
     state.jobOptions = jobOptions;
-    state.jobSurface = c.fromLab ? "lab" : c.fromPlay ? "play" : "braxel";
-    if (braxel && c.hasOptions)
+    state.jobSurface = fromLab ? "lab" : fromPlay ? "play" : "braxel";
+    if (braxel)
     {
         setSource (state.options, state.source);
         saveModeDraft (modeDrafts, state.options, state.source);
@@ -185,7 +187,7 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
     {
         GenerationSource fresh;
         juce::String message;
-        const auto proofFile = c.fromLab ? labClip : state.source.file;
+        const auto proofFile = fromLab ? labClip : state.source.file;
         const bool proved = isContentId (jobOptions.sourceSha256) && analyseSourceWav (proofFile, fresh, message)
                             && fresh.sha256 == jobOptions.sourceSha256;
         if (! proved)
@@ -193,9 +195,9 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
             state.jobActive = false;
             state.jobState = "failed";
             generateInFlight = false;
-            if (! c.fromLab)
+            if (! fromLab)
                 state.source.valid = false;
-            state.userMessage = c.fromLab ? "The LAB clip changed before submission. Try again."
+            state.userMessage = fromLab ? "The LAB clip changed before submission. Try again."
                                           : "The source changed before submission. Choose it again.";
             markDirty (500);
             saveSession();
@@ -490,27 +492,4 @@ void SessionController::Impl::recoverResultsFromOtherInstance()
     publishView();
 }
 
-void SessionController::Impl::handleSoundCommand (const SessionCommand& c)
-{
-    switch (c.kind)
-    {
-        case selectResultCommand:
-            selectSound (c.text, true);
-            break;
-        case keepResultCommand:
-            keepSound (c.text);
-            break;
-        case requestLibraryCommand:
-            refreshLibrary();
-            break;
-        case exportResultCommand:
-            exportWavCopy (c.file, c.text);
-            break;
-        case bounceFileToLibraryCommand:
-            bounceToLibrary (c);
-            break;
-        default:
-            break;
-    }
-}
 } // namespace marrowick

@@ -212,11 +212,16 @@ void SessionController::Impl::exportWavCopy (const juce::File& target, const juc
     }
 }
 
-void SessionController::Impl::bounceToLibrary (const SessionCommand& c)
+void SessionController::Impl::handle (const session_command::SelectResult& c) { selectSound (c.resultId, true); }
+void SessionController::Impl::handle (const session_command::KeepResult& c) { keepSound (c.artifactId); }
+void SessionController::Impl::handle (const session_command::RequestLibrary&) { refreshLibrary(); }
+void SessionController::Impl::handle (const session_command::ExportResult& c) { exportWavCopy (c.destination, c.artifactId); }
+
+void SessionController::Impl::handle (const session_command::BounceFileToLibrary& c)
 {
     state.bounce = {};
-    state.bounce.requestId = c.extraText;
-    state.bounce.name = c.text;
+    state.bounce.requestId = c.requestId;
+    state.bounce.name = c.name;
     if (! state.connected || ! state.ready)
     {
         state.bounce.error = "Connect the sound engine first.";
@@ -230,12 +235,12 @@ void SessionController::Impl::bounceToLibrary (const SessionCommand& c)
 
     juce::DynamicObject::Ptr body = new juce::DynamicObject();
     body->setProperty ("schema", "marrowick.bounce_request.v1");
-    body->setProperty ("requestId", c.extraText);
-    body->setProperty ("path", c.file.getFullPathName());
+    body->setProperty ("requestId", c.requestId);
+    body->setProperty ("path", c.wavFile.getFullPathName());
     body->setProperty ("keep", true);
-    body->setProperty ("lineage", c.payload);
-    if (c.text.isNotEmpty())
-        body->setProperty ("name", c.text);
+    body->setProperty ("lineage", c.lineage);
+    if (c.name.isNotEmpty())
+        body->setProperty ("name", c.name);
     const auto reply = http.sendPost ("/v1/library/bounce", juce::var (body.get()), 120000);
 
     const auto parsed = parseReply (reply.body);

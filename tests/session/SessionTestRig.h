@@ -11,8 +11,10 @@
 #include "support/WavBytes.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace sessiontest
 {
@@ -291,6 +293,40 @@ struct FakeStorage : marrowick::SessionStorage
     }
 };
 
+// The session's wake-up with a record of every sleep the thread asked for, so that a test can see
+// what the thread waits for and when it went to sleep. The sleeps themselves are the ordinary ones.
+struct WatchedWakeUp : marrowick::SessionWakeUp
+{
+    std::mutex lock;
+    std::condition_variable asked;
+    std::vector<int> sleeps;
+
+    void sleep (int timeoutMs) override
+    {
+        {
+            std::lock_guard<std::mutex> g (lock);
+            sleeps.push_back (timeoutMs);
+        }
+        asked.notify_all();
+        SessionWakeUp::sleep (timeoutMs);
+    }
+
+    size_t sleepCount()
+    {
+        std::lock_guard<std::mutex> g (lock);
+        return sleeps.size();
+    }
+
+    // Waits until the thread asks for a sleep after the first `seen` ones; the timeout it asked for.
+    std::optional<int> nextSleep (size_t seen)
+    {
+        std::unique_lock<std::mutex> g (lock);
+        if (! asked.wait_for (g, std::chrono::seconds (10), [&] { return sleeps.size() > seen; }))
+            return std::nullopt;
+        return sleeps[seen];
+    }
+};
+
 struct Rig
 {
     qvtest::TempDir dir;
@@ -304,6 +340,7 @@ struct Rig
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>> (1000.0);
     std::shared_ptr<std::atomic<int>> clockReads = std::make_shared<std::atomic<int>> (0);
     std::shared_ptr<std::atomic<int>> idleRounds = std::make_shared<std::atomic<int>> (0);
+    std::shared_ptr<WatchedWakeUp> wakeUp = std::make_shared<WatchedWakeUp>();
     std::mutex deliveryLock;
     std::vector<std::function<void()>> pending;
     std::vector<marrowick::SessionView> views;
@@ -342,6 +379,7 @@ struct Rig
                 return value;
             };
         env.idle = [rounds = idleRounds] { ++*rounds; };
+        env.wakeUp = wakeUp;
         env.postToMessageThread = [this] (std::function<void()> delivery) {
             std::lock_guard<std::mutex> g (deliveryLock);
             pending.push_back (std::move (delivery));
@@ -362,7 +400,12 @@ struct Rig
     // The real saved-session file in place of the recording fake.
     void useSavedSessionFile() { storageOverride = std::make_shared<marrowick::SavedSessionStorage>(); }
 
-    void advance (double ms) { clock->store (clock->load() + ms); }
+    // Moves the scripted clock and wakes the session thread, which sleeps until its next deadline.
+    void advance (double ms)
+    {
+        clock->store (clock->load() + ms);
+        wakeUp->signal();
+    }
 
     // Waits until the session thread reads the clock again. Called once the engine has seen a
     // request, it returns after the thread has taken the time that follows that request (a health
@@ -376,10 +419,14 @@ struct Rig
     // Waits until the session thread has handled every command queued so far and done the idle
     // work due at the current clock: the round that ends idle first may have looked at the queue
     // before this call, the one after it cannot have. For asserting that something did not happen.
+    // The thread sleeps between rounds until something is due, so the wait wakes it for each round.
     bool waitUntilIdle()
     {
         const int seen = idleRounds->load();
-        return qvtest::waitUntil ([&] { return idleRounds->load() >= seen + 2; }, std::chrono::seconds (10));
+        return qvtest::waitUntil ([&] {
+            wakeUp->signal();
+            return idleRounds->load() >= seen + 2;
+        }, std::chrono::seconds (10));
     }
 
     // The engine restarted as another instance, and its discovery now says so.
