@@ -12,7 +12,7 @@ class SessionWakeUp
 public:
     virtual ~SessionWakeUp() = default;
 
-    void signal() { event.signal(); }
+    virtual void signal() { event.signal(); }
 
     // Sleeps until signalled or `timeoutMs` passed; -1 sleeps until signalled.
     virtual void sleep (int timeoutMs) { event.wait (timeoutMs); }

@@ -293,37 +293,48 @@ struct FakeStorage : marrowick::SessionStorage
     }
 };
 
-// The session's wake-up with a record of every sleep the thread asked for, so that a test can see
-// what the thread waits for and when it went to sleep. The sleeps themselves are the ordinary ones.
+// The session's wake-up, watched: it records every sleep the thread asks for and tells a test when
+// the thread sleeps with no signal pending, so that the test knows the round it starts next begins
+// after its own step. Sleeps keep their timeouts, as the session's own wake-up does.
 struct WatchedWakeUp : marrowick::SessionWakeUp
 {
     std::mutex lock;
-    std::condition_variable asked;
+    std::condition_variable changed;
+    bool signalled = false;
+    bool asleep = false;
     std::vector<int> sleeps;
+
+    void signal() override
+    {
+        std::lock_guard<std::mutex> g (lock);
+        signalled = true;
+        changed.notify_all();
+    }
 
     void sleep (int timeoutMs) override
     {
-        {
-            std::lock_guard<std::mutex> g (lock);
-            sleeps.push_back (timeoutMs);
-        }
-        asked.notify_all();
-        SessionWakeUp::sleep (timeoutMs);
+        std::unique_lock<std::mutex> g (lock);
+        sleeps.push_back (timeoutMs);
+        asleep = true;
+        changed.notify_all();
+        const auto woken = [this] { return signalled; };
+        if (timeoutMs < 0)
+            changed.wait (g, woken);
+        else
+            changed.wait_for (g, std::chrono::milliseconds (timeoutMs), woken);
+        signalled = false;
+        asleep = false;
+        changed.notify_all();
     }
 
-    size_t sleepCount()
-    {
-        std::lock_guard<std::mutex> g (lock);
-        return sleeps.size();
-    }
-
-    // Waits until the thread asks for a sleep after the first `seen` ones; the timeout it asked for.
-    std::optional<int> nextSleep (size_t seen)
+    // Waits until the thread sleeps with no signal pending; the timeout of that sleep (-1: until a
+    // signal), or nothing when the thread does not settle.
+    std::optional<int> settled()
     {
         std::unique_lock<std::mutex> g (lock);
-        if (! asked.wait_for (g, std::chrono::seconds (10), [&] { return sleeps.size() > seen; }))
+        if (! changed.wait_for (g, std::chrono::seconds (10), [this] { return asleep && ! signalled; }))
             return std::nullopt;
-        return sleeps[seen];
+        return sleeps.back();
     }
 };
 
