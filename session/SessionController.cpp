@@ -160,7 +160,6 @@ SessionController::Impl::Impl (SessionController::Listener l, bool isFirstRun, b
     if (env.wakeUp == nullptr)
         env.wakeUp = std::make_shared<SessionWakeUp>();
 
-    clientId = juce::Uuid().toString();
     if (env.storage != nullptr)
         env.storage->useArtifactMetadata (&metadata);
 
@@ -407,7 +406,7 @@ void SessionController::Impl::cancelActiveJob()
 {
     if (! state.jobActive || state.jobId.isEmpty() || ! state.connected)
         return;
-    const auto reply = http.sendPost ("/v1/jobs/" + state.jobId + "/cancel", juce::var (new juce::DynamicObject()), 3000);
+    const auto reply = jobs.cancel (state.jobId);
     if (reply.status >= 200 && reply.status < 300)
     {
         state.statusLine = "Cancelling";
@@ -422,7 +421,7 @@ void SessionController::Impl::cancelActiveJob()
 
 void SessionController::Impl::doIdleWork()
 {
-    if (state.connected && now() >= nextHealth)
+    if (state.connected && lease.isHealthDue())
     {
         if (env.stateFolderOverride.isNotEmpty() || checkSavedState())
         {
@@ -432,12 +431,12 @@ void SessionController::Impl::doIdleWork()
         {
             state.ready = false;
             state.userMessage = state.recoveryMessage;
-            nextHealth = now() + 2000;
+            lease.scheduleHealth (2000);
             publishView();
         }
     }
 
-    if (state.connected && (state.jobActive || state.resultsRecoveryPending) && now() >= nextPoll)
+    if (state.connected && (state.jobActive || state.resultsRecoveryPending) && jobs.isPollDue())
         pollJob (! state.jobActive);
 
     if (dirty && now() >= saveDue)
@@ -457,8 +456,8 @@ int SessionController::Impl::roundWaitMs()
         if (applies && (! earliest.has_value() || due < *earliest))
             earliest = due;
     };
-    consider (state.connected, nextHealth);
-    consider (state.connected && (state.jobActive || state.resultsRecoveryPending), nextPoll);
+    consider (state.connected, lease.nextHealthDue());
+    consider (state.connected && (state.jobActive || state.resultsRecoveryPending), jobs.nextPollDue());
     consider (dirty, saveDue);
     if (! earliest.has_value())
         return -1;

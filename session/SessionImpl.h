@@ -1,9 +1,11 @@
 #pragma once
 
 #include "session/EngineHttpClient.h"
+#include "session/EngineLease.h"
+#include "session/JobTracker.h"
+#include "session/LibraryRequests.h"
 #include "session/GenerationSourceChoice.h"
 #include "session/SessionController.h"
-#include "session/MissingArtifactCounter.h"
 #include "session/SessionGenerationHost.h"
 #include "session/SoundCacheFetch.h"
 #include "session/SoundItemLists.h"
@@ -12,7 +14,6 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <set>
 
 namespace marrowick
 {
@@ -71,8 +72,6 @@ public:
     void recoverResultsFromOtherInstance();
     // A result of the job made local: its known item's audio, else its record and audio.
     bool fetchResult (const juce::String& id, SoundItem& item, int& status);
-    // Given up earlier, and its cache file does not verify.
-    bool givenUpWithoutCache (const juce::String& id);
     // After a connect: the Library, the saved selection and the previous job.
     void reconnectResults();
     void selectSound (const juce::String& id, bool countFailures);
@@ -116,26 +115,22 @@ public:
     juce::String lastPublishedMessage;
     juce::File clientStateFolder, openedStateFolder, openedLibraryFolder;
     bool sessionUnreadable = false;
-    SessionEngineSetup::EngineDiscovery discovery;
     EngineHttpClient http;
     SessionEngineSetup::EngineLocation engineLocation;
-    juce::String clientId;
-    juce::String leaseId;
     bool selectFirstResult = true;
     bool dirty = false;
     bool saveFailed = false;
-    double nextHeartbeat = 0, nextHealth = 0, nextPoll = 0, saveDue = 0;
+    double saveDue = 0;
     juce::String activity { "background" };
     bool autoConnect = false;
     bool firstRun = false;
     std::atomic<bool> verificationCancel { false };
 
-    // job record (submission and polling build on it)
-    SessionJobRecord job;
-    std::set<juce::String> retrieved;
-    bool firstResultSeen = false;
+    // the collaborators: the lease and health checks, the job, the Library requests
+    EngineLease lease { http, [this] { return now(); }, juce::Uuid().toString() };
+    JobTracker jobs { http, [this] { return now(); } };
+    LibraryRequests library { http };
     int lastFetchStatus = 0;
-    MissingArtifactCounter missing;
     juce::var modeDrafts { new juce::DynamicObject() };
 
     // sounds, sources and drafts
