@@ -47,9 +47,6 @@ public:
     SessionController (Listener listener, bool firstRun, bool autoConnect, SessionEnvironment environment);
     ~SessionController();
 
-    SessionController (const SessionController&) = delete;
-    SessionController& operator= (const SessionController&) = delete;
-
     void connect();
     void locateEngine (const juce::File& engineFolder);
     void repairConnection (const RepairChoice& choice, bool discardConfirmed);
@@ -78,5 +75,7 @@ private:
     void enqueueCommand (SessionCommand command);
 
     std::unique_ptr<Impl> impl;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SessionController)
 };
 } // namespace marrowick

@@ -59,7 +59,10 @@ void SessionController::Impl::handle (const session_command::Generate& c)
         bool captured = false;
         if (fromLab)
         {
-            captured = prepareLabClipSource (generationHost, jobOptions, jobSource, labClip, state.userMessage);
+            const auto prepared = prepareLabClipSource (generationHost, jobOptions, jobSource, labClip);
+            if (prepared.failed())
+                state.userMessage = prepared.getErrorMessage();
+            captured = prepared.wasOk();
         }
         else
         {

@@ -124,9 +124,9 @@ bool SessionController::Impl::saveSession()
     if (! savedConnectionUnchanged() || sessionUnreadable)
         return retry ("Saved state is unavailable or read-only. Unsaved changes remain in memory.");
 
-    juce::String message;
-    if (env.storage != nullptr && ! env.storage->save (clientStateFolder, state, jobs.record(), modeDrafts, message))
-        return retry (message + " Unsaved changes remain in memory; retrying.");
+    if (env.storage != nullptr)
+        if (const auto saved = env.storage->save (clientStateFolder, state, jobs.record(), modeDrafts); saved.failed())
+            return retry (saved.getErrorMessage() + " Unsaved changes remain in memory; retrying.");
 
     dirty = false;
     if (saveFailed)

@@ -262,17 +262,14 @@ struct FakeStorage : marrowick::SessionStorage
     std::atomic<bool> failSaves { false };
     std::function<void()> onRestore;
     bool sessionFileExists (const juce::File&) override { return fileExists; }
-    bool save (const juce::File&, const marrowick::SessionView& state, const marrowick::SessionJobRecord&, const juce::var&,
-               juce::String& message) override
+    juce::Result save (const juce::File&, const marrowick::SessionView& state, const marrowick::SessionJobRecord&,
+                       const juce::var&) override
     {
         if (failSaves)
-        {
-            message = "Session draft could not be saved.";
-            return false;
-        }
+            return juce::Result::fail ("Session draft could not be saved.");
         std::lock_guard<std::mutex> g (lock);
         saves.push_back (state);
-        return true;
+        return juce::Result::ok();
     }
     void restore (const juce::File&, bool, marrowick::SessionView& state, marrowick::SessionJobRecord&, juce::var&, bool&,
                   juce::String&) override
