@@ -2,9 +2,9 @@
 
 #include "session/EngineHttpClient.h"
 #include "session/EngineLease.h"
+#include "session/GenerationSourceChoice.h"
 #include "session/JobTracker.h"
 #include "session/LibraryRequests.h"
-#include "session/GenerationSourceChoice.h"
 #include "session/SessionController.h"
 #include "session/SessionGenerationHost.h"
 #include "session/SoundCacheFetch.h"
@@ -18,7 +18,9 @@
 namespace marrowick
 {
 // The session thread ("Marrowick session") and everything it owns. Only the thread touches the state;
-// the UI side touches only the queue (under its lock), the two atomic flags and the alive flag.
+// the UI side touches only the queue (under its lock), the wake-up, the two atomic flags and the
+// alive flag. The thread orchestrates its collaborators: the lease and its health checks, the job
+// it follows and the Library requests, all on the one HTTP client.
 class SessionController::Impl : public juce::Thread
 {
 public:
@@ -67,6 +69,7 @@ public:
 
     // --- generation, results and sounds
     SourceDraft sourceDraft();
+    void chooseSource (const std::function<bool (SourceDraft&)>& choose);
     SoundItemLists lists() { return { state.braxelResults, state.libraryItems, state.labResults, state.selectedItem }; }
     void pollJob (bool recovery);
     void recoverResultsFromOtherInstance();
@@ -126,14 +129,14 @@ public:
     bool firstRun = false;
     std::atomic<bool> verificationCancel { false };
 
-    // the collaborators: the lease and health checks, the job, the Library requests
+    // the collaborators
     EngineLease lease { http, [this] { return now(); }, juce::Uuid().toString() };
     JobTracker jobs { http, [this] { return now(); } };
     LibraryRequests library { http };
-    int lastFetchStatus = 0;
-    juce::var modeDrafts { new juce::DynamicObject() };
 
     // sounds, sources and drafts
+    int lastFetchStatus = 0;
+    juce::var modeDrafts { new juce::DynamicObject() };
     ArtifactMetadata metadata;
     SessionGenerationHost generationHost { *this };
 

@@ -17,22 +17,25 @@ void SessionController::Impl::handle (const session_command::ChangeGenerationOpt
     setGenerationOptions (generationHost, draft, c.options, c.sourceArtifactId, state.jobActive, selectFirstResult);
 }
 
-void SessionController::Impl::handle (const session_command::ChooseSourceFile& c)
+// A source chosen while a job runs keeps that job's first result from being selected; a refused
+// choice shows its message.
+void SessionController::Impl::chooseSource (const std::function<bool (SourceDraft&)>& choose)
 {
     if (state.jobActive)
         selectFirstResult = false;
     auto draft = sourceDraft();
-    if (! chooseLocalWav (generationHost, draft, c.wavFile))
+    if (! choose (draft))
         setUserMessage (state.userMessage);
+}
+
+void SessionController::Impl::handle (const session_command::ChooseSourceFile& c)
+{
+    chooseSource ([&] (SourceDraft& draft) { return chooseLocalWav (generationHost, draft, c.wavFile); });
 }
 
 void SessionController::Impl::handle (const session_command::ChooseSourceArtifact& c)
 {
-    if (state.jobActive)
-        selectFirstResult = false;
-    auto draft = sourceDraft();
-    if (! chooseSourceSound (generationHost, draft, c.artifactId))
-        setUserMessage (state.userMessage);
+    chooseSource ([&] (SourceDraft& draft) { return chooseSourceSound (generationHost, draft, c.artifactId); });
 }
 
 void SessionController::Impl::handle (const session_command::SelectForPlay& c)

@@ -78,6 +78,31 @@ TEST (SessionWakeUp, AnActiveJobIsPolledWhenItsPollFallsDue)
     EXPECT_EQ (rig.engine.count ("GET /v1/jobs/job_1"), polls + 1);
 }
 
+namespace
+{
+// A saved session that says results are still being recovered, yet names no job to poll.
+struct RecoveryWithoutJobStorage : FakeStorage
+{
+    void restore (const juce::File& folder, bool unsafe, SessionView& state, marrowick::SessionJobRecord& job, juce::var& drafts,
+                  bool& unreadable, juce::String& message) override
+    {
+        FakeStorage::restore (folder, unsafe, state, job, drafts, unreadable, message);
+        state.resultsRecoveryPending = true;
+    }
+};
+} // namespace
+
+TEST (SessionWakeUp, ADeadlineItsWorkCouldNotMoveKeepsTheFiftyMillisecondRound)
+{
+    Rig rig;
+    rig.storageOverride = std::make_shared<RecoveryWithoutJobStorage>();
+    rig.start();
+    ASSERT_TRUE (rig.waitConnected());
+    // The poll is due at once but has no job to ask for: the thread waits a round instead of spinning.
+    EXPECT_EQ (rig.wakeUp->settled(), std::optional<int> (50));
+    EXPECT_EQ (rig.engine.count ("GET /v1/jobs/job_1"), 0);
+}
+
 TEST (SessionWakeUp, TheStopWakesASleepingThread)
 {
     Rig rig;
