@@ -90,7 +90,7 @@ bool analyseSourceWav (const juce::File& file,
     return true;
 }
 
-bool reverifySource (GenerationSource& source, juce::String& message, juce::MemoryBlock* bytes)
+juce::Result reverifySource (GenerationSource& source, juce::MemoryBlock* bytes)
 {
     GenerationSource fresh;
     juce::String analysisMessage;
@@ -98,8 +98,7 @@ bool reverifySource (GenerationSource& source, juce::String& message, juce::Memo
         || fresh.sha256 != source.sha256)
     {
         source.valid = false;
-        message = "The selected source changed or became unavailable. Choose it again.";
-        return false;
+        return juce::Result::fail ("The selected source changed or became unavailable. Choose it again.");
     }
     fresh.artifactId = source.artifactId;
     fresh.sampleClass = source.sampleClass;
@@ -107,6 +106,6 @@ bool reverifySource (GenerationSource& source, juce::String& message, juce::Memo
     if (source.title.isNotEmpty())
         fresh.title = source.title;
     source = fresh;
-    return true;
+    return juce::Result::ok();
 }
 } // namespace marrowick

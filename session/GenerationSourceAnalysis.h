@@ -12,6 +12,6 @@ bool analyseSourceWav (const juce::File& file,
                        juce::MemoryBlock* bytes = nullptr);
 
 // Proves that the source's file still holds the content it was chosen with; on failure the source
-// is no longer valid and the message says so.
-bool reverifySource (GenerationSource& source, juce::String& message, juce::MemoryBlock* bytes = nullptr);
+// is no longer valid and the result's message says so.
+[[nodiscard]] juce::Result reverifySource (GenerationSource& source, juce::MemoryBlock* bytes = nullptr);
 } // namespace marrowick

@@ -107,8 +107,11 @@ bool prepareSourceCopy (GenerationHost& host,
         return fail (draft.userMessage, "The source selection changed. Review it before generating.");
 
     juce::MemoryBlock bytes;
-    if (! reverifySource (draft.source, draft.userMessage, &bytes))
+    if (const auto proved = reverifySource (draft.source, &bytes); proved.failed())
+    {
+        draft.userMessage = proved.getErrorMessage();
         return false;
+    }
     setSource (jobOptions, draft.source);
     if (jobOptions.sampleClass.isEmpty())
         jobOptions.sampleClass = draft.source.sampleClass;
@@ -127,21 +130,14 @@ bool prepareSourceCopy (GenerationHost& host,
     return true;
 }
 
-bool prepareLabClipSource (GenerationHost& host,
-                           GenerationOptions& jobOptions,
-                           GenerationSource& jobSource,
-                           juce::File& clipFile,
-                           juce::String& userMessage)
+juce::Result prepareLabClipSource (GenerationHost& host, GenerationOptions& jobOptions, GenerationSource& jobSource, juce::File& clipFile)
 {
     clipFile = isAbsoluteSourcePath (jobOptions.sourcePath) ? juce::File (jobOptions.sourcePath) : juce::File();
     GenerationSource clip;
     juce::String message;
     juce::MemoryBlock bytes;
     if (clipFile == juce::File() || ! analyseSourceWav (clipFile, clip, message, &bytes))
-    {
-        userMessage = message.isNotEmpty() ? message : juce::String ("The LAB clip could not be prepared as a source.");
-        return false;
-    }
+        return juce::Result::fail (message.isNotEmpty() ? message : juce::String ("The LAB clip could not be prepared as a source."));
     clip.title = "LAB clip";
     setSource (jobOptions, clip);
     jobOptions.sourceModelId.clear();
@@ -153,10 +149,10 @@ bool prepareLabClipSource (GenerationHost& host,
                                    "Cannot prepare a private source copy.",
                                    "The source copy could not be saved.",
                                    copy,
-                                   userMessage))
-        return false;
+                                   message))
+        return juce::Result::fail (message);
     jobSource = clip;
     jobSource.file = copy;
-    return true;
+    return juce::Result::ok();
 }
 } // namespace marrowick

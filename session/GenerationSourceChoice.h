@@ -28,10 +28,10 @@ bool prepareSourceCopy (GenerationHost& host,
                         GenerationOptions& jobOptions,
                         GenerationSource& jobSource);
 
-// Before a LAB job: the clip's file becomes the job's source through a private copy.
-bool prepareLabClipSource (GenerationHost& host,
-                           GenerationOptions& jobOptions,
-                           GenerationSource& jobSource,
-                           juce::File& clipFile,
-                           juce::String& userMessage);
+// Before a LAB job: the clip's file becomes the job's source through a private copy. The failure's
+// message is the user's.
+[[nodiscard]] juce::Result prepareLabClipSource (GenerationHost& host,
+                                                 GenerationOptions& jobOptions,
+                                                 GenerationSource& jobSource,
+                                                 juce::File& clipFile);
 } // namespace marrowick

@@ -47,7 +47,8 @@ void setGenerationOptions (GenerationHost& host,
             {
                 draft.source = readGenerationSource (stored["source"]);
                 if (draft.source.file != juce::File())
-                    reverifySource (draft.source, draft.userMessage);
+                    if (const auto proved = reverifySource (draft.source); proved.failed())
+                        draft.userMessage = proved.getErrorMessage();
             }
         }
     }

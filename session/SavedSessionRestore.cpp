@@ -45,11 +45,11 @@ SessionRestore restoreSavedSession (const juce::File& folder,
         r.selectedItem = selected;
     }
 
-    juce::String verifyMessage;
-    if (s.source.file != juce::File() && ! reverifySource (s.source, verifyMessage))
+    if (s.source.file != juce::File() && reverifySource (s.source).failed())
         r.message = "Saved source is unavailable or changed. Choose it again before generating.";
-    if (s.jobSource.file != juce::File() && ! reverifySource (s.jobSource, verifyMessage))
-        r.message = verifyMessage;
+    if (s.jobSource.file != juce::File())
+        if (const auto proved = reverifySource (s.jobSource); proved.failed())
+            r.message = proved.getErrorMessage();
     setSource (s.options, s.source);
 
     return r;

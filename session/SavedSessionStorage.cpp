@@ -10,11 +10,10 @@ bool SavedSessionStorage::sessionFileExists (const juce::File& stateFolder)
     return stateFolder != juce::File() && stateFolder.getChildFile ("session.json").existsAsFile();
 }
 
-bool SavedSessionStorage::save (const juce::File& stateFolder,
-                                const SessionView& state,
-                                const SessionJobRecord& job,
-                                const juce::var& modeDrafts,
-                                juce::String& message)
+juce::Result SavedSessionStorage::save (const juce::File& stateFolder,
+                                        const SessionView& state,
+                                        const SessionJobRecord& job,
+                                        const juce::var& modeDrafts)
 {
     SavedSession s;
     s.prompt = state.prompt;
@@ -41,7 +40,8 @@ bool SavedSessionStorage::save (const juce::File& stateFolder,
     s.jobSurface = state.jobSurface;
     // Only a state folder named by the override may be created here; the normal one must exist.
     const bool overridden = platform::environmentValue ("MW_CLIENT_STATE_DIR").isNotEmpty();
-    return writeSavedSession (stateFolder, s, message, ! overridden);
+    juce::String message;
+    return writeSavedSession (stateFolder, s, message, ! overridden) ? juce::Result::ok() : juce::Result::fail (message);
 }
 
 void SavedSessionStorage::restore (const juce::File& stateFolder,

@@ -14,11 +14,10 @@ public:
     explicit SavedSessionStorage (ArtifactMetadata* metadata = nullptr) : metadata (metadata) {}
 
     bool sessionFileExists (const juce::File& stateFolder) override;
-    bool save (const juce::File& stateFolder,
-               const SessionView& state,
-               const SessionJobRecord& job,
-               const juce::var& modeDrafts,
-               juce::String& message) override;
+    [[nodiscard]] juce::Result save (const juce::File& stateFolder,
+                                     const SessionView& state,
+                                     const SessionJobRecord& job,
+                                     const juce::var& modeDrafts) override;
     void restore (const juce::File& stateFolder,
                   bool unsafe,
                   SessionView& state,

@@ -3,21 +3,11 @@
 #include "engine/DiscoveryRecord.h"
 #include "core/IdText.h"
 #include "session/EngineFailure.h"
-#include "session/SessionReplies.h"
 
 namespace marrowick
 {
-using namespace session_replies;
-
 namespace
 {
-// A lease id goes into request paths as the engine gave it; one that could change the path or the
-// request line is not taken.
-bool isPathSafeLeaseId (const juce::String& id)
-{
-    return id.length() <= 128 && holdsOnlyIdCharacters (id);
-}
-
 const char* const finishJobFirst = "Finish the current generation before reconnecting.";
 const char* const finishJobBeforeLocate = "Finish the current generation before locating ORVEX.";
 const char* const finishJobBeforeRepair = "Finish the current generation before repairing the connection.";
@@ -25,15 +15,13 @@ const char* const finishJobBeforeRepair = "Finish the current generation before 
 
 void SessionController::Impl::releaseLease()
 {
-    if (state.connected && leaseId.isNotEmpty())
-        http.sendDelete ("/v1/clients/leases/" + leaseId, 1000);
+    if (state.connected)
+        lease.release();
 }
 
 void SessionController::Impl::dropLease()
 {
-    leaseId.clear();
-    http.setLeaseCredentials ({}, {}, {});
-    nextHeartbeat = 0;
+    lease.drop();
 }
 
 void SessionController::Impl::connectEngine (const SessionEngineSetup::EngineLocation* chosen)
@@ -79,7 +67,7 @@ void SessionController::Impl::connectEngine (const SessionEngineSetup::EngineLoc
     if (dirty)
         saveSession();
 
-    const auto launch = env.setup->launchEngine (engineLocation, clientId, [this] { return cancelCheck(); });
+    const auto launch = env.setup->launchEngine (engineLocation, lease.clientId(), [this] { return cancelCheck(); });
     if (! launch.ok)
     {
         state.statusLine = "Engine unavailable";
@@ -100,7 +88,7 @@ void SessionController::Impl::connectEngine (const SessionEngineSetup::EngineLoc
         finish();
         return;
     }
-    discovery = found;
+    lease.expectInstance (found.instanceId);
     state.connected = true;
     checkHealth();
     if (! state.connected)
@@ -118,114 +106,43 @@ bool SessionController::Impl::holdLease()
 {
     if (! state.connected)
         return false;
-    if (leaseId.isNotEmpty() && now() < nextHeartbeat)
-        return true;
-
-    juce::DynamicObject::Ptr body = new juce::DynamicObject();
-    body->setProperty ("clientId", clientId);
-    body->setProperty ("client", "marrowick");
-    const bool renewing = leaseId.isNotEmpty();
-    const auto reply = http.sendPost (renewing ? "/v1/clients/leases/" + leaseId + "/heartbeat" : juce::String ("/v1/clients/leases"),
-                                      juce::var (body.get()), 3000);
-
-    if (renewing && (reply.status == 401 || reply.status == 404 || reply.status == 410))
+    if (const auto loss = lease.hold())
     {
-        dropLease();
-        return holdLease();
+        loseEngine (loss->message, loss->code);
+        return false;
     }
-
-    if (is2xx (reply.status))
-    {
-        if (! renewing)
-        {
-            const auto parsed = parseReply (reply.body);
-            const auto newLeaseId = stringProperty (parsed, "leaseId");
-            const auto newToken = stringProperty (parsed, "sessionToken");
-            leaseId = newLeaseId;
-            http.setLeaseCredentials (leaseId, newToken, {});
-            // A token that could break its header line is not a session token of this protocol.
-            if (newToken.length() != 64 || ! EngineHttpClient::isHeaderValueSafe (newToken)
-                || stringProperty (parsed, "instanceId") != discovery.instanceId)
-            {
-                loseEngine (failureText::leaseProtocol, "LEASE_PROTOCOL");
-                return false;
-            }
-            if (newLeaseId.isEmpty() || ! isPathSafeLeaseId (newLeaseId))
-            {
-                loseEngine (failureText::leaseInvalid, "LEASE_INVALID");
-                return false;
-            }
-        }
-        nextHeartbeat = now() + 15000;
-        return true;
-    }
-
-    loseEngine (engineFailureMessage (reply), "LEASE_HTTP_" + juce::String (reply.status));
-    return false;
+    return true;
 }
 
 void SessionController::Impl::checkHealth()
 {
-    if (! holdLease())
+    if (! state.connected)
         return;
-
-    const auto reply = http.sendGet ("/v1/health", 3000);
-    if (! is2xx (reply.status))
+    const auto health = lease.checkHealth();
+    if (health.loss.has_value())
     {
-        loseEngine (failureText::engineLost, "HEALTH_HTTP_" + juce::String (reply.status));
-        return;
-    }
-    const auto health = parseReply (reply.body);
-    if (stringProperty (health, "instanceId") != discovery.instanceId)
-    {
-        loseEngine (failureText::engineLost, "HEALTH_INSTANCE_CHANGED");
+        loseEngine (health.loss->message, health.loss->code);
         return;
     }
 
     const bool wasReady = state.ready;
     const bool wasMusic = state.musicAvailable;
     const auto oldProfiles = state.customProfiles;
-    const auto status = stringProperty (health, "status");
-    state.ready = status == "ok";
-    const auto fixedLoop = health.getProperty ("capabilities", {}).getProperty ("fixedLoopLength", {});
-    state.fixedLoopCapability = fixedLoop.isBool() && (bool) fixedLoop;
+    state.ready = health.status == "ok";
+    state.fixedLoopCapability = health.fixedLoopLength;
 
     if (! state.ready)
-    {
         state.musicAvailable = false;
-    }
     else if (! wasReady)
-    {
-        const auto models = http.sendGet ("/v1/models", 3000);
-        bool music = false;
-        const auto listed = is2xx (models.status) ? parseReply (models.body).getProperty ("models", {}) : juce::var();
-        if (auto* list = listed.getArray())
-                for (const auto& m : *list)
-                {
-                    const auto installed = m.getProperty ("installed", {});
-                    const auto qualified = m.getProperty ("qualified", {});
-                    music = music
-                            || (stringProperty (m, "id") == "small-music" && installed.isBool() && (bool) installed
-                                && qualified.isBool() && (bool) qualified);
-                }
-        state.musicAvailable = music;
-    }
+        state.musicAvailable = lease.musicModelAvailable();
 
     state.customProfiles.clear();
-    const auto backendList = health.getProperty ("backends", {});
     if (state.ready)
-        if (auto* backends = backendList.getArray())
-            for (const auto& b : *backends)
-            {
-                const auto readyFlag = b.getProperty ("ready", {});
-                const auto adapter = stringProperty (b, "adapterId");
-                if (readyFlag.isBool() && (bool) readyFlag && adapter.isNotEmpty())
-                    state.customProfiles.addIfNotAlreadyThere (adapter);
-            }
+        state.customProfiles = health.readyBackends;
 
-    if (status == "error")
+    if (health.status == "error")
     {
-        const auto f = healthModelFailure (health.getProperty ("error", {}));
+        const auto f = healthModelFailure (health.error);
         setFailure (f.code, f.message);
         if (! state.jobActive)
             state.statusLine = "Engine model failed";
@@ -244,9 +161,9 @@ void SessionController::Impl::checkHealth()
             state.statusLine = state.ready ? "Engine ready" : "Engine loading model";
     }
 
-    if (state.ready != wasReady || state.musicAvailable != wasMusic || state.customProfiles != oldProfiles || status == "error")
+    if (state.ready != wasReady || state.musicAvailable != wasMusic || state.customProfiles != oldProfiles || health.status == "error")
         publishView();
-    nextHealth = now() + 1000;
+    lease.scheduleHealth (1000);
 }
 
 void SessionController::Impl::loseEngine (const juce::String& message, const juce::String& code)
@@ -413,7 +330,7 @@ void SessionController::Impl::locateEngine (const juce::File& folder)
     publishView();
 }
 
-void SessionController::Impl::repairConnection (const SessionCommand& c)
+void SessionController::Impl::repairConnection (const session_command::RepairConnection& c)
 {
     bool success = false;
     juce::String message = finishJobBeforeRepair;
@@ -427,7 +344,7 @@ void SessionController::Impl::repairConnection (const SessionCommand& c)
         state.verifying = true;
         state.statusLine = "Verifying selected ORVEX and workspace";
         publishView();
-        const auto verified = env.setup->verifyEngineFolder (c.repairChoice.engineFolder, [this] { return cancelCheck(); }, true);
+        const auto verified = env.setup->verifyEngineFolder (c.choice.engineFolder, [this] { return cancelCheck(); }, true);
         if (cancelCheck())
         {
             message = "Verification cancelled. Saved connection unchanged.";
@@ -440,7 +357,7 @@ void SessionController::Impl::repairConnection (const SessionCommand& c)
         }
         else
         {
-            const auto outcome = env.setup->repairSavedConnection (c.repairChoice, verified);
+            const auto outcome = env.setup->repairSavedConnection (c.choice, verified);
             success = outcome.ok;
             message = outcome.message;
         }

@@ -3,6 +3,7 @@
 #include "session/EngineFailure.h"
 #include "session/SessionReplies.h"
 #include "engine/DraftBounds.h"
+#include "core/ContentId.h"
 #include "platform/Environment.h"
 
 #include <juce_events/juce_events.h>
@@ -34,71 +35,34 @@ void SessionController::enqueueCommand (SessionCommand command) { impl->enqueueC
 
 void SessionController::connect()
 {
-    enqueueCommand ({});
+    enqueueCommand ({ session_command::Connect {} });
 }
 
 void SessionController::locateEngine (const juce::File& engineFolder)
 {
     if (engineFolder == juce::File())
         return;
-    SessionCommand c;
-    c.kind = locateEngineCommand;
-    c.file = engineFolder;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::LocateEngine { engineFolder } });
 }
 
 void SessionController::repairConnection (const RepairChoice& choice, bool discardConfirmed)
 {
-    SessionCommand c;
-    c.kind = repairConnectionCommand;
-    c.repairChoice = choice;
-    c.discardConfirmed = discardConfirmed;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::RepairConnection { choice, discardConfirmed } });
 }
 
 void SessionController::setPromptDraft (const juce::String& prompt, double durationSec, int count)
 {
-    SessionCommand c;
-    c.kind = setPromptDraftCommand;
-    c.text = prompt;
-    c.durationSec = durationSec;
-    c.count = count;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::SetPromptDraft { prompt, durationSec, count } });
 }
-
-namespace
-{
-SessionCommand generation (const juce::String& prompt, double durationSec, int count, const GenerationOptions& options)
-{
-    SessionCommand c;
-    c.kind = generateCommand;
-    c.text = prompt;
-    c.durationSec = durationSec;
-    c.count = count;
-    c.options = options;
-    c.hasOptions = true;
-    return c;
-}
-
-SessionCommand withText (int kind, const juce::String& text)
-{
-    SessionCommand c;
-    c.kind = kind;
-    c.text = text;
-    return c;
-}
-} // namespace
 
 void SessionController::generate (const juce::String& prompt, double durationSec, int count, const GenerationOptions& options)
 {
-    enqueueCommand (generation (prompt, durationSec, count, options));
+    enqueueCommand ({ session_command::Generate { prompt, durationSec, count, options, session_command::Generate::Surface::braxel } });
 }
 
 void SessionController::generateForLab (const juce::String& prompt, double durationSec, int count, const GenerationOptions& options)
 {
-    auto c = generation (prompt, durationSec, count, options);
-    c.fromLab = true;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::Generate { prompt, durationSec, count, options, session_command::Generate::Surface::lab } });
 }
 
 void SessionController::generatePlayRecipe (const ModeDraft& recipe)
@@ -110,74 +74,84 @@ void SessionController::generatePlayRecipe (const ModeDraft& recipe)
     options.instruments.clear();
     options.mood.clear();
     options.duo = false;
-    auto c = generation (recipe.prompt, recipe.durationSec, recipe.variants, options);
-    c.fromPlay = true;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::Generate { recipe.prompt, recipe.durationSec, recipe.variants, options,
+                                                  session_command::Generate::Surface::play } });
 }
 
-void SessionController::cancelJob() { enqueueCommand (withText (cancelJobCommand, {})); }
-void SessionController::selectResult (const juce::String& resultId) { enqueueCommand (withText (selectResultCommand, resultId)); }
-void SessionController::keepResult (const juce::String& artifactId) { enqueueCommand (withText (keepResultCommand, artifactId)); }
-void SessionController::requestLibrary() { enqueueCommand (withText (requestLibraryCommand, {})); }
+void SessionController::cancelJob() { enqueueCommand ({ session_command::CancelJob {} }); }
+void SessionController::selectResult (const juce::String& resultId) { enqueueCommand ({ session_command::SelectResult { resultId } }); }
+void SessionController::keepResult (const juce::String& artifactId) { enqueueCommand ({ session_command::KeepResult { artifactId } }); }
+void SessionController::requestLibrary() { enqueueCommand ({ session_command::RequestLibrary {} }); }
 
 void SessionController::exportResult (const juce::String& artifactId, const juce::File& destination)
 {
-    auto c = withText (exportResultCommand, artifactId);
-    c.file = destination;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::ExportResult { artifactId, destination } });
 }
 
 void SessionController::changeGenerationOptions (const GenerationOptions& options, const juce::String& prompt)
 {
-    auto c = withText (changeGenerationOptionsCommand, prompt);
-    c.options = options;
-    enqueueCommand (c);
+    // The text given with the options names the Library sound to use as source; any other text is no id.
+    enqueueCommand ({ session_command::ChangeGenerationOptions { options, isContentId (prompt) ? prompt : juce::String() } });
 }
 
 void SessionController::chooseSourceFile (const juce::File& wavFile)
 {
-    auto c = withText (chooseSourceFileCommand, {});
-    c.file = wavFile;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::ChooseSourceFile { wavFile } });
 }
 
-void SessionController::chooseSourceArtifact (const juce::String& artifactId) { enqueueCommand (withText (chooseSourceArtifactCommand, artifactId)); }
-void SessionController::clearGenerationSource() { enqueueCommand (withText (clearGenerationSourceCommand, {})); }
+void SessionController::chooseSourceArtifact (const juce::String& artifactId)
+{
+    enqueueCommand ({ session_command::ChooseSourceArtifact { artifactId } });
+}
+
+void SessionController::clearGenerationSource() { enqueueCommand ({ session_command::ClearGenerationSource {} }); }
 
 void SessionController::applyPlayRecipe (const ModeDraft& recipe)
 {
-    auto c = withText (applyPlayRecipeCommand, recipe.prompt);
-    c.durationSec = recipe.durationSec;
-    c.count = recipe.variants;
-    c.options = recipe.options;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::ApplyPlayRecipe { recipe } });
 }
 
 void SessionController::setSelectFirstResult (bool selectFirst)
 {
-    auto c = withText (setSelectFirstResultCommand, {});
-    c.count = selectFirst ? 1 : 0;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::SetSelectFirstResult { selectFirst } });
 }
 
 void SessionController::selectForPlay (const juce::String& soundId, bool quiet)
 {
-    auto c = withText (selectForPlayCommand, soundId);
-    c.hasOptions = quiet;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::SelectForPlay { soundId, quiet } });
 }
 
 void SessionController::bounceFileToLibrary (const juce::File& wavFile, const juce::String& name, const juce::var& lineage,
                                              const juce::String& requestId)
 {
-    auto c = withText (bounceFileToLibraryCommand, name);
-    c.file = wavFile;
-    c.payload = lineage;
-    c.extraText = requestId;
-    enqueueCommand (c);
+    enqueueCommand ({ session_command::BounceFileToLibrary { wavFile, name, lineage, requestId } });
 }
 
 //==============================================================================
+namespace
+{
+// Which surface a message of the command belongs to, for the UI to show it where it was asked.
+juce::String activityOf (const SessionCommand& command)
+{
+    using namespace session_command;
+    return std::visit ([] (const auto& c) -> juce::String {
+        using C = std::decay_t<decltype (c)>;
+        if constexpr (std::is_same_v<C, Generate>)
+            return c.surface == Generate::Surface::lab ? "lab" : c.surface == Generate::Surface::play ? "play" : "braxel";
+        else if constexpr (std::is_same_v<C, ChangeGenerationOptions> || std::is_same_v<C, ChooseSourceFile>
+                           || std::is_same_v<C, ChooseSourceArtifact> || std::is_same_v<C, ClearGenerationSource>)
+            return "braxel";
+        else if constexpr (std::is_same_v<C, SelectForPlay>)
+            return c.quiet ? "background" : "action";
+        else if constexpr (std::is_same_v<C, CancelJob> || std::is_same_v<C, SelectResult> || std::is_same_v<C, KeepResult>
+                           || std::is_same_v<C, RequestLibrary> || std::is_same_v<C, ExportResult>)
+            return "action";
+        else
+            return "background";
+    }, command.payload);
+}
+} // namespace
+
 SessionController::Impl::Impl (SessionController::Listener l, bool isFirstRun, bool connectAtOnce, SessionEnvironment environment)
     : juce::Thread ("Marrowick session"), listener (std::move (l)), env (std::move (environment))
 {
@@ -185,8 +159,9 @@ SessionController::Impl::Impl (SessionController::Listener l, bool isFirstRun, b
         env.clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
     if (! env.postToMessageThread)
         env.postToMessageThread = [] (std::function<void()> delivery) { juce::MessageManager::callAsync (std::move (delivery)); };
+    if (env.wakeUp == nullptr)
+        env.wakeUp = std::make_shared<SessionWakeUp>();
 
-    clientId = juce::Uuid().toString();
     if (env.storage != nullptr)
         env.storage->useArtifactMetadata (&metadata);
 
@@ -209,7 +184,7 @@ SessionController::Impl::Impl (SessionController::Listener l, bool isFirstRun, b
     if (autoConnect)
     {
         connectPending = true;
-        queue.push_back ({});
+        queue.push_back ({ session_command::Connect {} });
     }
     startThread();
 }
@@ -221,7 +196,7 @@ SessionController::Impl::~Impl()
     // cancel arriving after that would silently refuse the lease release.
     http.cancel();
     signalThreadShouldExit();
-    wakeUp.signal();
+    env.wakeUp->signal();
     // The request in flight is cancelled above, so the thread ends soon; it is never killed, since
     // killing it could lose the drafts it is saving.
     if (! waitForThreadToExit (30000))
@@ -230,36 +205,43 @@ SessionController::Impl::~Impl()
 
 void SessionController::Impl::enqueueCommand (SessionCommand command)
 {
-    if (command.kind == generateCommand)
+    const auto kind = command.kind();
+    if (kind == SessionCommandKind::generate)
     {
         if (connectPending.load() || generateInFlight.exchange (true))
             return;
     }
-    else if (command.kind == connectCommand || command.kind == locateEngineCommand)
+    else if (kind == SessionCommandKind::connect || kind == SessionCommandKind::locateEngine)
     {
         if (connectPending.exchange (true))
             return;
     }
-    else if (command.kind == repairConnectionCommand)
+    else if (kind == SessionCommandKind::repairConnection)
     {
         connectPending = true;
     }
 
     {
         const juce::ScopedLock g (queueLock);
-        const bool coalesces = command.kind == setPromptDraftCommand || command.kind == applyPlayRecipeCommand;
-        if (coalesces && ! queue.empty() && queue.back().kind == command.kind)
+        const bool coalesces = kind == SessionCommandKind::setPromptDraft || kind == SessionCommandKind::applyPlayRecipe;
+        if (coalesces && ! queue.empty() && queue.back().kind() == kind)
             queue.back() = std::move (command);
         else
             queue.push_back (std::move (command));
     }
-    wakeUp.signal();
+    env.wakeUp->signal();
 }
 
 void SessionController::Impl::markDirty (double delayMs)
 {
     dirty = true;
     saveDue = now() + delayMs;
+}
+
+bool SessionController::Impl::queueEmpty()
+{
+    const juce::ScopedLock g (queueLock);
+    return queue.empty();
 }
 
 void SessionController::Impl::run()
@@ -280,36 +262,25 @@ void SessionController::Impl::run()
             }
         }
 
-        activity = "background";
-        if (command.has_value())
-        {
-            const int k = command->kind;
-            if (k == generateCommand)
-                activity = command->fromLab ? "lab" : command->fromPlay ? "play" : "braxel";
-            else if (k >= changeGenerationOptionsCommand && k <= clearGenerationSourceCommand)
-                activity = "braxel";
-            else if (k == selectForPlayCommand)
-                activity = command->hasOptions ? "background" : "action";
-            else if (k >= cancelJobCommand && k <= exportResultCommand)
-                activity = "action";
-        }
+        activity = command.has_value() ? activityOf (*command) : juce::String ("background");
 
         if (state.connection.restartRequired)
         {
-            // Every command is dropped; the thread still waits between rounds rather than spinning.
+            // Every command is dropped; the thread sleeps until the next one arrives rather than spinning.
             connectPending = false;
             generateInFlight = false;
             if (! command.has_value() && env.idle)
                 env.idle();
-            wakeUp.wait (50);
+            if (queueEmpty())
+                env.wakeUp->sleep (-1);
             continue;
         }
 
         if (command.has_value())
         {
-            if (! guardAllows (command->kind))
+            if (! guardAllows (command->kind()))
             {
-                if (command->kind == generateCommand)
+                if (command->kind() == SessionCommandKind::generate)
                     generateInFlight = false;
                 checkSavedState();
                 setUserMessage (state.recoveryMessage.isNotEmpty() ? state.recoveryMessage
@@ -324,7 +295,9 @@ void SessionController::Impl::run()
             doIdleWork();
         if (! command.has_value() && env.idle)
             env.idle();
-        wakeUp.wait (roundWaitMs());
+        // A command already waiting starts the next round at once.
+        if (queueEmpty())
+            env.wakeUp->sleep (roundWaitMs());
     }
 
     runExitSteps();
@@ -341,94 +314,94 @@ bool SessionController::Impl::lightCheck()
            && file.stateDirectory == openedStateFolder && file.libraryRoot == openedLibraryFolder;
 }
 
-bool SessionController::Impl::guardAllows (int kind)
+bool SessionController::Impl::guardAllows (SessionCommandKind kind)
 {
     switch (kind)
     {
-        case connectCommand:
-        case locateEngineCommand:
-        case repairConnectionCommand:
-        case cancelJobCommand:
+        case SessionCommandKind::connect:
+        case SessionCommandKind::locateEngine:
+        case SessionCommandKind::repairConnection:
+        case SessionCommandKind::cancelJob:
             return true;
-        case selectResultCommand:
-        case exportResultCommand:
-        case setSelectFirstResultCommand:
-        case selectForPlayCommand:
+        case SessionCommandKind::selectResult:
+        case SessionCommandKind::exportResult:
+        case SessionCommandKind::setSelectFirstResult:
+        case SessionCommandKind::selectForPlay:
             return lightCheck();
-        case setPromptDraftCommand:
-        case requestLibraryCommand:
-        case changeGenerationOptionsCommand:
-        case clearGenerationSourceCommand:
-        case applyPlayRecipeCommand:
+        case SessionCommandKind::setPromptDraft:
+        case SessionCommandKind::requestLibrary:
+        case SessionCommandKind::changeGenerationOptions:
+        case SessionCommandKind::clearGenerationSource:
+        case SessionCommandKind::applyPlayRecipe:
             return savedConnectionUnchanged();
-        default:
-            return savedConnectionUnchanged() && (env.stateFolderOverride.isNotEmpty() || checkSavedState());
-    }
-}
-
-void SessionController::Impl::applyPromptDraft (const SessionCommand& c)
-{
-    state.prompt = c.text;
-    if (isDraftLength (c.durationSec))
-        state.durationSec = c.durationSec;
-    if (isDraftCount (c.count))
-        state.variants = c.count;
-}
-
-void SessionController::Impl::handleCommand (const SessionCommand& c)
-{
-    switch (c.kind)
-    {
-        case connectCommand:
-            connectEngine (nullptr);
-            connectPending = false;
-            break;
-        case locateEngineCommand:
-            locateEngine (c.file);
-            break;
-        case repairConnectionCommand:
-            repairConnection (c);
-            break;
-        case setPromptDraftCommand:
-            applyPromptDraft (c);
-            markDirty (500);
-            publishView();
-            break;
-        case cancelJobCommand:
-            cancelActiveJob();
-            break;
-        case chooseSourceFileCommand:
-        case chooseSourceArtifactCommand:
-            if (state.jobActive)
-                selectFirstResult = false;
-            handleSourceOrPlayCommand (c);
-            break;
-        case changeGenerationOptionsCommand:
-        case selectForPlayCommand:
-            handleSourceOrPlayCommand (c);
-            break;
-        case clearGenerationSourceCommand:
-            state.source = {};
-            keepOptionsDraft();
-            markDirty (500);
-            publishView();
-            break;
-        case applyPlayRecipeCommand:
-            applyPlayRecipeOptions (state.playRecipe, c.text, c.durationSec, c.count, c.options);
-            markDirty (500);
-            publishView();
-            break;
-        case setSelectFirstResultCommand:
-            selectFirstResult = c.count != 0;
-            break;
-        case generateCommand:
-            handleGeneration (c);
-            break;
-        default:
-            handleSoundCommand (c);
+        case SessionCommandKind::generate:
+        case SessionCommandKind::keepResult:
+        case SessionCommandKind::chooseSourceFile:
+        case SessionCommandKind::chooseSourceArtifact:
+        case SessionCommandKind::bounceFileToLibrary:
             break;
     }
+    return savedConnectionUnchanged() && (env.stateFolderOverride.isNotEmpty() || checkSavedState());
 }
+
+void SessionController::Impl::applyPromptDraft (const session_command::SetPromptDraft& c)
+{
+    applyPromptDraft (c.prompt, c.durationSec, c.variants);
+}
+
+void SessionController::Impl::applyPromptDraft (const juce::String& prompt, double durationSec, int variants)
+{
+    state.prompt = prompt;
+    if (isDraftLength (durationSec))
+        state.durationSec = durationSec;
+    if (isDraftCount (variants))
+        state.variants = variants;
+}
+
+void SessionController::Impl::applyPlayRecipe (const session_command::ApplyPlayRecipe& c)
+{
+    applyPlayRecipeOptions (state.playRecipe, c.recipe.prompt, c.recipe.durationSec, c.recipe.variants, c.recipe.options);
+}
+
+void SessionController::Impl::handleCommand (const SessionCommand& command)
+{
+    std::visit ([this] (const auto& c) { handle (c); }, command.payload);
+}
+
+void SessionController::Impl::handle (const session_command::Connect&)
+{
+    connectEngine (nullptr);
+    connectPending = false;
+}
+
+void SessionController::Impl::handle (const session_command::LocateEngine& c) { locateEngine (c.engineFolder); }
+void SessionController::Impl::handle (const session_command::RepairConnection& c) { repairConnection (c); }
+
+void SessionController::Impl::handle (const session_command::SetPromptDraft& c)
+{
+    applyPromptDraft (c);
+    markDirty (500);
+    publishView();
+}
+
+void SessionController::Impl::handle (const session_command::CancelJob&) { cancelActiveJob(); }
+
+void SessionController::Impl::handle (const session_command::ClearGenerationSource&)
+{
+    state.source = {};
+    keepOptionsDraft();
+    markDirty (500);
+    publishView();
+}
+
+void SessionController::Impl::handle (const session_command::ApplyPlayRecipe& c)
+{
+    applyPlayRecipe (c);
+    markDirty (500);
+    publishView();
+}
+
+void SessionController::Impl::handle (const session_command::SetSelectFirstResult& c) { selectFirstResult = c.selectFirst; }
 
 void SessionController::Impl::keepOptionsDraft()
 {
@@ -440,7 +413,7 @@ void SessionController::Impl::cancelActiveJob()
 {
     if (! state.jobActive || state.jobId.isEmpty() || ! state.connected)
         return;
-    const auto reply = http.sendPost ("/v1/jobs/" + state.jobId + "/cancel", juce::var (new juce::DynamicObject()), 3000);
+    const auto reply = jobs.cancel (state.jobId);
     if (session_replies::is2xx (reply.status))
     {
         state.statusLine = "Cancelling";
@@ -455,7 +428,7 @@ void SessionController::Impl::cancelActiveJob()
 
 void SessionController::Impl::doIdleWork()
 {
-    if (state.connected && now() >= nextHealth)
+    if (state.connected && lease.isHealthDue())
     {
         if (env.stateFolderOverride.isNotEmpty() || checkSavedState())
         {
@@ -465,27 +438,38 @@ void SessionController::Impl::doIdleWork()
         {
             state.ready = false;
             state.userMessage = state.recoveryMessage;
-            nextHealth = now() + 2000;
+            lease.scheduleHealth (2000);
             publishView();
         }
     }
 
-    if (state.connected && (state.jobActive || state.resultsRecoveryPending) && now() >= nextPoll)
+    if (state.connected && (state.jobActive || state.resultsRecoveryPending) && jobs.isPollDue())
         pollJob (! state.jobActive);
 
     if (dirty && now() >= saveDue)
         saveSession();
 }
 
-// A round waits 50 ms, or less when the active job's next poll falls due sooner: the poll then goes
-// out when it is due instead of up to a round late. A poll already overdue keeps the 50 ms wait.
+// A round sleeps until the earliest deadline of the idle work: the health check while connected (the
+// lease heartbeat goes out with it, and a health check always falls due before the heartbeat does),
+// the job's poll while one is active or its results are being recovered, the save of a changed
+// session. With none it sleeps until a command arrives. A deadline the idle work left in the past (its
+// work could not run) keeps the round at 50 ms instead of spinning.
 int SessionController::Impl::roundWaitMs()
 {
-    constexpr int roundMs = 50;
-    if (! state.connected || ! (state.jobActive || state.resultsRecoveryPending))
-        return roundMs;
-    const double untilPoll = nextPoll - now();
-    return untilPoll > 0 && untilPoll < roundMs ? std::max (1, (int) std::ceil (untilPoll)) : roundMs;
+    constexpr int overdueRoundMs = 50;
+    std::optional<double> earliest;
+    const auto consider = [&earliest] (bool applies, double due) {
+        if (applies && (! earliest.has_value() || due < *earliest))
+            earliest = due;
+    };
+    consider (state.connected, lease.nextHealthDue());
+    consider (state.connected && (state.jobActive || state.resultsRecoveryPending), jobs.nextPollDue());
+    consider (dirty, saveDue);
+    if (! earliest.has_value())
+        return -1;
+    const double until = *earliest - now();
+    return until > 0 ? std::max (1, (int) std::ceil (until)) : overdueRoundMs;
 }
 
 void SessionController::Impl::runExitSteps()
@@ -494,23 +478,23 @@ void SessionController::Impl::runExitSteps()
     http.clearCancel();
     {
         const juce::ScopedLock g (queueLock);
-        for (const auto& c : queue)
+        for (const auto& command : queue)
         {
             if (state.connection.restartRequired)
                 break;
-            if (c.kind == setPromptDraftCommand)
+            if (const auto* c = command.as<session_command::SetPromptDraft>())
             {
-                applyPromptDraft (c);
+                applyPromptDraft (*c);
                 dirty = true;
             }
-            else if (c.kind == applyPlayRecipeCommand)
+            else if (const auto* r = command.as<session_command::ApplyPlayRecipe>())
             {
-                applyPlayRecipeOptions (state.playRecipe, c.text, c.durationSec, c.count, c.options);
+                applyPlayRecipe (*r);
                 dirty = true;
             }
-            else if (c.kind == changeGenerationOptionsCommand)
+            else if (const auto* o = command.as<session_command::ChangeGenerationOptions>())
             {
-                state.options = c.options;
+                state.options = o->options;
                 keepOptionsDraft();
                 dirty = true;
             }

@@ -5,6 +5,7 @@
 #include "session/SessionEngineSetup.h"
 #include "session/SessionStorage.h"
 #include "session/SessionView.h"
+#include "session/SessionWakeUp.h"
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ struct SessionEnvironment
     // Called on the session thread each time it found no command waiting and is about to wait for
     // one, so that a test can tell when everything it queued has been handled. None by default.
     std::function<void()> idle;
+    // What the session thread sleeps on between rounds; a scripted clock signals it when it moves.
+    // A wake-up of the session's own by default.
+    std::shared_ptr<SessionWakeUp> wakeUp;
 
     // The environment variables of this process, the framework's clock.
     static SessionEnvironment fromProcess (std::shared_ptr<SessionEngineSetup> setup, std::shared_ptr<SessionStorage> storage);
@@ -42,9 +46,6 @@ public:
 
     SessionController (Listener listener, bool firstRun, bool autoConnect, SessionEnvironment environment);
     ~SessionController();
-
-    SessionController (const SessionController&) = delete;
-    SessionController& operator= (const SessionController&) = delete;
 
     void connect();
     void locateEngine (const juce::File& engineFolder);
@@ -74,5 +75,7 @@ private:
     void enqueueCommand (SessionCommand command);
 
     std::unique_ptr<Impl> impl;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SessionController)
 };
 } // namespace marrowick

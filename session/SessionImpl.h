@@ -1,8 +1,11 @@
 #pragma once
 
 #include "session/EngineHttpClient.h"
+#include "session/EngineLease.h"
+#include "session/GenerationSourceChoice.h"
+#include "session/JobTracker.h"
+#include "session/LibraryRequests.h"
 #include "session/SessionController.h"
-#include "session/MissingArtifactCounter.h"
 #include "session/SessionGenerationHost.h"
 #include "session/SoundCacheFetch.h"
 #include "session/SoundItemLists.h"
@@ -11,12 +14,13 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <set>
 
 namespace marrowick
 {
 // The session thread ("Marrowick session") and everything it owns. Only the thread touches the state;
-// the UI side touches only the queue (under its lock), the two atomic flags and the alive flag.
+// the UI side touches only the queue (under its lock), the wake-up, the two atomic flags and the
+// alive flag. The thread orchestrates its collaborators: the lease and its health checks, the job
+// it follows and the Library requests, all on the one HTTP client.
 class SessionController::Impl : public juce::Thread
 {
 public:
@@ -29,28 +33,49 @@ public:
     // --- thread and queue
     bool cancelCheck() const { return threadShouldExit(); }
     double now() const { return env.clock(); }
+    bool queueEmpty();
     void handleCommand (const SessionCommand& command);
-    bool guardAllows (int kind);
+    bool guardAllows (SessionCommandKind kind);
     bool lightCheck();
     void doIdleWork();
     int roundWaitMs();
     void runExitSteps();
-    void applyPromptDraft (const SessionCommand& command);
+    void applyPromptDraft (const session_command::SetPromptDraft& command);
+    void applyPromptDraft (const juce::String& prompt, double durationSec, int variants);
+    void applyPlayRecipe (const session_command::ApplyPlayRecipe& command);
     void markDirty (double delayMs);
     void cancelActiveJob();
     // The options draft takes the session source and is kept under its operation.
     void keepOptionsDraft();
 
+    // --- the handlers of the commands, one per kind
+    void handle (const session_command::Connect&);
+    void handle (const session_command::LocateEngine&);
+    void handle (const session_command::RepairConnection&);
+    void handle (const session_command::SetPromptDraft&);
+    void handle (const session_command::Generate&);
+    void handle (const session_command::CancelJob&);
+    void handle (const session_command::SelectResult&);
+    void handle (const session_command::KeepResult&);
+    void handle (const session_command::RequestLibrary&);
+    void handle (const session_command::ExportResult&);
+    void handle (const session_command::ChangeGenerationOptions&);
+    void handle (const session_command::ChooseSourceFile&);
+    void handle (const session_command::ChooseSourceArtifact&);
+    void handle (const session_command::ClearGenerationSource&);
+    void handle (const session_command::ApplyPlayRecipe&);
+    void handle (const session_command::SetSelectFirstResult&);
+    void handle (const session_command::SelectForPlay&);
+    void handle (const session_command::BounceFileToLibrary&);
+
     // --- generation, results and sounds
+    SourceDraft sourceDraft();
+    void chooseSource (const std::function<bool (SourceDraft&)>& choose);
     SoundItemLists lists() { return { state.braxelResults, state.libraryItems, state.labResults, state.selectedItem }; }
-    void handleGeneration (const SessionCommand& command);
-    void handleSoundCommand (const SessionCommand& command);
     void pollJob (bool recovery);
     void recoverResultsFromOtherInstance();
     // A result of the job made local: its known item's audio, else its record and audio.
     bool fetchResult (const juce::String& id, SoundItem& item, int& status);
-    // Given up earlier, and its cache file does not verify.
-    bool givenUpWithoutCache (const juce::String& id);
     // After a connect: the Library, the saved selection and the previous job.
     void reconnectResults();
     void selectSound (const juce::String& id, bool countFailures);
@@ -58,7 +83,6 @@ public:
     void keepSound (const juce::String& id);
     void exportWavCopy (const juce::File& target, const juce::String& id);
     std::optional<SoundItem> usableItem (const juce::String& id);
-    void bounceToLibrary (const SessionCommand& command);
 
     // --- publication
     void publishView();
@@ -75,7 +99,7 @@ public:
     bool checkSavedState();
     bool savedConnectionUnchanged();
     void locateEngine (const juce::File& folder);
-    void repairConnection (const SessionCommand& command);
+    void repairConnection (const session_command::RepairConnection& command);
 
     // --- start-up check and saved session
     void verifyEngineInstallation (const SessionEngineSetup::EngineLocation* given);
@@ -89,38 +113,34 @@ public:
     std::atomic<bool> connectPending { false };
     juce::CriticalSection queueLock;
     std::deque<SessionCommand> queue;
-    juce::WaitableEvent wakeUp;
 
     SessionEnvironment env;
     SessionView state;
     juce::String lastPublishedMessage;
     juce::File clientStateFolder, openedStateFolder, openedLibraryFolder;
     bool sessionUnreadable = false;
-    SessionEngineSetup::EngineDiscovery discovery;
     EngineHttpClient http;
     SessionEngineSetup::EngineLocation engineLocation;
-    juce::String clientId;
-    juce::String leaseId;
     bool selectFirstResult = true;
     bool dirty = false;
     bool saveFailed = false;
-    double nextHeartbeat = 0, nextHealth = 0, nextPoll = 0, saveDue = 0;
+    double saveDue = 0;
     juce::String activity { "background" };
     bool autoConnect = false;
     bool firstRun = false;
     std::atomic<bool> verificationCancel { false };
 
-    // job record (submission and polling build on it)
-    SessionJobRecord job;
-    std::set<juce::String> retrieved;
-    bool firstResultSeen = false;
-    int lastFetchStatus = 0;
-    MissingArtifactCounter missing;
-    juce::var modeDrafts { new juce::DynamicObject() };
+    // the collaborators
+    EngineLease lease { http, [this] { return now(); }, juce::Uuid().toString() };
+    JobTracker jobs { http, [this] { return now(); } };
+    LibraryRequests library { http };
 
     // sounds, sources and drafts
+    int lastFetchStatus = 0;
+    juce::var modeDrafts { new juce::DynamicObject() };
     ArtifactMetadata metadata;
     SessionGenerationHost generationHost { *this };
-    void handleSourceOrPlayCommand (const SessionCommand& command);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Impl)
 };
 } // namespace marrowick

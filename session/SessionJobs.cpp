@@ -3,13 +3,9 @@
 #include "session/GenerationSourceChoice.h"
 #include "session/SessionReplies.h"
 #include "core/ContentId.h"
-#include "core/IdText.h"
-#include "core/JsonValues.h"
 #include "session/EngineFailure.h"
 #include "session/GenerationRequest.h"
 #include "session/GenerationSourceAnalysis.h"
-#include "session/SavedSession.h"
-#include "session/SoundCache.h"
 
 namespace marrowick
 {
@@ -17,16 +13,6 @@ using namespace session_replies;
 
 namespace
 {
-bool isUsableJobId (const juce::String& id)
-{
-    return id.isNotEmpty() && holdsOnlyIdCharacters (id);
-}
-
-int intProperty (const juce::var& object, const char* name)
-{
-    return jsonInt32 (object.getProperty (name, {}), 0);
-}
-
 // A job's failure reported in its status reply, judged as the body of a 503 reply.
 juce::String jobFailureMessage (const juce::var& error)
 {
@@ -37,7 +23,7 @@ juce::String jobFailureMessage (const juce::var& error)
 } // namespace
 
 //==============================================================================
-void SessionController::Impl::handleGeneration (const SessionCommand& c)
+void SessionController::Impl::handle (const session_command::Generate& c)
 {
     auto stop = [this] (const juce::String& message) {
         generateInFlight = false;
@@ -50,15 +36,17 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
         return stop ("Generation not submitted: previous unsaved state must be saved first.");
     if (state.resultsRecoveryPending)
         return stop ("Previous generation results are still being recovered. Reconnect before generating again.");
-    const auto trimmed = c.text.trim();
+    const auto trimmed = c.prompt.trim();
     if (trimmed.isEmpty())
         return stop ("Enter a prompt.");
     if (trimmed.length() > 1000)
         return stop ("Reduce prompt by " + juce::String (trimmed.length() - 1000) + " characters.");
 
-    const bool braxel = ! c.fromLab && ! c.fromPlay;
-    auto options = c.hasOptions ? c.options : GenerationOptions();
-    if (braxel && c.hasOptions)
+    const bool fromLab = c.surface == session_command::Generate::Surface::lab;
+    const bool fromPlay = c.surface == session_command::Generate::Surface::play;
+    const bool braxel = ! fromLab && ! fromPlay;
+    auto options = c.options;
+    if (braxel)
         state.options = options;
     if (! isGenerationOperation (options.operation))
         return stop ("Choose a supported generation operation.");
@@ -69,9 +57,12 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
     if (options.operation != "text")
     {
         bool captured = false;
-        if (c.fromLab)
+        if (fromLab)
         {
-            captured = prepareLabClipSource (generationHost, jobOptions, jobSource, labClip, state.userMessage);
+            const auto prepared = prepareLabClipSource (generationHost, jobOptions, jobSource, labClip);
+            if (prepared.failed())
+                state.userMessage = prepared.getErrorMessage();
+            captured = prepared.wasOk();
         }
         else
         {
@@ -97,20 +88,20 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
 
     const auto requestId = juce::Uuid().toString();
     juce::String buildMessage;
-    const auto request = buildGenerationRequest (c.text, c.durationSec, c.count, jobOptions, requestId, buildMessage);
+    const auto request = buildGenerationRequest (c.prompt, c.durationSec, c.variants, jobOptions, requestId, buildMessage);
     if (request.isVoid())
         return stop (buildMessage);
     const auto postprocess = request.getProperty ("postprocess", {});
     if ((bool) postprocess.getProperty ("fixedLoopLength", false) && ! state.fixedLoopCapability)
         return stop ("This engine needs an update for fixed-length loops. Use the current development launcher.");
 
-    if (c.fromPlay)
+    if (fromPlay)
     {
-        applyPlayRecipeOptions (state.playRecipe, c.text, c.durationSec, c.count, options);
+        applyPlayRecipeOptions (state.playRecipe, c.prompt, c.durationSec, c.variants, options);
     }
     else if (braxel)
     {
-        applyPromptDraft (c);
+        applyPromptDraft (c.prompt, c.durationSec, c.variants);
     }
     markDirty (500);
 
@@ -140,14 +131,14 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
     const auto previousSurface = state.jobSurface;
     state.jobSource = jobSource;
     state.jobOptions = jobOptions;
-    state.jobSurface = c.fromLab ? "lab" : c.fromPlay ? "play" : "braxel";
-    if (braxel && c.hasOptions)
+    state.jobSurface = fromLab ? "lab" : fromPlay ? "play" : "braxel";
+    if (braxel)
     {
         setSource (state.options, state.source);
         saveModeDraft (modeDrafts, state.options, state.source);
     }
 
-    const auto previousJob = job;
+    const auto previousJob = jobs.record();
     const auto previousJobId = state.jobId;
     const auto previousJobState = state.jobState;
     const bool previousUnknown = state.submissionUnknown;
@@ -157,16 +148,13 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
     state.statusLine = "Submitting";
     state.jobState = "submitting";
     state.jobId.clear();
-    job.resultIds.clear();
-    job.unavailableResultIds.clear();
-    job.instanceId = discovery.instanceId;
-    job.requestId = requestId;
+    jobs.begin (requestId, lease.expectedInstance());
     publishView();
 
     if (! saveSession())
     {
         state.jobActive = false;
-        job = previousJob;
+        jobs.record() = previousJob;
         state.jobId = previousJobId;
         state.jobState = previousJobState;
         state.submissionUnknown = previousUnknown;
@@ -182,7 +170,7 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
     {
         GenerationSource fresh;
         juce::String message;
-        const auto proofFile = c.fromLab ? labClip : state.source.file;
+        const auto proofFile = fromLab ? labClip : state.source.file;
         const bool proved = isContentId (jobOptions.sourceSha256) && analyseSourceWav (proofFile, fresh, message)
                             && fresh.sha256 == jobOptions.sourceSha256;
         if (! proved)
@@ -190,9 +178,9 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
             state.jobActive = false;
             state.jobState = "failed";
             generateInFlight = false;
-            if (! c.fromLab)
+            if (! fromLab)
                 state.source.valid = false;
-            state.userMessage = c.fromLab ? "The LAB clip changed before submission. Try again."
+            state.userMessage = fromLab ? "The LAB clip changed before submission. Try again."
                                           : "The source changed before submission. Choose it again.";
             markDirty (500);
             saveSession();
@@ -201,20 +189,17 @@ void SessionController::Impl::handleGeneration (const SessionCommand& c)
         }
     }
 
-    const auto reply = http.sendPost ("/v1/jobs", request, 3000);
-    const auto jobId = stringProperty (parseReply (reply.body), "jobId");
-    if (reply.status == 202 && isUsableJobId (jobId) && isSavableJobId (jobId))
+    const auto submission = jobs.submit (request);
+    const auto& reply = submission.reply;
+    if (submission.jobId.isNotEmpty())
     {
-        state.jobId = jobId;
+        state.jobId = submission.jobId;
         state.jobState = "queued";
         state.statusLine = "Queued";
-        retrieved.clear();
-        missing = {};
         state.resultsNotice.clear();
         state.selectFailureId.clear();
         state.selectFailureMessage.clear();
-        firstResultSeen = false;
-        nextPoll = 0;
+        jobs.accepted();
         markDirty (500);
         saveSession();
         publishView();
@@ -239,14 +224,14 @@ void SessionController::Impl::pollJob (bool recovery)
     if (! savedConnectionUnchanged())
     {
         state.resultsRecoveryPending = true;
-        nextPoll = now() + 2000;
+        jobs.schedulePoll (2000);
         return;
     }
     if (! holdLease())
         return;
 
-    const auto reply = http.sendGet ("/v1/jobs/" + state.jobId, 3000);
-    if (reply.status == 404)
+    const auto status = jobs.poll (state.jobId);
+    if (status.reply.status == 404)
     {
         state.jobActive = false;
         state.resultsRecoveryPending = false;
@@ -264,126 +249,107 @@ void SessionController::Impl::pollJob (bool recovery)
         publishView();
         return;
     }
-    if (! is2xx (reply.status))
+    if (! is2xx (status.reply.status))
     {
-        loseEngine (engineFailureMessage (reply), "ENGINE_DISCONNECTED");
+        loseEngine (engineFailureMessage (status.reply), "ENGINE_DISCONNECTED");
         return;
     }
-
-    const auto body = parseReply (reply.body);
-    auto untrusted = [this] (const juce::String& message) {
+    if (status.check.failed())
+    {
         state.jobActive = false;
         state.resultsRecoveryPending = false;
         generateInFlight = false;
         state.jobState = "lost";
         markDirty (500);
-        setUserMessage (message);
-    };
-    if (stringProperty (body, "jobId") != state.jobId
-        || (job.requestId.isNotEmpty() && stringProperty (body, "requestId") != job.requestId))
-        return untrusted ("Job identity could not be verified. No generation was resubmitted.");
-    const auto engineState = stringProperty (body, "state");
-    static const juce::StringArray states { "queued", "running", "succeeded", "failed", "cancelled" };
-    if (! states.contains (engineState))
-        return untrusted ("Invalid job status reply.");
+        setUserMessage (status.check.getErrorMessage());
+        return;
+    }
 
-    const bool ended = engineState == "succeeded" || engineState == "failed" || engineState == "cancelled";
+    const bool ended = status.ended();
+    auto& job = jobs.record();
     const auto unavailableBefore = job.unavailableResultIds;
     bool pending = false, missed = false;
-    juce::StringArray seen;
-    if (const auto* artifacts = body.getProperty ("artifacts", {}).getArray())
-        for (const auto& entry : *artifacts)
+    for (const auto& id : status.artifacts)
+    {
+        if (threadShouldExit())
+            return;
+        jobs.noteResult (id);
+        if (jobs.wasRetrieved (id))
+            continue;
+        if (ended && jobs.givenUpWithoutCache (id, clientStateFolder))
         {
-            if (threadShouldExit())
-                return;
-            const auto id = entry.isString() ? entry.toString() : juce::String();
-            if (! isContentId (id) || seen.contains (id))
-                continue;
-            seen.add (id);
-            if (job.resultIds.size() < 4)
-                job.resultIds.addIfNotAlreadyThere (id);
-            if (retrieved.count (id) != 0)
-                continue;
-            if (ended && givenUpWithoutCache (id))
+            missed = true;
+            continue;
+        }
+
+        const auto remembered = state.userMessage;
+        SoundItem item;
+        int fetchStatus = 0;
+        if (! fetchResult (id, item, fetchStatus))
+        {
+            if (state.connected && ! workspaceUnavailable (state.connection))
+                state.userMessage = remembered;
+            // An engine that answers but serves an unusable sound (a bad record, other bytes) does
+            // no better on a retry: for an ended job that counts as missing, so the recovery can end.
+            const int answer = ! state.connected ? 0 : is2xx (fetchStatus) ? 404 : fetchStatus;
+            if (jobs.countMissing (id, ended, answer))
             {
                 missed = true;
-                continue;
-            }
-
-            const auto remembered = state.userMessage;
-            SoundItem item;
-            int status = 0;
-            if (! fetchResult (id, item, status))
-            {
-                if (state.connected && ! workspaceUnavailable (state.connection))
-                    state.userMessage = remembered;
-                // An engine that answers but serves an unusable sound (a bad record, other bytes) does
-                // no better on a retry: for an ended job that counts as missing, so the recovery can end.
-                const int answer = ! state.connected ? 0 : is2xx (status) ? 404 : status;
-                if (missing.countMissingArtifact (id, ended, answer))
-                {
-                    missed = true;
-                    job.unavailableResultIds.addIfNotAlreadyThere (id);
-                }
-                else
-                {
-                    pending = true;
-                }
-                continue;
-            }
-
-            missing.countMissingArtifact (id, false, 200);
-            job.unavailableResultIds.removeString (id);
-            const bool isNew = retrieved.insert (id).second;
-            if (state.jobSurface == "lab")
-            {
-                if (! firstResultSeen)
-                {
-                    state.labResults.clear();
-                    firstResultSeen = true;
-                }
-                if (isNew)
-                    state.labResults.push_back (item);
-                publishView();
+                job.unavailableResultIds.addIfNotAlreadyThere (id);
             }
             else
             {
-                if (! firstResultSeen)
-                {
-                    state.braxelResults.clear();
-                    firstResultSeen = true;
-                    if (selectFirstResult)
-                    {
-                        state.selectedItem = item;
-                        state.selectedId = id;
-                        state.firstResultNotSelected = false;
-                    }
-                    else
-                    {
-                        state.firstResultNotSelected = true;
-                    }
-                }
-                if (isNew)
-                    state.braxelResults.push_back (item);
-                markDirty (500);
-                publishView();
+                pending = true;
             }
+            continue;
         }
 
-    state.jobState = engineState;
-    state.jobActive = state.connected && (engineState == "queued" || engineState == "running");
+        jobs.countMissing (id, false, 200);
+        job.unavailableResultIds.removeString (id);
+        const bool isNew = jobs.markRetrieved (id);
+        if (state.jobSurface == "lab")
+        {
+            if (jobs.takeFirstResult())
+                state.labResults.clear();
+            if (isNew)
+                state.labResults.push_back (item);
+            publishView();
+        }
+        else
+        {
+            if (jobs.takeFirstResult())
+            {
+                state.braxelResults.clear();
+                if (selectFirstResult)
+                {
+                    state.selectedItem = item;
+                    state.selectedId = id;
+                    state.firstResultNotSelected = false;
+                }
+                else
+                {
+                    state.firstResultNotSelected = true;
+                }
+            }
+            if (isNew)
+                state.braxelResults.push_back (item);
+            markDirty (500);
+            publishView();
+        }
+    }
+
+    state.jobState = status.state;
+    state.jobActive = state.connected && (status.state == "queued" || status.state == "running");
     state.resultsRecoveryPending = pending || (! state.connected && state.jobId.isNotEmpty());
 
     const auto separator = juce::String::fromUTF8 (" \xc2\xb7 ");
-    auto line = engineState + separator + juce::String (intProperty (body, "variantsDone")) + "/"
-                + juce::String (intProperty (body, "variantsTotal"));
-    const auto stage = stringProperty (body, "stage");
-    if (stage.isNotEmpty())
-        line << separator << stage;
+    auto line = status.state + separator + juce::String (status.variantsDone) + "/" + juce::String (status.variantsTotal);
+    if (status.stage.isNotEmpty())
+        line << separator << status.stage;
     state.statusLine = line;
 
-    if (engineState == "failed")
-        state.userMessage = jobFailureMessage (body.getProperty ("error", {}));
+    if (status.state == "failed")
+        state.userMessage = jobFailureMessage (status.error);
     if (! state.jobActive)
     {
         generateInFlight = false;
@@ -394,19 +360,13 @@ void SessionController::Impl::pollJob (bool recovery)
     if (pending)
         state.resultsNotice = "Retrieving sounds...";
     else if (missed && (job.unavailableResultIds != unavailableBefore || state.resultsNotice.isNotEmpty()))
-        state.resultsNotice = juce::String ((int) retrieved.size()) + " of " + juce::String (job.resultIds.size())
+        state.resultsNotice = juce::String (jobs.retrievedCount()) + " of " + juce::String (job.resultIds.size())
                               + " earlier sounds available. Check Library.";
     else
         state.resultsNotice.clear();
 
-    nextPoll = now() + (pending ? 2000 : 250);
+    jobs.schedulePoll (pending ? 2000 : 250);
     publishView();
-}
-
-bool SessionController::Impl::givenUpWithoutCache (const juce::String& id)
-{
-    juce::String ignored;
-    return job.unavailableResultIds.contains (id) && ! verifyCachedAudio (soundCacheFile (clientStateFolder, id), id, ignored);
 }
 
 bool SessionController::Impl::fetchResult (const juce::String& id, SoundItem& item, int& status)
@@ -427,9 +387,10 @@ void SessionController::Impl::reconnectResults()
     if (state.selectedId.isNotEmpty())
         selectSound (state.selectedId, false);
 
+    const auto& job = jobs.record();
     if (state.jobId.isNotEmpty() && ! state.submissionUnknown && (state.jobState != "lost" || state.resultsRecoveryPending))
     {
-        if (job.instanceId.isNotEmpty() && job.instanceId == discovery.instanceId)
+        if (job.instanceId.isNotEmpty() && job.instanceId == lease.expectedInstance())
         {
             selectFirstResult = false;
             pollJob (true);
@@ -443,16 +404,17 @@ void SessionController::Impl::reconnectResults()
 
 void SessionController::Impl::recoverResultsFromOtherInstance()
 {
+    auto& job = jobs.record();
     const auto unavailableBefore = job.unavailableResultIds;
     const bool wasPending = state.resultsRecoveryPending;
-    missing = {};
+    jobs.forgetMissing();
     bool failure = false, otherFailure = false;
 
     for (const auto& id : job.resultIds)
     {
-        if (retrieved.count (id) != 0)
+        if (jobs.wasRetrieved (id))
             continue;
-        if (givenUpWithoutCache (id))
+        if (jobs.givenUpWithoutCache (id, clientStateFolder))
         {
             failure = true;
             continue;
@@ -473,7 +435,7 @@ void SessionController::Impl::recoverResultsFromOtherInstance()
             continue;
         }
         job.unavailableResultIds.removeString (id);
-        if (retrieved.insert (id).second)
+        if (jobs.markRetrieved (id))
             (state.jobSurface == "lab" ? state.labResults : state.braxelResults).push_back (item);
     }
 
@@ -485,29 +447,5 @@ void SessionController::Impl::recoverResultsFromOtherInstance()
     if (state.jobState == "lost")
         state.statusLine = "Earlier generation could not be confirmed.";
     publishView();
-}
-
-void SessionController::Impl::handleSoundCommand (const SessionCommand& c)
-{
-    switch (c.kind)
-    {
-        case selectResultCommand:
-            selectSound (c.text, true);
-            break;
-        case keepResultCommand:
-            keepSound (c.text);
-            break;
-        case requestLibraryCommand:
-            refreshLibrary();
-            break;
-        case exportResultCommand:
-            exportWavCopy (c.file, c.text);
-            break;
-        case bounceFileToLibraryCommand:
-            bounceToLibrary (c);
-            break;
-        default:
-            break;
-    }
 }
 } // namespace marrowick

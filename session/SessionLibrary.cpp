@@ -1,15 +1,11 @@
 #include "session/SessionImpl.h"
 
-#include "session/SessionReplies.h"
-#include "session/EngineFailure.h"
 #include "session/SoundCache.h"
 #include "core/ContentId.h"
 #include "core/FileHelpers.h"
 
 namespace marrowick
 {
-using namespace session_replies;
-
 namespace
 {
 const char* const selectReadySound = "Select a ready sound first.";
@@ -69,7 +65,7 @@ void SessionController::Impl::selectSound (const juce::String& id, bool countFai
             (item.kept ? state.libraryItems : state.braxelResults).push_back (item);
         state.selectedItem = item;
         state.selectedId = id;
-        if (retrieved.count (id) != 0)
+        if (jobs.wasRetrieved (id))
             state.firstResultNotSelected = false;
         state.userMessage.clear();
         markDirty (500);
@@ -94,32 +90,21 @@ void SessionController::Impl::refreshLibrary()
         return setUserMessage ("Connect to refresh retained sounds.");
     if (! holdLease())
         return;
-    const auto reply = http.sendGet ("/v1/library", 3000);
-    if (! is2xx (reply.status))
-        return setUserMessage (engineFailureMessage (reply));
-    const auto listing = parseReply (reply.body);
-    const auto* items = listing.getProperty ("items", {}).getArray();
-    if (items == nullptr)
-        return setUserMessage ("Engine returned an invalid Library listing.");
+    auto listing = library.list();
+    if (listing.result.failed())
+        return setUserMessage (listing.result.getErrorMessage());
 
-    std::vector<SoundItem> fresh;
-    juce::StringArray taken;
-    for (const auto& record : *items)
+    for (size_t i = 0; i < listing.items.size(); ++i)
     {
-        SoundItem item;
-        if (! readArtifact (record, item) || taken.contains (item.artifactId))
-            continue;
-        taken.add (item.artifactId);
-        item.kept = true;
-        metadata[item.artifactId] = record;
+        auto& item = listing.items[i];
+        metadata[item.artifactId] = listing.records[i];
         if (const auto known = findSoundItem (lists(), item.artifactId); known.has_value() && known->cached)
         {
             item.cached = true;
             item.file = known->file;
         }
-        fresh.push_back (item);
     }
-    state.libraryItems = std::move (fresh);
+    state.libraryItems = std::move (listing.items);
     publishView();
 }
 
@@ -150,13 +135,11 @@ void SessionController::Impl::keepSound (const juce::String& given)
     state.keeping = true;
     state.userMessage.clear();
     publishView();
-    juce::DynamicObject::Ptr body = new juce::DynamicObject();
-    body->setProperty ("decision", "keep");
-    const auto reply = http.sendPost ("/v1/artifacts/" + item.artifactId + "/feedback", juce::var (body.get()), 3000);
+    const auto kept = library.keep (item.artifactId);
     state.keeping = false;
 
-    if (reply.status != 204)
-        return setUserMessage (engineFailureMessage (reply));
+    if (kept.failed())
+        return setUserMessage (kept.getErrorMessage());
 
     item.kept = true;
     auto l = lists();
@@ -207,11 +190,16 @@ void SessionController::Impl::exportWavCopy (const juce::File& target, const juc
     }
 }
 
-void SessionController::Impl::bounceToLibrary (const SessionCommand& c)
+void SessionController::Impl::handle (const session_command::SelectResult& c) { selectSound (c.resultId, true); }
+void SessionController::Impl::handle (const session_command::KeepResult& c) { keepSound (c.artifactId); }
+void SessionController::Impl::handle (const session_command::RequestLibrary&) { refreshLibrary(); }
+void SessionController::Impl::handle (const session_command::ExportResult& c) { exportWavCopy (c.destination, c.artifactId); }
+
+void SessionController::Impl::handle (const session_command::BounceFileToLibrary& c)
 {
     state.bounce = {};
-    state.bounce.requestId = c.extraText;
-    state.bounce.name = c.text;
+    state.bounce.requestId = c.requestId;
+    state.bounce.name = c.name;
     if (! state.connected || ! state.ready)
     {
         state.bounce.error = "Connect the sound engine first.";
@@ -223,36 +211,7 @@ void SessionController::Impl::bounceToLibrary (const SessionCommand& c)
         return publishView();
     }
 
-    juce::DynamicObject::Ptr body = new juce::DynamicObject();
-    body->setProperty ("schema", "marrowick.bounce_request.v1");
-    body->setProperty ("requestId", c.extraText);
-    body->setProperty ("path", c.file.getFullPathName());
-    body->setProperty ("keep", true);
-    body->setProperty ("lineage", c.payload);
-    if (c.text.isNotEmpty())
-        body->setProperty ("name", c.text);
-    const auto reply = http.sendPost ("/v1/library/bounce", juce::var (body.get()), 120000);
-
-    const auto parsed = parseReply (reply.body);
-    const auto error = parsed.getProperty ("error", {});
-    const auto code = error.getProperty ("code", {});
-    const auto message = error.getProperty ("message", {});
-    if (reply.status == 404 && ! code.isString())
-    {
-        state.bounce.error = "This sound engine has no Bounce to Library yet. Install the engine and QUORVANE from a build that has the bounce.";
-    }
-    else if (reply.status == 200 || reply.status == 201)
-    {
-        state.bounce.succeeded = true;
-        const auto id = parsed.getProperty ("artifactId", {});
-        state.bounce.artifactId = id.isString() ? id.toString() : juce::String();
-    }
-    else
-    {
-        state.bounce.error = message.isString() && message.toString().isNotEmpty()
-                                 ? "Bounce to Library refused: " + message.toString()
-                                 : engineFailureMessage (reply);
-    }
+    state.bounce = library.bounce (c);
     publishView();
     if (state.bounce.succeeded)
         refreshLibrary();

@@ -2,39 +2,45 @@
 
 #include "session/OptionDraftsModeSwitch.h"
 #include "session/SoundCacheFetch.h"
-#include "core/ContentId.h"
 
 namespace marrowick
 {
 // Options, source choices and play requests: the handlers work on the session's own state.
-void SessionController::Impl::handleSourceOrPlayCommand (const SessionCommand& c)
+SourceDraft SessionController::Impl::sourceDraft()
 {
-    SourceDraft draft { state.options, state.source, modeDrafts, metadata, state.userMessage };
-    const auto reportFailure = [this] { setUserMessage (state.userMessage); };
-    switch (c.kind)
-    {
-        case changeGenerationOptionsCommand:
-            // The command's text names the Library sound to use as source; any other text is no id.
-            setGenerationOptions (generationHost, draft, c.options, isContentId (c.text) ? c.text : juce::String(),
-                                  state.jobActive, selectFirstResult);
-            break;
-        case chooseSourceFileCommand:
-            if (! chooseLocalWav (generationHost, draft, c.file))
-                reportFailure();
-            break;
-        case chooseSourceArtifactCommand:
-            if (! chooseSourceSound (generationHost, draft, c.text))
-                reportFailure();
-            break;
-        case selectForPlayCommand:
-        {
-            SoundItemLists lists { state.braxelResults, state.libraryItems, state.labResults, state.selectedItem };
-            ensurePlayable (generationHost, lists, c.text, c.hasOptions, state.userMessage, state.playFailureId,
-                            state.playFailureCounter);
-            break;
-        }
-        default:
-            break;
-    }
+    return { state.options, state.source, modeDrafts, metadata, state.userMessage };
+}
+
+void SessionController::Impl::handle (const session_command::ChangeGenerationOptions& c)
+{
+    auto draft = sourceDraft();
+    setGenerationOptions (generationHost, draft, c.options, c.sourceArtifactId, state.jobActive, selectFirstResult);
+}
+
+// A source chosen while a job runs keeps that job's first result from being selected; a refused
+// choice shows its message.
+void SessionController::Impl::chooseSource (const std::function<bool (SourceDraft&)>& choose)
+{
+    if (state.jobActive)
+        selectFirstResult = false;
+    auto draft = sourceDraft();
+    if (! choose (draft))
+        setUserMessage (state.userMessage);
+}
+
+void SessionController::Impl::handle (const session_command::ChooseSourceFile& c)
+{
+    chooseSource ([&] (SourceDraft& draft) { return chooseLocalWav (generationHost, draft, c.wavFile); });
+}
+
+void SessionController::Impl::handle (const session_command::ChooseSourceArtifact& c)
+{
+    chooseSource ([&] (SourceDraft& draft) { return chooseSourceSound (generationHost, draft, c.artifactId); });
+}
+
+void SessionController::Impl::handle (const session_command::SelectForPlay& c)
+{
+    auto l = lists();
+    ensurePlayable (generationHost, l, c.soundId, c.quiet, state.userMessage, state.playFailureId, state.playFailureCounter);
 }
 } // namespace marrowick

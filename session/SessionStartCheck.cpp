@@ -93,7 +93,7 @@ void SessionController::Impl::restoreSession (bool allowFirstRunRecipe)
     {
         const bool unsafe = ! savedConnectionUnchanged() || savedStateBlocked (state.connection);
         const bool existed = env.storage->sessionFileExists (clientStateFolder);
-        env.storage->restore (clientStateFolder, unsafe, state, job, modeDrafts, sessionUnreadable, message);
+        env.storage->restore (clientStateFolder, unsafe, state, jobs.record(), modeDrafts, sessionUnreadable, message);
         if (allowFirstRunRecipe && ! existed && ! env.storage->sessionFileExists (clientStateFolder) && message.isEmpty()
             && state.prompt.isEmpty() && state.playRecipe.prompt.isEmpty() && state.selectedId.isEmpty()
             && state.jobId.isEmpty() && state.source.file == juce::File() && ! state.submissionUnknown)
@@ -124,9 +124,9 @@ bool SessionController::Impl::saveSession()
     if (! savedConnectionUnchanged() || sessionUnreadable)
         return retry ("Saved state is unavailable or read-only. Unsaved changes remain in memory.");
 
-    juce::String message;
-    if (env.storage != nullptr && ! env.storage->save (clientStateFolder, state, job, modeDrafts, message))
-        return retry (message + " Unsaved changes remain in memory; retrying.");
+    if (env.storage != nullptr)
+        if (const auto saved = env.storage->save (clientStateFolder, state, jobs.record(), modeDrafts); saved.failed())
+            return retry (saved.getErrorMessage() + " Unsaved changes remain in memory; retrying.");
 
     dirty = false;
     if (saveFailed)

@@ -22,9 +22,9 @@ public:
     virtual ~SessionStorage() = default;
 
     virtual bool sessionFileExists (const juce::File& stateFolder) = 0;
-    // Writes the whole saved session; false with a message when nothing was written.
-    virtual bool save (const juce::File& stateFolder, const SessionView& state, const SessionJobRecord& job,
-                       const juce::var& modeDrafts, juce::String& message) = 0;
+    // Writes the whole saved session; fails with a message when nothing was written.
+    [[nodiscard]] virtual juce::Result save (const juce::File& stateFolder, const SessionView& state, const SessionJobRecord& job,
+                                             const juce::var& modeDrafts) = 0;
     // Applies the saved session to the state. `unsafe`: never move a corrupt file aside.
     // `unreadable` is set when a corrupt file stays where it is; the message is the reader's.
     virtual void restore (const juce::File& stateFolder, bool unsafe, SessionView& state, SessionJobRecord& job,

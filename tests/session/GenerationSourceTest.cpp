@@ -235,7 +235,7 @@ TEST (GenerationSourceAnalysis, ReverifyKeepsIdentityOrInvalidates)
     source.title = "";
     source.peaks.fill (0.0f);
     source.valid = false;
-    ASSERT_TRUE (reverifySource (source, message));
+    ASSERT_TRUE (reverifySource (source).wasOk());
     EXPECT_TRUE (source.valid);
     EXPECT_EQ (source.title, "take.wav");
     EXPECT_EQ (source.artifactId, "id");
@@ -243,9 +243,10 @@ TEST (GenerationSourceAnalysis, ReverifyKeepsIdentityOrInvalidates)
     EXPECT_GT (source.peaks[0], 0.0f);
 
     writeBytes (file, toneWav (1, 44100, 4411));
-    EXPECT_FALSE (reverifySource (source, message));
+    const auto changed = reverifySource (source);
+    EXPECT_FALSE (changed.wasOk());
     EXPECT_FALSE (source.valid);
-    EXPECT_EQ (message, "The selected source changed or became unavailable. Choose it again.");
+    EXPECT_EQ (changed.getErrorMessage(), "The selected source changed or became unavailable. Choose it again.");
     EXPECT_EQ (source.artifactId, "id");
 }
 
@@ -384,16 +385,19 @@ TEST (GenerationSourceChoice, LabClipSource)
     job.sourceModelId = "small-music";
     GenerationSource jobSource;
     juce::File clipFile;
-    ASSERT_TRUE (prepareLabClipSource (s.host, job, jobSource, clipFile, s.message)) << s.message;
+    const auto prepared = prepareLabClipSource (s.host, job, jobSource, clipFile);
+    ASSERT_TRUE (prepared.wasOk()) << prepared.getErrorMessage();
     EXPECT_EQ (clipFile, clip);
     EXPECT_EQ (jobSource.title, "LAB clip");
     EXPECT_EQ (job.sourceModelId, "");
     EXPECT_EQ (jobSource.file, privateSourceCopyFile (s.dir.file(), jobSource.sha256));
 
     job.sourcePath = "clip.wav";
-    EXPECT_FALSE (prepareLabClipSource (s.host, job, jobSource, clipFile, s.message));
-    EXPECT_EQ (s.message, "The LAB clip could not be prepared as a source.");
+    const auto relative = prepareLabClipSource (s.host, job, jobSource, clipFile);
+    EXPECT_FALSE (relative.wasOk());
+    EXPECT_EQ (relative.getErrorMessage(), "The LAB clip could not be prepared as a source.");
     job.sourcePath = (s.dir / "gone.wav").getFullPathName();
-    EXPECT_FALSE (prepareLabClipSource (s.host, job, jobSource, clipFile, s.message));
-    EXPECT_EQ (s.message, "Choose an available WAV source up to 256 MiB.");
+    const auto gone = prepareLabClipSource (s.host, job, jobSource, clipFile);
+    EXPECT_FALSE (gone.wasOk());
+    EXPECT_EQ (gone.getErrorMessage(), "Choose an available WAV source up to 256 MiB.");
 }

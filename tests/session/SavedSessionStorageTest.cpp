@@ -38,7 +38,8 @@ TEST (SavedSessionStorage, ANewSessionGetsBackDraftsResultsAndTheJob)
 
     juce::String message;
     EXPECT_FALSE (storage.sessionFileExists (dir.file()));
-    ASSERT_TRUE (storage.save (dir.file(), state, job, modeDrafts, message)) << message;
+    const auto saved = storage.save (dir.file(), state, job, modeDrafts);
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
     EXPECT_TRUE (storage.sessionFileExists (dir.file()));
 
     ArtifactMetadata restartedMetadata;
@@ -92,6 +93,7 @@ TEST (SavedSessionStorage, CorruptFileReportedThroughTheView)
     EXPECT_FALSE (storage.sessionFileExists (dir.file()));
 
     // The next save writes a fresh file; the corrupt one stays preserved beside it.
-    ASSERT_TRUE (storage.save (dir.file(), state, job, drafts, message)) << message;
+    const auto saved = storage.save (dir.file(), state, job, drafts);
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
     EXPECT_EQ (dir.file().getNumberOfChildFiles (juce::File::findFiles), 2);
 }

@@ -235,12 +235,12 @@ namespace
 struct SourceChangingStorage : FakeStorage
 {
     juce::File source;
-    bool save (const juce::File& folder, const SessionView& state, const marrowick::SessionJobRecord& job, const juce::var& drafts,
-               juce::String& message) override
+    juce::Result save (const juce::File& folder, const SessionView& state, const marrowick::SessionJobRecord& job,
+                       const juce::var& drafts) override
     {
         if (state.jobState == "submitting")
             qvtest::writeBytes (source, qvtest::toneWav (1, 1000, 2001));
-        return FakeStorage::save (folder, state, job, drafts, message);
+        return FakeStorage::save (folder, state, job, drafts);
     }
 };
 } // namespace

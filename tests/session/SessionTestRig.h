@@ -11,8 +11,10 @@
 #include "support/WavBytes.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace sessiontest
 {
@@ -260,17 +262,14 @@ struct FakeStorage : marrowick::SessionStorage
     std::atomic<bool> failSaves { false };
     std::function<void()> onRestore;
     bool sessionFileExists (const juce::File&) override { return fileExists; }
-    bool save (const juce::File&, const marrowick::SessionView& state, const marrowick::SessionJobRecord&, const juce::var&,
-               juce::String& message) override
+    juce::Result save (const juce::File&, const marrowick::SessionView& state, const marrowick::SessionJobRecord&,
+                       const juce::var&) override
     {
         if (failSaves)
-        {
-            message = "Session draft could not be saved.";
-            return false;
-        }
+            return juce::Result::fail ("Session draft could not be saved.");
         std::lock_guard<std::mutex> g (lock);
         saves.push_back (state);
-        return true;
+        return juce::Result::ok();
     }
     void restore (const juce::File&, bool, marrowick::SessionView& state, marrowick::SessionJobRecord&, juce::var&, bool&,
                   juce::String&) override
@@ -291,6 +290,51 @@ struct FakeStorage : marrowick::SessionStorage
     }
 };
 
+// The session's wake-up, watched: it records every sleep the thread asks for and tells a test when
+// the thread sleeps with no signal pending, so that the test knows the round it starts next begins
+// after its own step. Sleeps keep their timeouts, as the session's own wake-up does.
+struct WatchedWakeUp : marrowick::SessionWakeUp
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool signalled = false;
+    bool asleep = false;
+    std::vector<int> sleeps;
+
+    void signal() override
+    {
+        std::lock_guard<std::mutex> g (lock);
+        signalled = true;
+        changed.notify_all();
+    }
+
+    void sleep (int timeoutMs) override
+    {
+        std::unique_lock<std::mutex> g (lock);
+        sleeps.push_back (timeoutMs);
+        asleep = true;
+        changed.notify_all();
+        const auto woken = [this] { return signalled; };
+        if (timeoutMs < 0)
+            changed.wait (g, woken);
+        else
+            changed.wait_for (g, std::chrono::milliseconds (timeoutMs), woken);
+        signalled = false;
+        asleep = false;
+        changed.notify_all();
+    }
+
+    // Waits until the thread sleeps with no signal pending; the timeout of that sleep (-1: until a
+    // signal), or nothing when the thread does not settle.
+    std::optional<int> settled()
+    {
+        std::unique_lock<std::mutex> g (lock);
+        if (! changed.wait_for (g, std::chrono::seconds (10), [this] { return asleep && ! signalled; }))
+            return std::nullopt;
+        return sleeps.back();
+    }
+};
+
 struct Rig
 {
     qvtest::TempDir dir;
@@ -304,6 +348,7 @@ struct Rig
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>> (1000.0);
     std::shared_ptr<std::atomic<int>> clockReads = std::make_shared<std::atomic<int>> (0);
     std::shared_ptr<std::atomic<int>> idleRounds = std::make_shared<std::atomic<int>> (0);
+    std::shared_ptr<WatchedWakeUp> wakeUp = std::make_shared<WatchedWakeUp>();
     std::mutex deliveryLock;
     std::vector<std::function<void()>> pending;
     std::vector<marrowick::SessionView> views;
@@ -342,6 +387,7 @@ struct Rig
                 return value;
             };
         env.idle = [rounds = idleRounds] { ++*rounds; };
+        env.wakeUp = wakeUp;
         env.postToMessageThread = [this] (std::function<void()> delivery) {
             std::lock_guard<std::mutex> g (deliveryLock);
             pending.push_back (std::move (delivery));
@@ -362,7 +408,12 @@ struct Rig
     // The real saved-session file in place of the recording fake.
     void useSavedSessionFile() { storageOverride = std::make_shared<marrowick::SavedSessionStorage>(); }
 
-    void advance (double ms) { clock->store (clock->load() + ms); }
+    // Moves the scripted clock and wakes the session thread, which sleeps until its next deadline.
+    void advance (double ms)
+    {
+        clock->store (clock->load() + ms);
+        wakeUp->signal();
+    }
 
     // Waits until the session thread reads the clock again. Called once the engine has seen a
     // request, it returns after the thread has taken the time that follows that request (a health
@@ -376,10 +427,14 @@ struct Rig
     // Waits until the session thread has handled every command queued so far and done the idle
     // work due at the current clock: the round that ends idle first may have looked at the queue
     // before this call, the one after it cannot have. For asserting that something did not happen.
+    // The thread sleeps between rounds until something is due, so the wait wakes it for each round.
     bool waitUntilIdle()
     {
         const int seen = idleRounds->load();
-        return qvtest::waitUntil ([&] { return idleRounds->load() >= seen + 2; }, std::chrono::seconds (10));
+        return qvtest::waitUntil ([&] {
+            wakeUp->signal();
+            return idleRounds->load() >= seen + 2;
+        }, std::chrono::seconds (10));
     }
 
     // The engine restarted as another instance, and its discovery now says so.
