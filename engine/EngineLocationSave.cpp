@@ -148,10 +148,10 @@ bool saveEngineLocation (const juce::File& runtimeFile, const EngineVerification
     juce::TemporaryFile temporary (runtimeFile);
     const auto text = writeJsonText (parsed, JsonLayout::multiLineLf);
     const char* bytes = text.toRawUTF8();
-    platform::WriteStage failedStage = platform::WriteStage::open;
-    if (! platform::writeFileFlushed (temporary.getFile(), bytes, text.getNumBytesAsUTF8(), true, &failedStage))
+    const auto written = platform::writeFileFlushed (temporary.getFile(), bytes, text.getNumBytesAsUTF8(), true);
+    if (! written)
     {
-        message = failedStage == platform::WriteStage::flush ? msg::flushFailed : msg::writeFailed;
+        message = written.failedStage == platform::WriteStage::flush ? msg::flushFailed : msg::writeFailed;
         return false;
     }
 

@@ -174,12 +174,12 @@ bool saveToPackage (Project& project, const juce::File& folder, juce::String& er
     const auto target = folder.getChildFile ("project.json");
     const auto temporary = folder.getChildFile ("project.json.tmp");
     deleteQuietly (temporary);
-    platform::WriteStage stage = platform::WriteStage::open;
-    if (! platform::writeFileFlushed (temporary, text.data(), text.size(), true, &stage))
+    const auto written = platform::writeFileFlushed (temporary, text.data(), text.size(), true);
+    if (! written)
     {
-        const juce::String reason = std::strerror (errno);
+        const juce::String reason = written.result.getErrorMessage();
         deleteQuietly (temporary);
-        error = stage == platform::WriteStage::flush
+        error = written.failedStage == platform::WriteStage::flush
                     ? "The project could not be written (" + reason + "). The last saved version is unchanged."
                     : juce::String ("The project could not be written. The last saved version is unchanged.");
         return false;

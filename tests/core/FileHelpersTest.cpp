@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <sys/stat.h>
 
 using namespace marrowick;
@@ -77,7 +76,7 @@ TEST_F (FileHelpersTest, SafeCopyMakesAVerifiedNewCopyOnly)
     // A failed copy or a failed move leaves no temporary file.
     for (auto step : { FileStep::copy, FileStep::move })
     {
-        platform::injectFileFault (step, EIO);
+        platform::injectFileFault (step, platform::FileFault::ioError);
         EXPECT_FALSE (safeCopy (source, temp / "copy"));
         EXPECT_EQ (fileCount(), before);
     }
@@ -116,12 +115,12 @@ TEST_F (FileHelpersTest, CommitFallsBackToACopyWhenLinksAreImpossible)
     const auto id = sha256OfFile (source);
     auto target = temp / "deep/er/target";
 
-    platform::injectFileFault (FileStep::hardLink, EXDEV);
+    platform::injectFileFault (FileStep::hardLink, platform::FileFault::otherVolume);
     EXPECT_TRUE (commitContentAddressed (source, target, id));
     EXPECT_NE (inode (target), inode (source));
     EXPECT_EQ (target.loadFileAsString(), "sound");
 
-    platform::injectFileFault (FileStep::hardLink, EACCES);
+    platform::injectFileFault (FileStep::hardLink, platform::FileFault::accessDenied);
     EXPECT_FALSE (commitContentAddressed (source, temp / "refused", id));
     EXPECT_FALSE ((temp / "refused").exists());
 }

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 
 using namespace marrowick;
@@ -150,7 +149,7 @@ TEST_F (RecoveryJournalTest, WriterFailuresKeepThePreviousJournal)
                     Case { platform::FileStep::move, "The recovery journal could not be finalised." } })
     {
         part.replaceWithText ("stale part");
-        platform::injectFileFault (c.step, EIO);
+        platform::injectFileFault (c.step, platform::FileFault::ioError);
         juce::String error;
         EXPECT_FALSE (writeRecoveryJournal (root(), project, packageOf (project).getFullPathName(), error));
         EXPECT_EQ (error, c.sentence);
