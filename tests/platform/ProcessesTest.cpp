@@ -33,6 +33,22 @@ TEST (ProcessesTest, SnapshotHoldsThisProcessWithItsImage)
     EXPECT_EQ (processState (me), ProcessState::running);
 }
 
+// Numbers no process can have are asked of nobody: one past the system's range must not wrap
+// round to a real process.
+TEST (ProcessesTest, NumbersOutsideTheRangeNameNoProcess)
+{
+    for (const auto number : { (std::int64_t) 0, (std::int64_t) -1, ProcessId::largestValue() + 1,
+                               ((std::int64_t) 1 << 32) + ::getpid() })
+    {
+        const ProcessId id (number);
+        EXPECT_FALSE (id.isValid()) << number;
+        EXPECT_EQ (processState (id), ProcessState::unknown) << number;
+        EXPECT_EQ (processImagePath (id), "") << number;
+        EXPECT_FALSE (waitForProcessExit (id, std::chrono::milliseconds (0))) << number;
+    }
+    EXPECT_TRUE (ProcessId (::getpid()).isValid());
+}
+
 // Any program may run under a name that is not text: it is read without reading past its bytes
 // and matches nothing the program looks for.
 TEST (ProcessesTest, NamesThatAreNotTextAreReadSafely)
