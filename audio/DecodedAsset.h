@@ -12,6 +12,8 @@ namespace marrowick::lab
 // by the mix snapshots and the workspace's asset map.
 struct DecodedAsset
 {
+    DecodedAsset() = default;
+
     juce::String sha256;
     int32_t channels = 0;
     int32_t sampleRate = 0;          // the project rate the audio was converted to
@@ -20,6 +22,9 @@ struct DecodedAsset
     std::vector<float> peaks;        // per block of 256 frames: the largest absolute sample of any channel
 
     static constexpr int framesPerPeak = 256;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DecodedAsset)
 };
 
 struct DecodeResult

@@ -46,6 +46,8 @@ public:
         std::atomic<int32_t> deviceFrames { 0 };
         std::array<std::atomic<double>, timingRingSize> ring {};
         std::atomic<int64_t> callbacks { 0 };
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Output)
     };
 
     explicit LabEngine (juce::AudioDeviceManager& deviceManager);
@@ -77,6 +79,8 @@ private:
     MixClock clock;
     Output output { clock };
     juce::AudioSourcePlayer player;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabEngine)
 };
 
 } // namespace marrowick::lab

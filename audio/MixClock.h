@@ -93,6 +93,8 @@ private:
     MixMeters meters {};
     std::array<float, crossfadeFrames> scratchLeft {};
     std::array<float, crossfadeFrames> scratchRight {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixClock)
 };
 
 } // namespace marrowick::lab

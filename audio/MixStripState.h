@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cstdint>
 
 namespace marrowick::lab
@@ -9,12 +11,17 @@ namespace marrowick::lab
 // gain change ramps over one block instead of jumping. Written by the rendering thread only.
 struct StripState
 {
+    StripState() = default;
+
     float gainLeft = 1.0f;
     float gainRight = 1.0f;
     bool initialised = false;
 
     // Applies the target gains to a block, ramping linearly from the stored ones.
     void process (float targetLeft, float targetRight, float* left, float* right, int32_t frames) noexcept;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StripState)
 };
 
 } // namespace marrowick::lab

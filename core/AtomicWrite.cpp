@@ -4,8 +4,6 @@
 #include "platform/FolderListing.h"
 #include "platform/PathAttributes.h"
 
-#include <cstring>
-
 namespace marrowick
 {
 namespace
@@ -43,7 +41,7 @@ bool isAtomicWriteTemporaryName (const juce::String& name)
 void sweepStaleTemporaries (const juce::File& folder)
 {
     juce::StringArray names;
-    if (! platform::listFolderEntries (folder, names))
+    if (platform::listFolderEntries (folder, names).failed())
         return;
     const auto staleBefore = juce::Time::getCurrentTime() - staleTemporaryAge;
     for (const auto& name : names)
@@ -70,16 +68,17 @@ AtomicWrite::~AtomicWrite()
 
 juce::Result AtomicWrite::write (const void* data, size_t size)
 {
-    if (platform::writeFileFlushed (temporaryFile, data, size, true, &stage))
+    const auto written = platform::writeFileFlushed (temporaryFile, data, size, true);
+    if (written)
         return juce::Result::ok();
-    const juce::String reason = std::strerror (errno);
+    stage = written.failedStage;
     discard();
-    return juce::Result::fail (reason);
+    return written.result;
 }
 
 bool AtomicWrite::copyFrom (const juce::File& source)
 {
-    if (platform::copyToNewFile (source, temporaryFile))
+    if (platform::copyToNewFile (source, temporaryFile).wasOk())
         return true;
     discard();
     return false;

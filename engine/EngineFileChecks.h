@@ -25,12 +25,6 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder);
 // True when the path's own status cannot be read or the path is a symbolic link.
 bool isReparsePointOrMissing (const juce::File& path);
 
-// The native 64-bit x86 executable check of this platform (ELF x86-64 here, PE x64 on Windows).
-bool isX64Executable (const juce::File& file);
-// The two image checks on their own, over any stream positioned anywhere.
-bool isPeX64Image (juce::InputStream& in);
-bool isElfX8664Image (juce::InputStream& in);
-
 // A harmless "/"-separated relative path: no empty, "." or ".." part, no backslash, colon, tab, CR, LF.
 bool isSafeRelativePath (const juce::String& text);
 

@@ -40,12 +40,12 @@ Reuse checkRunningEngine (const EngineVerification& verification, const juce::Fi
 {
     const auto record = readDiscoveryObject (discovery);
     const auto& pid = record["pid"];
-    if (! isJsonInteger (pid) || (juce::int64) pid <= 0 || (juce::int64) pid > std::numeric_limits<pid_t>::max())
+    if (! isJsonInteger (pid) || (juce::int64) pid <= 0 || (juce::int64) pid > platform::ProcessId::largestValue())
     {
         result = failure ("ORVEX_BUSY", msg::stateUnverifiable);
         return Reuse::refused;
     }
-    const auto processId = (pid_t) (juce::int64) pid;
+    const platform::ProcessId processId ((juce::int64) pid);
     const auto state = platform::processState (processId);
     if (state == platform::ProcessState::gone)
         return Reuse::stale;

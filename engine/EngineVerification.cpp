@@ -7,6 +7,7 @@
 #include "engine/RuntimeIntegrity.h"
 #include "engine/StrictJson.h"
 #include "core/ContentId.h"
+#include "platform/ExecutableImage.h"
 #include "platform/PathAttributes.h"
 
 #include <set>
@@ -94,7 +95,7 @@ EngineVerification verifyEngineFolder (const juce::File& folder, const ShouldCan
         return failed (v, msg::protectedFiles);
     // A program this system cannot run is no usable build either.
     for (const char* program : { orvex::launcherPath, orvex::runtimePythonPath, orvex::qcPythonPath })
-        if (! isX64Executable (folder.getChildFile (program)) || ! platform::isExecutableFile (folder.getChildFile (program)))
+        if (! platform::isX64Executable (folder.getChildFile (program)) || ! platform::isExecutableFile (folder.getChildFile (program)))
             return failed (v, msg::notX64);
     if (! readEngineConfig (folder, v.relocatedConfig, &v.sharedLibraryRoot))
         return failed (v, msg::settings);

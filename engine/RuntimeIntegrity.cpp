@@ -24,7 +24,7 @@ bool isEngineProcessName (const juce::String& name)
 // The image path of a running process, empty when it cannot be read, or nothing when the process
 // ended. Without a process handle a process can end between two questions, and an exiting process
 // loses its image before it is gone, so an unreadable image is asked again for a short while.
-std::optional<juce::String> imageOfRunningProcess (pid_t pid)
+std::optional<juce::String> imageOfRunningProcess (platform::ProcessId pid)
 {
     for (int attempt = 0;; ++attempt)
     {
@@ -55,11 +55,10 @@ bool deleteCache (const juce::File& installation, const juce::File& cache)
 
 bool isEngineIdle (const juce::File& installation)
 {
-    bool complete = false;
-    const auto processes = platform::listProcesses (complete);
-    if (! complete)
+    const auto snapshot = platform::listProcesses();
+    if (snapshot.status.failed())
         return false;
-    for (const auto& process : processes)
+    for (const auto& process : snapshot.processes)
     {
         if (! isEngineProcessName (process.name))
             continue;

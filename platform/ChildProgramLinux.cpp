@@ -1,6 +1,6 @@
 #include "platform/ChildProgram.h"
 
-#include "platform/Processes.h"
+#include "platform/WaitStatusLinux.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -7,12 +7,12 @@
 namespace marrowick::platform
 {
 // File operations that survive a crash or power loss at any moment: each either happened and is on
-// the disk, or did not happen. Every function answers false on any system error and sets errno.
+// the disk, or did not happen. Every failed operation answers the system's sentence for its error.
 
 // Moves `source` to `target` with write-through: the source's data is flushed first, the move is
 // one rename, and the folders are flushed afterwards. With replaceExisting false an existing target
-// makes the move fail (EEXIST) and nothing changes.
-bool moveFileWriteThrough (const juce::File& source, const juce::File& target, bool replaceExisting);
+// makes the move fail (the target exists) and nothing changes.
+[[nodiscard]] juce::Result moveFileWriteThrough (const juce::File& source, const juce::File& target, bool replaceExisting);
 
 enum class LinkOutcome
 {
@@ -27,7 +27,7 @@ LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target);
 
 // Copies `source` into a new file `target` (failing when target exists) and flushes it. A failed
 // copy removes what it created.
-bool copyToNewFile (const juce::File& source, const juce::File& target);
+[[nodiscard]] juce::Result copyToNewFile (const juce::File& source, const juce::File& target);
 
 enum class WriteStage
 {
@@ -36,15 +36,24 @@ enum class WriteStage
     flush   // the bytes did not reach the disk
 };
 
-// Writes the bytes into `file`, creating it (failing when it exists if mustBeNew, else truncating
-// it) and flushing it to the disk before answering true. A failed write removes a file it created
-// and names the stage that failed.
-bool writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew,
-                       WriteStage* failedStage = nullptr);
+// How a flushed write ended: on failure, the stage that failed and the system's sentence.
+struct [[nodiscard]] FlushedWrite
+{
+    juce::Result result = juce::Result::ok();
+    WriteStage failedStage = WriteStage::open;
 
-// Reads the whole file, refusing one larger than maximumBytes. False on any error.
-bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 maximumBytes);
+    bool wasOk() const { return result.wasOk(); }
+    explicit operator bool() const { return result.wasOk(); }
+};
+
+// Writes the bytes into `file`, creating it (failing when it exists if mustBeNew, else truncating
+// it) and flushing it to the disk before answering success. A failed write removes a file it
+// created and names the stage that failed.
+FlushedWrite writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew);
+
+// Reads the whole file, refusing one larger than maximumBytes.
+[[nodiscard]] juce::Result readWholeFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 maximumBytes);
 
 // Flushes a file's data (or a folder's entries) to the disk.
-bool flushToDisk (const juce::File& fileOrFolder);
+[[nodiscard]] juce::Result flushToDisk (const juce::File& fileOrFolder);
 } // namespace marrowick::platform

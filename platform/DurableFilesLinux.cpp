@@ -1,6 +1,7 @@
 #include "platform/DurableFiles.h"
 
 #include "platform/FileFaults.h"
+#include "platform/SystemErrorLinux.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,13 +18,19 @@ std::string nativePath (const juce::File& file)
     return file.getFullPathName().toStdString();
 }
 
+// True when the step must fail now; errno then holds the fault's error.
 bool injected (FileStep step)
 {
-    int error = 0;
-    if (! takeInjectedFault (step, error))
+    const auto fault = takeInjectedFault (step);
+    if (! fault)
         return false;
-    errno = error;
+    errno = errorNumberOf (*fault);
     return true;
+}
+
+juce::Result resultOf (bool ok)
+{
+    return ok ? juce::Result::ok() : systemFailure();
 }
 
 int closeKeepingErrno (int fd)
@@ -87,24 +94,22 @@ bool renameNoReplace (const std::string& from, const std::string& to)
 }
 } // namespace
 
-bool flushToDisk (const juce::File& fileOrFolder)
+juce::Result flushToDisk (const juce::File& fileOrFolder)
 {
-    if (injected (FileStep::flush))
-        return false;
-    return flushPath (nativePath (fileOrFolder));
+    return resultOf (! injected (FileStep::flush) && flushPath (nativePath (fileOrFolder)));
 }
 
-bool moveFileWriteThrough (const juce::File& source, const juce::File& target, bool replaceExisting)
+juce::Result moveFileWriteThrough (const juce::File& source, const juce::File& target, bool replaceExisting)
 {
     if (injected (FileStep::move))
-        return false;
+        return systemFailure();
     const auto from = nativePath (source);
     const auto to = nativePath (target);
     if (! flushPath (from))
-        return false;
+        return systemFailure();
     const bool moved = replaceExisting ? ::rename (from.c_str(), to.c_str()) == 0 : renameNoReplace (from, to);
     if (! moved)
-        return false;
+        return systemFailure();
     // The rename is durable only once the folder entries are on the disk.
     const auto targetFolder = nativePath (target.getParentDirectory());
     const auto sourceFolder = nativePath (source.getParentDirectory());
@@ -114,10 +119,12 @@ bool moveFileWriteThrough (const juce::File& source, const juce::File& target, b
     // The file is already in place; a failed folder flush only weakens durability, which the
     // caller cannot repair, so the move still counts.
     (void) ok;
-    return true;
+    return juce::Result::ok();
 }
 
-bool copyToNewFile (const juce::File& source, const juce::File& target)
+namespace
+{
+bool copyIntoNewFile (const juce::File& source, const juce::File& target)
 {
     if (injected (FileStep::copy))
         return false;
@@ -160,15 +167,17 @@ bool copyToNewFile (const juce::File& source, const juce::File& target)
         unlinkKeepingErrno (to);
     return ok;
 }
+} // namespace
+
+juce::Result copyToNewFile (const juce::File& source, const juce::File& target)
+{
+    return resultOf (copyIntoNewFile (source, target));
+}
 
 LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target)
 {
-    int error = 0;
-    bool linked = false;
-    if (takeInjectedFault (FileStep::hardLink, error))
-        errno = error;
-    else
-        linked = ::link (nativePath (source).c_str(), nativePath (target).c_str()) == 0;
+    const bool linked = ! injected (FileStep::hardLink)
+                        && ::link (nativePath (source).c_str(), nativePath (target).c_str()) == 0;
     if (linked)
     {
         flushPath (nativePath (target.getParentDirectory()));
@@ -177,13 +186,13 @@ LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target)
     // Only "links are impossible here" falls back to a copy; any other failure is a failure.
     if (errno != EXDEV && errno != EPERM && errno != ENOTSUP && errno != EMLINK)
         return LinkOutcome::failed;
-    if (! copyToNewFile (source, target))
+    if (! copyIntoNewFile (source, target))
         return LinkOutcome::failed;
     flushPath (nativePath (target.getParentDirectory()));
     return LinkOutcome::copied;
 }
 
-bool writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew, WriteStage* failedStage)
+FlushedWrite writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew)
 {
     WriteStage stage = WriteStage::open;
     const auto path = nativePath (file);
@@ -203,17 +212,20 @@ bool writeFileFlushed (const juce::File& file, const void* data, size_t size, bo
         if (closeKeepingErrno (fd) != 0)
             ok = false;
     }
+    FlushedWrite outcome;
     if (! ok)
     {
-        if (failedStage != nullptr)
-            *failedStage = stage;
+        outcome.result = systemFailure();
+        outcome.failedStage = stage;
         if (fd >= 0 && ! existed)
             unlinkKeepingErrno (path);
     }
-    return ok;
+    return outcome;
 }
 
-bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 maximumBytes)
+namespace
+{
+bool readIntoBlock (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 maximumBytes)
 {
     if (injected (FileStep::read))
         return false;
@@ -255,5 +267,11 @@ bool readWholeFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int6
         ok = false;
     closeKeepingErrno (fd);
     return ok;
+}
+} // namespace
+
+juce::Result readWholeFile (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 maximumBytes)
+{
+    return resultOf (readIntoBlock (file, bytes, maximumBytes));
 }
 } // namespace marrowick::platform

@@ -11,7 +11,7 @@ namespace
 struct PendingFault
 {
     FileStep step;
-    int errorNumber;
+    FileFault fault;
     int skip;
 };
 
@@ -22,10 +22,10 @@ std::vector<PendingFault> pendingFaults;
 std::atomic<bool> anyFault { false };
 } // namespace
 
-void injectFileFault (FileStep step, int errorNumber, int skip)
+void injectFileFault (FileStep step, FileFault fault, int skip)
 {
     std::lock_guard<std::mutex> guard (faultMutex);
-    pendingFaults.push_back ({ step, errorNumber, skip });
+    pendingFaults.push_back ({ step, fault, skip });
     anyFault.store (true, std::memory_order_release);
 }
 
@@ -36,10 +36,10 @@ void clearFileFaults()
     anyFault.store (false, std::memory_order_release);
 }
 
-bool takeInjectedFault (FileStep step, int& errorNumber)
+std::optional<FileFault> takeInjectedFault (FileStep step)
 {
     if (! anyFault.load (std::memory_order_acquire))
-        return false;
+        return std::nullopt;
     std::lock_guard<std::mutex> guard (faultMutex);
     for (auto it = pendingFaults.begin(); it != pendingFaults.end(); ++it)
     {
@@ -48,13 +48,13 @@ bool takeInjectedFault (FileStep step, int& errorNumber)
         if (it->skip > 0)
         {
             --it->skip;
-            return false;
+            return std::nullopt;
         }
-        errorNumber = it->errorNumber;
+        const auto fault = it->fault;
         pendingFaults.erase (it);
         anyFault.store (! pendingFaults.empty(), std::memory_order_release);
-        return true;
+        return fault;
     }
-    return false;
+    return std::nullopt;
 }
 } // namespace marrowick::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace marrowick::platform
 {
 // The file steps that tests can make fail. Running as root defeats permission tricks, so a test
@@ -16,12 +18,24 @@ enum class FileStep
     writeAccess // asking whether a path may be written (hasWriteAccess)
 };
 
-// The next `skip` calls of the step succeed, then the one after fails with `errorNumber` (an errno
-// value), once. Several faults may be queued. Process-wide; meant for tests only.
-void injectFileFault (FileStep step, int errorNumber, int skip = 0);
+// The system error an injected fault stands for; each platform form reports it as its own error.
+enum class FileFault
+{
+    ioError,        // the device failed
+    diskFull,       // no space left
+    accessDenied,   // no permission (on the path or a folder above it)
+    notFound,       // nothing at that path
+    otherVolume,    // a link across volumes
+    notPermitted,   // the file system forbids the operation (no hard links here)
+    notSupported    // the file system does not offer the operation
+};
+
+// The next `skip` calls of the step succeed, then the one after fails with `fault`, once. Several
+// faults may be queued. Process-wide; meant for tests only.
+void injectFileFault (FileStep step, FileFault fault, int skip = 0);
 void clearFileFaults();
 
-// Called by the platform's own file operations: true (with the errno to report) when this call
-// of the step must fail.
-bool takeInjectedFault (FileStep step, int& errorNumber);
+// Called by the platform's own file operations: the fault this call of the step must fail with,
+// or nothing.
+std::optional<FileFault> takeInjectedFault (FileStep step);
 } // namespace marrowick::platform

@@ -1,24 +1,27 @@
 #include "platform/FolderListing.h"
 
+#include "platform/SystemErrorLinux.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 
 namespace marrowick::platform
 {
-bool listFolderEntries (const juce::File& folder, juce::StringArray& names)
+juce::Result listFolderEntries (const juce::File& folder, juce::StringArray& names)
 {
     DIR* dir = ::opendir (folder.getFullPathName().toRawUTF8());
     if (dir == nullptr)
-        return false;
-    bool ok = true;
+        return systemFailure();
+    auto result = juce::Result::ok();
     for (;;)
     {
         errno = 0;
         const dirent* entry = ::readdir (dir);
         if (entry == nullptr)
         {
-            ok = (errno == 0);
+            if (errno != 0)
+                result = systemFailure();
             break;
         }
         const char* n = entry->d_name;
@@ -27,6 +30,6 @@ bool listFolderEntries (const juce::File& folder, juce::StringArray& names)
         names.add (juce::String::fromUTF8 (n));
     }
     ::closedir (dir);
-    return ok;
+    return result;
 }
 } // namespace marrowick::platform

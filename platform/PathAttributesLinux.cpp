@@ -1,6 +1,7 @@
 #include "platform/PathAttributes.h"
 
 #include "platform/FileFaults.h"
+#include "platform/SystemErrorLinux.h"
 
 #include <cerrno>
 #include <climits>
@@ -44,20 +45,21 @@ PathAttributes lookUpAttributes (const juce::File& path)
 
 PathAttributes readAttributes (const juce::File& path)
 {
-    int injected = 0;
-    if (path.getFullPathName().isNotEmpty() && takeInjectedFault (FileStep::lookUp, injected))
+    if (path.getFullPathName().isNotEmpty())
     {
-        PathAttributes attributes;
-        attributes.missing = isMissing (injected);
-        return attributes;
+        if (const auto fault = takeInjectedFault (FileStep::lookUp))
+        {
+            PathAttributes attributes;
+            attributes.missing = isMissing (errorNumberOf (*fault));
+            return attributes;
+        }
     }
     return lookUpAttributes (path);
 }
 
 bool hasWriteAccess (const juce::File& path)
 {
-    int injected = 0;
-    return ! takeInjectedFault (FileStep::writeAccess, injected) && path.hasWriteAccess();
+    return ! takeInjectedFault (FileStep::writeAccess) && path.hasWriteAccess();
 }
 
 bool passesThroughReparsePoint (const juce::File& path)

@@ -1,21 +1,29 @@
 #pragma once
 
+#include "platform/ProcessId.h"
+
 #include <juce_core/juce_core.h>
 
 #include <chrono>
-#include <sys/types.h>
 #include <vector>
 
 namespace marrowick::platform
 {
 struct ProcessEntry
 {
-    pid_t pid = 0;
+    ProcessId pid;
     juce::String name;  // the executable's file name (the kernel's short name when the image is unreadable)
 };
 
-// A snapshot of the running processes. `complete` is false when the list could not be read to its end.
-std::vector<ProcessEntry> listProcesses (bool& complete);
+// A snapshot of the running processes; `status` fails (with the reason) when the list could not be
+// read to its end, and `processes` then holds what was read.
+struct [[nodiscard]] ProcessSnapshot
+{
+    std::vector<ProcessEntry> processes;
+    juce::Result status = juce::Result::ok();
+};
+
+ProcessSnapshot listProcesses();
 
 enum class ProcessState
 {
@@ -24,16 +32,12 @@ enum class ProcessState
     unknown      // the system did not say
 };
 
-ProcessState processState (pid_t pid);
+ProcessState processState (ProcessId pid);
 
 // The full path of the process's executable, or empty when it cannot be read (gone, or not ours).
-juce::String processImagePath (pid_t pid);
+juce::String processImagePath (ProcessId pid);
 
 // Waits until the process has ended or the time is up; true when it ended. A child of this process
 // is reaped (its exit code stored in *exitCode when given; a signal gives 128 + signal).
-bool waitForProcessExit (pid_t pid, std::chrono::milliseconds timeout, int* exitCode = nullptr);
-
-// The exit code in a waitpid status: the program's own code, 128 + signal when a signal ended it,
-// else -1.
-int exitCodeFromWaitStatus (int status);
+bool waitForProcessExit (ProcessId pid, std::chrono::milliseconds timeout, int* exitCode = nullptr);
 } // namespace marrowick::platform

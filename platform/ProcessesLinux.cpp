@@ -1,7 +1,11 @@
 #include "platform/Processes.h"
 
+#include "platform/SystemErrorLinux.h"
+#include "platform/WaitStatusLinux.h"
+
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -64,6 +68,16 @@ bool isDecimal (const char* text)
 }
 } // namespace
 
+std::int64_t ProcessId::largestValue()
+{
+    return std::numeric_limits<pid_t>::max();
+}
+
+ProcessId ProcessId::current()
+{
+    return ProcessId (::getpid());
+}
+
 int exitCodeFromWaitStatus (int status)
 {
     if (WIFEXITED (status))
@@ -73,8 +87,11 @@ int exitCodeFromWaitStatus (int status)
     return -1;
 }
 
-juce::String processImagePath (pid_t pid)
+juce::String processImagePath (ProcessId id)
 {
+    if (! id.isValid())
+        return {};
+    const auto pid = (pid_t) id.value();
     char buffer[PATH_MAX];
     const auto link = "/proc/" + std::to_string (pid) + "/exe";
     const ssize_t length = ::readlink (link.c_str(), buffer, sizeof (buffer) - 1);
@@ -87,42 +104,48 @@ juce::String processImagePath (pid_t pid)
     return path;
 }
 
-std::vector<ProcessEntry> listProcesses (bool& complete)
+ProcessSnapshot listProcesses()
 {
-    std::vector<ProcessEntry> result;
-    complete = false;
+    ProcessSnapshot snapshot;
+    auto& result = snapshot.processes;
     DIR* dir = ::opendir ("/proc");
     if (dir == nullptr)
-        return result;
+    {
+        snapshot.status = systemFailure ("The process list could not be opened");
+        return snapshot;
+    }
     for (;;)
     {
         errno = 0;
         const dirent* entry = ::readdir (dir);
         if (entry == nullptr)
         {
-            complete = errno == 0;
+            if (errno != 0)
+                snapshot.status = systemFailure ("The process list could not be read to its end");
             break;
         }
         if (! isDecimal (entry->d_name))
             continue;
         ProcessEntry process;
-        process.pid = (pid_t) std::atol (entry->d_name);
+        const auto pid = (pid_t) std::atol (entry->d_name);
+        process.pid = ProcessId (pid);
         juce::String shortName;
         char state = 0;
-        if (! readStat (process.pid, shortName, state))
+        if (! readStat (pid, shortName, state))
             continue; // ended while the list was read
         const auto image = processImagePath (process.pid);
         process.name = image.isNotEmpty() ? image.fromLastOccurrenceOf ("/", false, false) : shortName;
         result.push_back (process);
     }
     ::closedir (dir);
-    return result;
+    return snapshot;
 }
 
-ProcessState processState (pid_t pid)
+ProcessState processState (ProcessId id)
 {
-    if (pid <= 0)
+    if (! id.isValid())
         return ProcessState::unknown;
+    const auto pid = (pid_t) id.value();
     if (::kill (pid, 0) != 0 && errno == ESRCH)
         return ProcessState::gone;
     juce::String shortName;
@@ -132,10 +155,11 @@ ProcessState processState (pid_t pid)
     return state == 'Z' || state == 'X' ? ProcessState::gone : ProcessState::running;
 }
 
-bool waitForProcessExit (pid_t pid, std::chrono::milliseconds timeout, int* exitCode)
+bool waitForProcessExit (ProcessId id, std::chrono::milliseconds timeout, int* exitCode)
 {
-    if (pid <= 0)
+    if (! id.isValid())
         return false;
+    const auto pid = (pid_t) id.value();
     const auto end = std::chrono::steady_clock::now() + timeout;
     // A child of ours: waitpid gives its exit code and removes the zombie.
     for (;;)
@@ -163,11 +187,11 @@ bool waitForProcessExit (pid_t pid, std::chrono::milliseconds timeout, int* exit
         ::close (pidFd);
         if (ready > 0)
             return true;
-        return processState (pid) == ProcessState::gone;
+        return processState (id) == ProcessState::gone;
     }
     for (;;)
     {
-        if (processState (pid) == ProcessState::gone)
+        if (processState (id) == ProcessState::gone)
             return true;
         if (std::chrono::steady_clock::now() >= end)
             return false;

@@ -70,5 +70,7 @@ private:
     int running = 0;
     bool stopping = false;
     std::thread worker;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JobQueue)
 };
 } // namespace marrowick::standin

@@ -15,7 +15,6 @@
 
 #include <iostream>
 #include <thread>
-#include <unistd.h>
 
 namespace marrowick::standin
 {
@@ -87,8 +86,8 @@ std::string environmentFault (const juce::File& installation, const juce::File& 
 
 bool isThisInstallationsEngine (const DiscoveryRecord& record, const juce::File& engine, const std::string& codeHash)
 {
-    return platform::processState (record.pid) == platform::ProcessState::running
-           && platform::processImagePath (record.pid) == engine.getFullPathName()
+    return platform::processState (platform::ProcessId (record.pid)) == platform::ProcessState::running
+           && platform::processImagePath (platform::ProcessId (record.pid)) == engine.getFullPathName()
            && record.codeHash == codeHash;
 }
 
@@ -124,7 +123,7 @@ Reply startOrReuse (const juce::File& installation, const LauncherSettings& sett
     // A record whose process lives is never replaced, even when it is unreadable: its engine may be
     // serving other clients.
     if (const auto publisher = publisherOf (discovery);
-        publisher > 0 && platform::processState (publisher) != platform::ProcessState::gone)
+        publisher > 0 && platform::processState (platform::ProcessId (publisher)) != platform::ProcessState::gone)
     {
         DiscoveryRecord existing;
         if (DiscoveryRecord::read (discovery, existing) && isThisInstallationsEngine (existing, engine, settings.codeHash)
@@ -145,7 +144,7 @@ Reply startOrReuse (const juce::File& installation, const LauncherSettings& sett
     for (;;)
     {
         int exitCode = 0;
-        if (platform::waitForProcessExit (pid, std::chrono::milliseconds (0), &exitCode))
+        if (platform::waitForProcessExit (platform::ProcessId (pid), std::chrono::milliseconds (0), &exitCode))
             return failure ("ENGINE_EXITED", "the engine exited with " + std::to_string (exitCode) + " before publishing");
         if (publisherOf (discovery) == pid)
         {
@@ -201,7 +200,7 @@ int runLauncher (const std::vector<std::string>& arguments)
 {
     keepFilesPrivate();
     Switches switches;
-    const auto installation = juce::File (platform::processImagePath (::getpid())).getParentDirectory().getParentDirectory();
+    const auto installation = juce::File (platform::processImagePath (platform::ProcessId::current())).getParentDirectory().getParentDirectory();
     LauncherSettings settings;
     const auto haveSettings = LauncherSettings::read (installation.getChildFile ("launcher/launcher.cfg"), settings);
     switches.merge (settings.faults);

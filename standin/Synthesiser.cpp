@@ -25,6 +25,9 @@ struct Noise
     }
     double uniform() { return (double) (next() >> 11) * (1.0 / 9007199254740992.0); }
     double bipolar() { return uniform() * 2.0 - 1.0; }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Noise)
 };
 
 double midiToHz (double midi) { return 440.0 * std::pow (2.0, (midi - 69.0) / 12.0); }
@@ -41,6 +44,9 @@ struct BandPass
         band += f * high;
         return band;
     }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandPass)
 };
 
 struct OnePoleLow
@@ -48,6 +54,9 @@ struct OnePoleLow
     double state = 0, a;
     explicit OnePoleLow (double hz) : a (1.0 - std::exp (-twoPi * hz / engineSampleRate)) {}
     double process (double in) { return state += a * (in - state); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OnePoleLow)
 };
 
 using Mono = std::vector<double>;

@@ -194,6 +194,7 @@ bool runBands (const BiquadCoefficients* const* c, Memory* const* memory, float*
 class ChannelEqDsp final : public EffectDsp
 {
 public:
+    ChannelEqDsp() = default;
     void prepare (double rate) override
     {
         sampleRate = rate;
@@ -265,6 +266,8 @@ private:
     std::array<BiquadCoefficients, 4> coefficients {};
     std::array<bool, 4> flat { true, true, true, true };
     std::array<Memory, 4> memories {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChannelEqDsp)
 };
 } // namespace
 

@@ -15,6 +15,7 @@ struct OskenTelemetry;
 class EffectDsp
 {
 public:
+    EffectDsp() = default;
     virtual ~EffectDsp() = default;
 
     // Sizes buffers and filters for the rate and clears the signal state.
@@ -27,6 +28,9 @@ public:
     virtual void process (float* left, float* right, int32_t frames) = 0;
     // The newest telemetry, when the processor has any.
     virtual bool popMeter (OskenTelemetry&) { return false; }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectDsp)
 };
 
 // A new processor for the effect type id ("channel-eq" included), or nullptr for an id without one.

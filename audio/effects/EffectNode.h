@@ -48,6 +48,8 @@ private:
     float wet = 1.0f;  // audio thread only: 1 fully processed, 0 fully dry
     std::array<float, maxBlock> dryLeft {};
     std::array<float, maxBlock> dryRight {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectNode)
 };
 
 } // namespace marrowick::lab

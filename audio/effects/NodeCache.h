@@ -53,6 +53,8 @@ private:
     std::set<juce::String> used;
     std::map<juce::String, std::vector<juce::String>> chains;
     std::map<juce::String, juce::String> nodeChain;  // insert id -> the chain its node was built for
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NodeCache)
 };
 
 } // namespace marrowick::lab

@@ -13,6 +13,7 @@ double dampingFor (double resonance) { return 1.0 / (0.5 + 24.5 * resonance); } 
 class FilterDsp final : public EffectDsp
 {
 public:
+    FilterDsp() = default;
     void prepare (double rate) override
     {
         sampleRate = rate;
@@ -148,6 +149,8 @@ private:
     float mix = 1.0f;
     int32_t type = 0;
     int32_t character = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterDsp)
 };
 } // namespace
 

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
@@ -223,7 +222,7 @@ TEST_F (MediaImportTest, FailedCopyOrStoreLeavesNothingPartial)
     for (auto c : { Case { platform::FileStep::copy, "The sound could not be copied into the project (disk full or no write access?)." },
                     Case { platform::FileStep::move, "The sound could not be stored in the project." } })
     {
-        platform::injectFileFault (c.step, ENOSPC);
+        platform::injectFileFault (c.step, platform::FileFault::diskFull);
         const auto result = importWav (file, project());
         EXPECT_FALSE (result.ok);
         EXPECT_EQ (result.error, c.error);
@@ -234,7 +233,7 @@ TEST_F (MediaImportTest, FailedCopyOrStoreLeavesNothingPartial)
     const auto hash = sha256OfFile (file);
     const auto target = project().getChildFile ("assets/" + hash + ".wav");
     target.replaceWithText ("older");
-    platform::injectFileFault (platform::FileStep::move, EIO);
+    platform::injectFileFault (platform::FileStep::move, platform::FileFault::ioError);
     EXPECT_FALSE (importWav (file, project()).ok);
     EXPECT_EQ (target.loadFileAsString(), "older");
     EXPECT_EQ (assetFiles().size(), 1);

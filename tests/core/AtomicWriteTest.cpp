@@ -93,7 +93,7 @@ TEST_F (AtomicWriteTest, EveryFailedStageLeavesTheTargetAndNoTemporary)
     const auto target = plant ("state.json", "old");
     for (const auto& c : cases)
     {
-        platform::injectFileFault (c.step, EIO, c.skip);
+        platform::injectFileFault (c.step, platform::FileFault::ioError, c.skip);
         {
             AtomicWrite w (target);
             const std::string bytes = "new text";
@@ -117,7 +117,7 @@ TEST_F (AtomicWriteTest, EveryFailedStageLeavesTheTargetAndNoTemporary)
 
     // A failed copy, and a move refused because the target exists, leave nothing either.
     const auto source = plant ("source", "payload");
-    platform::injectFileFault (FileStep::copy, ENOSPC);
+    platform::injectFileFault (FileStep::copy, platform::FileFault::diskFull);
     {
         AtomicWrite w (temp / "copy");
         EXPECT_FALSE (w.copyFrom (source));

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <functional>
 #include <vector>
 #include <sys/stat.h>
@@ -79,7 +78,7 @@ TEST_F (FileHelpersTest, SafeCopyMakesAVerifiedNewCopyOnly)
     // A failed copy or a failed move leaves no temporary file.
     for (auto step : { FileStep::copy, FileStep::move })
     {
-        platform::injectFileFault (step, EIO);
+        platform::injectFileFault (step, platform::FileFault::ioError);
         EXPECT_FALSE (safeCopy (source, temp / "copy"));
         EXPECT_EQ (fileCount(), before);
     }
@@ -107,8 +106,8 @@ TEST_F (FileHelpersTest, CopyVerifiedPlacesOnlyTheExpectedBytes)
         { "another hash", [] {}, other, VerifiedCopy::hashDiffers },
         { "malformed hash", [] {}, id.toUpperCase(), VerifiedCopy::notCopied },
         { "no hash", [] {}, juce::String(), VerifiedCopy::notCopied },
-        { "copy fails", [] { platform::injectFileFault (FileStep::copy, ENOSPC); }, id, VerifiedCopy::notCopied },
-        { "move fails", [] { platform::injectFileFault (FileStep::move, EIO); }, id, VerifiedCopy::notPlaced },
+        { "copy fails", [] { platform::injectFileFault (FileStep::copy, platform::FileFault::diskFull); }, id, VerifiedCopy::notCopied },
+        { "move fails", [] { platform::injectFileFault (FileStep::move, platform::FileFault::ioError); }, id, VerifiedCopy::notPlaced },
     };
     for (const auto& c : cases)
     {
@@ -156,12 +155,12 @@ TEST_F (FileHelpersTest, CommitFallsBackToACopyWhenLinksAreImpossible)
     const auto id = sha256OfFile (source);
     auto target = temp / "deep/er/target";
 
-    platform::injectFileFault (FileStep::hardLink, EXDEV);
+    platform::injectFileFault (FileStep::hardLink, platform::FileFault::otherVolume);
     EXPECT_TRUE (commitContentAddressed (source, target, id));
     EXPECT_NE (inode (target), inode (source));
     EXPECT_EQ (target.loadFileAsString(), "sound");
 
-    platform::injectFileFault (FileStep::hardLink, EACCES);
+    platform::injectFileFault (FileStep::hardLink, platform::FileFault::accessDenied);
     EXPECT_FALSE (commitContentAddressed (source, temp / "refused", id));
     EXPECT_FALSE ((temp / "refused").exists());
 }

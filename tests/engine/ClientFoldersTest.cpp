@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 using namespace marrowick;
 using qvtest::ExecutableFolder;
 using qvtest::ScopedEnvironment;
@@ -164,23 +162,23 @@ TEST (ClientFolders, SessionFileBehindAnUnsearchableFolderIsNotTakenAsAbsent)
     launcher.create();
     const auto runtimeFile = temp / "marrowick-runtime.json";
     qvtest::writeRuntimeConnection (runtimeFile, launcher, state, library);
-    // The session file's look-up fails as inside a folder without search access (EACCES), or as
-    // nothing there (ENOENT): only the second is no session file.
-    struct Case { int error; bool absent; };
-    for (const auto c : { Case { ENOENT, true }, Case { EACCES, false } })
+    // The session file's look-up fails as inside a folder without search access, or as nothing
+    // there: only the second is no session file.
+    struct Case { platform::FileFault error; bool absent; };
+    for (const auto c : { Case { platform::FileFault::notFound, true }, Case { platform::FileFault::accessDenied, false } })
     {
         // The pair looks up the state folder, the library, then the session file.
         platform::injectFileFault (platform::FileStep::lookUp, c.error, 2);
-        EXPECT_EQ (isUsableWorkspacePair (state, library), c.absent) << c.error;
+        EXPECT_EQ (isUsableWorkspacePair (state, library), c.absent) << (int) c.error;
         // The saved connection: the runtime file (its status, then its read), the launcher, the
         // state folder, then the session file.
         platform::clearFileFaults();
         platform::injectFileFault (platform::FileStep::lookUp, c.error, 4);
         const auto saved = readSavedConnection (runtimeFile);
         platform::clearFileFaults();
-        EXPECT_TRUE (saved.stateFolderAvailable) << c.error;
-        EXPECT_EQ (saved.stateFolderWritable, c.absent) << c.error;
-        EXPECT_EQ (saved.usable, c.absent) << c.error;
+        EXPECT_TRUE (saved.stateFolderAvailable) << (int) c.error;
+        EXPECT_EQ (saved.stateFolderWritable, c.absent) << (int) c.error;
+        EXPECT_EQ (saved.usable, c.absent) << (int) c.error;
         if (! c.absent)
         {
             EXPECT_EQ (saved.message, runtime_connection_messages::stateReadOnly);

@@ -108,7 +108,7 @@ TEST_F (EngineLocationSave, FailedWriteFlushOrMoveKeepsTheOriginal)
     for (const auto& c : cases)
     {
         platform::clearFileFaults();
-        platform::injectFileFault (c.step, EIO);
+        platform::injectFileFault (c.step, platform::FileFault::ioError);
         juce::String message;
         EXPECT_FALSE (save (message)) << c.message;
         EXPECT_EQ (message, c.message);
@@ -217,7 +217,7 @@ TEST_F (EngineLocationSave, ReadOnlyRuntimeFileIsRefused)
 {
     const auto before = readText (runtimeFile);
     // The saved connection's state and library folders are asked first, then the runtime file.
-    platform::injectFileFault (platform::FileStep::writeAccess, EACCES, 2);
+    platform::injectFileFault (platform::FileStep::writeAccess, platform::FileFault::accessDenied, 2);
     juce::String message;
     EXPECT_FALSE (save (message, true));
     EXPECT_EQ (message, msg::redirected);

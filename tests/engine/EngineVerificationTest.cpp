@@ -327,7 +327,7 @@ TEST (RuntimeIntegrity, EngineIdleLooksAtPythonAndLauncherProcessesOfTheInstalla
         program.setExecutePermission (true);
         qvtest::ChildProcess sleeper ({ { program.getFullPathName().toStdString(), "30" } });
         // Wait until the process runs its own image, then ask.
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return marrowick::platform::processImagePath (sleeper.pid())
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return marrowick::platform::processImagePath (marrowick::platform::ProcessId (sleeper.pid()))
                                                      == program.getFullPathName(); },
                                         std::chrono::seconds (5)))
             << c.where;

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -208,7 +207,7 @@ TEST (RuntimeConnection, ReadOnlyLibrary)
     Workspace w;
     w.write (w.object());
     // The state folder is asked first, then the library.
-    platform::injectFileFault (platform::FileStep::writeAccess, EACCES, 1);
+    platform::injectFileFault (platform::FileStep::writeAccess, platform::FileFault::accessDenied, 1);
     const auto r = w.read();
     EXPECT_TRUE (r.stateFolderWritable);
     EXPECT_TRUE (r.libraryAvailable);

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 using namespace marrowick;
 using namespace marrowick::lab;
 
@@ -73,7 +71,7 @@ TEST_F (WorkspacePackageStepsTest, RememberingFailsWithoutLosingTheOldState)
     root().createDirectory();
     labState().replaceWithText ("old state");
     workspace.folder = root().getChildFile ("Song.kestrap");
-    platform::injectFileFault (platform::FileStep::move, EIO);
+    platform::injectFileFault (platform::FileStep::move, platform::FileFault::ioError);
     rememberLastProject (workspace);
     EXPECT_EQ (workspace.statuses.back().sentence, "Could not remember the last project. Saved project remains in its folder.");
     EXPECT_EQ (labState().loadFileAsString(), "old state");

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 using namespace marrowick::lab;
 
 namespace
@@ -80,7 +78,7 @@ TEST_F (DragOutTest, FailuresGiveTheirSentenceAndLeaveNoPart)
     const auto source = sound ("s.wav", "content");
     staged ("").createDirectory();
     staged ("X.wav.part").replaceWithText ("left over");
-    marrowick::platform::injectFileFault (marrowick::platform::FileStep::copy, ENOSPC);
+    marrowick::platform::injectFileFault (marrowick::platform::FileStep::copy, marrowick::platform::FileFault::diskFull);
     EXPECT_EQ (stageDragOut (source, "X", error), juce::File());
     EXPECT_EQ (error, "The sound could not be copied for dragging out.");
     EXPECT_EQ (staged ("").getNumberOfChildFiles (juce::File::findFiles), 0);

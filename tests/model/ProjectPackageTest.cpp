@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <regex>
 
 using namespace marrowick;
@@ -172,16 +171,16 @@ TEST_F (ProjectPackageTest, EveryFailedSaveLeavesTheSavedVersion)
     const std::vector<Case> cases = {
         { "missing media", [&] (Project& p) { p.assets[0].path = "assets/gone.wav"; }, "Project media is missing (kick.wav). Nothing was saved." },
         { "invalid", [] (Project& p) { p.masterGainDb = 1000.0; }, "The project is not valid and was not saved: Master gain is out of range." },
-        { "write", [] (Project&) { platform::injectFileFault (FileStep::write, ENOSPC); },
+        { "write", [] (Project&) { platform::injectFileFault (FileStep::write, platform::FileFault::diskFull); },
           "The project could not be written. The last saved version is unchanged." },
-        { "flush", [] (Project&) { platform::injectFileFault (FileStep::flush, EIO); },
+        { "flush", [] (Project&) { platform::injectFileFault (FileStep::flush, platform::FileFault::ioError); },
           "The project could not be written (Input/output error). The last saved version is unchanged." },
-        { "read back", [] (Project&) { platform::injectFileFault (FileStep::read, EIO); },
+        { "read back", [] (Project&) { platform::injectFileFault (FileStep::read, platform::FileFault::ioError); },
           "The written project did not verify (it could not be read back). The last saved version is unchanged." },
-        { "checkpoint", [] (Project&) { platform::injectFileFault (FileStep::copy, ENOSPC); },
+        { "checkpoint", [] (Project&) { platform::injectFileFault (FileStep::copy, platform::FileFault::diskFull); },
           "The previous version could not be checkpointed. Nothing was replaced." },
         // The checkpoint's own move comes first; the second move is the commit.
-        { "commit", [] (Project&) { platform::injectFileFault (FileStep::move, EIO, 1); },
+        { "commit", [] (Project&) { platform::injectFileFault (FileStep::move, platform::FileFault::ioError, 1); },
           "The project could not be committed. The last saved version is unchanged." },
     };
     for (const auto& c : cases)
@@ -281,7 +280,7 @@ TEST_F (ProjectPackageTest, OpeningKeepsADamagedFile)
         for (int open = 0; open < 2; ++open)
         {
             if (c.copyFails)
-                platform::injectFileFault (FileStep::copy, ENOSPC);
+                platform::injectFileFault (FileStep::copy, platform::FileFault::diskFull);
             error.clear();
             EXPECT_FALSE (qvtest::succeeded (openPackage (package()), project, error)) << c.what;
             platform::clearFileFaults();

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 
 using namespace marrowick;
@@ -151,7 +150,7 @@ TEST_F (RecoveryJournalTest, WriterFailuresKeepThePreviousJournal)
                     Case { platform::FileStep::move, "The recovery journal could not be finalised." } })
     {
         part.replaceWithText ("stale part");
-        platform::injectFileFault (c.step, EIO);
+        platform::injectFileFault (c.step, platform::FileFault::ioError);
         juce::String error;
         EXPECT_FALSE (qvtest::succeeded (writeRecoveryJournal (root(), project, packageOf (project).getFullPathName()), error));
         EXPECT_EQ (error, c.sentence);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace marrowick::platform;
@@ -38,8 +39,9 @@ TEST_F (DurableFilesTest, MoveReplacesOnlyWhenAsked)
     auto source = write ("a.tmp", "new");
     auto target = write ("a", "old");
 
-    EXPECT_FALSE (moveFileWriteThrough (source, target, false));
-    EXPECT_EQ (errno, EEXIST);
+    const auto refused = moveFileWriteThrough (source, target, false);
+    EXPECT_FALSE (refused);
+    EXPECT_EQ (refused.getErrorMessage(), juce::String (std::strerror (EEXIST)));
     EXPECT_EQ (source.loadFileAsString(), "new");
     EXPECT_EQ (target.loadFileAsString(), "old");
 
@@ -59,9 +61,10 @@ TEST_F (DurableFilesTest, MoveOfMissingSourceOrInjectedFaultChangesNothing)
     EXPECT_EQ (target.loadFileAsString(), "old");
 
     auto source = write ("s", "new");
-    injectFileFault (FileStep::move, EIO);
-    EXPECT_FALSE (moveFileWriteThrough (source, target, true));
-    EXPECT_EQ (errno, EIO);
+    injectFileFault (FileStep::move, FileFault::ioError);
+    const auto failed = moveFileWriteThrough (source, target, true);
+    EXPECT_FALSE (failed);
+    EXPECT_EQ (failed.getErrorMessage(), juce::String (std::strerror (EIO)));
     EXPECT_EQ (target.loadFileAsString(), "old");
     EXPECT_TRUE (source.existsAsFile());
     // The fault is used up: the next move works.
@@ -75,22 +78,22 @@ TEST_F (DurableFilesTest, LinkFallsBackToCopyOnlyWhereLinksAreImpossible)
     EXPECT_EQ (linkOrCopyFile (source, temp / "linked"), LinkOutcome::linked);
     EXPECT_EQ (inode (temp / "linked"), inode (source));
 
-    for (int impossible : { EXDEV, EPERM, ENOTSUP })
+    for (auto impossible : { FileFault::otherVolume, FileFault::notPermitted, FileFault::notSupported })
     {
-        auto target = temp / ("copy" + juce::String (impossible));
+        auto target = temp / ("copy" + juce::String ((int) impossible));
         injectFileFault (FileStep::hardLink, impossible);
-        EXPECT_EQ (linkOrCopyFile (source, target), LinkOutcome::copied) << impossible;
+        EXPECT_EQ (linkOrCopyFile (source, target), LinkOutcome::copied) << (int) impossible;
         EXPECT_NE (inode (target), inode (source));
         EXPECT_EQ (target.loadFileAsString(), "content");
     }
 
-    injectFileFault (FileStep::hardLink, EACCES);
+    injectFileFault (FileStep::hardLink, FileFault::accessDenied);
     EXPECT_EQ (linkOrCopyFile (source, temp / "refused"), LinkOutcome::failed);
     EXPECT_FALSE ((temp / "refused").exists());
 
     // The copy fallback failing too leaves nothing behind.
-    injectFileFault (FileStep::hardLink, EXDEV);
-    injectFileFault (FileStep::copy, ENOSPC);
+    injectFileFault (FileStep::hardLink, FileFault::otherVolume);
+    injectFileFault (FileStep::copy, FileFault::diskFull);
     EXPECT_EQ (linkOrCopyFile (source, temp / "nospace"), LinkOutcome::failed);
     EXPECT_FALSE ((temp / "nospace").exists());
 }
@@ -100,7 +103,7 @@ TEST_F (DurableFilesTest, NeitherLinkNorCopyReplacesAnExistingTarget)
     auto source = write ("src", "content");
     auto target = write ("dst", "keep");
     EXPECT_EQ (linkOrCopyFile (source, target), LinkOutcome::failed);
-    injectFileFault (FileStep::hardLink, EXDEV);
+    injectFileFault (FileStep::hardLink, FileFault::otherVolume);
     EXPECT_EQ (linkOrCopyFile (source, target), LinkOutcome::failed);
     EXPECT_FALSE (copyToNewFile (source, target));
     EXPECT_EQ (target.loadFileAsString(), "keep");
@@ -119,7 +122,7 @@ TEST_F (DurableFilesTest, WriteFlushedCreatesOrRefusesAndCleansUp)
     for (auto step : { FileStep::write, FileStep::flush })
     {
         auto fresh = temp / "fresh";
-        injectFileFault (step, EIO);
+        injectFileFault (step, FileFault::ioError);
         EXPECT_FALSE (writeFileFlushed (fresh, "abc", 3, true));
         EXPECT_FALSE (fresh.exists());
     }
@@ -127,7 +130,7 @@ TEST_F (DurableFilesTest, WriteFlushedCreatesOrRefusesAndCleansUp)
 
 TEST_F (DurableFilesTest, FaultsCanSkipCalls)
 {
-    injectFileFault (FileStep::write, EIO, 1);
+    injectFileFault (FileStep::write, FileFault::ioError, 1);
     EXPECT_TRUE (writeFileFlushed (temp / "1", "a", 1, true));
     EXPECT_FALSE (writeFileFlushed (temp / "2", "a", 1, true));
     EXPECT_TRUE (writeFileFlushed (temp / "3", "a", 1, true));
@@ -145,14 +148,14 @@ TEST_F (DurableFilesTest, WriteNamesTheFailedStage)
     };
     for (auto c : { Case { FileStep::write, WriteStage::write }, Case { FileStep::flush, WriteStage::flush } })
     {
-        injectFileFault (c.step, EIO);
-        WriteStage stage = WriteStage::open;
-        EXPECT_FALSE (writeFileFlushed (temp / "staged", "abc", 3, true, &stage));
-        EXPECT_EQ (stage, c.stage);
+        injectFileFault (c.step, FileFault::ioError);
+        const auto written = writeFileFlushed (temp / "staged", "abc", 3, true);
+        EXPECT_FALSE (written);
+        EXPECT_EQ (written.failedStage, c.stage);
     }
-    WriteStage stage = WriteStage::flush;
-    EXPECT_FALSE (writeFileFlushed (temp / "no-folder/x", "abc", 3, true, &stage));
-    EXPECT_EQ (stage, WriteStage::open);
+    const auto written = writeFileFlushed (temp / "no-folder/x", "abc", 3, true);
+    EXPECT_FALSE (written);
+    EXPECT_EQ (written.failedStage, WriteStage::open);
 }
 
 TEST_F (DurableFilesTest, ReadWholeFileKeepsItsLimit)
@@ -167,7 +170,7 @@ TEST_F (DurableFilesTest, ReadWholeFileKeepsItsLimit)
     // A pipe with no writer is refused at once rather than waited on.
     ASSERT_EQ (::mkfifo ((temp / "pipe").getFullPathName().toRawUTF8(), 0600), 0);
     EXPECT_FALSE (readWholeFile (temp / "pipe", bytes, 100));
-    injectFileFault (FileStep::read, EIO);
+    injectFileFault (FileStep::read, FileFault::ioError);
     EXPECT_FALSE (readWholeFile (file, bytes, 100));
     EXPECT_TRUE (readWholeFile (file, bytes, 100));
 }

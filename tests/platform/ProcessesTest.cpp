@@ -16,20 +16,37 @@ namespace
 {
 TEST (ProcessesTest, SnapshotHoldsThisProcessWithItsImage)
 {
-    bool complete = false;
-    const auto processes = listProcesses (complete);
-    EXPECT_TRUE (complete);
+    const auto snapshot = listProcesses();
+    EXPECT_TRUE (snapshot.status.wasOk()) << snapshot.status.getErrorMessage();
     const auto self = finalPath (juce::File ("/proc/self/exe"));
+    const auto me = ProcessId (::getpid());
+    EXPECT_TRUE (ProcessId::current() == me);
     bool found = false;
-    for (const auto& p : processes)
-        if (p.pid == ::getpid())
+    for (const auto& p : snapshot.processes)
+        if (p.pid == me)
         {
             found = true;
             EXPECT_EQ (p.name, self.getFileName());
         }
     EXPECT_TRUE (found);
-    EXPECT_EQ (processImagePath (::getpid()), self.getFullPathName());
-    EXPECT_EQ (processState (::getpid()), ProcessState::running);
+    EXPECT_EQ (processImagePath (me), self.getFullPathName());
+    EXPECT_EQ (processState (me), ProcessState::running);
+}
+
+// Numbers no process can have are asked of nobody: one past the system's range must not wrap
+// round to a real process.
+TEST (ProcessesTest, NumbersOutsideTheRangeNameNoProcess)
+{
+    for (const auto number : { (std::int64_t) 0, (std::int64_t) -1, ProcessId::largestValue() + 1,
+                               ((std::int64_t) 1 << 32) + ::getpid() })
+    {
+        const ProcessId id (number);
+        EXPECT_FALSE (id.isValid()) << number;
+        EXPECT_EQ (processState (id), ProcessState::unknown) << number;
+        EXPECT_EQ (processImagePath (id), "") << number;
+        EXPECT_FALSE (waitForProcessExit (id, std::chrono::milliseconds (0))) << number;
+    }
+    EXPECT_TRUE (ProcessId (::getpid()).isValid());
 }
 
 // Any program may run under a name that is not text: it is read without reading past its bytes
@@ -52,15 +69,14 @@ TEST (ProcessesTest, NamesThatAreNotTextAreReadSafely)
     juce::String name;
     for (int attempt = 0; attempt < 500 && ! name.startsWith ("bad"); ++attempt)
     {
-        bool complete = false;
-        for (const auto& p : listProcesses (complete))
-            if (p.pid == child)
+        for (const auto& p : listProcesses().processes)
+            if (p.pid == ProcessId (child))
                 name = p.name;
         ::usleep (10000);
     }
     EXPECT_EQ (name, "bad???name");
-    EXPECT_TRUE (processImagePath (child).endsWith ("/bad???name"));
-    EXPECT_EQ (processState (child), ProcessState::running);
+    EXPECT_TRUE (processImagePath (ProcessId (child)).endsWith ("/bad???name"));
+    EXPECT_EQ (processState (ProcessId (child)), ProcessState::running);
 
     ::kill (child, SIGKILL);
     ::waitpid (child, nullptr, 0);
@@ -82,14 +98,14 @@ TEST (ProcessesTest, EndedChildIsGoneAndItsExitCodeIsKept)
         ::_exit (7);
     }
     ::close (release[0]);
-    EXPECT_EQ (processState (child), ProcessState::running);
-    EXPECT_FALSE (waitForProcessExit (child, std::chrono::milliseconds (0)));
+    EXPECT_EQ (processState (ProcessId (child)), ProcessState::running);
+    EXPECT_FALSE (waitForProcessExit (ProcessId (child), std::chrono::milliseconds (0)));
     ::close (release[1]);
     int code = -1;
-    EXPECT_TRUE (waitForProcessExit (child, std::chrono::milliseconds (5000), &code));
+    EXPECT_TRUE (waitForProcessExit (ProcessId (child), std::chrono::milliseconds (5000), &code));
     EXPECT_EQ (code, 7);
-    EXPECT_EQ (processState (child), ProcessState::gone);
-    EXPECT_EQ (processImagePath (child), "");
+    EXPECT_EQ (processState (ProcessId (child)), ProcessState::gone);
+    EXPECT_EQ (processImagePath (ProcessId (child)), "");
 }
 
 TEST (ProcessesTest, KilledChildGivesSignalExitCode)
@@ -102,7 +118,7 @@ TEST (ProcessesTest, KilledChildGivesSignalExitCode)
     }
     ::kill (child, SIGKILL);
     int code = -1;
-    EXPECT_TRUE (waitForProcessExit (child, std::chrono::milliseconds (5000), &code));
+    EXPECT_TRUE (waitForProcessExit (ProcessId (child), std::chrono::milliseconds (5000), &code));
     EXPECT_EQ (code, 128 + SIGKILL);
 }
 
