@@ -62,6 +62,13 @@ TEST (DelayDsp, EchoesKeepTheirSideAndComeAtTheTimeInFrames)
     s.left[0] = 1.0f;
     s.process (*dsp);
     EXPECT_EQ (s.left[48], 1.0f);
+
+    // Sync and division are resolved by the mix snapshot: the processor reads only the time.
+    auto synced = preparedEffect ("delay", delay ({ { "sync", 1.0f }, { "division", 11.0f }, { "timeMs", 1.0f } }));
+    Stereo t (100);
+    t.left[0] = 1.0f;
+    t.process (*synced);
+    EXPECT_EQ (t.left[48], 1.0f);
 }
 
 TEST (DelayDsp, EachRepeatIsTheFeedbackBelowTheOneBefore)
