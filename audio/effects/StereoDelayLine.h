@@ -18,6 +18,8 @@ public:
     // Projects run at 44100, 48000 or 96000 Hz.
     static constexpr double highestSampleRate = 96000.0;
 
+    StereoDelayLine() = default;
+
     // Makes the lines `frames` long (at least 4) and clears them. Allocates only when neither that
     // length nor `framesAtHighestRate` fits in the storage taken so far.
     void prepare (int32_t frames, int32_t framesAtHighestRate);
@@ -61,6 +63,8 @@ private:
     std::vector<float> left, right;
     int32_t size = 0;
     int32_t writeIndex = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereoDelayLine)
 };
 
 } // namespace marrowick::lab
