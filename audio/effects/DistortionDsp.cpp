@@ -36,7 +36,7 @@ public:
     void prepare (double rate) override
     {
         sampleRate = rate;
-        designTone();  // the shelf sits at 1 kHz whatever the rate
+        designTone();  // designed again for the new rate, so the shelf stays at 1 kHz
         reset();
     }
 

@@ -172,3 +172,18 @@ TEST (DelayDsp, ATimeChangeGlidesOverSixtyMillisecondsWithoutAClick)
     EXPECT_LT (during, 0.05f);
     EXPECT_GT (during, 2.0f * before);  // the pitch did bend
 }
+
+TEST (DelayDsp, PreparingForAnotherRateKeepsTheTimeAndToneOfItsValues)
+{
+    // Values set at 48 kHz, then prepared for 96 kHz: the same as a delay set up at 96 kHz.
+    const auto values = delay ({ { "timeMs", 250.0f }, { "feedback", 0.5f }, { "tone", 0.2f } });
+    auto moved = preparedEffect ("delay", values, 48000.0);
+    moved->prepare (96000.0);
+    auto fresh = preparedEffect ("delay", values, 96000.0);
+    Stereo a (60000), b (60000);
+    a.left[0] = b.left[0] = 1.0f;
+    a.process (*moved);
+    b.process (*fresh);
+    EXPECT_EQ (a.left[24000], 1.0f);
+    EXPECT_EQ (a.left, b.left);
+}

@@ -184,6 +184,18 @@ TEST (DistortionDsp, ToneTiltsAboveOneKilohertzByThreeDecibels)
         EXPECT_NEAR (gainDb (hardClip, c.tone, c.hz), c.expectedDb, c.tolerance) << c.tone << " at " << c.hz << " Hz";
 }
 
+TEST (DistortionDsp, PreparingForAnotherRateDesignsTheToneForIt)
+{
+    const auto values = distortion (tape, { { "tone", 0.9f } });
+    auto moved = preparedEffect ("distortion", values, 44100.0);
+    moved->prepare (96000.0);
+    auto fresh = preparedEffect ("distortion", values, 96000.0);
+    auto a = Stereo::sine (4800, 5000.0, 0.3f, 96000.0), b = a;
+    a.process (*moved);
+    b.process (*fresh);
+    EXPECT_EQ (a.left, b.left);
+}
+
 TEST (DistortionDsp, DriveGlidesOverFiveMillisecondsAfterTheFirstValues)
 {
     // Hard clip passes 0.01 x the drive gain; 0 dB to +20 dB multiplies it by ten.
