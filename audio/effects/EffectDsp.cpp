@@ -1,6 +1,9 @@
 #include "audio/effects/EffectDsp.h"
 
 #include "audio/effects/ChannelEqDsp.h"
+#include "audio/effects/ChorusDsp.h"
+#include "audio/effects/DelayDsp.h"
+#include "audio/effects/DistortionDsp.h"
 #include "audio/effects/StereoFilterDsp.h"
 #include "model/EffectCatalogue.h"
 
@@ -15,6 +18,12 @@ std::unique_ptr<EffectDsp> createEffectDsp (const juce::String& kind)
         return createChannelEqDsp();
     if (kind == "stereo-filter")
         return createStereoFilterDsp();
+    if (kind == "distortion")
+        return createDistortionDsp();
+    if (kind == "chorus")
+        return createChorusDsp();
+    if (kind == "delay")
+        return createDelayDsp();
     return nullptr;
 }
 

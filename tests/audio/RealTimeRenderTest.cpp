@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 using namespace mixtest;
 
 namespace
 {
+const char* const timeAndShapeEffects[] = { "distortion", "chorus", "delay" };
+
 // A mix that uses everything the renderer does: crossfaded clips, fades, pan, inserts with and
 // without processors, channel EQs, master inserts and EQ.
 MixFixture fullMix()
@@ -32,10 +36,13 @@ MixFixture fullMix()
         b.fadeOutFrames = 300;
         track.clips = { a, b };
         track.inserts = { MixFixture::insert ("stereo-filter", 10 * t), MixFixture::insert ("reverb", 10 * t + 1) };
+        int id = 10 * t + 2;
+        for (const char* kind : timeAndShapeEffects)
+            track.inserts.push_back (MixFixture::insert (kind, id++));
         track.channelEq.on = true;
         track.channelEq.bands[1].gainDb = 4.0;
     }
-    f.project.masterInserts = { MixFixture::insert ("stereo-filter", 99) };
+    f.project.masterInserts = { MixFixture::insert ("stereo-filter", 99), MixFixture::insert ("delay", 98) };
     f.project.masterEq.on = true;
     f.project.masterEq.bands[3].gainDb = -3.0;
     return f;
@@ -167,4 +174,65 @@ TEST (RealTimeRender, ConcurrentParameterChangesReachTheAudioSide)
     audio.join();
     EXPECT_FALSE (node->paramsDirty.load());
     EXPECT_EQ (node->params[5].load(), 0.0f);
+}
+
+// The distortion, chorus and delay parameters swept over their whole ranges from another thread
+// while the audio side renders: the output stays finite and bounded and the audio side allocates
+// nothing. Run under ThreadSanitizer by scripts/test-tsan.sh.
+TEST (RealTimeRender, ConcurrentSweepsOfDistortionChorusAndDelayStayFiniteAndAllocateNothing)
+{
+    auto f = fullMix();
+    NodeCache cache (true);
+    auto snapshot = f.build (&cache);
+    std::vector<std::shared_ptr<EffectNode>> nodes;
+    for (const auto& strip : snapshot->strips)
+        for (const auto& node : strip.inserts)
+            if (std::find (std::begin (timeAndShapeEffects), std::end (timeAndShapeEffects), node->kind) != std::end (timeAndShapeEffects))
+                nodes.push_back (node);
+    ASSERT_EQ (nodes.size(), 12u);
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    size_t allocations = 0;
+    float peak = 0.0f;
+    bool finite = true;
+
+    std::thread audio ([&] {
+        std::vector<float> left (256), right (256);
+        MixMeters meters {};
+        qvtest::AllocationScope scope;
+        for (int64_t pos = 0; ! stop.load(); pos = (pos + 256) % 40000)
+        {
+            snapshot->render (pos, left.data(), right.data(), 256, &meters);
+            for (size_t i = 0; i < 256; ++i)
+            {
+                finite = finite && std::isfinite (left[i]) && std::isfinite (right[i]);
+                peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
+            }
+            ++blocks;
+        }
+        allocations = scope.allocations() + scope.frees();
+    });
+
+    juce::Random r (26);
+    for (int i = 0; i < 1500; ++i)
+    {
+        auto& node = nodes[(size_t) r.nextInt ((int) nodes.size())];
+        const auto* type = findEffectType (node->kind);
+        std::vector<float> values;
+        for (const auto& p : type->params)
+            values.push_back (p.normalise (p.min + (p.max - p.min) * r.nextDouble()));
+        node->setParams (values);
+        node->bypass.store (r.nextInt (20) == 0);
+        if (i % 3 == 0)  // let the audio side take most sets on their own
+        {
+            const int seen = blocks.load();
+            while (blocks.load() == seen)
+                std::this_thread::yield();
+        }
+    }
+    stop.store (true);
+    audio.join();
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_TRUE (finite);
+    EXPECT_LT (peak, 1.0e4f);
 }
