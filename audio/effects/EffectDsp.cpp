@@ -1,6 +1,7 @@
 #include "audio/effects/EffectDsp.h"
 
 #include "audio/effects/ChannelEqDsp.h"
+#include "audio/effects/OskenDsp.h"
 #include "audio/effects/StereoFilterDsp.h"
 #include "model/EffectCatalogue.h"
 
@@ -13,6 +14,8 @@ std::unique_ptr<EffectDsp> createEffectDsp (const juce::String& kind)
 {
     if (kind == channelEqEffectId)
         return createChannelEqDsp();
+    if (kind == "osken")
+        return createOskenDsp();
     if (kind == "stereo-filter")
         return createStereoFilterDsp();
     return nullptr;
