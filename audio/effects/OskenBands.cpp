@@ -43,7 +43,7 @@ void OskenCore::bandStage (float& l, float& r, int index, const FrameValues& v, 
     if (gain < 0.0f)
         lowestGainDb = std::min (lowestGainDb, gain);
 
-    const float g = oskenGainOfDb (gain);
+    const float g = oskenFrameGainOfDb (gain);
     l *= g;
     r *= g;
     if (settings.mode == osken::glue)

@@ -192,7 +192,7 @@ float OskenCore::fullBandGain (float dl, float dr, const FrameValues& v, const B
     const float e = oskenDetectLevelDb (envelope, dl, dr, settings.detector, attackCoef, releaseCoef);
     const float gainDb = oskenGainComputerDb (e, v.threshold, v.ratio, v.knee, settings.mode, v.amount);
     lowestGainDb = std::min (lowestGainDb, gainDb);
-    return oskenGainOfDb (gainDb);
+    return oskenFrameGainOfDb (gainDb);
 }
 
 // The mode's character and makeup on a gain-reduced sample.
@@ -207,7 +207,7 @@ float OskenCore::character (float y, const FrameValues& v, const BlockValues& b)
         }
         case osken::limit:
             // The limiter pushes the signal up towards the ceiling by up to 12 dB.
-            return y * v.makeup * oskenGainOfDb (b.limitPushDb * v.amount);
+            return y * v.makeup * oskenFrameGainOfDb (b.limitPushDb * v.amount);
         default: return y * v.makeup;
     }
 }

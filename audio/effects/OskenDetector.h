@@ -50,8 +50,10 @@ float oskenGainComputerDb (float envelopeDb, float thresholdDb, float ratio, flo
 // bands by the balance (-1 only down, +1 only up).
 float oskenUpDownGainDb (float envelopeDb, float downDb, float thresholdDb, float ratio, float amount, float balance) noexcept;
 
-// 10^(dB / 20).
-inline float oskenGainOfDb (float db) noexcept { return std::exp (db * 0.115129254649702f); }
+// 10^(dB / 20), for settings.
+inline float oskenGainOfDb (float db) noexcept { return std::pow (10.0f, db * 0.05f); }
+// The same through exp, for the gains worked out at every frame.
+inline float oskenFrameGainOfDb (float db) noexcept { return std::exp (db * 0.115129254649702f); }
 
 // 20 log10 (x + 1e-9), or -180 when that sum is not above 1e-9 (silence).
 float oskenLevelDb (float linear) noexcept;
