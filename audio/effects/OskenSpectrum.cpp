@@ -40,25 +40,36 @@ void OskenSpectrum::clear() noexcept
     outputSpectrum.fill (-120.0f);
 }
 
+// Windowed so that the oldest sample of each ring gets the window's first value. With z = x + j y,
+// X[k] = (Z[k] + conj Z[N - k]) / 2 and Y[k] = (Z[k] - conj Z[N - k]) / 2j.
 void OskenSpectrum::analyse() noexcept
 {
-    analyseRing (inputRing, inputSpectrum);
-    analyseRing (outputRing, outputSpectrum);
+    for (int k = 0; k < size; ++k)
+    {
+        const auto i = (size_t) ((writeIndex + k) & (size - 1));
+        work[(size_t) k] = { window[(size_t) k] * inputRing[i], window[(size_t) k] * outputRing[i] };
+    }
+    fft.perform (work.data(), transformed.data(), false);
+    for (int k = 0; k <= size / 2; ++k)
+    {
+        const auto z = transformed[(size_t) k];
+        const auto mirrored = std::conj (transformed[(size_t) ((size - k) & (size - 1))]);
+        inputMagnitudes[(size_t) k] = 0.5f * std::abs (z + mirrored);
+        outputMagnitudes[(size_t) k] = 0.5f * std::abs (z - mirrored);
+    }
+    bandsOf (inputMagnitudes.data(), inputSpectrum);
+    bandsOf (outputMagnitudes.data(), outputSpectrum);
 }
 
-// The oldest sample of the ring gets the window's first value.
-void OskenSpectrum::analyseRing (const std::array<float, size>& ring, std::array<float, bandCount>& spectrum) noexcept
+// Each band: its loudest bin, in dB of half the transform length.
+void OskenSpectrum::bandsOf (const float* magnitudes, std::array<float, bandCount>& spectrum) const noexcept
 {
-    work.fill (0.0f);
-    for (int k = 0; k < size; ++k)
-        work[(size_t) k] = window[(size_t) k] * ring[(size_t) ((writeIndex + k) & (size - 1))];
-    fft.performFrequencyOnlyForwardTransform (work.data(), true);
     for (int i = 0; i < bandCount; ++i)
     {
         const auto& band = bandTable[(size_t) i];
         float magnitude = 0.0f;
         for (int bin = band.lo; bin < band.hi; ++bin)
-            magnitude = std::max (magnitude, work[(size_t) bin]);
+            magnitude = std::max (magnitude, magnitudes[bin]);
         spectrum[(size_t) i] = oskenLevelDb (magnitude / (size / 2));
     }
 }

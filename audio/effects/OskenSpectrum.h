@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <complex>
 #include <cstdint>
 
 namespace marrowick::lab
@@ -49,7 +50,7 @@ public:
 
 private:
     void analyse() noexcept;
-    void analyseRing (const std::array<float, size>& ring, std::array<float, bandCount>& spectrum) noexcept;
+    void bandsOf (const float* magnitudes, std::array<float, bandCount>& spectrum) const noexcept;
 
     juce::dsp::FFT fft { 9 };
     std::array<float, size> window {};
@@ -57,7 +58,10 @@ private:
     std::array<float, size> inputRing {}, outputRing {};
     int32_t writeIndex = 0;
     int32_t hopCounter = 0;
-    std::array<float, 2 * size> work {};
+    // The input goes in as the real part and the output as the imaginary part of one complex
+    // transform, which the symmetry of real signals' spectra then separates: one transform for two.
+    std::array<std::complex<float>, size> work {}, transformed {};
+    std::array<float, size / 2 + 1> inputMagnitudes {}, outputMagnitudes {};
     std::array<float, bandCount> inputSpectrum {}, outputSpectrum {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskenSpectrum)

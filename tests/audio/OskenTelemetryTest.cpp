@@ -101,7 +101,9 @@ TEST (OskenTelemetry, TheSpectrumOfASinePeaksInItsBin)
     } cases[] = { { 48000.0, 1000.0 }, { 44100.0, 5000.0 }, { 96000.0, 250.0 }, { 48000.0, 12000.0 } };
     for (const auto& c : cases)
     {
-        auto core = preparedCore (transparent(), c.rate);
+        auto p = transparent();
+        p.outputDb = -12.0f;  // the output spectrum lies 12 dB below the input's
+        auto core = preparedCore (p, c.rate);
         const double w = 2.0 * juce::MathConstants<double>::pi * c.frequency / c.rate;
         Stereo s (4096, [&] (int, size_t i) { return 0.5f * (float) std::sin (w * (double) i); });
         OskenTelemetry t;
@@ -113,8 +115,11 @@ TEST (OskenTelemetry, TheSpectrumOfASinePeaksInItsBin)
             EXPECT_LE (band.lo, bin) << c.rate << " " << c.frequency;
             EXPECT_GT (band.hi, bin) << c.rate << " " << c.frequency;
             // A Hann-windowed half-scale sine: about 0.5 / 2 of full scale in its bin.
-            EXPECT_NEAR ((*spectrum)[loudestBand (*spectrum)], 20.0 * std::log10 (0.25), 1.5);
+            const double expectedDb = 20.0 * std::log10 (0.25) - (spectrum == &t.outputSpectrumDb ? 12.0 : 0.0);
+            EXPECT_NEAR ((*spectrum)[loudestBand (*spectrum)], expectedDb, 1.5);
         }
+        const size_t peak = loudestBand (t.inputSpectrumDb);
+        EXPECT_NEAR (t.inputSpectrumDb[peak] - t.outputSpectrumDb[peak], 12.0, 0.01);
     }
 }
 
