@@ -28,17 +28,8 @@ void OskenCore::prepare (double rate, int block, int channels)
         value->setCurrentAndTargetValue (initial);
     }
 
-    envelope = {};
-    for (auto& h : detectorHighPass)
-        h = {};
-    crossovers.clear();
-    bands = {};
-    beginBlock();
-    blockCounter = 0;
-    attackComputedFor = releaseComputedFor = -1.0f;
+    clearDetectorsAndBands();
     crossovers.design (settings.bandMode, settings.lowCrossoverHz, settings.highCrossoverHz, sampleRate);
-    designedLow = designedHigh = -1.0f;
-    designedBandMode = -1;
     analyser.prepare (sampleRate);
 
     channelCount = std::max (channels, 1);
@@ -61,19 +52,10 @@ void OskenCore::prepare (double rate, int block, int channels)
 
 void OskenCore::reset() noexcept
 {
-    envelope = {};
-    for (auto& h : detectorHighPass)
-        h = {};
-    crossovers.clear();
-    bands = {};
-    beginBlock();
-    blockCounter = 0;
+    clearDetectorsAndBands();
     jumpSmoothedValues();
-    attackComputedFor = releaseComputedFor = -1.0f;
     sanitise();
     crossovers.design (settings.bandMode, lowCrossover.getTargetValue(), highCrossover.getTargetValue(), sampleRate);
-    designedLow = designedHigh = -1.0f;
-    designedBandMode = -1;
     analyser.clear();
     if (oversampler != nullptr)
         oversampler->reset();
@@ -81,6 +63,22 @@ void OskenCore::reset() noexcept
     deferred.clear();
     previousQuality = -1;
     telemetryRing.discardWaiting();
+}
+
+// Envelopes, filter memories and block statistics cleared; the attack and release times and the
+// crossover design forgotten, so the next settings and the first multiband frame work them out.
+void OskenCore::clearDetectorsAndBands() noexcept
+{
+    envelope = {};
+    for (auto& h : detectorHighPass)
+        h = {};
+    crossovers.clear();
+    bands = {};
+    beginBlock();
+    blockCounter = 0;
+    attackComputedFor = releaseComputedFor = -1.0f;
+    designedLow = designedHigh = -1.0f;
+    designedBandMode = -1;
 }
 
 void OskenCore::setParams (const OskenParams& p) noexcept

@@ -68,6 +68,7 @@ private:
     };
 
     void sanitise() noexcept;
+    void clearDetectorsAndBands() noexcept;
     void jumpSmoothedValues() noexcept;
     FrameValues nextFrameValues() noexcept;
     BlockValues blockValues() const noexcept;

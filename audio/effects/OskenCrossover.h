@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cstdint>
 
 namespace marrowick::lab
@@ -38,6 +40,8 @@ struct OskenSection
 class OskenCrossovers
 {
 public:
+    OskenCrossovers() = default;
+
     // In two bands the split sits at the geometric mean of the two frequencies (each clamped to
     // its range: 60..400 and 800..8000 Hz); otherwise at the low one. Memories stay.
     void design (int32_t bandMode, float lowHz, float highHz, double sampleRate) noexcept;
@@ -63,6 +67,8 @@ public:
 
 private:
     OskenSection lowLp[2], lowHp[2], highLp[2], highHp[2], highAp;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskenCrossovers)
 };
 
 } // namespace marrowick::lab

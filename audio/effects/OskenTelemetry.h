@@ -36,6 +36,8 @@ struct OskenTelemetry
 class OskenTelemetryRing
 {
 public:
+    OskenTelemetryRing() = default;
+
     static constexpr int32_t slots = 4;
 
     // Audio thread.
@@ -84,6 +86,8 @@ private:
     alignas (64) std::atomic<int32_t> read { 0 };
     alignas (64) std::atomic<uint32_t> generation { 0 };
     std::array<Slot, slots> ring {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskenTelemetryRing)
 };
 
 } // namespace marrowick::lab
