@@ -54,8 +54,9 @@ void OskenSpectrum::analyse() noexcept
     {
         const auto z = transformed[(size_t) k];
         const auto mirrored = std::conj (transformed[(size_t) ((size - k) & (size - 1))]);
-        inputMagnitudes[(size_t) k] = 0.5f * std::abs (z + mirrored);
-        outputMagnitudes[(size_t) k] = 0.5f * std::abs (z - mirrored);
+        // The magnitudes stay far from overflow, so no need for abs's careful hypot.
+        inputMagnitudes[(size_t) k] = 0.5f * std::sqrt (std::norm (z + mirrored));
+        outputMagnitudes[(size_t) k] = 0.5f * std::sqrt (std::norm (z - mirrored));
     }
     bandsOf (inputMagnitudes.data(), inputSpectrum);
     bandsOf (outputMagnitudes.data(), outputSpectrum);
