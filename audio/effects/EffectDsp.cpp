@@ -4,6 +4,7 @@
 #include "audio/effects/ChorusDsp.h"
 #include "audio/effects/DelayDsp.h"
 #include "audio/effects/DistortionDsp.h"
+#include "audio/effects/OskenDsp.h"
 #include "audio/effects/StereoFilterDsp.h"
 #include "model/EffectCatalogue.h"
 
@@ -16,6 +17,8 @@ std::unique_ptr<EffectDsp> createEffectDsp (const juce::String& kind)
 {
     if (kind == channelEqEffectId)
         return createChannelEqDsp();
+    if (kind == "osken")
+        return createOskenDsp();
     if (kind == "stereo-filter")
         return createStereoFilterDsp();
     if (kind == "distortion")

@@ -159,7 +159,10 @@ TEST (MixRender, GainChangesRampOverOneBlockAndResetJumps)
     f.addAsset (decoded (1, 2, 10000, 48000, [] (int, int64_t) { return 1.0f; }));
     auto& t = f.addTrack();
     t.clips.push_back (MixFixture::clip (1, shaOf (1), 0, 10000));
-    t.inserts.push_back (MixFixture::insert ("osken", 1));  // no processor yet: passes through, makes a graph
+    auto dry = MixFixture::insert ("osken", 1);  // mix 0 under a 0 dB ceiling: passes through, makes a graph
+    dry.parameters[8] = 0.0f;
+    dry.parameters[21] = 0.0f;
+    t.inserts.push_back (dry);
     NodeCache cache (true);
     auto first = f.build (&cache);
     render (*first, 0, 256);

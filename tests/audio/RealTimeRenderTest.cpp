@@ -4,6 +4,7 @@
 #include "audio/LabEngine.h"
 #include "audio/MixClock.h"
 #include "audio/effects/NodeCache.h"
+#include "audio/effects/OskenTelemetry.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,41 @@ TEST (RealTimeRender, RenderingAllocatesAndFreesNothing)
         EXPECT_EQ (scope.allocations(), 0u) << graph;
         EXPECT_EQ (scope.frees(), 0u) << graph;
     }
+}
+
+// The dynamics insert in each quality (its oversampled clip included) and band mode, on a track
+// and on the master.
+TEST (RealTimeRender, RenderingWithOskenAllocatesAndFreesNothing)
+{
+    for (int quality = 0; quality <= 2; ++quality)
+        for (int bandMode = 0; bandMode <= 2; ++bandMode)
+        {
+            auto f = fullMix();
+            auto osken = MixFixture::insert ("osken", 200 + quality);
+            osken.parameters[13] = (float) bandMode;
+            osken.parameters[23] = (float) quality;
+            f.project.tracks[0].inserts.push_back (osken);
+            osken.instanceId = uuid (300 + quality);
+            osken.parameters[0] = 4.0f;  // "LIMIT", always full band
+            f.project.masterInserts.push_back (osken);
+            NodeCache cache (true);
+            auto snapshot = f.build (&cache);
+            std::vector<float> left (1000), right (1000);
+            MixMeters meters {};
+            OskenTelemetry telemetry;
+
+            qvtest::AllocationScope scope;
+            for (int64_t start = 0; start < 40000; start += 1000)
+            {
+                snapshot->render (start, left.data(), right.data(), 1000, &meters);
+                snapshot->strips[0].inserts.back()->processor->popMeter (telemetry);
+            }
+            snapshot->reset();
+            snapshot->render (0, left.data(), right.data(), 700, &meters);
+            EXPECT_EQ (scope.allocations(), 0u) << quality << " " << bandMode;
+            EXPECT_EQ (scope.frees(), 0u) << quality << " " << bandMode;
+            EXPECT_GT (telemetry.blockCounter, 0);
+        }
 }
 
 TEST (RealTimeRender, ClockCallbacksAllocateAndFreeNothing)

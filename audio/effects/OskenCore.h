@@ -1,0 +1,133 @@
+#pragma once
+
+#include "audio/effects/OskenCrossover.h"
+#include "audio/effects/OskenDetector.h"
+#include "audio/effects/OskenParams.h"
+#include "audio/effects/OskenSpectrum.h"
+#include "audio/effects/OskenTelemetry.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <memory>
+
+namespace marrowick::lab
+{
+
+// The dynamics processor proper: drive, detector, gain computer (full band or two or three bands),
+// character, clip (optionally at twice the rate), output gain, mix and a linked brickwall ceiling,
+// with its own telemetry and spectra. Every settings change glides over 15 ms.
+class OskenCore
+{
+public:
+    OskenCore();
+    ~OskenCore();
+
+    // Before playback: sizes the oversampler and scratch buffers for blocks of at most maxBlock
+    // frames and clears the signal state; the smoothed values glide from their defaults.
+    void prepare (double sampleRate, int maxBlock, int channels);
+    // Audio thread: clears the signal state, lands every smoothed value on its target.
+    void reset() noexcept;
+    // Audio thread (or before sharing): stores and sanitises the settings.
+    void setParams (const OskenParams& params) noexcept;
+    // Audio thread: one block in place; a single channel acts as both.
+    void process (float* const* channels, int numChannels, int numFrames) noexcept;
+    // Message thread: the newest telemetry frame, when one has arrived since the last call.
+    bool popTelemetry (OskenTelemetry& frame) noexcept { return telemetryRing.popNewest (frame); }
+
+    const OskenParams& receivedSettings() const noexcept { return received; }
+    const OskenParams& runningSettings() const noexcept { return settings; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    const OskenSpectrum& spectrum() const noexcept { return analyser; }
+
+private:
+    using Smoothed = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    // The smoothed values of one frame.
+    struct FrameValues
+    {
+        float drive, output, mix, threshold, ratio, knee, amount, ceiling, makeup, lowCrossover, highCrossover;
+    };
+
+    // Per band of the multiband chains.
+    struct Band
+    {
+        OskenEnvelope envelope;
+        float gainDb = 0.0f;
+        float peak = 0.0f;
+        OskenDetectorHighPass highPass[2];
+    };
+
+    // What every chain takes once per block.
+    struct BlockValues
+    {
+        float highPassAlpha;
+        float limitPushDb;
+        int32_t hop;
+        std::array<float, 3> trims;
+    };
+
+    void sanitise() noexcept;
+    void clearDetectorsAndBands() noexcept;
+    void jumpSmoothedValues() noexcept;
+    FrameValues nextFrameValues() noexcept;
+    BlockValues blockValues() const noexcept;
+
+    float fullBandGain (float drivenLeft, float drivenRight, const FrameValues& v, const BlockValues& b) noexcept;
+    float character (float y, const FrameValues& v, const BlockValues& b) const noexcept;
+    float clipSample (float y) const noexcept;
+    void finishFrame (float yLeft, float yRight, float inLeft, float inRight, float inputSpectrumSample, float outputGain,
+                      float mix, float ceiling, int32_t hop, float& outLeft, float& outRight) noexcept;
+
+    void processFullBand (float* left, float* right, bool stereo, int numFrames) noexcept;
+    void processFullBandOversampled (float* left, float* right, bool stereo, int numFrames) noexcept;
+    template <bool threeBands>
+    void processBands (float* left, float* right, bool stereo, int numFrames) noexcept;
+    void bandStage (float& l, float& r, int band, const FrameValues& v, const BlockValues& b) noexcept;
+    void updateCrossovers (const FrameValues& v) noexcept;
+
+    void beginBlock() noexcept;
+    void endBlock() noexcept;
+
+    OskenParams received;
+    OskenParams settings;
+
+    double sampleRate = 44100.0;
+    bool prepared = false;
+    int maxBlock = 256;
+    int channelCount = 2;
+
+    Smoothed driveGain, outputGain, mixValue, threshold, ratio, knee, amount, ceilingGain, makeupGain;
+    Smoothed lowCrossover, highCrossover;
+
+    float attackCoef = 0.0f, releaseCoef = 0.0f;
+    float attackComputedFor = -1.0f, releaseComputedFor = -1.0f;
+
+    OskenEnvelope envelope;
+    OskenDetectorHighPass detectorHighPass[2];
+
+    OskenCrossovers crossovers;
+    float designedLow = -1.0f, designedHigh = -1.0f;
+    int32_t designedBandMode = -1;
+    std::array<Band, 3> bands {};
+
+    // Block statistics.
+    float inputPeak = 0.0f, outputPeak = 0.0f, lowestGainDb = 0.0f, ceilingReductionDb = 0.0f;
+    bool ceilingHit = false;
+    std::array<float, 3> bandPeakMax {};
+    int32_t blockCounter = 0;
+    int32_t previousQuality = -1;
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+    bool oversampledPath = false;
+    juce::AudioBuffer<float> preClip;   // 2 channels: the samples that the clip stage gets
+    juce::AudioBuffer<float> deferred;  // 6 channels: both inputs, output gain, mix, ceiling, input spectrum sample
+
+    OskenSpectrum analyser;
+    OskenTelemetry frame;
+    OskenTelemetryRing telemetryRing;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskenCore)
+};
+
+} // namespace marrowick::lab
