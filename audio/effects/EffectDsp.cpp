@@ -1,6 +1,7 @@
 #include "audio/effects/EffectDsp.h"
 
 #include "audio/effects/ChannelEqDsp.h"
+#include "audio/effects/ReverbDsp.h"
 #include "audio/effects/StereoFilterDsp.h"
 #include "model/EffectCatalogue.h"
 
@@ -15,6 +16,8 @@ std::unique_ptr<EffectDsp> createEffectDsp (const juce::String& kind)
         return createChannelEqDsp();
     if (kind == "stereo-filter")
         return createStereoFilterDsp();
+    if (kind == "reverb")
+        return createReverbDsp();
     return nullptr;
 }
 

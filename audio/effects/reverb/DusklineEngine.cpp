@@ -1,0 +1,156 @@
+#include "audio/effects/reverb/DusklineEngine.h"
+
+#include "audio/effects/reverb/DecayTimes.h"
+#include "audio/effects/reverb/EngineBlock.h"
+
+namespace Tidewrack
+{
+
+namespace
+{
+constexpr float pi = juce::MathConstants<float>::pi;
+constexpr std::array<float, 8> baseMs { 40.0f, 55.0f, 70.0f, 90.0f, 110.0f, 130.0f, 160.0f, 190.0f };
+constexpr std::array<float, 8> phaseOffset { 0.11f, -0.07f, 0.05f, -0.13f, 0.09f, -0.03f, 0.15f, -0.17f };
+constexpr std::array<float, 8> allPassSpread { -0.2f, -0.13f, -0.07f, -0.02f, 0.03f, 0.08f, 0.14f, 0.2f };
+constexpr double maxLineSeconds = 3.0;
+
+float lfoBaseRate (int i) { return 0.05f + 0.02f * (float) i; }
+float allPassBaseHz (int i) { return 900.0f + 120.0f * (float) i; }
+} // namespace
+
+void DusklineEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = std::max (spec.sampleRate, 1.0);
+    controls.prepare (sampleRate);
+    for (int i = 0; i < lineCount; ++i)
+        lines[(size_t) i].prepare (sampleRate, maxLineSeconds, 0.030, lfoBaseRate (i),
+                                   (float) i * pi / 4.0f + phaseOffset[(size_t) i]);
+    leftDiffuser.prepare (sampleRate, { 480.0f, 620.0f, 830.0f, 1130.0f }, 0.7f);
+    rightDiffuser.prepare (sampleRate, { 530.0f, 710.0f, 970.0f, 1270.0f }, 0.7f);
+    setSize (0.5f);
+    for (auto& l : lines)
+        l.jumpToRequestedLength();
+    updateCoefficients (0.5f, 0.5f, 0.5f, 0.0f);
+    reset();
+}
+
+void DusklineEngine::reset()
+{
+    for (auto& l : lines)
+        l.reset();
+    leftDiffuser.reset();
+    rightDiffuser.reset();
+    for (auto& a : allPasses)
+        a.reset();
+    for (auto& f : decayFilters)
+        f.reset();
+    controls.resetCounter();
+}
+
+void DusklineEngine::setParameters (const EngineParameters& parameters) { controls.setTargets (parameters); }
+
+float DusklineEngine::requestedLengthOf (int i, float size) const noexcept
+{
+    const float scale = 0.5f + 1.5f * std::clamp (size, 0.0f, 1.0f);
+    return baseMs[(size_t) i] * 0.001f * scale * (float) sampleRate;
+}
+
+void DusklineEngine::setSize (float size) noexcept
+{
+    for (int i = 0; i < lineCount; ++i)
+        lines[(size_t) i].requestLength (requestedLengthOf (i, size));
+}
+
+void DusklineEngine::updateCoefficients (float size, float tone, float lowDecay, float character) noexcept
+{
+    setSize (size);
+    const auto t = decayTimesFor (dusklineDecay, size, tone, lowDecay);
+    const auto crossovers = BandDecayFilter::crossoversFor (sampleRate, t.lowHz, t.highHz);
+    const float c = std::clamp (character, 0.0f, 1.0f);
+    const float theta1 = c * pi / 6.0f;
+    const float theta2 = c * c * pi / 10.0f;
+    cos1 = std::cos (theta1);
+    sin1 = std::sin (theta1);
+    cos2 = std::cos (theta2);
+    sin2 = std::sin (theta2);
+    for (int i = 0; i < lineCount; ++i)
+    {
+        auto& l = lines[(size_t) i];
+        const float d = std::max (l.delayInUse(), 1.0f) / (float) sampleRate;
+        decayFilters[(size_t) i].set (crossovers, loopGainFor (d, t.low), loopGainFor (d, t.mid), loopGainFor (d, t.high));
+        allPasses[(size_t) i].design (sampleRate, allPassBaseHz (i) * (1.0f + c * allPassSpread[(size_t) i]), 0.5f + 1.5f * c);
+        l.setRate (lfoBaseRate (i) * (1.0f + 1.25f * c));
+    }
+}
+
+// Hadamard (normalised) then rotations on the pairs (0,1) (2,3) (4,5) (6,7) and (0,2) (1,3) (4,6) (5,7).
+void DusklineEngine::feedbackMatrix (const float* r, float* v) const noexcept
+{
+    // The fast Walsh-Hadamard transform gives the same sums as the 8x8 matrix with the sign of
+    // each term set by the parity of (j AND k).
+    float u[8];
+    for (int k = 0; k < 8; ++k)
+        u[k] = r[k];
+    for (int h = 1; h < 8; h <<= 1)
+        for (int i = 0; i < 8; i += h << 1)
+            for (int j = i; j < i + h; ++j)
+            {
+                const float a = u[j], b = u[j + h];
+                u[j] = a + b;
+                u[j + h] = a - b;
+            }
+    for (int k = 0; k < 8; ++k)
+        u[k] *= 0.35355338f;
+    const auto rotate = [] (float& a, float& b, float c, float s) {
+        const float a2 = a * c - b * s;
+        const float b2 = b * c + a * s;
+        a = a2;
+        b = b2;
+    };
+    rotate (u[0], u[1], cos1, sin1);
+    rotate (u[2], u[3], cos1, sin1);
+    rotate (u[4], u[5], cos1, sin1);
+    rotate (u[6], u[7], cos1, sin1);
+    rotate (u[0], u[2], cos2, sin2);
+    rotate (u[1], u[3], cos2, sin2);
+    rotate (u[4], u[6], cos2, sin2);
+    rotate (u[5], u[7], cos2, sin2);
+    for (int k = 0; k < 8; ++k)
+        v[k] = u[k];
+}
+
+void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    const EngineBlock block (context);
+    if (block.frames == 0)
+        return;
+    const juce::ScopedNoDenormals noDenormals;
+    for (int n = 0; n < block.frames; ++n)
+    {
+        const auto s = controls.next();
+        if (controls.countSample())
+            updateCoefficients (s.size, s.tone, s.lowDecay, s.character);
+
+        const float inL = block.left[n];
+        const float inR = block.right != nullptr ? block.right[n] : inL;
+        const float xL = leftDiffuser.process (inL);
+        const float xR = rightDiffuser.process (inR);
+        const float depth = 0.01f + 0.015f * s.character * s.character;
+
+        float r[lineCount], v[lineCount];
+        for (int i = 0; i < lineCount; ++i)
+            r[i] = lines[(size_t) i].read (depth);
+        feedbackMatrix (r, v);
+        for (int i = 0; i < lineCount; ++i)
+        {
+            const float y = allPasses[(size_t) i].process (v[i]);
+            const float z = decayFilters[(size_t) i].process (y);
+            lines[(size_t) i].write (juce::dsp::FastMathApproximations::tanh (z) + 0.25f * (i < 4 ? xL : xR));
+        }
+        block.left[n] = 0.5f * (r[0] - r[1] + r[2] - r[3]);
+        if (block.right != nullptr)
+            block.right[n] = 0.5f * (r[4] - r[5] + r[6] - r[7]);
+    }
+}
+
+} // namespace Tidewrack
