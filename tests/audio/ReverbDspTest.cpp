@@ -311,3 +311,59 @@ TEST (ReverbDecayEnvelope, OneLevelPerFullWindowOfTheWetImpulseResponse)
     auto quiet = reverbValues (1, { { mix, 0.0f } });
     EXPECT_EQ (reverbDecayEnvelope (quiet, 48000.0, 1.0, 20.0), reverbDecayEnvelope (reverbValues (1), 48000.0, 1.0, 20.0));
 }
+
+// Parameter changes (every engine, every control) and bypass from another thread while the audio
+// side processes; run under ThreadSanitizer by scripts/test-tsan.sh. The audio side allocates
+// nothing however the engines switch, and the last values reach it at the next block.
+TEST (ReverbDsp, ConcurrentParameterChangesReachEveryEngine)
+{
+    EffectNode node ("r", "reverb", reverbValues (1), false, rate, true);
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::atomic<size_t> audioAllocations { 0 };
+    std::atomic<bool> finite { true };
+
+    std::thread audio ([&] {
+        const auto input = noise (256, 9, 0.5f);
+        float left[256], right[256];
+        qvtest::AllocationScope scope;
+        while (! stop.load())
+        {
+            std::copy (input.left.begin(), input.left.end(), left);
+            std::copy (input.right.begin(), input.right.end(), right);
+            node.process (left, right, 256);
+            if (! std::isfinite (left[0]) || ! std::isfinite (right[255]))
+                finite.store (false);
+            ++blocks;
+        }
+        audioAllocations.store (scope.allocations());
+    });
+
+    juce::Random r (12);
+    std::vector<float> values (8);
+    for (int i = 0; i < 3000; ++i)
+    {
+        for (int p = 0; p < 8; ++p)
+            values[(size_t) p] = r.nextFloat();
+        values[algorithm] = (float) (i % 4);
+        values[preDelayMs] = 250.0f * r.nextFloat();
+        node.setParams (values);
+        node.bypass.store (i % 11 == 0);
+        node.takePeakIn();
+        node.takePeakOut();
+        if (i % 64 == 0)
+            std::this_thread::yield();
+    }
+    values[mix] = 0.0f;
+    node.setParams (values);
+    node.bypass.store (false);
+    const int seen = blocks.load();
+    while (blocks.load() < seen + 3)
+        std::this_thread::yield();
+    stop.store (true);
+    audio.join();
+    EXPECT_FALSE (node.paramsDirty.load());
+    EXPECT_EQ (node.params[mix].load(), 0.0f);
+    EXPECT_TRUE (finite.load());
+    EXPECT_EQ (audioAllocations.load(), 0u);
+}
