@@ -2,6 +2,7 @@
 #include "audio/effects/reverb/ControlSmoothers.h"
 #include "audio/effects/reverb/DecayTimes.h"
 #include "audio/effects/reverb/DusklineEngine.h"
+#include "audio/effects/reverb/LinearDelayLine.h"
 #include "audio/effects/reverb/LumetEngine.h"
 #include "audio/effects/reverb/OnnefoldEngine.h"
 #include "audio/effects/reverb/PitchShiftVoice.h"
@@ -50,6 +51,38 @@ TEST (ReverbBlocks, ControlsGlideOverTheirTimesAndUpdateEvery16Samples)
         }
     EXPECT_EQ (updates, 4);
     EXPECT_EQ (first, 16);
+}
+
+// The lines give the framework delay line's samples bit for bit, whole and fractional delays,
+// delays beyond the capacity (limited) and below 0 included, after a reset as well.
+TEST (ReverbBlocks, DelayLineMatchesTheFrameworksLinearDelayLine)
+{
+    for (const int capacity : { 1, 5, 1000 })
+    {
+        LinearDelayLine line;
+        line.setMaximumDelayInSamples (capacity);
+        juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> framework;
+        framework.setMaximumDelayInSamples (capacity);
+        framework.prepare ({ 48000.0, 256, 1 });
+        ASSERT_EQ (line.maximumDelayInSamples(), framework.getMaximumDelayInSamples());
+        juce::Random r (capacity);
+        for (int i = 0; i < 20000; ++i)
+        {
+            if (i == 12345)
+            {
+                line.reset();
+                framework.reset();
+            }
+            const float range = (float) line.maximumDelayInSamples() + 10.0f;
+            float delay = r.nextFloat() * range - 5.0f;
+            if (i % 3 == 0)
+                delay = std::floor (delay);
+            const float x = r.nextFloat() - 0.5f;
+            ASSERT_EQ (line.popSample (delay), framework.popSample (0, juce::jlimit (0.0f, (float) framework.getMaximumDelayInSamples(), delay), true)) << capacity << " " << i;
+            line.pushSample (x);
+            framework.pushSample (0, x);
+        }
+    }
 }
 
 TEST (ReverbBlocks, BandDecayFilterSplitsIntoBandsThatSumToTheInput)

@@ -6,7 +6,6 @@ namespace Tidewrack
 void ModulatedLine::prepare (double sampleRate, double maxSeconds, double glideSeconds, float lfoRateHz, float lfoPhase)
 {
     line.setMaximumDelayInSamples ((int) std::ceil (maxSeconds * sampleRate));
-    line.prepare ({ sampleRate, 256, 1 });
     length.reset (glideSteps (glideSeconds, sampleRate));
     jumpTo (length, 1.0f);
     requestedLength = 1.0f;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "audio/effects/reverb/Glide.h"
-
-#include <juce_dsp/juce_dsp.h>
+#include "audio/effects/reverb/LinearDelayLine.h"
 
 namespace Tidewrack
 {
@@ -33,9 +32,9 @@ public:
         if (phase >= juce::MathConstants<float>::twoPi)
             phase -= juce::MathConstants<float>::twoPi;
         currentDelay = std::max (1.0f, base + base * std::sin (phase) * depth);
-        return line.popSample (0, currentDelay, true);
+        return line.popSample (currentDelay);
     }
-    void write (float sample) noexcept { line.pushSample (0, sample); }
+    void write (float sample) noexcept { line.pushSample (sample); }
 
     float delayInUse() const noexcept { return currentDelay; }
     float presentLength() const noexcept { return length.getCurrentValue(); }
@@ -44,7 +43,7 @@ public:
     float lfoRate() const noexcept { return rate; }
 
 private:
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> line;
+    LinearDelayLine line;
     LinearGlide length;
     float requestedLength = 1.0f;
     float currentDelay = 1.0f;

@@ -25,7 +25,6 @@ void OnnefoldEngine::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto* tank : { &lineA, &lineB })
     {
         tank->setMaximumDelayInSamples ((int) std::ceil (tankSeconds * sampleRate));
-        tank->prepare ({ sampleRate, 256, 1 });
     }
     lengthA.reset (glideSteps (0.05, sampleRate));
     lengthB.reset (glideSteps (0.05, sampleRate));
@@ -138,8 +137,8 @@ void OnnefoldEngine::process (const juce::dsp::ProcessContextReplacing<float>& c
         const float xL = leftDiffuser.process (inL);
         const float xR = rightDiffuser.process (inR);
 
-        const float m = lineA.popSample (0, delayA, true);
-        const float nB = lineB.popSample (0, delayB, true);
+        const float m = lineA.popSample (delayA);
+        const float nB = lineB.popSample (delayB);
 
         float toLeft = sin2Theta * nB + cos2Theta * m;
         float toRight = sin2Theta * m - cos2Theta * nB;
@@ -151,8 +150,8 @@ void OnnefoldEngine::process (const juce::dsp::ProcessContextReplacing<float>& c
         const float zL = decayFilters[0].process (toLeft);
         const float zR = decayFilters[1].process (toRight);
 
-        lineA.pushSample (0, zL + 0.5f * (xL + xR));
-        lineB.pushSample (0, zR + 0.5f * (xL - xR));
+        lineA.pushSample (zL + 0.5f * (xL + xR));
+        lineB.pushSample (zR + 0.5f * (xL - xR));
 
         block.left[n] = 0.8574929f * (m - 0.6f * nB) + 0.15f * xL;
         if (block.right != nullptr)

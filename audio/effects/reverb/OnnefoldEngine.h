@@ -4,6 +4,7 @@
 #include "audio/effects/reverb/ControlSmoothers.h"
 #include "audio/effects/reverb/DiffuserChain.h"
 #include "audio/effects/reverb/Glide.h"
+#include "audio/effects/reverb/LinearDelayLine.h"
 #include "audio/effects/reverb/ReverbEngine.h"
 #include "audio/effects/reverb/SchroederAllPass.h"
 
@@ -38,14 +39,12 @@ public:
     float loopSeconds (int side, float frequencyHz, float tankDelay) const noexcept;
 
 private:
-    using Tank = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
-
     void setSize (float size) noexcept;
     void updateCoefficients (float size, float tone, float lowDecay, float character, float delayA, float delayB) noexcept;
 
     double sampleRate = 44100.0;
     DiffuserChain leftDiffuser, rightDiffuser;
-    Tank lineA, lineB;
+    LinearDelayLine lineA, lineB;
     LinearGlide lengthA, lengthB;
     float phase1 = 0.0f, phase2 = juce::MathConstants<float>::pi, phase3 = 0.37f;
     std::array<std::array<SchroederAllPass, stageCount>, 2> stages;
