@@ -1,6 +1,5 @@
 #include "audio/effects/reverb/DusklineEngine.h"
 
-#include "audio/effects/reverb/DecayTimes.h"
 #include "audio/effects/reverb/EngineBlock.h"
 
 namespace Tidewrack
@@ -16,6 +15,8 @@ constexpr double maxLineSeconds = 3.0;
 
 float lfoBaseRate (int i) { return 0.05f + 0.02f * (float) i; }
 float allPassBaseHz (int i) { return 900.0f + 120.0f * (float) i; }
+// Half to twice the base lengths.
+float sizeScale (float size) { return 0.5f + 1.5f * std::clamp (size, 0.0f, 1.0f); }
 } // namespace
 
 void DusklineEngine::prepare (const juce::dsp::ProcessSpec& spec)
@@ -23,27 +24,21 @@ void DusklineEngine::prepare (const juce::dsp::ProcessSpec& spec)
     sampleRate = std::max (spec.sampleRate, 1.0);
     controls.prepare (sampleRate);
     for (int i = 0; i < lineCount; ++i)
-        lines[(size_t) i].prepare (sampleRate, maxLineSeconds, 0.030, lfoBaseRate (i),
+        network.lines[(size_t) i].prepare (sampleRate, maxLineSeconds, 0.030, lfoBaseRate (i),
                                    (float) i * pi / 4.0f + phaseOffset[(size_t) i]);
     leftDiffuser.prepare (sampleRate, { 480.0f, 620.0f, 830.0f, 1130.0f }, 0.7f);
     rightDiffuser.prepare (sampleRate, { 530.0f, 710.0f, 970.0f, 1270.0f }, 0.7f);
     setSize (0.5f);
-    for (auto& l : lines)
-        l.jumpToRequestedLength();
+    network.jumpToRequestedLengths();
     updateCoefficients (0.5f, 0.5f, 0.5f, 0.0f);
     reset();
 }
 
 void DusklineEngine::reset()
 {
-    for (auto& l : lines)
-        l.reset();
+    network.reset();
     leftDiffuser.reset();
     rightDiffuser.reset();
-    for (auto& a : allPasses)
-        a.reset();
-    for (auto& f : decayFilters)
-        f.reset();
     controls.resetCounter();
 }
 
@@ -51,21 +46,15 @@ void DusklineEngine::setParameters (const EngineParameters& parameters) { contro
 
 float DusklineEngine::requestedLengthOf (int i, float size) const noexcept
 {
-    const float scale = 0.5f + 1.5f * std::clamp (size, 0.0f, 1.0f);
-    return baseMs[(size_t) i] * 0.001f * scale * (float) sampleRate;
+    return FeedbackLines<lineCount>::lengthFor (baseMs[(size_t) i], sizeScale (size), sampleRate);
 }
 
-void DusklineEngine::setSize (float size) noexcept
-{
-    for (int i = 0; i < lineCount; ++i)
-        lines[(size_t) i].requestLength (requestedLengthOf (i, size));
-}
+void DusklineEngine::setSize (float size) noexcept { network.requestLengths (baseMs, sizeScale (size), sampleRate); }
 
 void DusklineEngine::updateCoefficients (float size, float tone, float lowDecay, float character) noexcept
 {
     setSize (size);
-    const auto t = decayTimesFor (dusklineDecay, size, tone, lowDecay);
-    const auto crossovers = BandDecayFilter::crossoversFor (sampleRate, t.lowHz, t.highHz);
+    network.setDecay (decayTimesFor (dusklineDecay, size, tone, lowDecay), sampleRate);
     const float c = std::clamp (character, 0.0f, 1.0f);
     const float theta1 = c * pi / 6.0f;
     const float theta2 = c * c * pi / 10.0f;
@@ -75,11 +64,8 @@ void DusklineEngine::updateCoefficients (float size, float tone, float lowDecay,
     sin2 = std::sin (theta2);
     for (int i = 0; i < lineCount; ++i)
     {
-        auto& l = lines[(size_t) i];
-        const float d = std::max (l.delayInUse(), 1.0f) / (float) sampleRate;
-        decayFilters[(size_t) i].set (crossovers, loopGainFor (d, t.low), loopGainFor (d, t.mid), loopGainFor (d, t.high));
-        allPasses[(size_t) i].design (sampleRate, allPassBaseHz (i) * (1.0f + c * allPassSpread[(size_t) i]), 0.5f + 1.5f * c);
-        l.setRate (lfoBaseRate (i) * (1.0f + 1.25f * c));
+        network.allPasses[(size_t) i].design (sampleRate, allPassBaseHz (i) * (1.0f + c * allPassSpread[(size_t) i]), 0.5f + 1.5f * c);
+        network.lines[(size_t) i].setRate (lfoBaseRate (i) * (1.0f + 1.25f * c));
     }
 }
 
@@ -139,14 +125,10 @@ void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& c
 
         float r[lineCount], v[lineCount];
         for (int i = 0; i < lineCount; ++i)
-            r[i] = lines[(size_t) i].read (depth);
+            r[i] = network.lines[(size_t) i].read (depth);
         feedbackMatrix (r, v);
         for (int i = 0; i < lineCount; ++i)
-        {
-            const float y = allPasses[(size_t) i].process (v[i]);
-            const float z = decayFilters[(size_t) i].process (y);
-            lines[(size_t) i].write (juce::dsp::FastMathApproximations::tanh (z) + 0.25f * (i < 4 ? xL : xR));
-        }
+            network.feed (i, v[i], 0.25f * (i < 4 ? xL : xR));
         block.left[n] = 0.5f * (r[0] - r[1] + r[2] - r[3]);
         if (block.right != nullptr)
             block.right[n] = 0.5f * (r[4] - r[5] + r[6] - r[7]);

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "audio/effects/reverb/BandDecayFilter.h"
 #include "audio/effects/reverb/ControlSmoothers.h"
 #include "audio/effects/reverb/DiffuserChain.h"
-#include "audio/effects/reverb/LineAllPass.h"
-#include "audio/effects/reverb/ModulatedLine.h"
+#include "audio/effects/reverb/FeedbackLines.h"
 #include "audio/effects/reverb/ReverbEngine.h"
-
-#include <array>
 
 namespace Tidewrack
 {
@@ -29,7 +25,7 @@ public:
 
     // Line i's length for the size, in samples: its base length x (0.5 + 1.5 x size).
     float requestedLengthOf (int line, float size) const noexcept;
-    const ModulatedLine& line (int i) const noexcept { return lines[(size_t) i]; }
+    const ModulatedLine& line (int i) const noexcept { return network.lines[(size_t) i]; }
 
 private:
     void setSize (float size) noexcept;
@@ -37,9 +33,7 @@ private:
     void feedbackMatrix (const float* r, float* v) const noexcept;
 
     double sampleRate = 44100.0;
-    std::array<ModulatedLine, lineCount> lines;
-    std::array<LineAllPass, lineCount> allPasses;
-    std::array<BandDecayFilter, lineCount> decayFilters;
+    FeedbackLines<lineCount> network;
     DiffuserChain leftDiffuser, rightDiffuser;
     ControlSmoothers controls;
     float cos1 = 1.0f, sin1 = 0.0f, cos2 = 1.0f, sin2 = 0.0f;

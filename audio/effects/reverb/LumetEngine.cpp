@@ -1,6 +1,5 @@
 #include "audio/effects/reverb/LumetEngine.h"
 
-#include "audio/effects/reverb/DecayTimes.h"
 #include "audio/effects/reverb/EngineBlock.h"
 
 namespace Tidewrack
@@ -12,6 +11,8 @@ constexpr std::array<float, 6> baseMs { 80.0f, 110.0f, 140.0f, 170.0f, 210.0f, 2
 constexpr std::array<float, 6> initialPhase { 0.17f, 1.21f, 2.08f, 3.33f, 4.47f, 5.61f };
 constexpr double maxLineSeconds = 3.0;
 constexpr float modulationDepth = 0.01f;
+// 0.6 to 2 times the base lengths.
+float sizeScale (float size) { return 0.6f + 1.4f * std::clamp (size, 0.0f, 1.0f); }
 } // namespace
 
 void LumetEngine::prepare (const juce::dsp::ProcessSpec& spec)
@@ -22,28 +23,22 @@ void LumetEngine::prepare (const juce::dsp::ProcessSpec& spec)
     controls.prepare (sampleRate);
     for (int i = 0; i < lineCount; ++i)
     {
-        lines[(size_t) i].prepare (sampleRate, maxLineSeconds, 0.030, 0.06f + 0.03f * (float) i, initialPhase[(size_t) i]);
-        allPasses[(size_t) i].design (sampleRate, 1200.0f + 150.0f * (float) i, 0.5f);
+        network.lines[(size_t) i].prepare (sampleRate, maxLineSeconds, 0.030, 0.06f + 0.03f * (float) i, initialPhase[(size_t) i]);
+        network.allPasses[(size_t) i].design (sampleRate, 1200.0f + 150.0f * (float) i, 0.5f);
     }
     leftDiffuser.prepare (sampleRate, { 650.0f, 1300.0f }, 0.65f);
     rightDiffuser.prepare (sampleRate, { 720.0f, 1450.0f }, 0.65f);
     setSize (0.5f);
-    for (auto& l : lines)
-        l.jumpToRequestedLength();
+    network.jumpToRequestedLengths();
     updateCoefficients (0.5f, 0.5f, 0.5f);
     reset();
 }
 
 void LumetEngine::reset()
 {
-    for (auto& l : lines)
-        l.reset();
+    network.reset();
     leftDiffuser.reset();
     rightDiffuser.reset();
-    for (auto& a : allPasses)
-        a.reset();
-    for (auto& f : decayFilters)
-        f.reset();
     fifth.reset();
     octave.reset();
     controls.resetCounter();
@@ -53,26 +48,15 @@ void LumetEngine::setParameters (const EngineParameters& parameters) { controls.
 
 float LumetEngine::requestedLengthOf (int i, float size) const noexcept
 {
-    const float scale = 0.6f + 1.4f * std::clamp (size, 0.0f, 1.0f);
-    return baseMs[(size_t) i] * 0.001f * scale * (float) sampleRate;
+    return FeedbackLines<lineCount>::lengthFor (baseMs[(size_t) i], sizeScale (size), sampleRate);
 }
 
-void LumetEngine::setSize (float size) noexcept
-{
-    for (int i = 0; i < lineCount; ++i)
-        lines[(size_t) i].requestLength (requestedLengthOf (i, size));
-}
+void LumetEngine::setSize (float size) noexcept { network.requestLengths (baseMs, sizeScale (size), sampleRate); }
 
 void LumetEngine::updateCoefficients (float size, float tone, float lowDecay) noexcept
 {
     setSize (size);
-    const auto t = decayTimesFor (lumetDecay, size, tone, lowDecay);
-    const auto crossovers = BandDecayFilter::crossoversFor (sampleRate, t.lowHz, t.highHz);
-    for (int i = 0; i < lineCount; ++i)
-    {
-        const float d = std::max (lines[(size_t) i].delayInUse(), 1.0f) / (float) sampleRate;
-        decayFilters[(size_t) i].set (crossovers, loopGainFor (d, t.low), loopGainFor (d, t.mid), loopGainFor (d, t.high));
-    }
+    network.setDecay (decayTimesFor (lumetDecay, size, tone, lowDecay), sampleRate);
 }
 
 LumetEngine::Shimmer LumetEngine::shimmerFor (float character) noexcept
@@ -101,7 +85,7 @@ void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
 
         float r[lineCount], h[lineCount];
         for (int i = 0; i < lineCount; ++i)
-            r[i] = lines[(size_t) i].read (modulationDepth);
+            r[i] = network.lines[(size_t) i].read (modulationDepth);
         const float m = (r[0] - r[1] + r[2] - r[3] + r[4] - r[5]) / 3.0f;
         for (int i = 0; i < lineCount; ++i)
             h[i] = (i % 2 == 0) ? r[i] - m : r[i] + m;
@@ -113,11 +97,7 @@ void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
         h[3] = (1.0f - amounts.octave) * h[3] + amounts.octave * up8;
 
         for (int i = 0; i < lineCount; ++i)
-        {
-            const float y = allPasses[(size_t) i].process (h[i]);
-            const float z = decayFilters[(size_t) i].process (y);
-            lines[(size_t) i].write (juce::dsp::FastMathApproximations::tanh (z) + 0.22f * (i < 3 ? xL : xR));
-        }
+            network.feed (i, h[i], 0.22f * (i < 3 ? xL : xR));
         block.left[n] = 0.57735026f * (r[0] - r[2] + r[4]);
         if (block.right != nullptr)
             block.right[n] = 0.57735026f * (r[1] - r[3] + r[5]);

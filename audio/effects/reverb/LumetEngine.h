@@ -1,14 +1,10 @@
 #pragma once
 
-#include "audio/effects/reverb/BandDecayFilter.h"
 #include "audio/effects/reverb/ControlSmoothers.h"
 #include "audio/effects/reverb/DiffuserChain.h"
-#include "audio/effects/reverb/LineAllPass.h"
-#include "audio/effects/reverb/ModulatedLine.h"
+#include "audio/effects/reverb/FeedbackLines.h"
 #include "audio/effects/reverb/PitchShiftVoice.h"
 #include "audio/effects/reverb/ReverbEngine.h"
-
-#include <array>
 
 namespace Tidewrack
 {
@@ -35,7 +31,7 @@ public:
     static Shimmer shimmerFor (float character) noexcept;
 
     float requestedLengthOf (int line, float size) const noexcept;
-    const ModulatedLine& line (int i) const noexcept { return lines[(size_t) i]; }
+    const ModulatedLine& line (int i) const noexcept { return network.lines[(size_t) i]; }
     const PitchShiftVoice& fifthVoice() const noexcept { return fifth; }
 
 private:
@@ -43,9 +39,7 @@ private:
     void updateCoefficients (float size, float tone, float lowDecay) noexcept;
 
     double sampleRate = 44100.0;
-    std::array<ModulatedLine, lineCount> lines;
-    std::array<LineAllPass, lineCount> allPasses;
-    std::array<BandDecayFilter, lineCount> decayFilters;
+    FeedbackLines<lineCount> network;
     DiffuserChain leftDiffuser, rightDiffuser;
     PitchShiftVoice fifth { 1.4983071f, 0.125f }, octave { 2.0f, 0.625f };
     ControlSmoothers controls;
