@@ -72,22 +72,29 @@ void DusklineEngine::updateCoefficients (float size, float tone, float lowDecay,
 // Hadamard (normalised) then rotations on the pairs (0,1) (2,3) (4,5) (6,7) and (0,2) (1,3) (4,6) (5,7).
 void DusklineEngine::feedbackMatrix (const float* r, float* v) const noexcept
 {
-    // The fast Walsh-Hadamard transform gives the same sums as the 8x8 matrix with the sign of
-    // each term set by the parity of (j AND k).
-    float u[8];
-    for (int k = 0; k < 8; ++k)
-        u[k] = r[k];
-    for (int h = 1; h < 8; h <<= 1)
-        for (int i = 0; i < 8; i += h << 1)
-            for (int j = i; j < i + h; ++j)
-            {
-                const float a = u[j], b = u[j + h];
-                u[j] = a + b;
-                u[j + h] = a - b;
-            }
-    for (int k = 0; k < 8; ++k)
-        u[k] *= 0.35355338f;
-    const auto rotate = [] (float& a, float& b, float c, float s) {
+    // Three stages of butterflies (the fast Walsh-Hadamard transform) give the sums of the 8x8
+    // matrix whose sign at (j, k) is set by the parity of (j AND k).
+    const auto butterfly = [] (float& a, float& b) noexcept {
+        const float sum = a + b, difference = a - b;
+        a = sum;
+        b = difference;
+    };
+    float u[8] = { r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7] };
+    butterfly (u[0], u[1]);
+    butterfly (u[2], u[3]);
+    butterfly (u[4], u[5]);
+    butterfly (u[6], u[7]);
+    butterfly (u[0], u[2]);
+    butterfly (u[1], u[3]);
+    butterfly (u[4], u[6]);
+    butterfly (u[5], u[7]);
+    butterfly (u[0], u[4]);
+    butterfly (u[1], u[5]);
+    butterfly (u[2], u[6]);
+    butterfly (u[3], u[7]);
+    for (auto& x : u)
+        x *= 0.35355338f;
+    const auto rotate = [] (float& a, float& b, float c, float s) noexcept {
         const float a2 = a * c - b * s;
         const float b2 = b * c + a * s;
         a = a2;
@@ -101,8 +108,7 @@ void DusklineEngine::feedbackMatrix (const float* r, float* v) const noexcept
     rotate (u[1], u[3], cos2, sin2);
     rotate (u[4], u[6], cos2, sin2);
     rotate (u[5], u[7], cos2, sin2);
-    for (int k = 0; k < 8; ++k)
-        v[k] = u[k];
+    std::copy (u, u + 8, v);
 }
 
 void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)

@@ -30,7 +30,7 @@ public:
 private:
     void setSize (float size) noexcept;
     void updateCoefficients (float size, float tone, float lowDecay, float character) noexcept;
-    void feedbackMatrix (const float* r, float* v) const noexcept;
+    inline void feedbackMatrix (const float* r, float* v) const noexcept;
 
     double sampleRate = 44100.0;
     FeedbackLines<lineCount> network;
