@@ -52,7 +52,8 @@ public:
     {
         if (count < 8)
             return;
-        const int index = juce::jlimit (0, 3, (int) std::nearbyint (values[0]));
+        // Limited before rounding (halves to even), so a value that is not a number chooses 0.
+        const int index = (int) std::nearbyint (values[0] >= 0.0f ? std::min (values[0], 3.0f) : 0.0f);
         if (index != algorithm)
         {
             algorithm = index;

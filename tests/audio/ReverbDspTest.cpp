@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 using namespace marrowick::lab;
@@ -222,8 +223,9 @@ TEST (ReverbDsp, WidthZeroGivesIdenticalChannels)
 
 TEST (ReverbDsp, ParameterVectorSelectsTheEngineAndIsIgnoredWhenShort)
 {
-    // Rounded to the nearest integer (halves to even), then limited to 0..3.
-    const std::pair<float, int> choices[] = { { 7.6f, 3 }, { 3.4f, 3 }, { -2.0f, 0 }, { 0.5f, 0 }, { 1.5f, 2 }, { 2.5f, 2 }, { 1.0f, 1 } };
+    // The nearest integer (halves to even) limited to 0..3; not a number chooses 0.
+    const std::pair<float, int> choices[] = { { 7.6f, 3 }, { 3.4f, 3 }, { -2.0f, 0 }, { 0.5f, 0 }, { 1.5f, 2 }, { 2.5f, 2 }, { 1.0f, 1 },
+                                              { INFINITY, 3 }, { std::numeric_limits<float>::quiet_NaN(), 0 } };
     const auto input = noise (9600, 4);
     const auto output = [&] (const std::vector<float>& values) {
         auto dsp = prepared (values);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 namespace Tidewrack
 {
 
@@ -8,6 +10,8 @@ namespace Tidewrack
 class BandDecayFilter
 {
 public:
+    BandDecayFilter() = default;
+
     // Crossovers as one-pole factors: fl at least 20 Hz and at most 0.45 x rate; fh at least
     // fl + 20 Hz and at most 0.49 x rate.
     struct Crossovers
@@ -31,6 +35,8 @@ private:
     float cLow = 0.0f, cHigh = 0.0f;
     float gLow = 0.9f, gMid = 0.9f, gHigh = 0.9f;
     float lp1 = 0.0f, lp2 = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandDecayFilter)
 };
 
 // The gain per pass of a loop of loopSeconds that must fall 60 dB in decaySeconds:

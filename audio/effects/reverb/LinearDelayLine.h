@@ -64,6 +64,8 @@ private:
     std::vector<float> buffer;
     int totalSize = 0;
     int readPos = 0, writePos = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LinearDelayLine)
 };
 
 } // namespace Tidewrack

@@ -90,7 +90,12 @@ void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
         for (int i = 0; i < lineCount; ++i)
             h[i] = (i % 2 == 0) ? r[i] - m : r[i] + m;
 
-        const auto amounts = shimmerFor (s.character);
+        if (s.character != shimmerCharacter)
+        {
+            shimmerCharacter = s.character;
+            shimmer = shimmerFor (s.character);
+        }
+        const auto amounts = shimmer;
         const float up5 = fifth.process (h[0]);
         const float up8 = octave.process (h[3]);
         h[0] = (1.0f - amounts.fifth) * h[0] + amounts.fifth * up5;

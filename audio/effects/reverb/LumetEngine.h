@@ -43,6 +43,8 @@ private:
     DiffuserChain leftDiffuser, rightDiffuser;
     PitchShiftVoice fifth { 1.4983071f, 0.125f }, octave { 2.0f, 0.625f };
     ControlSmoothers controls;
+    float shimmerCharacter = 0.0f;  // the character the amounts below were worked out for
+    Shimmer shimmer { 0.0f, 0.0f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LumetEngine)
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <vector>
 
 namespace Tidewrack
@@ -10,6 +12,8 @@ namespace Tidewrack
 class SchroederAllPass
 {
 public:
+    SchroederAllPass() = default;
+
     // Allocates a zeroed ring of at least one sample.
     void prepare (int lengthSamples)
     {
@@ -37,6 +41,8 @@ public:
 private:
     std::vector<float> ring;
     int index = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SchroederAllPass)
 };
 
 } // namespace Tidewrack
