@@ -173,30 +173,34 @@ TEST (ReverbDsp, SoakAtTheLongestDecayStaysBoundedAndFinite)
         }
 }
 
-// The wet signal starts the pre-delay later than it does without one. Classic and Onnefold (whose
-// output carries the diffused input at once) start exactly then; Duskline and Lumet start when
-// the first line's read reaches the impulse, and their lines' lengths swing by 1 % with slow
-// sines that are at another phase when the impulse arrives later, so they may start up to 1.5 %
-// of their own delay away.
+// The wet signal starts the pre-delay later than it does without one, at every project rate (so
+// the ring holds 250 ms at 96 kHz): a fractional pre-delay starts at its whole part (the first
+// interpolated sample carries part of the input) and one below a sample is no pre-delay. Classic
+// and Onnefold (whose output carries the diffused input at once) start exactly then; Duskline and
+// Lumet start when the first line's read reaches the impulse, and their lines' lengths swing by
+// 1 % with slow sines that are at another phase when the impulse arrives later, so they may start
+// up to 1.5 % of their own delay away.
 TEST (ReverbDsp, WetOnsetFollowsThePreDelay)
 {
-    for (int engine = 0; engine < 4; ++engine)
-    {
-        const auto onset = [&] (float ms) {
-            auto dsp = prepared (reverbValues (engine, { { preDelayMs, ms }, { mix, 1.0f } }));
-            return firstNonZero (impulseResponse (*dsp, 24000));
-        };
-        const size_t own = onset (0.0f);
-        ASSERT_LT (own, (size_t) 12000) << engineNames[engine];
-        const bool modulated = engine == 1 || engine == 2;
-        const double tolerance = modulated ? 0.015 * (double) own : 0.0;
-        EXPECT_EQ (own == 0, engine == 3) << engineNames[engine];
-        for (const float ms : { 1.0f, 10.0f, 87.5f, 250.0f })
+    for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
+        for (int engine = 0; engine < 4; ++engine)
         {
-            const auto delay = (double) std::lround (ms * rate / 1000.0);
-            EXPECT_NEAR ((double) onset (ms), (double) own + delay, tolerance) << engineNames[engine] << " at " << ms << " ms";
+            const auto onset = [&] (float ms) {
+                auto dsp = prepared (reverbValues (engine, { { preDelayMs, ms }, { mix, 1.0f } }), sampleRate);
+                return firstNonZero (impulseResponse (*dsp, (size_t) (0.5 * sampleRate)));
+            };
+            const size_t own = onset (0.0f);
+            ASSERT_LT (own, (size_t) (0.25 * sampleRate)) << engineNames[engine];
+            const bool modulated = engine == 1 || engine == 2;
+            const double tolerance = modulated ? 0.015 * (double) own : 0.0;
+            EXPECT_EQ (own == 0, engine == 3) << engineNames[engine];
+            for (const float ms : { 0.01f, 10.0f, 37.7f, 100.0f, 250.0f })
+            {
+                const auto delay = std::floor ((double) ms * sampleRate / 1000.0);
+                EXPECT_NEAR ((double) onset (ms), (double) own + delay, tolerance)
+                    << engineNames[engine] << " at " << ms << " ms, " << sampleRate << " Hz";
+            }
         }
-    }
 }
 
 // Width 0 leaves a mono wet signal: both channels equal at every sample, for a stereo input whose
