@@ -257,3 +257,29 @@ TEST (ReverbBlocks, OneChannelBlocksFeedTheRightLinesWithTheLeftInput)
         }
     }
 }
+
+// Duskline and Lumet have no direct path: an impulse is heard only once the shortest line (its
+// length swinging by the 1 % modulation) has delivered it; before that the output is silent.
+TEST (ReverbBlocks, ImpulseReachesTheOutputAfterTheShortestLine)
+{
+    DusklineEngine duskline;
+    LumetEngine lumet;
+    const std::pair<IEngine*, float> cases[] = { { &duskline, 40.0f * 1.25f * 48.0f }, { &lumet, 80.0f * 1.3f * 48.0f } };
+    for (const auto& [engine, shortest] : cases)
+    {
+        engine->prepare ({ 48000.0, 256, 2 });
+        std::vector<float> left (12000), right (12000);
+        left[0] = right[0] = 1.0f;
+        for (int start = 0; start < 12000; start += 256)
+        {
+            float* channels[] = { left.data() + start, right.data() + start };
+            juce::dsp::AudioBlock<float> block (channels, 2, (size_t) std::min (256, 12000 - start));
+            engine->process (juce::dsp::ProcessContextReplacing<float> (block));
+        }
+        int onset = 0;
+        while (onset < 12000 && left[(size_t) onset] == 0.0f && right[(size_t) onset] == 0.0f)
+            ++onset;
+        EXPECT_GE (onset, (int) (0.99f * shortest) - 1) << shortest;
+        EXPECT_LE (onset, (int) (1.01f * shortest) + 1) << shortest;
+    }
+}
