@@ -5,6 +5,7 @@
 #include "audio/effects/DelayDsp.h"
 #include "audio/effects/DistortionDsp.h"
 #include "audio/effects/OskenDsp.h"
+#include "audio/effects/ReverbDsp.h"
 #include "audio/effects/StereoFilterDsp.h"
 #include "model/EffectCatalogue.h"
 
@@ -27,6 +28,8 @@ std::unique_ptr<EffectDsp> createEffectDsp (const juce::String& kind)
         return createChorusDsp();
     if (kind == "delay")
         return createDelayDsp();
+    if (kind == "reverb")
+        return createReverbDsp();
     return nullptr;
 }
 

@@ -37,6 +37,9 @@ MixFixture fullMix()
         b.fadeOutFrames = 300;
         track.clips = { a, b };
         track.inserts = { MixFixture::insert ("stereo-filter", 10 * t), MixFixture::insert ("reverb", 10 * t + 1) };
+        for (auto& insert : track.inserts)
+            if (insert.kind == "reverb")
+                insert.parameters[0] = (float) (t % 4);  // each track a different reverb engine
         int id = 10 * t + 2;
         for (const char* kind : timeAndShapeEffects)
             track.inserts.push_back (MixFixture::insert (kind, id++));
@@ -80,9 +83,28 @@ TEST (RealTimeRender, RenderingAllocatesAndFreesNothing)
         std::vector<float> left (1000), right (1000);
         MixMeters meters {};
 
+        // Engine changes of a playing reverb, handed over at the next block.
+        std::shared_ptr<EffectNode> reverb;
+        for (const auto& strip : snapshot->strips)
+            for (const auto& node : strip.inserts)
+                if (node->kind == "reverb" && reverb == nullptr)
+                    reverb = node;
+        ASSERT_EQ (reverb != nullptr, graph);
+        std::vector<std::vector<float>> engineChanges;
+        for (int engine : { 3, 0, 2, 1 })
+        {
+            engineChanges.push_back (findEffectType ("reverb")->defaultParameters());
+            engineChanges.back()[0] = (float) engine;
+        }
+
         qvtest::AllocationScope scope;
         for (int64_t start = 0; start < 40000; start += 1000)
             snapshot->render (start, left.data(), right.data(), 1000, &meters);
+        for (size_t i = 0; i < engineChanges.size() && reverb != nullptr; ++i)
+        {
+            reverb->setParams (engineChanges[i]);
+            snapshot->render (20000 + 1000 * (int64_t) i, left.data(), right.data(), 1000, &meters);
+        }
         snapshot->render (0, left.data(), left.data(), 700, &meters);
         snapshot->reset();
         EXPECT_EQ (scope.allocations(), 0u) << graph;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "audio/effects/reverb/Glide.h"
+#include "audio/effects/reverb/ReverbEngine.h"
+
+namespace Tidewrack
+{
+
+// The four glided controls of an engine and the cadence of its coefficient updates: every
+// sample advances the controls; every 16th sample asks for new coefficients.
+class ControlSmoothers
+{
+public:
+    static constexpr int updateInterval = 16;
+
+    struct Values
+    {
+        float size, tone, lowDecay, character;
+    };
+
+    // Glide lengths for the rate (20, 20, 25 and 40 ms) and the values 0.5, 0.5, 0.5 and 0.
+    void prepare (double sampleRate) noexcept;
+    // The clamped size, tone, low decay and character become the targets.
+    void setTargets (const EngineParameters& parameters) noexcept;
+    // One sample's step of all four.
+    Values next() noexcept
+    {
+        return { size.getNextValue(), tone.getNextValue(), lowDecay.getNextValue(), character.getNextValue() };
+    }
+    // Counts a sample; true on every 16th.
+    bool countSample() noexcept
+    {
+        if (++counter < updateInterval)
+            return false;
+        counter = 0;
+        return true;
+    }
+    void resetCounter() noexcept { counter = 0; }
+
+    LinearGlide size, tone, lowDecay, character;
+
+private:
+    int counter = 0;
+};
+
+} // namespace Tidewrack

@@ -1,0 +1,112 @@
+#include "audio/effects/reverb/LumetEngine.h"
+
+#include "audio/effects/reverb/EngineBlock.h"
+
+namespace Tidewrack
+{
+
+namespace
+{
+constexpr std::array<float, 6> baseMs { 80.0f, 110.0f, 140.0f, 170.0f, 210.0f, 250.0f };
+constexpr std::array<float, 6> initialPhase { 0.17f, 1.21f, 2.08f, 3.33f, 4.47f, 5.61f };
+constexpr double maxLineSeconds = 3.0;
+constexpr float modulationDepth = 0.01f;
+// 0.6 to 2 times the base lengths.
+float sizeScale (float size) { return 0.6f + 1.4f * std::clamp (size, 0.0f, 1.0f); }
+} // namespace
+
+void LumetEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = std::max (spec.sampleRate, 1.0);
+    fifth.prepare (sampleRate);
+    octave.prepare (sampleRate);
+    controls.prepare (sampleRate);
+    for (int i = 0; i < lineCount; ++i)
+    {
+        network.lines[(size_t) i].prepare (sampleRate, maxLineSeconds, 0.030, 0.06f + 0.03f * (float) i, initialPhase[(size_t) i]);
+        network.allPasses[(size_t) i].design (sampleRate, 1200.0f + 150.0f * (float) i, 0.5f);
+    }
+    leftDiffuser.prepare (sampleRate, { 650.0f, 1300.0f }, 0.65f);
+    rightDiffuser.prepare (sampleRate, { 720.0f, 1450.0f }, 0.65f);
+    setSize (0.5f);
+    network.jumpToRequestedLengths();
+    updateCoefficients (0.5f, 0.5f, 0.5f);
+    reset();
+}
+
+void LumetEngine::reset()
+{
+    network.reset();
+    leftDiffuser.reset();
+    rightDiffuser.reset();
+    fifth.reset();
+    octave.reset();
+    controls.resetCounter();
+}
+
+void LumetEngine::setParameters (const EngineParameters& parameters) { controls.setTargets (parameters); }
+
+float LumetEngine::requestedLengthOf (int i, float size) const noexcept
+{
+    return FeedbackLines<lineCount>::lengthFor (baseMs[(size_t) i], sizeScale (size), sampleRate);
+}
+
+void LumetEngine::setSize (float size) noexcept { network.requestLengths (baseMs, sizeScale (size), sampleRate); }
+
+void LumetEngine::updateCoefficients (float size, float tone, float lowDecay) noexcept
+{
+    setSize (size);
+    network.setDecay (decayTimesFor (lumetDecay, size, tone, lowDecay), sampleRate);
+}
+
+LumetEngine::Shimmer LumetEngine::shimmerFor (float character) noexcept
+{
+    const float c = std::clamp (character, 0.0f, 1.0f);
+    const float b = std::clamp ((c - 0.3f) / 0.7f, 0.0f, 1.0f);
+    return { 0.36f * std::sin (juce::MathConstants<float>::pi * std::min (1.0f, c / 0.9f)), 0.4f * b * b * (3.0f - 2.0f * b) };
+}
+
+void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    const EngineBlock block (context);
+    if (block.frames == 0)
+        return;
+    const juce::ScopedNoDenormals noDenormals;
+    for (int n = 0; n < block.frames; ++n)
+    {
+        const auto s = controls.next();
+        if (controls.countSample())
+            updateCoefficients (s.size, s.tone, s.lowDecay);
+
+        const float inL = block.left[n];
+        const float inR = block.right != nullptr ? block.right[n] : inL;
+        const float xL = leftDiffuser.process (inL);
+        const float xR = rightDiffuser.process (inR);
+
+        float r[lineCount], h[lineCount];
+        for (int i = 0; i < lineCount; ++i)
+            r[i] = network.lines[(size_t) i].read (modulationDepth);
+        const float m = (r[0] - r[1] + r[2] - r[3] + r[4] - r[5]) / 3.0f;
+        for (int i = 0; i < lineCount; ++i)
+            h[i] = (i % 2 == 0) ? r[i] - m : r[i] + m;
+
+        if (s.character != shimmerCharacter)
+        {
+            shimmerCharacter = s.character;
+            shimmer = shimmerFor (s.character);
+        }
+        const auto amounts = shimmer;
+        const float up5 = fifth.process (h[0]);
+        const float up8 = octave.process (h[3]);
+        h[0] = (1.0f - amounts.fifth) * h[0] + amounts.fifth * up5;
+        h[3] = (1.0f - amounts.octave) * h[3] + amounts.octave * up8;
+
+        for (int i = 0; i < lineCount; ++i)
+            network.feed (i, h[i], 0.22f * (i < 3 ? xL : xR));
+        block.left[n] = 0.57735026f * (r[0] - r[2] + r[4]);
+        if (block.right != nullptr)
+            block.right[n] = 0.57735026f * (r[1] - r[3] + r[5]);
+    }
+}
+
+} // namespace Tidewrack

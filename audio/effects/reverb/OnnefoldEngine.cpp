@@ -1,0 +1,162 @@
+#include "audio/effects/reverb/OnnefoldEngine.h"
+
+#include "audio/effects/reverb/DecayTimes.h"
+#include "audio/effects/reverb/EngineBlock.h"
+
+#include <cmath>
+
+namespace Tidewrack
+{
+
+namespace
+{
+constexpr float pi = juce::MathConstants<float>::pi;
+constexpr float twoPi = juce::MathConstants<float>::twoPi;
+constexpr std::array<std::array<double, 4>, 2> stageMs { { { 7.3, 13.1, 23.7, 37.9 }, { 8.9, 15.7, 27.1, 41.3 } } };
+constexpr std::array<double, 3> bandHz { 125.0, 1000.0, 8000.0 };
+constexpr double tankSeconds = 8.0;
+
+int bandColumn (float frequencyHz) { return frequencyHz < 500.0f ? 0 : frequencyHz < 4000.0f ? 1 : 2; }
+} // namespace
+
+void OnnefoldEngine::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = std::max (spec.sampleRate, 1.0);
+    for (auto* tank : { &lineA, &lineB })
+    {
+        tank->setMaximumDelayInSamples ((int) std::ceil (tankSeconds * sampleRate));
+    }
+    lengthA.reset (glideSteps (0.05, sampleRate));
+    lengthB.reset (glideSteps (0.05, sampleRate));
+    controls.prepare (sampleRate);
+    leftDiffuser.prepare (sampleRate, { 347.0f, 613.0f, 997.0f, 1553.0f, 2111.0f, 2803.0f }, 0.65f);
+    rightDiffuser.prepare (sampleRate, { 347.0f * 1.05f, 613.0f * 1.05f, 997.0f * 1.05f, 1553.0f * 1.05f, 2111.0f * 1.05f, 2803.0f * 1.05f }, 0.65f);
+    for (int side = 0; side < 2; ++side)
+        for (int k = 0; k < stageCount; ++k)
+        {
+            const int length = std::max (1, (int) std::round (stageMs[(size_t) side][(size_t) k] * 0.001 * sampleRate));
+            stages[(size_t) side][(size_t) k].prepare (length);
+            for (int b = 0; b < 3; ++b)
+                cosines[(size_t) side][(size_t) k][(size_t) b]
+                    = (float) std::cos (juce::MathConstants<double>::twoPi * bandHz[(size_t) b] * length / sampleRate);
+        }
+    const float initialLength = (float) (0.2125 * sampleRate);
+    jumpTo (lengthA, initialLength);
+    jumpTo (lengthB, initialLength);
+    updateCoefficients (0.5f, 0.5f, 0.5f, 0.0f, initialLength, initialLength);
+    reset();
+}
+
+void OnnefoldEngine::reset()
+{
+    lineA.reset();
+    lineB.reset();
+    leftDiffuser.reset();
+    rightDiffuser.reset();
+    for (auto& side : stages)
+        for (auto& stage : side)
+            stage.reset();
+    for (auto& f : decayFilters)
+        f.reset();
+    controls.resetCounter();
+}
+
+void OnnefoldEngine::setParameters (const EngineParameters& parameters) { controls.setTargets (parameters); }
+
+void OnnefoldEngine::setSize (float size) noexcept
+{
+    const float s = std::clamp (size, 0.0f, 1.0f);
+    const float rate = (float) sampleRate;
+    glideTo (lengthA, (0.05f + 0.65f * s * s) * rate);
+    glideTo (lengthB, (0.1f + 0.9f * s * s * s) * rate);
+}
+
+float OnnefoldEngine::loopSeconds (int side, float frequencyHz, float tankDelay) const noexcept
+{
+    const int band = bandColumn (frequencyHz);
+    const float e = 1.0f - g * g;
+    const float f = 1.0f + g * g;
+    float samples = tankDelay;
+    for (int k = 0; k < stageCount; ++k)
+        samples += (float) stageLength (side, k) * e
+                   / std::max (f - 2.0f * g * cosines[(size_t) side][(size_t) k][(size_t) band], 0.000001f);
+    return samples / (float) sampleRate;
+}
+
+void OnnefoldEngine::updateCoefficients (float size, float tone, float lowDecay, float character, float delayA, float delayB) noexcept
+{
+    setSize (size);
+    const float c = std::clamp (character, 0.0f, 1.0f);
+    g = 0.7f * c * c * (3.0f - 2.0f * c);
+    const float theta = pi / 4.0f + c * pi / 8.0f + c * (pi / 64.0f) * std::sin (phase3);
+    cos2Theta = std::cos (2.0f * theta);
+    sin2Theta = std::sin (2.0f * theta);
+    const auto t = decayTimesFor (onnefoldDecay, size, tone, lowDecay);
+    const auto crossovers = BandDecayFilter::crossoversFor (sampleRate, t.lowHz, t.highHz);
+    for (int side = 0; side < 2; ++side)
+    {
+        const float delay = side == 0 ? delayA : delayB;
+        decayFilters[(size_t) side].set (crossovers,
+                                         loopGainFor (loopSeconds (side, 125.0f, delay), t.low),
+                                         loopGainFor (loopSeconds (side, 1000.0f, delay), t.mid),
+                                         loopGainFor (loopSeconds (side, 8000.0f, delay), t.high));
+    }
+}
+
+void OnnefoldEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    const EngineBlock block (context);
+    if (block.frames == 0)
+        return;
+    const juce::ScopedNoDenormals noDenormals;
+    const float rate = (float) sampleRate;
+    for (int n = 0; n < block.frames; ++n)
+    {
+        const auto s = controls.next();
+        const float tankA = std::max (lengthA.getNextValue(), 1.0f);
+        const float tankB = std::max (lengthB.getNextValue(), 1.0f);
+
+        const float c = std::clamp (s.character, 0.0f, 1.0f);
+        const float step = (0.035f + 0.115f * c) * twoPi / rate;
+        phase1 += step;
+        phase2 += 0.973f * step;
+        phase3 += 0.27f * step;
+        for (auto* p : { &phase1, &phase2, &phase3 })
+            if (*p >= twoPi)
+                *p -= twoPi;
+
+        const float depth = (0.5f + 17.5f * c * c) * 0.001f * rate;
+        const float delayA = std::max (1.0f, tankA + depth * std::sin (phase1));
+        const float delayB = std::max (1.0f, tankB + depth * std::sin (phase2));
+
+        if (controls.countSample())
+            updateCoefficients (s.size, s.tone, s.lowDecay, s.character, delayA, delayB);
+
+        const float inL = block.left[n];
+        const float inR = block.right != nullptr ? block.right[n] : inL;
+        const float xL = leftDiffuser.process (inL);
+        const float xR = rightDiffuser.process (inR);
+
+        const float m = lineA.popSample (delayA);
+        const float nB = lineB.popSample (delayB);
+
+        float toLeft = sin2Theta * nB + cos2Theta * m;
+        float toRight = sin2Theta * m - cos2Theta * nB;
+        for (int k = 0; k < stageCount; ++k)
+        {
+            toLeft = stages[0][(size_t) k].process (toLeft, g);
+            toRight = stages[1][(size_t) k].process (toRight, g);
+        }
+        const float zL = decayFilters[0].process (toLeft);
+        const float zR = decayFilters[1].process (toRight);
+
+        lineA.pushSample (zL + 0.5f * (xL + xR));
+        lineB.pushSample (zR + 0.5f * (xL - xR));
+
+        block.left[n] = 0.8574929f * (m - 0.6f * nB) + 0.15f * xL;
+        if (block.right != nullptr)
+            block.right[n] = 0.8574929f * (nB - 0.6f * m) + 0.15f * xR;
+    }
+}
+
+} // namespace Tidewrack
