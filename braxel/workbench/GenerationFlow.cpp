@@ -55,6 +55,15 @@ SendGate sendGate (const GenerationFlow& flow, const FlowContext& context)
     return storageBlocked (context.view) ? SendGate::refreshOnly : SendGate::send;
 }
 
+void describeFlow (const GenerationFlow& flow, WorkbenchState& state)
+{
+    state.draftsLoaded = flow.draftsLoaded;
+    state.options = flow.composer.options;
+    state.pendingOperation = flow.pendingOperation;
+    state.prompt = flow.composer.prompt;
+    state.promptUndoAvailable = ! flow.composer.promptUndo.isEmpty();
+}
+
 ModeDraft draftFromComposer (const Composer& composer, WorkbenchMode mode)
 {
     return { composer.prompt, composer.durationOf (mode), composer.candidates, composer.options };

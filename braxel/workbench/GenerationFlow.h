@@ -1,7 +1,7 @@
 #pragma once
 
 #include "braxel/workbench/WorkbenchCommand.h"
-#include "braxel/workbench/WorkbenchMode.h"
+#include "braxel/workbench/WorkbenchState.h"
 
 namespace marrowick
 {
@@ -68,6 +68,10 @@ enum class SendGate
     send
 };
 SendGate sendGate (const GenerationFlow& flow, const FlowContext& context);
+
+// Copies what the control rules read of the flow into their state: drafts loaded, the current
+// options, the pending operation, the prompt and whether it can be undone.
+void describeFlow (const GenerationFlow& flow, WorkbenchState& state);
 
 // The draft of a mode as the composer holds it.
 ModeDraft draftFromComposer (const Composer& composer, WorkbenchMode mode);

@@ -1,3 +1,4 @@
+#include "braxel/workbench/ControlRules.h"
 #include "braxel/workbench/GenerationFlow.h"
 
 #include "WorkbenchFixtures.h"
@@ -428,4 +429,26 @@ TEST (GenerationFlow, EchoedOperationClearsThePendingOneIntoItsOptions)
     EXPECT_TRUE (takeEchoedOperation (flow, view, WorkbenchMode::play));
     EXPECT_EQ (flow.braxelDraft.options.endSec, 3.0);
     EXPECT_EQ (flow.composer.options.endSec, 2.5);
+}
+
+// The control rules see the flow as it stands: a switched operation holds GENERATE until the
+// session echoes it, and a prompt edit makes undo available.
+TEST (GenerationFlow, ControlRulesFollowTheFlow)
+{
+    auto view = qvtest::readyView();
+    auto flow = loadedFlow (view, WorkbenchMode::braxel);
+    const FlowContext context { view, WorkbenchMode::braxel };
+    promptEdited (flow, context, "rain on tin");
+    WorkbenchState state = qvtest::loadedState (WorkbenchMode::braxel);
+    describeFlow (flow, state);
+    EXPECT_TRUE (generateEnabled (view, state));
+    EXPECT_TRUE (state.promptUndoAvailable);
+
+    selectOperation (flow, context, "text");
+    describeFlow (flow, state);
+    EXPECT_FALSE (generateEnabled (view, state));
+    view.options.operation = "text";
+    EXPECT_TRUE (takeEchoedOperation (flow, view, WorkbenchMode::braxel));
+    describeFlow (flow, state);
+    EXPECT_TRUE (generateEnabled (view, state));
 }
