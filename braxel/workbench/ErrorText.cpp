@@ -9,7 +9,7 @@ bool startsWord (const juce::String& text, int index)
     if (index == 0)
         return true;
     const auto before = text[index - 1];
-    return juce::CharacterFunctions::isWhitespace (before) || juce::String ("\"'`([{<=,;:").containsChar (before);
+    return juce::CharacterFunctions::isWhitespace (before) || juce::String ("\"'`([{<=,;:/").containsChar (before);
 }
 
 bool startsPathSegment (juce::juce_wchar c)

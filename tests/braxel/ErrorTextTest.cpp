@@ -33,6 +33,7 @@ TEST (ErrorText, PathsAreRedactedAndEngineWordsBecomeUserWords)
         { "path=/data/x", neutral },
         { "Saved in ~/Music/kick.wav", neutral },
         { "/etc/passwd", neutral },
+        { "Cannot open file:///tmp/x.wav", neutral },
         // Slashes that are not paths stay, and the words are replaced case-sensitively, each time.
         { "The job failed; ORVEX job queue full.", "The generation failed; audio engine generation queue full." },
         { "The workspace is busy", "The saved folder is busy" },
