@@ -1,0 +1,67 @@
+#pragma once
+
+#include "braxel/workbench/WorkbenchState.h"
+
+#include <functional>
+#include <vector>
+
+namespace marrowick
+{
+// One entry of a pop-up menu as data; a separator has id 0 and no text, a sub-menu its items.
+struct MenuEntry
+{
+    int id = 0;
+    juce::String text;
+    bool enabled = true;
+    bool ticked = false;
+    std::vector<MenuEntry> subMenu;
+
+    bool isSeparator() const { return id == 0 && text.isEmpty(); }
+    bool operator== (const MenuEntry&) const = default;
+};
+
+// The settings menu's entries in order. `darkTheme`: the dark appearance is on.
+std::vector<MenuEntry> settingsMenu (const SessionView& view, bool darkTheme);
+
+// What a chosen entry asks the workspace to do.
+struct SettingsAction
+{
+    enum class Kind
+    {
+        none,
+        connect,
+        openConnectionRecovery,
+        chooseEngineFolder, // a folder chooser titled `text`
+        changeLibrary,
+        openFolder,         // `folder` in the system's file browser
+        showDiagnostics,
+        showRecoveryMenu,
+        applyAppearance,    // deferred, persisted; `darkTheme`
+        showQuickStart      // see requestQuickStart
+    };
+
+    Kind kind = Kind::none;
+    juce::String text;
+    juce::File folder;
+    bool darkTheme = false;
+
+    bool operator== (const SettingsAction&) const = default;
+};
+
+struct SettingsContext
+{
+    const SessionView& view;
+    bool sessionExists = true;
+    // The engine setup allows choosing another engine folder now.
+    bool canChangeEngineSetup = true;
+    juce::File libraryFolder;
+    // Whether a path is a folder; the caller answers it (tests with their own answers).
+    std::function<bool (const juce::File&)> isFolder;
+};
+
+// The action for the menu's result; any other result (the menu dismissed) gives none.
+SettingsAction settingsMenuAction (int result, const SettingsContext& context);
+
+// The quick-start entry: the card counts as not completed and asked for, so it shows again in PLAY.
+void requestQuickStart (QuickStartFlags& flags);
+} // namespace marrowick

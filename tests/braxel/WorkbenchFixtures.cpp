@@ -1,0 +1,51 @@
+#include "WorkbenchFixtures.h"
+
+using namespace marrowick;
+
+namespace qvtest
+{
+SessionView readyView()
+{
+    SessionView v;
+    v.connection.checked = v.connection.valid = v.connection.stateFound = v.connection.stateWritable = true;
+    v.connection.libraryFound = v.connection.libraryWritable = v.connection.engineVerified = v.connection.engineKnown = true;
+    v.sessionRestored = true;
+    v.connected = v.ready = true;
+    return v;
+}
+
+SoundItem sound (const juce::String& id, bool local, bool kept)
+{
+    SoundItem s;
+    s.artifactId = juce::String::repeatedString (id, 64).substring (0, 64);
+    s.title = "sound " + id;
+    s.kept = kept;
+    s.cached = local;
+    if (local)
+        s.file = juce::File ("/cache/" + s.artifactId + ".wav");
+    return s;
+}
+
+GenerationSource sourceOf (double durationSec, const juce::String& modelId)
+{
+    GenerationSource s;
+    s.artifactId = juce::String::repeatedString ("5", 64);
+    s.title = "kick.wav";
+    s.modelId = modelId;
+    s.duration = durationSec;
+    s.file = juce::File ("/sources/kick.wav");
+    s.valid = true;
+    return s;
+}
+
+WorkbenchState loadedState (WorkbenchMode mode, const juce::String& operation)
+{
+    WorkbenchState s;
+    s.mode = mode;
+    s.draftsLoaded = true;
+    s.options.operation = operation;
+    s.prompt = "a short metallic hit";
+    s.overlayEnded = true;
+    return s;
+}
+} // namespace qvtest

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "braxel/workbench/WorkbenchState.h"
+
+namespace qvtest
+{
+// A session view of a restored session whose saved state checked out and whose engine is ready.
+marrowick::SessionView readyView();
+
+// A sound of the given id (the id is repeated to 64 characters); on disk when `local`.
+marrowick::SoundItem sound (const juce::String& id, bool local = true, bool kept = false);
+
+// A verified source of the given length.
+marrowick::GenerationSource sourceOf (double durationSec, const juce::String& modelId = {});
+
+// The workspace's own state once the drafts are loaded, in the given mode, with a sendable prompt.
+marrowick::WorkbenchState loadedState (marrowick::WorkbenchMode mode, const juce::String& operation = "text");
+} // namespace qvtest
