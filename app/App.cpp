@@ -47,7 +47,7 @@ void App::initialise (const juce::String& commandLine)
 
 void App::openMainWindow (visual::Theme theme)
 {
-    auto window = std::make_unique<Window> (theme);
+    auto window = std::make_unique<Window> (theme, WorkbenchServices::forProcess());
     mainWindow = std::move (window);
     mainWindow->setVisible (true);
 }
@@ -85,12 +85,12 @@ void App::systemRequestedQuit()
     });
 }
 
-App::Window::Window (visual::Theme theme)
+App::Window::Window (visual::Theme theme, WorkbenchServices services)
     : juce::DocumentWindow (juce::String (productName) + " " + productVersion, visual::colour (visual::Role::paper),
                             juce::DocumentWindow::allButtons, true)
 {
     setUsingNativeTitleBar (true);
-    workbench = new Workbench (theme, WorkbenchServices::forProcess());
+    workbench = new Workbench (theme, std::move (services));
     setContentOwned (workbench, true);
     setBackgroundColour (visual::colour (visual::Role::paper));
     setResizable (true, true);

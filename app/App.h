@@ -8,6 +8,7 @@
 namespace marrowick
 {
 class Workbench;
+struct WorkbenchServices;
 
 // The program's entry into the application framework: refuses the verification switches, opens
 // the one main window with the workbench, guards quitting while session changes are unsaved.
@@ -38,7 +39,7 @@ private:
 class App::Window final : public juce::DocumentWindow
 {
 public:
-    explicit Window (visual::Theme theme);
+    Window (visual::Theme theme, WorkbenchServices services);
     ~Window() override;
 
     Workbench* getWorkbench() const { return workbench; }

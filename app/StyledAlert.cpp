@@ -1,5 +1,7 @@
 #include "app/StyledAlert.h"
 
+#include "app/Fonts.h"
+
 namespace marrowick::visual
 {
 int alertButtonResult (int index, int count) { return index == count - 1 ? 0 : index + 1; }
@@ -25,6 +27,15 @@ StyledAlert::StyledAlert (const juce::MessageBoxOptions& options)
                 buttons.add (button);
             }
     }
+    // The framework sized the buttons before they had their names; sized again for the face each
+    // kind is drawn in and, on the primary button, its arrow, then laid out again.
+    for (auto* button : buttons)
+    {
+        const bool primary = button->getName() == "primary";
+        const auto text = uiFont (11.5f, primary ? juce::Font::bold : juce::Font::plain).getStringWidthFloat (button->getButtonText());
+        button->setSize (juce::jmax (80, juce::roundToInt (text) + 40 + (primary ? 26 : 0)), button->getHeight());
+    }
+    sendLookAndFeelChange();
 }
 
 StyledAlert::~StyledAlert() { setLookAndFeel (nullptr); }

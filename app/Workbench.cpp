@@ -70,7 +70,11 @@ void Workbench::timerCallback()
         return;
     const auto now = services.clock();
     if (overlayStart < 0.0)
+    {
+        // The cover was shown before the window was on screen; it takes the focus once it is.
         overlayStart = now;
+        startup.grabKeyboardFocus();
+    }
     const auto elapsed = now - overlayStart;
     const auto step = startupOverlayStep (view, elapsed);
     startup.setStage (step.stage, elapsed, step.text);
