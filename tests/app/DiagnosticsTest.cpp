@@ -1,7 +1,7 @@
 #include "app/Diagnostics.h"
+#include "engine/EngineTestSupport.h"
 #include "engine/RuntimeConnection.h"
 #include "support/ScopedEnvironment.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,38 +13,24 @@ struct FakeConnection
 {
     FakeConnection()
     {
-        state.createDirectory();
-        library.createDirectory();
-        launcher.create();
-        exe.createDirectory();
-        juce::DynamicObject::Ptr o (new juce::DynamicObject());
-        o->setProperty ("schemaVersion", 1);
-        o->setProperty ("launcherPath", launcher.getFullPathName());
-        o->setProperty ("stateDirectory", state.getFullPathName());
-        o->setProperty ("libraryRoot", library.getFullPathName());
-        o->setProperty ("existingLibrary", true);
-        exe.getChildFile ("marrowick-runtime.json").replaceWithText (juce::JSON::toString (juce::var (o.get())));
+        qvtest::writeRuntimeConnection (workspace.file, workspace.launcher, workspace.state, workspace.library);
         registry.replaceWithText (R"({"HKEY_CURRENT_USER\\Software\\Marrowick\\Engine\\": {"LauncherPath": ")"
-                                  + launcher.getFullPathName() + "\"}}");
-        marrowick::setExecutableFolderOverride (exe);
+                                  + workspace.launcher.getFullPathName() + "\"}}");
     }
-    ~FakeConnection() { marrowick::setExecutableFolderOverride ({}); }
 
     juce::StringArray paths() const
     {
-        return { temp.path(), state.getFullPathName(), library.getFullPathName(), launcher.getFullPathName(),
-                 exe.getFullPathName(), juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+        return { workspace.temp.path(), workspace.state.getFullPathName(), workspace.library.getFullPathName(),
+                 workspace.launcher.getFullPathName(), workspace.file.getParentDirectory().getFullPathName(),
+                 juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
                  juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName() };
     }
 
-    qvtest::TempDir temp;
-    juce::File state = temp / "state";
-    juce::File library = temp / "library";
-    juce::File launcher = temp / "E/launcher/launcher.exe";
-    juce::File exe = temp / "exe";
-    juce::File registry = temp / "registry.json";
+    qvtest::ConnectionWorkspace workspace;
+    qvtest::ExecutableFolder executable { workspace.file.getParentDirectory() };
+    juce::File registry = workspace.temp / "registry.json";
     qvtest::ScopedEnvironment registryVariable { "MW_REGISTRY_FILE", registry.getFullPathName().toRawUTF8() };
-    qvtest::ScopedEnvironment local { "LOCALAPPDATA", (temp / "local").getFullPathName().toRawUTF8() };
+    qvtest::ScopedEnvironment local { "LOCALAPPDATA", (workspace.temp / "local").getFullPathName().toRawUTF8() };
 };
 
 // The report with its fixed phrases and yes/no pairs that hold a "/" taken out: what is left must hold no path.
@@ -74,20 +60,20 @@ TEST (Diagnostics, SafeReportHoldsNoLocalPathAndThePrivateOneDoes)
     EXPECT_FALSE (withoutSlashPhrases (safe).containsChar ('/')) << safe;
 
     const auto privateReport = marrowick::diagnosticsReport (true, view, revision);
-    for (const auto& line : { "State: " + connection.state.getFullPathName(), "Local Library: " + connection.library.getFullPathName(),
-                              "Saved launcher: " + connection.launcher.getFullPathName(),
-                              "Registered launcher path: " + connection.launcher.getFullPathName(),
-                              "Configuration path: " + connection.exe.getChildFile ("marrowick-runtime.json").getFullPathName() })
+    const auto& w = connection.workspace;
+    for (const auto& line : { "State: " + w.state.getFullPathName(), "Local Library: " + w.library.getFullPathName(),
+                              "Saved launcher: " + w.launcher.getFullPathName(),
+                              "Registered launcher path: " + w.launcher.getFullPathName(),
+                              "Configuration path: " + w.file.getFullPathName() })
         EXPECT_TRUE (privateReport.contains (line + "\n")) << line << "\n" << privateReport;
 }
 
 TEST (Diagnostics, WithoutAConnectionFileTheReportSaysSoAndAsksForRepair)
 {
     qvtest::TempDir temp;
-    marrowick::setExecutableFolderOverride (temp.file());
+    qvtest::ExecutableFolder executable (temp.file());
     qvtest::ScopedEnvironment registry ("MW_REGISTRY_FILE", (temp / "none.json").getFullPathName().toRawUTF8());
     const auto report = marrowick::diagnosticsReport (false, {}, "0");
-    marrowick::setExecutableFolderOverride ({});
     EXPECT_TRUE (report.contains ("Configuration: CONFIG_MISSING\n"));
     EXPECT_TRUE (report.contains ("State readable/writable: no/no\n"));
     EXPECT_TRUE (report.contains ("Saved launcher present: no\n"));
