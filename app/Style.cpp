@@ -286,7 +286,8 @@ void Style::fillTextEditorBackground (juce::Graphics& g, int width, int height, 
 void Style::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
     const bool focused = editor.hasKeyboardFocus (true);
-    if (dynamic_cast<juce::ComboBox*> (editor.getParentComponent()) != nullptr)
+    // A combo box edits its text in an editor of its label, and draws its own box.
+    if (editor.findParentComponentOfClass<juce::ComboBox>() != nullptr)
         return;
     if (editor.getName() == "field" && ! focused)
         return;

@@ -75,6 +75,11 @@ void Workbench::timerCallback()
         overlayStart = now;
         startup.grabKeyboardFocus();
     }
+    // A window the desktop activates only later misses the first request; the cover then takes the
+    // focus once its window is the active one (never activating the window itself again).
+    if (startup.isVisible() && ! startup.hasKeyboardFocus (false))
+        if (auto* peer = getPeer(); peer != nullptr && peer->isFocused())
+            startup.grabKeyboardFocus();
     const auto elapsed = now - overlayStart;
     const auto step = startupOverlayStep (view, elapsed);
     startup.setStage (step.stage, elapsed, step.text);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,13 +81,15 @@ TEST (AppCommandLine, NearMissesOfASwitchOpenTheWindow)
 }
 
 // Without an X server the program says so in one line and ends with an error code, not a crash.
+// (With DISPLAY unset the framework tries ":0", which a display test beside this one may serve, so
+// the display named is one that no server holds.)
 TEST (AppCommandLine, WithoutADisplayItSaysSoAndEndsWithAnError)
 {
     qvtest::TempDir temp;
     const auto errors = (temp / "stderr.txt").getFullPathName().toStdString();
     qvtest::ChildProcess app ({ { programPath },
-                                { { "MW_CLIENT_STATE_DIR", (temp / "state").getFullPathName().toStdString() } },
-                                { "DISPLAY", "WAYLAND_DISPLAY" },
+                                { { "MW_CLIENT_STATE_DIR", (temp / "state").getFullPathName().toStdString() }, { "DISPLAY", ":65123" } },
+                                { "WAYLAND_DISPLAY" },
                                 "/dev/null",
                                 errors });
     const auto code = app.waitFor (30s);
@@ -95,6 +98,7 @@ TEST (AppCommandLine, WithoutADisplayItSaysSoAndEndsWithAnError)
     std::ifstream in (errors);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE (text.str().find ("QUORVANE cannot open its window: no graphical display could be reached"), std::string::npos)
-        << text.str();
+    const auto output = text.str();
+    EXPECT_NE (output.find ("QUORVANE cannot open its window: no graphical display could be reached"), std::string::npos) << output;
+    EXPECT_EQ (std::count (output.begin(), output.end(), '\n'), 1) << "one line: " << output;
 }

@@ -53,6 +53,8 @@ TEST (AppWithStandin, CoverGivesWayOnceTheSessionHasTheEngineReady)
     bool coverSeen = false;
     juce::Image page;
     const bool ready = qvtest::waitUntil ([&] {
+        if (! app.running())
+            return true;
         page = captureWindow (window, capture);
         if (! page.isValid())
             return false;
@@ -61,6 +63,7 @@ TEST (AppWithStandin, CoverGivesWayOnceTheSessionHasTheEngineReady)
         return mark == 0 && qvtest::countPixels (page, statusLine, light[Role::muted], 40) > 20;
     }, 90s);
     engine.rememberEngine();
+    ASSERT_TRUE (app.running()) << "the program ended while starting";
     ASSERT_TRUE (ready) << "the cover did not give way";
     EXPECT_TRUE (engine.discovery.existsAsFile()) << "the session started the engine through its launcher";
     EXPECT_TRUE (coverSeen) << "the cover was never seen";

@@ -65,7 +65,10 @@ TEST (ShellWindow, OpensAt1440By900WithTheStartupCoverInBothThemes)
         EXPECT_TRUE (w.window->isResizable());
 
         // The first tick on screen starts the clock and gives the cover the focus.
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.startup().hasKeyboardFocus (false); }, 10s));
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+            w.window->toFront (true); // the window manager may activate a new window late under load
+            return w.startup().hasKeyboardFocus (false);
+        }, 10s));
         EXPECT_EQ (w.startup().getStage(), StartupSurface::opening);
         EXPECT_TRUE (w.startup().isVisible());
         const auto opening = w.snapshot();
