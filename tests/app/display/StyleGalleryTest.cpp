@@ -19,14 +19,14 @@ public:
     Gallery()
     {
         setLookAndFeel (&style);
-        struct Spec
+        struct Control
         {
             const char* name;
             const char* text;
             bool toggled, enabled;
             int width;
         };
-        const Spec specs[] {
+        const Control controls[] {
             { "primary", "GENERATE", false, true, 150 }, { "dialog", "Close", false, true, 90 },
             { "primary", "Disabled", false, false, 120 }, { "tool", "Sort v", false, true, 90 },
             { "tool", "Sort v", true, true, 90 },         { "facet", "Facet on", true, true, 90 },
@@ -39,19 +39,19 @@ public:
             { "text", "Plain text", false, true, 90 },
         };
         int x = 16, y = 16;
-        for (const auto& spec : specs)
+        for (const auto& control : controls)
         {
-            auto* button = buttons.add (new juce::TextButton (spec.text));
-            button->setName (spec.name);
-            button->setToggleState (spec.toggled, juce::dontSendNotification);
-            button->setEnabled (spec.enabled);
-            if (x + spec.width > 880)
+            auto* button = buttons.add (new juce::TextButton (control.text));
+            button->setName (control.name);
+            button->setToggleState (control.toggled, juce::dontSendNotification);
+            button->setEnabled (control.enabled);
+            if (x + control.width > 880)
             {
                 x = 16;
                 y += 48;
             }
-            button->setBounds (x, y, spec.width, spec.name[0] == 'r' ? 28 : 36);
-            x += spec.width + 10;
+            button->setBounds (x, y, control.width, control.name[0] == 'r' ? 28 : 36);
+            x += control.width + 10;
             addAndMakeVisible (button);
         }
         switchOn.setToggleState (true, juce::dontSendNotification);
