@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,16 +11,31 @@ namespace qvtest
 {
 namespace
 {
-// A display number whose lock file nobody holds; Xvfb itself refuses a taken one.
-int freeDisplayNumber()
+// A display number whose lock file nobody holds, claimed for this test by a lock on a file of the
+// tests' own (kept in `claimFd`, released when it is closed or the process ends), so two tests
+// starting at once never pick the same number; Xvfb itself refuses a number taken otherwise.
+int claimFreeDisplayNumber (int& claimFd)
 {
+    auto taken = [] (int n) {
+        struct stat st;
+        return ::stat (("/tmp/.X" + std::to_string (n) + "-lock").c_str(), &st) == 0
+               || ::stat (("/tmp/.X11-unix/X" + std::to_string (n)).c_str(), &st) == 0;
+    };
     for (int n = 90 + (static_cast<int> (::getpid()) % 400);; ++n)
     {
-        const auto lock = "/tmp/.X" + std::to_string (n) + "-lock";
-        const auto socket = "/tmp/.X11-unix/X" + std::to_string (n);
-        struct stat st;
-        if (::stat (lock.c_str(), &st) != 0 && ::stat (socket.c_str(), &st) != 0)
-            return n;
+        if (taken (n))
+            continue;
+        const auto claim = "/tmp/qv-display-" + std::to_string (n) + ".claim";
+        const int fd = ::open (claim.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        if (fd < 0)
+            continue;
+        if (::flock (fd, LOCK_EX | LOCK_NB) != 0 || taken (n))
+        {
+            ::close (fd);
+            continue;
+        }
+        claimFd = fd;
+        return n;
     }
 }
 } // namespace
@@ -28,7 +44,8 @@ DisplayServer::DisplayServer()
 {
     for (int attempt = 0; attempt < 5 && ! xvfb; ++attempt)
     {
-        name = ":" + std::to_string (freeDisplayNumber() + attempt);
+        releaseClaim();
+        name = ":" + std::to_string (claimFreeDisplayNumber (claimFd));
         auto server = std::make_unique<ChildProcess> (ChildProcess::Options {
             { "/usr/bin/Xvfb", name, "-screen", "0", "1920x1200x24", "-nolisten", "tcp" }, {}, {}, "/dev/null", "/dev/null" });
         const auto socket = "/tmp/.X11-unix/X" + name.substr (1);
@@ -59,6 +76,14 @@ DisplayServer::~DisplayServer()
 {
     windowManager.reset();
     xvfb.reset();
+    releaseClaim();
+}
+
+void DisplayServer::releaseClaim()
+{
+    if (claimFd >= 0)
+        ::close (claimFd);
+    claimFd = -1;
 }
 
 std::string DisplayServer::listWindows() const { return runAndCapture ({ "wmctrl", "-lx" }); }

@@ -27,7 +27,10 @@ public:
     bool closeWindow (const std::string& windowId) const;
 
 private:
+    void releaseClaim();
+
     std::string name;
+    int claimFd = -1;
     std::unique_ptr<ChildProcess> xvfb;
     std::unique_ptr<ChildProcess> windowManager;
 };

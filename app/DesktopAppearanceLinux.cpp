@@ -1,0 +1,8 @@
+#include "app/DesktopAppearance.h"
+
+namespace marrowick
+{
+bool setDarkTitleBar (void*, bool) { return false; }
+
+bool reducedMotion() { return true; }
+} // namespace marrowick

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "session/SessionView.h"
+
+namespace marrowick
+{
+// The engine's stage as the Diagnostics report names it: verifying, connecting, ready, failed,
+// model-loading or offline, the first that applies.
+juce::String engineConnectionStage (const SessionView& view);
+
+// The report's lines about the session, each ended by "\n".
+juce::String sessionDiagnosticsLines (const SessionView& view);
+
+// The whole report: the connection report (local paths only when asked) and the session lines.
+// Reads files: never on the message thread.
+juce::String diagnosticsReport (bool showLocalPaths, const SessionView& view, const juce::String& buildRevision);
+
+inline constexpr const char* safeDiagnosticsTitle = "QUORVANE Diagnostics";
+inline constexpr const char* privateDiagnosticsTitle = "Diagnostics - local paths (private)";
+} // namespace marrowick

@@ -1,0 +1,81 @@
+#include "app/ShellTestSupport.h"
+
+#include "app/Palette.h"
+#include "standin/StandinFixture.h"
+#include "support/ChildProcess.h"
+#include "support/DisplayServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace marrowick::visual;
+
+namespace
+{
+// The window's picture as the X server holds it.
+juce::Image captureWindow (const std::string& windowId, const juce::File& file)
+{
+    file.deleteFile();
+    int rc = -1;
+    qvtest::runAndCapture ({ "import", "-window", windowId, ("png:" + file.getFullPathName()).toStdString() }, &rc);
+    return rc == 0 ? juce::ImageFileFormat::loadFrom (file) : juce::Image();
+}
+} // namespace
+
+// The program as the run command starts it on the stand-in engine: the start-up cover shows until
+// the real session has restored its state and has the engine ready, then gives way to the page.
+TEST (AppWithStandin, CoverGivesWayOnceTheSessionHasTheEngineReady)
+{
+    qvtest::DisplayServer display;
+    qvtest::StandinInstallation engine;
+    (engine.temp / "tmp").createDirectory();
+    qvtest::ChildProcess app ({ { QV_BINARY_DIR "/app/Quorvane" },
+                                { { "DISPLAY", display.display() },
+                                  { "LOCALAPPDATA", engine.localAppData.getFullPathName().toStdString() },
+                                  { "XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toStdString() },
+                                  { "TMPDIR", (engine.temp / "tmp").getFullPathName().toStdString() },
+                                  // An engine left behind by a failed test ends by itself.
+                                  { "ORVEX_STANDIN_FAULTS", "idleSec=30" },
+                                  { "MW_CLIENT_STATE_DIR", (engine.temp / "client-state").getFullPathName().toStdString() },
+                                  { "MW_LAUNCHER_PATH", engine.folder.getChildFile ("launcher/launcher.exe").getFullPathName().toStdString() } },
+                                {},
+                                "/dev/null",
+                                "/dev/null" });
+    std::string window;
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return ! (window = display.findWindow ("QUORVANE.QUORVANE")).empty(); }, 30s))
+        << "windows: " << display.listWindows();
+
+    // The light theme (no preferences saved): the wordmark in ink over paper while the cover shows.
+    const auto light = lightPalette();
+    const juce::Rectangle<int> wordmark { 720 - 205, 450 - 127, 410, 42 };
+    const juce::Rectangle<int> statusLine { 720 - 200, 450 - 20, 400, 40 };
+    const auto capture = engine.temp / "window.png";
+    bool coverSeen = false;
+    juce::Image page;
+    const bool ready = qvtest::waitUntil ([&] {
+        if (! app.running())
+            return true;
+        page = captureWindow (window, capture);
+        if (! page.isValid())
+            return false;
+        const auto mark = qvtest::countPixels (page, wordmark, light[Role::wordmark], 10);
+        coverSeen = coverSeen || mark > 500;
+        return mark == 0 && qvtest::countPixels (page, statusLine, light[Role::muted], 40) > 20;
+    }, 90s);
+    engine.rememberEngine();
+    ASSERT_TRUE (app.running()) << "the program ended while starting";
+    ASSERT_TRUE (ready) << "the cover did not give way";
+    EXPECT_TRUE (engine.discovery.existsAsFile()) << "the session started the engine through its launcher";
+    EXPECT_TRUE (coverSeen) << "the cover was never seen";
+    qvtest::saveScreenshot (page, "app-standin-ready-light");
+    EXPECT_EQ (page.getPixelAt (5, 5), light[Role::paper]);
+
+    std::optional<int> code;
+    for (int attempt = 0; attempt < 15 && ! code; ++attempt)
+    {
+        display.closeWindow (window);
+        code = app.waitFor (2s);
+    }
+    ASSERT_TRUE (code.has_value());
+    EXPECT_EQ (*code, 0);
+}
