@@ -87,10 +87,10 @@ void SessionController::Impl::handle (const session_command::Generate& c)
     }
 
     const auto requestId = juce::Uuid().toString();
-    juce::String buildMessage;
-    const auto request = buildGenerationRequest (c.prompt, c.durationSec, c.variants, jobOptions, requestId, buildMessage);
-    if (request.isVoid())
-        return stop (buildMessage);
+    const auto built = buildGenerationRequest (c.prompt, c.durationSec, c.variants, jobOptions, requestId);
+    if (built.failed())
+        return stop (built.getErrorMessage());
+    const auto& request = built.value();
     const auto postprocess = request.getProperty ("postprocess", {});
     if ((bool) postprocess.getProperty ("fixedLoopLength", false) && ! state.fixedLoopCapability)
         return stop ("This engine needs an update for fixed-length loops. Use the current development launcher.");
@@ -168,11 +168,11 @@ void SessionController::Impl::handle (const session_command::Generate& c)
 
     if (options.operation != "text")
     {
-        GenerationSource fresh;
-        juce::String message;
         const auto proofFile = fromLab ? labClip : state.source.file;
-        const bool proved = isContentId (jobOptions.sourceSha256) && analyseSourceWav (proofFile, fresh, message)
-                            && fresh.sha256 == jobOptions.sourceSha256;
+        const bool proved = isContentId (jobOptions.sourceSha256) && [&] {
+            const auto fresh = analyseSourceWav (proofFile);
+            return fresh.wasOk() && fresh.value().sha256 == jobOptions.sourceSha256;
+        }();
         if (! proved)
         {
             state.jobActive = false;
@@ -375,10 +375,10 @@ bool SessionController::Impl::fetchResult (const juce::String& id, SoundItem& it
     if (const auto known = findSoundItem (lists(), id))
     {
         item = *known;
-        if (fetchArtifactAudio (generationHost, item, &status, state.userMessage))
+        if (fetchArtifactAudio (generationHost, item, &status).tellInto (state.userMessage))
             return true;
     }
-    return fetchArtifact (generationHost, metadata, id, item, true, &status, state.userMessage);
+    return fetchArtifact (generationHost, metadata, id, item, true, &status).tellInto (state.userMessage);
 }
 
 void SessionController::Impl::reconnectResults()

@@ -78,7 +78,7 @@ TEST (SessionStandin, ConnectGenerateAndKeep)
         for (const auto& item : s.rig.views.back().braxelResults)
         {
             juce::String message;
-            EXPECT_TRUE (marrowick::verifyCachedAudio (marrowick::soundCacheFile (s.stateFolder(), item.artifactId), item.artifactId, message))
+            EXPECT_TRUE (qvtest::succeeded (marrowick::verifyCachedAudio (marrowick::soundCacheFile (s.stateFolder(), item.artifactId), item.artifactId), message))
                 << message;
             EXPECT_NEAR (item.duration, 1.0, 1e-3);
             EXPECT_EQ (item.channels, 2);
