@@ -30,7 +30,7 @@ double median (std::vector<double> values)
 
 void BM_GenerationRoundTrip (benchmark::State& state)
 {
-    qvtest::StandinInstallation engine;
+    qvtest::LaunchableInstallation engine;
     qvtest::ScopedEnvironment localAppData ("LOCALAPPDATA", engine.localAppData.getFullPathName().toRawUTF8());
     (engine.temp / "xdg-runtime").createDirectory();
     qvtest::ScopedEnvironment runtime ("XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toRawUTF8());

@@ -18,7 +18,7 @@ juce::var parse (const marrowick::EngineReply& reply)
 
 TEST (StandinClientCompatibility, ASessionsRequestsThroughTheClientTransport)
 {
-    qvtest::StandinInstallation e;
+    qvtest::LaunchableInstallation e;
     e.faults = "variantMs=20";
     ASSERT_EQ (e.launch().exitCode, 0);
     const auto record = e.record();
