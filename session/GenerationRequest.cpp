@@ -3,6 +3,7 @@
 #include "session/GenerationSource.h"
 #include "engine/DraftBounds.h"
 #include "core/ContentId.h"
+#include "core/JsonObject.h"
 
 #include <cmath>
 
@@ -13,14 +14,6 @@ namespace
 bool within (double value, double low, double high)
 {
     return std::isfinite (value) && value >= low && value <= high;
-}
-
-juce::var object (std::initializer_list<std::pair<const char*, juce::var>> members)
-{
-    auto* o = new juce::DynamicObject();
-    for (const auto& [key, value] : members)
-        o->setProperty (key, value);
-    return juce::var (o);
 }
 
 juce::var tagArray (const juce::StringArray& tags)
@@ -99,16 +92,16 @@ Outcome<juce::var> buildGenerationRequest (const juce::String& rawPrompt,
 
     juce::var root;
     if (! audioMode && o.rootMidi >= 0)
-        root = object ({ { "midi", o.rootMidi }, { "toleranceCents", 25 } });
+        root = jsonObject ({ { "midi", o.rootMidi }, { "toleranceCents", 25 } });
     juce::var tempo;
     if (! audioMode && o.bpm > 0.0)
-        tempo = fixedLoop ? object ({ { "bpm", o.bpm }, { "beats", o.beats } }) : object ({ { "bpm", o.bpm } });
+        tempo = fixedLoop ? jsonObject ({ { "bpm", o.bpm }, { "beats", o.beats } }) : jsonObject ({ { "bpm", o.bpm } });
 
-    const juce::var model = music ? object ({ { "adapterId", juce::var() }, { "strength", 0 } })
-                                  : object ({ { "adapterId", o.strength == 0.0 ? juce::var() : juce::var (o.adapterId) },
+    const juce::var model = music ? jsonObject ({ { "adapterId", juce::var() }, { "strength", 0 } })
+                                  : jsonObject ({ { "adapterId", o.strength == 0.0 ? juce::var() : juce::var (o.adapterId) },
                                               { "strength", o.strength } });
 
-    auto postprocess = object ({ { "trim", ! audioMode && ! fixedLoop },
+    auto postprocess = jsonObject ({ { "trim", ! audioMode && ! fixedLoop },
                                  { "fade", true },
                                  { "normalize", "peak" },
                                  { "pitchCorrect", ! audioMode && o.pitchCorrect },
@@ -127,7 +120,7 @@ Outcome<juce::var> buildGenerationRequest (const juce::String& rawPrompt,
     request->setProperty ("loop", fixedLoop);
     request->setProperty ("route", "neural");
     request->setProperty ("model", model);
-    request->setProperty ("output", object ({ { "sampleRate", 44100 }, { "bitDepth", "f32" }, { "channels", 2 } }));
+    request->setProperty ("output", jsonObject ({ { "sampleRate", 44100 }, { "bitDepth", "f32" }, { "channels", 2 } }));
     request->setProperty ("postprocess", postprocess);
     if (music)
         request->setProperty ("modelId", "small-music");
