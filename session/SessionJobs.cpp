@@ -282,13 +282,10 @@ void SessionController::Impl::pollJob (bool recovery)
             continue;
         }
 
-        const auto remembered = state.userMessage;
         SoundItem item;
         int fetchStatus = 0;
-        if (! fetchResult (id, item, fetchStatus))
+        if (! fetchResult (id, item, fetchStatus, [this] { return state.connected && ! workspaceUnavailable (state.connection); }))
         {
-            if (state.connected && ! workspaceUnavailable (state.connection))
-                state.userMessage = remembered;
             // An engine that answers but serves an unusable sound (a bad record, other bytes) does
             // no better on a retry: for an ended job that counts as missing, so the recovery can end.
             const int answer = ! state.connected ? 0 : is2xx (fetchStatus) ? 404 : fetchStatus;
@@ -369,8 +366,10 @@ void SessionController::Impl::pollJob (bool recovery)
     publishView();
 }
 
-bool SessionController::Impl::fetchResult (const juce::String& id, SoundItem& item, int& status)
+bool SessionController::Impl::fetchResult (const juce::String& id, SoundItem& item, int& status,
+                                           const std::function<bool()>& keepMessage)
 {
+    const auto remembered = state.userMessage;
     status = 0;
     if (const auto known = findSoundItem (lists(), id))
     {
@@ -378,7 +377,11 @@ bool SessionController::Impl::fetchResult (const juce::String& id, SoundItem& it
         if (fetchArtifactAudio (generationHost, item, &status).tellInto (state.userMessage))
             return true;
     }
-    return fetchArtifact (generationHost, metadata, id, item, true, &status).tellInto (state.userMessage);
+    if (fetchArtifact (generationHost, metadata, id, item, true, &status).tellInto (state.userMessage))
+        return true;
+    if (keepMessage())
+        state.userMessage = remembered;
+    return false;
 }
 
 void SessionController::Impl::reconnectResults()
@@ -419,19 +422,19 @@ void SessionController::Impl::recoverResultsFromOtherInstance()
             failure = true;
             continue;
         }
-        const auto remembered = state.userMessage;
         SoundItem item;
         int status = 0;
-        if (! fetchResult (id, item, status))
+        const auto keepMessage = [this] {
+            const auto& cs = state.connection;
+            return state.connected && (! cs.checked || (cs.valid && cs.stateFound && cs.stateWritable && cs.libraryFound && cs.libraryWritable));
+        };
+        if (! fetchResult (id, item, status, keepMessage))
         {
             if (status == 404 && state.connected)
                 job.unavailableResultIds.addIfNotAlreadyThere (id);
             else
                 otherFailure = true;
             failure = true;
-            const auto& cs = state.connection;
-            if (state.connected && (! cs.checked || (cs.valid && cs.stateFound && cs.stateWritable && cs.libraryFound && cs.libraryWritable)))
-                state.userMessage = remembered;
             continue;
         }
         job.unavailableResultIds.removeString (id);
