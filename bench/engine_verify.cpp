@@ -101,10 +101,9 @@ void BM_VerifyInstallationVsSha256sum (benchmark::State& state)
     {
         bool verified = false, summed = false;
         const double v = secondsOf ([&] {
-            juce::String message;
             return verifyModelAssets (installation.folder, {}, installation.manifestSha, assetFiles)
-                   && verifyRuntimeIntegrity (installation.folder, {}, false, message, installation.runtimeCount,
-                                              installation.runtimeDigest);
+                   && verifyRuntimeIntegrity (installation.folder, {}, false, installation.runtimeCount,
+                                              installation.runtimeDigest).wasOk();
         }, verified);
         const double s = secondsOf ([&] {
             const auto result = platform::runChildProgram (sha256sum);

@@ -30,7 +30,7 @@ double median (std::vector<double> values)
 
 void BM_GenerationRoundTrip (benchmark::State& state)
 {
-    qvtest::StandinInstallation engine;
+    qvtest::LaunchableInstallation engine;
     qvtest::ScopedEnvironment localAppData ("LOCALAPPDATA", engine.localAppData.getFullPathName().toRawUTF8());
     (engine.temp / "xdg-runtime").createDirectory();
     qvtest::ScopedEnvironment runtime ("XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toRawUTF8());
@@ -70,9 +70,8 @@ void BM_GenerationRoundTrip (benchmark::State& state)
             }, 30000);
             lastJob = rig.views.back().jobId;
             const auto finished = juce::Time::getMillisecondCounterHiRes();
-            juce::String message;
             const auto& item = rig.views.back().braxelResults.at (0);
-            if (! done || ! marrowick::verifyCachedAudio (marrowick::soundCacheFile (stateFolder, item.artifactId), item.artifactId, message))
+            if (! done || marrowick::verifyCachedAudio (marrowick::soundCacheFile (stateFolder, item.artifactId), item.artifactId).failed())
             {
                 state.SkipWithError ("a generation did not reach the cache");
                 return;
@@ -85,9 +84,8 @@ void BM_GenerationRoundTrip (benchmark::State& state)
         direct.lease();
         for (int i = 0; i < rounds; ++i)
         {
-            juce::String message;
             const auto request = marrowick::buildGenerationRequest ("engine only kick " + juce::String (i), 1.0, 1, {},
-                                                                    juce::Uuid().toString(), message);
+                                                                    juce::Uuid().toString()).value();
             const auto started = juce::Time::getMillisecondCounterHiRes();
             const auto submitted = direct.post ("/v1/jobs", juce::JSON::toString (request, true).toStdString());
             const auto jobId = qvtest::EngineClient::json (submitted)["jobId"].toString().toStdString();

@@ -101,9 +101,8 @@ EngineVerification verifyEngineFolder (const juce::File& folder, const ShouldCan
         return failed (v, msg::settings);
     if (! verifyModelAssets (folder, cancel))
         return failed (v, msg::models);
-    juce::String runtimeMessage;
-    if (! verifyRuntimeIntegrity (folder, cancel, mayDeleteCaches, runtimeMessage))
-        return failed (v, runtimeMessage.isNotEmpty() ? runtimeMessage : juce::String (msg::runtime));
+    if (const auto runtime = verifyRuntimeIntegrity (folder, cancel, mayDeleteCaches); runtime.failed())
+        return failed (v, runtime.getErrorMessage().isNotEmpty() ? runtime.getErrorMessage() : juce::String (msg::runtime));
     if (cancelRequested (cancel))
         return failed (v, msg::cancelled);
 

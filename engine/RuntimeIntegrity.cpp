@@ -79,56 +79,40 @@ bool isEngineIdle (const juce::File& installation)
     return true;
 }
 
-bool verifyRuntimeIntegrity (const juce::File& installation, const ShouldCancel& cancel, bool mayDeleteCaches,
-                             juce::String& message)
+Verdict verifyRuntimeIntegrity (const juce::File& installation, const ShouldCancel& cancel, bool mayDeleteCaches)
 {
     const auto& values = engineBuildValues();
-    return verifyRuntimeIntegrity (installation, cancel, mayDeleteCaches, message, values.runtimeFileCount,
-                                   values.runtimeListDigest);
+    return verifyRuntimeIntegrity (installation, cancel, mayDeleteCaches, values.runtimeFileCount, values.runtimeListDigest);
 }
 
-bool verifyRuntimeIntegrity (const juce::File& installation, const ShouldCancel& cancel, bool mayDeleteCaches,
-                             juce::String& message, int expectedFileCount, const juce::String& expectedListDigest)
+Verdict verifyRuntimeIntegrity (const juce::File& installation, const ShouldCancel& cancel, bool mayDeleteCaches,
+                                int expectedFileCount, const juce::String& expectedListDigest)
 {
     namespace msg = runtime_integrity_messages;
     RuntimeFileList files;
     if (! collectRuntimeFiles (installation, cancel, files))
-        return false;
+        return Verdict::fail();
     if ((int) files.hashed.size() != expectedFileCount)
-        return false;
+        return Verdict::fail();
     for (const auto& cache : files.generatedCaches)
         if (files.hashed.count (cache.second) == 0)
-            return false; // a cache of a file that is not part of the package
+            return Verdict::fail(); // a cache of a file that is not part of the package
     const auto digest = runtimeListDigest (files, cancel);
     if (digest.isEmpty() || digest != expectedListDigest)
-        return false;
+        return Verdict::fail();
     if (files.generatedCaches.empty())
-        return true;
+        return Verdict::ok();
 
     if (! mayDeleteCaches)
-    {
-        message = msg::requireRecovery;
-        return false;
-    }
+        return Verdict::fail (msg::requireRecovery);
     platform::NamedLock lock (orvex::startupLockName); // released and closed on every way out
     if (! lock.open())
-    {
-        message = msg::lockUnavailable;
-        return false;
-    }
+        return Verdict::fail (msg::lockUnavailable);
     if (! lock.tryEnter() || ! isEngineIdle (installation))
-    {
-        message = msg::needRecovery;
-        return false;
-    }
+        return Verdict::fail (msg::needRecovery);
     for (const auto& cache : files.generatedCaches)
-    {
         if (cancelRequested (cancel) || ! isEngineIdle (installation) || ! deleteCache (installation, cache.first))
-        {
-            message = msg::recoveryIncomplete;
-            return false;
-        }
-    }
-    return verifyRuntimeIntegrity (installation, cancel, false, message, expectedFileCount, expectedListDigest);
+            return Verdict::fail (msg::recoveryIncomplete);
+    return verifyRuntimeIntegrity (installation, cancel, false, expectedFileCount, expectedListDigest);
 }
 } // namespace marrowick

@@ -2,6 +2,7 @@
 
 #include "engine/EngineFileChecks.h"
 #include "engine/RuntimeFileList.h"
+#include "core/Verdict.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,13 +19,13 @@ inline constexpr const char* recoveryIncomplete = "ORVEX cache recovery could no
 // Proves that the runtime files of an installation are exactly those of the engine package this
 // client was built for. Generated Python caches fail the check; when `mayDeleteCaches` is set they
 // are deleted under the engine start-up lock while no engine process of the installation runs, and
-// the check runs again. `message` is set only for the cache cases.
-bool verifyRuntimeIntegrity (const juce::File& installation, const ShouldCancel& cancel, bool mayDeleteCaches,
-                             juce::String& message);
+// the check runs again. Only the cache cases fail with a sentence; a cancel or a plain mismatch
+// fails without one, for the caller to word.
+Verdict verifyRuntimeIntegrity (const juce::File& installation, const ShouldCancel& cancel, bool mayDeleteCaches);
 
 // The same check against given expectations instead of the built-in ones.
-bool verifyRuntimeIntegrity (const juce::File& installation, const ShouldCancel& cancel, bool mayDeleteCaches,
-                             juce::String& message, int expectedFileCount, const juce::String& expectedListDigest);
+Verdict verifyRuntimeIntegrity (const juce::File& installation, const ShouldCancel& cancel, bool mayDeleteCaches,
+                                int expectedFileCount, const juce::String& expectedListDigest);
 
 // False when a launcher or Python process whose image lies in the installation may be running.
 bool isEngineIdle (const juce::File& installation);

@@ -81,46 +81,50 @@ int64_t timelineToSourceFrames (const Project& project, const Clip& clip, int64_
     return m >= 0 ? (m * a + p / 2) / p : -((p / 2 - a * m) / p);
 }
 
-juce::Result trimClipEnd (Project& project, const juce::String& clipId, int64_t newEndFrame)
+namespace
+{
+// The clip trimmed at one timeline edge: the source edge under it moved to where `newFrame` falls,
+// the processing re-derived and the duration set, the other timeline edge kept where it was. A
+// reversed clip plays its source backwards, so its timeline end is the source's in-edge.
+Outcome<Clip> trimmedCopy (const Project& project, const juce::String& clipId, int64_t newFrame, bool timelineEnd)
 {
     const auto* clip = findClip (project, clipId);
     if (clip == nullptr)
-        return refuse ("Clip no longer exists.");
-
-    const auto s = timelineToSourceFrames (project, *clip, saturatingSubtract (newEndFrame, clip->timelineStartFrame));
+        return Outcome<Clip>::failure ("Clip no longer exists.");
+    const auto s = timelineToSourceFrames (project, *clip, saturatingSubtract (newFrame, clip->timelineStartFrame));
+    const auto sourceFrame = isReversed (*clip) ? clip->sourceOutFrame - s : clip->sourceInFrame + s;
     auto edited = *clip;
-    // A reversed clip plays its source backwards, so its timeline end is the source's in-edge.
-    if (! (isReversed (*clip) ? moveSourceIn (edited, clip->sourceOutFrame - s)
-                              : moveSourceOut (project, edited, clip->sourceInFrame + s)))
-        return refuse ("Trim end is outside the source.");
+    if (! (timelineEnd != isReversed (*clip) ? moveSourceOut (project, edited, sourceFrame) : moveSourceIn (edited, sourceFrame)))
+        return Outcome<Clip>::failure (timelineEnd ? "Trim end is outside the source." : "Trim start is outside the source.");
+    edited.timelineDurationFrames = rederiveProcessing (project, edited, *clip);
+    // Trimming the start keeps the end: the start follows from the rounded duration.
+    if (! timelineEnd)
+        edited.timelineStartFrame = clipEndFrame (*clip) - edited.timelineDurationFrames;
+    return Outcome<Clip>::success (std::move (edited));
+}
+} // namespace
 
-    const auto duration = rederiveProcessing (project, edited, *clip);
-    edited.timelineDurationFrames = duration;
-    edited.fadeOutFrames = std::min (edited.fadeOutFrames, duration);
-    edited.fadeInFrames = std::min (edited.fadeInFrames, duration - edited.fadeOutFrames);
+juce::Result trimClipEnd (Project& project, const juce::String& clipId, int64_t newEndFrame)
+{
+    auto trimmed = trimmedCopy (project, clipId, newEndFrame, true);
+    if (trimmed.failed())
+        return refuse (trimmed.getErrorMessage());
+    auto& edited = trimmed.value();
+    edited.fadeOutFrames = std::min (edited.fadeOutFrames, edited.timelineDurationFrames);
+    edited.fadeInFrames = std::min (edited.fadeInFrames, edited.timelineDurationFrames - edited.fadeOutFrames);
     return commitClip (project, edited);
 }
 
 juce::Result trimClipStart (Project& project, const juce::String& clipId, int64_t newStartFrame)
 {
-    const auto* clip = findClip (project, clipId);
-    if (clip == nullptr)
-        return refuse ("Clip no longer exists.");
-
-    const auto s = timelineToSourceFrames (project, *clip, saturatingSubtract (newStartFrame, clip->timelineStartFrame));
-    auto edited = *clip;
-    if (! (isReversed (*clip) ? moveSourceOut (project, edited, clip->sourceOutFrame - s)
-                              : moveSourceIn (edited, clip->sourceInFrame + s)))
-        return refuse ("Trim start is outside the source.");
-
-    const auto duration = rederiveProcessing (project, edited, *clip);
-    edited.timelineDurationFrames = duration;
-    // The end stays put; the start follows from the rounded duration.
-    edited.timelineStartFrame = clipEndFrame (*clip) - duration;
+    auto trimmed = trimmedCopy (project, clipId, newStartFrame, false);
+    if (trimmed.failed())
+        return refuse (trimmed.getErrorMessage());
+    auto& edited = trimmed.value();
     if (edited.timelineStartFrame < 0)
         return refuse ("A clip cannot start before zero.");
-    edited.fadeInFrames = std::min (edited.fadeInFrames, duration);
-    edited.fadeOutFrames = std::min (edited.fadeOutFrames, duration - edited.fadeInFrames);
+    edited.fadeInFrames = std::min (edited.fadeInFrames, edited.timelineDurationFrames);
+    edited.fadeOutFrames = std::min (edited.fadeOutFrames, edited.timelineDurationFrames - edited.fadeInFrames);
     return commitClip (project, edited);
 }
 

@@ -17,11 +17,9 @@ constexpr const char* coverSentence = "That would cover a whole clip on this tra
 constexpr const char* insideSentence = "That would lie completely inside a clip on this track. Only partial overlaps crossfade.";
 constexpr const char* threeClipsSentence = "Three clips would overlap at once on this track.";
 
-PlacementOutcome refusePlacement (const char* sentence, juce::String* error)
+PlacementCheck refusePlacement (const char* sentence)
 {
-    if (error != nullptr)
-        *error = sentence;
-    return placementRefused;
+    return { placementRefused, sentence };
 }
 
 void eraseFromSelection (Project& project, const juce::String& clipId)
@@ -36,8 +34,7 @@ bool contains (const std::vector<juce::String>& ids, const juce::String& id)
 }
 } // namespace
 
-PlacementOutcome checkPlacement (const Track& track, const juce::String& ignoredClipId,
-                                 int64_t start, int64_t end, juce::String* error)
+PlacementCheck checkPlacement (const Track& track, const juce::String& ignoredClipId, int64_t start, int64_t end)
 {
     bool crossfades = false;
     for (const auto& clip : track.clips)
@@ -50,11 +47,11 @@ PlacementOutcome checkPlacement (const Track& track, const juce::String& ignored
             continue;
 
         if (b > start && end >= c)
-            return refusePlacement (coverSentence, error);
+            return refusePlacement (coverSentence);
         if (b == start)
-            return refusePlacement (end >= c ? coverSentence : insideSentence, error);
+            return refusePlacement (end >= c ? coverSentence : insideSentence);
         if (b < start && end <= c)
-            return refusePlacement (insideSentence, error);
+            return refusePlacement (insideSentence);
 
         const auto overlapStart = std::max (start, b);
         const auto overlapEnd = std::min (end, c);
@@ -63,11 +60,11 @@ PlacementOutcome checkPlacement (const Track& track, const juce::String& ignored
             if (&third == &clip || third.clipId == ignoredClipId)
                 continue;
             if (third.timelineStartFrame < overlapEnd && clipEndFrame (third) > overlapStart)
-                return refusePlacement (threeClipsSentence, error);
+                return refusePlacement (threeClipsSentence);
         }
         crossfades = true;
     }
-    return crossfades ? placementCrossfade : placementFree;
+    return { crossfades ? placementCrossfade : placementFree, {} };
 }
 
 bool clipOverlapsOthers (const Track& track, const juce::String& ignoredClipId, int64_t start, int64_t end)
@@ -88,9 +85,9 @@ juce::Result moveClip (Project& project, const juce::String& clipId, const juce:
         return juce::Result::fail ("Clip or track no longer exists.");
     if (newStartFrame < 0)
         return juce::Result::fail ("A clip cannot start before zero.");
-    juce::String refusal;
-    if (checkPlacement (*targetTrack, clipId, newStartFrame, saturatingAdd (newStartFrame, clip->timelineDurationFrames), &refusal) == placementRefused)
-        return juce::Result::fail (refusal);
+    if (const auto placed = checkPlacement (*targetTrack, clipId, newStartFrame, saturatingAdd (newStartFrame, clip->timelineDurationFrames));
+        placed.outcome == placementRefused)
+        return juce::Result::fail (placed.refusal);
 
     auto work = project;
     const auto sourceIndex = (size_t) trackIndex (project, sourceTrack->trackId);
@@ -150,9 +147,9 @@ juce::Result commitClip (Project& project, const Clip& edited)
     const auto* clip = findClip (project, edited.clipId, &track);
     if (clip == nullptr)
         return juce::Result::fail ("Clip no longer exists.");
-    juce::String refusal;
-    if (checkPlacement (*track, edited.clipId, edited.timelineStartFrame, clipEndFrame (edited), &refusal) == placementRefused)
-        return juce::Result::fail (refusal);
+    if (const auto placed = checkPlacement (*track, edited.clipId, edited.timelineStartFrame, clipEndFrame (edited));
+        placed.outcome == placementRefused)
+        return juce::Result::fail (placed.refusal);
 
     auto work = project;
     const auto index = (size_t) trackIndex (project, track->trackId);
@@ -188,7 +185,7 @@ std::vector<juce::String> pasteClips (Project& project, const std::vector<ClipCo
             if (index >= 0 && index < (int64_t) project.tracks.size())
                 target = &project.tracks[(size_t) index];
         }
-        if (target == nullptr || checkPlacement (*target, {}, clip.timelineStartFrame, end) == placementRefused)
+        if (target == nullptr || checkPlacement (*target, {}, clip.timelineStartFrame, end).outcome == placementRefused)
         {
             target = &addTrack (project, copy.sourceTrackName);
             createdTracks[copy.trackOffset] = target->trackId;

@@ -18,10 +18,15 @@ enum PlacementOutcome : int
     placementRefused = 2
 };
 
-// Tests [start, end) against the track's clips other than the ignored one; on a refusal the
-// sentence is written when a text is given.
-PlacementOutcome checkPlacement (const Track& track, const juce::String& ignoredClipId,
-                                 int64_t start, int64_t end, juce::String* error = nullptr);
+// Where a range may go, and on a refusal the sentence that says why.
+struct [[nodiscard]] PlacementCheck
+{
+    PlacementOutcome outcome = placementFree;
+    juce::String refusal;
+};
+
+// Tests [start, end) against the track's clips other than the ignored one.
+PlacementCheck checkPlacement (const Track& track, const juce::String& ignoredClipId, int64_t start, int64_t end);
 
 bool clipOverlapsOthers (const Track& track, const juce::String& ignoredClipId, int64_t start, int64_t end);
 

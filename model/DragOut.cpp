@@ -34,19 +34,14 @@ juce::String safeSoundName (const juce::String& title)
     return name.isEmpty() ? juce::String ("Marrowick sound") : name;
 }
 
-juce::File stageDragOut (const juce::File& source, const juce::String& title, juce::String& error)
+Outcome<juce::File> stageDragOut (const juce::File& source, const juce::String& title)
 {
+    using Staged = Outcome<juce::File>;
     if (! source.existsAsFile())
-    {
-        error = "That sound's file is not on this computer yet.";
-        return {};
-    }
+        return Staged::failure ("That sound's file is not on this computer yet.");
     const auto folder = dragOutFolder();
     if (folder == juce::File() || ! folder.createDirectory())
-    {
-        error = "The Drag Out folder could not be created.";
-        return {};
-    }
+        return Staged::failure ("The Drag Out folder could not be created.");
     const auto name = safeSoundName (title);
     for (int i = 1; i <= maximumCandidates; ++i)
     {
@@ -54,7 +49,7 @@ juce::File stageDragOut (const juce::File& source, const juce::String& title, ju
         if (candidate.existsAsFile())
         {
             if (sameContent (candidate, source))
-                return candidate;
+                return Staged::success (candidate);
             continue;
         }
         if (candidate.exists())
@@ -63,12 +58,10 @@ juce::File stageDragOut (const juce::File& source, const juce::String& title, ju
         part.deleteFile();
         // Never replacing: a file that appeared under the name in the meantime stays.
         if (platform::copyToNewFile (source, part) && replaceFile (part, candidate, false))
-            return candidate;
+            return Staged::success (candidate);
         part.deleteFile();
-        error = "The sound could not be copied for dragging out.";
-        return {};
+        return Staged::failure ("The sound could not be copied for dragging out.");
     }
-    error = "Too many dragged-out files with that name.";
-    return {};
+    return Staged::failure ("Too many dragged-out files with that name.");
 }
 } // namespace marrowick::lab

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Outcome.h"
+
 #include <juce_core/juce_core.h>
 
 namespace marrowick::lab
@@ -15,7 +17,7 @@ juce::File dragOutFolder();
 // "Marrowick sound" when nothing is left.
 juce::String safeSoundName (const juce::String& title);
 
-// The staged copy of `source` named after the title, reusing an identical file already staged;
-// an empty File with the sentence in `error` on failure.
-juce::File stageDragOut (const juce::File& source, const juce::String& title, juce::String& error);
+// The staged copy of `source` named after the title, reusing an identical file already staged, or
+// the sentence that says why there is none.
+Outcome<juce::File> stageDragOut (const juce::File& source, const juce::String& title);
 } // namespace marrowick::lab

@@ -337,16 +337,14 @@ EngineReply EngineHttpClient::sendDelete (const juce::String& path, int timeoutM
     return sendRequest ("DELETE", path, std::nullopt, timeoutMs);
 }
 
-bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File& targetFile,
-                                      const juce::String& expectedSha256, juce::String& errorOut, int* statusOut,
-                                      int timeoutMs)
+AudioDownload EngineHttpClient::downloadAudio (const juce::String& path, const juce::File& targetFile,
+                                               const juce::String& expectedSha256, int timeoutMs)
 {
-    if (statusOut != nullptr)
-        *statusOut = 0;
+    AudioDownload download;
     if (expectedSha256.length() != 64)
     {
-        errorOut = "Missing content hash.";
-        return false;
+        download.result = juce::Result::fail ("Missing content hash.");
+        return download;
     }
 
     Exchange exchange (*this, "GET", path, std::nullopt, timeoutMs);
@@ -391,12 +389,11 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
     if (! judged && exchange.hasHeaders())
         accept();
 
-    if (statusOut != nullptr)
-        *statusOut = exchange.status();
+    download.status = exchange.status();
     if (out == nullptr)
     {
-        errorOut = refusal;
-        return false;
+        download.result = juce::Result::fail (refusal);
+        return download;
     }
 
     bool good = out->openedOk() && copied == length && exchange.isWhole();
@@ -409,10 +406,10 @@ bool EngineHttpClient::downloadAudio (const juce::String& path, const juce::File
 
     if (good && sha256OfFile (part->temporary()) == expectedSha256
         && isMonoOrStereoWithSamples (openWavReader (part->temporary()).get()) && part->moveOverTarget (true))
-        return true;
+        return download;
 
     part->discard();
-    errorOut = "Audio integrity, WAV decode or cache write failed.";
-    return false;
+    download.result = juce::Result::fail ("Audio integrity, WAV decode or cache write failed.");
+    return download;
 }
 } // namespace marrowick

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/AudioDownload.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -59,8 +61,8 @@ public:
     // only once its bytes hash to `expectedSha256` and open as a mono or stereo WAV with samples. The
     // headers must arrive within `timeoutMs`, the whole audio within `timeoutMs` plus a millisecond per
     // 1000 bytes of its declared length (1 MB/s after the wait), both counted from the request's start.
-    bool downloadAudio (const juce::String& path, const juce::File& targetFile, const juce::String& expectedSha256,
-                        juce::String& errorOut, int* statusOut, int timeoutMs = audioTimeoutMs);
+    AudioDownload downloadAudio (const juce::String& path, const juce::File& targetFile, const juce::String& expectedSha256,
+                                 int timeoutMs = audioTimeoutMs);
 
     // Any thread: ends the request in flight at once and refuses every later one (status 0), so that a
     // stopping session thread is never held by the engine.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/AudioDownload.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
@@ -36,10 +38,7 @@ public:
     // GET "/v1/artifacts/" + id with a 3000 ms time-out.
     virtual ArtifactReply getArtifactRecord (const juce::String& artifactId) = 0;
     // Downloads "/v1/artifacts/" + id + "/audio" into target, expecting the id as its SHA-256.
-    virtual bool downloadArtifactAudio (const juce::String& artifactId,
-                                        const juce::File& target,
-                                        int& httpStatus,
-                                        juce::String& message) = 0;
+    virtual AudioDownload downloadArtifactAudio (const juce::String& artifactId, const juce::File& target) = 0;
     virtual void markDirty (int saveDelayMs) = 0;
     virtual void publishView() = 0;
 };

@@ -3,6 +3,7 @@
 #include "session/GenerationSource.h"
 #include "engine/DraftBounds.h"
 #include "core/ContentId.h"
+#include "core/JsonObject.h"
 
 #include <cmath>
 
@@ -15,14 +16,6 @@ bool within (double value, double low, double high)
     return std::isfinite (value) && value >= low && value <= high;
 }
 
-juce::var object (std::initializer_list<std::pair<const char*, juce::var>> members)
-{
-    auto* o = new juce::DynamicObject();
-    for (const auto& [key, value] : members)
-        o->setProperty (key, value);
-    return juce::var (o);
-}
-
 juce::var tagArray (const juce::StringArray& tags)
 {
     juce::Array<juce::var> array;
@@ -31,29 +24,26 @@ juce::var tagArray (const juce::StringArray& tags)
     return juce::var (array);
 }
 
-juce::var fail (juce::String& message, const juce::String& text)
+Outcome<juce::var> fail (const juce::String& text)
 {
-    message = text;
-    return {};
+    return Outcome<juce::var>::failure (text);
 }
 } // namespace
 
-juce::var buildGenerationRequest (const juce::String& rawPrompt,
-                                  double durationSec,
-                                  int variants,
-                                  const GenerationOptions& o,
-                                  const juce::String& requestId,
-                                  juce::String& message)
+Outcome<juce::var> buildGenerationRequest (const juce::String& rawPrompt,
+                                           double durationSec,
+                                           int variants,
+                                           const GenerationOptions& o,
+                                           const juce::String& requestId)
 {
-    message.clear();
     const auto prompt = rawPrompt.trim();
     if (prompt.isEmpty())
-        return fail (message, "Enter a prompt.");
+        return fail ("Enter a prompt.");
     if (prompt.length() > 1000)
-        return fail (message, "Reduce prompt by " + juce::String (prompt.length() - 1000) + " characters.");
+        return fail ("Reduce prompt by " + juce::String (prompt.length() - 1000) + " characters.");
 
     if (! isGenerationOperation (o.operation))
-        return fail (message, "Choose a supported generation operation.");
+        return fail ("Choose a supported generation operation.");
     const bool audioMode = o.operation != "text";
 
     double length = durationSec;
@@ -62,60 +52,56 @@ juce::var buildGenerationRequest (const juce::String& rawPrompt,
         if (isLoopRecipe (o))
         {
             if (! (std::isfinite (o.bpm) && o.bpm > 0.0 && o.bpm <= 400.0) || o.beats < 1)
-                return fail (message, "Fixed loops need a tempo from 1 to 400 BPM and a musical length.");
+                return fail ("Fixed loops need a tempo from 1 to 400 BPM and a musical length.");
             length = o.beats * 60.0 / o.bpm;
             if (! isDraftLength (length))
-                return fail (message,
-                             "That musical length exceeds the 0.1-120 second range. Change tempo or length.");
+                return fail ("That musical length exceeds the 0.1-120 second range. Change tempo or length.");
         }
         else if (! isDraftLength (durationSec))
         {
-            return fail (message, "Choose a length from 0.1 to 120 seconds.");
+            return fail ("Choose a length from 0.1 to 120 seconds.");
         }
     }
 
     if (! isDraftCount (variants))
-        return fail (message, "Choose 1 to 4 candidates.");
+        return fail ("Choose 1 to 4 candidates.");
     if (requestId.isEmpty())
-        return fail (message, "Request identity is missing.");
+        return fail ("Request identity is missing.");
     if (o.sampleClass.isNotEmpty() && ! soundClasses().contains (o.sampleClass))
-        return fail (message, "Choose a supported sound class or Auto.");
+        return fail ("Choose a supported sound class or Auto.");
     if (o.seed < -1)
-        return fail (message, "Seed must be nonnegative, or unlocked.");
+        return fail ("Seed must be nonnegative, or unlocked.");
     if (! within (o.strength, 0.0, 2.0))
-        return fail (message, "Custom profile strength must be between 0 and 2.");
+        return fail ("Custom profile strength must be between 0 and 2.");
     if (o.modelId.isNotEmpty() && o.modelId != "small-music")
-        return fail (message, "Choose Sound or Music.");
+        return fail ("Choose Sound or Music.");
 
     const bool music = effectiveModelId (o) == "small-music";
     if (! music && o.strength > 0.0 && o.adapterId.isEmpty())
-        return fail (message,
-                     "No custom profile is available. Use Base or connect to an engine with a custom profile.");
+        return fail ("No custom profile is available. Use Base or connect to an engine with a custom profile.");
     if (o.rootMidi < -1 || o.rootMidi > 127)
-        return fail (message, "Root must be a MIDI note from 0 to 127, or None.");
+        return fail ("Root must be a MIDI note from 0 to 127, or None.");
     if (! within (o.bpm, 0.0, 400.0) || o.beats < 1)
-        return fail (message,
-                     "Tempo must be greater than zero and at most 400 BPM, or None; beat count must be positive.");
+        return fail ("Tempo must be greater than zero and at most 400 BPM, or None; beat count must be positive.");
 
     const bool fixedLoop = ! audioMode && isLoopRecipe (o);
     if (fixedLoop && o.loopRepair && ! (o.bpm > 0.0 && o.beats * 60.0 / o.bpm <= 120.0))
-        return fail (message,
-                     "Beat-grid repair requires a loop and tempo, with a beat duration no longer than 120 seconds.");
+        return fail ("Beat-grid repair requires a loop and tempo, with a beat duration no longer than 120 seconds.");
     if (! audioMode && o.pitchCorrect && o.rootMidi < 0)
-        return fail (message, "Choose a root note before enabling pitch correction.");
+        return fail ("Choose a root note before enabling pitch correction.");
 
     juce::var root;
     if (! audioMode && o.rootMidi >= 0)
-        root = object ({ { "midi", o.rootMidi }, { "toleranceCents", 25 } });
+        root = jsonObject ({ { "midi", o.rootMidi }, { "toleranceCents", 25 } });
     juce::var tempo;
     if (! audioMode && o.bpm > 0.0)
-        tempo = fixedLoop ? object ({ { "bpm", o.bpm }, { "beats", o.beats } }) : object ({ { "bpm", o.bpm } });
+        tempo = fixedLoop ? jsonObject ({ { "bpm", o.bpm }, { "beats", o.beats } }) : jsonObject ({ { "bpm", o.bpm } });
 
-    const juce::var model = music ? object ({ { "adapterId", juce::var() }, { "strength", 0 } })
-                                  : object ({ { "adapterId", o.strength == 0.0 ? juce::var() : juce::var (o.adapterId) },
+    const juce::var model = music ? jsonObject ({ { "adapterId", juce::var() }, { "strength", 0 } })
+                                  : jsonObject ({ { "adapterId", o.strength == 0.0 ? juce::var() : juce::var (o.adapterId) },
                                               { "strength", o.strength } });
 
-    auto postprocess = object ({ { "trim", ! audioMode && ! fixedLoop },
+    auto postprocess = jsonObject ({ { "trim", ! audioMode && ! fixedLoop },
                                  { "fade", true },
                                  { "normalize", "peak" },
                                  { "pitchCorrect", ! audioMode && o.pitchCorrect },
@@ -134,7 +120,7 @@ juce::var buildGenerationRequest (const juce::String& rawPrompt,
     request->setProperty ("loop", fixedLoop);
     request->setProperty ("route", "neural");
     request->setProperty ("model", model);
-    request->setProperty ("output", object ({ { "sampleRate", 44100 }, { "bitDepth", "f32" }, { "channels", 2 } }));
+    request->setProperty ("output", jsonObject ({ { "sampleRate", 44100 }, { "bitDepth", "f32" }, { "channels", 2 } }));
     request->setProperty ("postprocess", postprocess);
     if (music)
         request->setProperty ("modelId", "small-music");
@@ -145,9 +131,9 @@ juce::var buildGenerationRequest (const juce::String& rawPrompt,
         const bool hasPath = o.sourcePath.isNotEmpty();
         if (hasArtifact == hasPath || (hasArtifact && ! isContentId (o.sourceArtifactId))
             || (hasPath && ! isAbsoluteSourcePath (o.sourcePath)))
-            return fail (message, "Choose exactly one valid source sound or local WAV.");
+            return fail ("Choose exactly one valid source sound or local WAV.");
         if (! within (o.sourceDurationSec, 0.05, 120.0))
-            return fail (message, "Choose a validated source lasting 0.05 to 120 seconds.");
+            return fail ("Choose a validated source lasting 0.05 to 120 seconds.");
 
         auto* input = new juce::DynamicObject();
         juce::var audioInput (input);
@@ -162,7 +148,7 @@ juce::var buildGenerationRequest (const juce::String& rawPrompt,
         if (o.operation == "variation")
         {
             if (! within (o.amount, 0.01, 1.0))
-                return fail (message, "Variation amount must be between 0.01 and 1.");
+                return fail ("Variation amount must be between 0.01 and 1.");
             input->setProperty ("amount", o.amount);
         }
         else
@@ -171,13 +157,12 @@ juce::var buildGenerationRequest (const juce::String& rawPrompt,
             const double end = o.endSec;
             if (! std::isfinite (start) || ! std::isfinite (end) || start < 0.0 || start > o.sourceDurationSec
                 || start >= end || end > 120.0)
-                return fail (message,
-                             "Choose a positive region starting within the source and ending no later than 120 seconds.");
+                return fail ("Choose a positive region starting within the source and ending no later than 120 seconds.");
             input->setProperty ("startSec", start);
             input->setProperty ("endSec", end);
         }
         request->setProperty ("audioInput", audioInput);
-        return result;
+        return Outcome<juce::var>::success (result);
     }
 
     auto* tags = new juce::DynamicObject();
@@ -197,6 +182,6 @@ juce::var buildGenerationRequest (const juce::String& rawPrompt,
     request->setProperty ("durationSec", length);
     if (fixedLoop)
         postprocess.getDynamicObject()->setProperty ("fixedLoopLength", true);
-    return result;
+    return Outcome<juce::var>::success (result);
 }
 } // namespace marrowick

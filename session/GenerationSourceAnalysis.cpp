@@ -11,34 +11,29 @@ namespace marrowick
 {
 namespace
 {
-bool fail (juce::String& message, const char* text)
+Outcome<GenerationSource> fail (const char* text)
 {
-    message = text;
-    return false;
+    return Outcome<GenerationSource>::failure (text);
 }
 } // namespace
 
-bool analyseSourceWav (const juce::File& file,
-                       GenerationSource& source,
-                       juce::String& message,
-                       juce::MemoryBlock* bytesOut)
+Outcome<GenerationSource> analyseSourceWav (const juce::File& file, juce::MemoryBlock* bytesOut)
 {
-    message.clear();
     const auto size = file.getSize();
     if (! file.existsAsFile() || ! file.getFileExtension().equalsIgnoreCase (".wav") || size < 1
         || size > maxSoundFileBytes)
-        return fail (message, "Choose an available WAV source up to 256 MiB.");
+        return fail ("Choose an available WAV source up to 256 MiB.");
 
     juce::MemoryBlock bytes;
     {
         juce::FileInputStream in (file);
         if (! in.openedOk())
-            return fail (message, "The source could not be read consistently. Choose it again.");
+            return fail ("The source could not be read consistently. Choose it again.");
         // One byte more than expected is asked for, so a file that grew is noticed as well.
         bytes.setSize ((size_t) size + 1);
         const auto read = in.read (bytes.getData(), (int) size + 1);
         if (read != size)
-            return fail (message, "The source could not be read consistently. Choose it again.");
+            return fail ("The source could not be read consistently. Choose it again.");
         bytes.setSize ((size_t) size);
     }
 
@@ -47,14 +42,14 @@ bool analyseSourceWav (const juce::File& file,
     WavLayout layout;
     const auto reader = openWavReader (bytes, &layout);
     if (layout == WavLayout::truncated)
-        return fail (message, "Source WAV samples could not be decoded.");
+        return fail ("Source WAV samples could not be decoded.");
     if (! isMonoOrStereoWithSamples (reader.get()))
-        return fail (message, "Source must be a mono/stereo WAV.");
+        return fail ("Source must be a mono/stereo WAV.");
 
     const auto frames = reader->lengthInSamples;
     const double duration = (double) frames / reader->sampleRate;
     if (! std::isfinite (duration) || duration < 0.05 || duration > 120.0)
-        return fail (message, "Source duration must be between 0.05 and 120 seconds.");
+        return fail ("Source duration must be between 0.05 and 120 seconds.");
 
     constexpr int blockFrames = 4096;
     const int channels = (int) reader->numChannels;
@@ -64,7 +59,7 @@ bool analyseSourceWav (const juce::File& file,
     {
         const int count = (int) std::min<juce::int64> (blockFrames, frames - start);
         if (! reader->read (buffer.getArrayOfWritePointers(), channels, start, count))
-            return fail (message, "Source WAV samples could not be decoded.");
+            return fail ("Source WAV samples could not be decoded.");
         for (int i = 0; i < count; ++i)
         {
             auto& bin = peaks[(size_t) (((start + i) * 256) / frames)];
@@ -72,13 +67,13 @@ bool analyseSourceWav (const juce::File& file,
             {
                 const float sample = buffer.getSample (c, i);
                 if (! std::isfinite (sample))
-                    return fail (message, "Source contains non-finite audio samples.");
+                    return fail ("Source contains non-finite audio samples.");
                 bin = std::max (bin, std::min (std::abs (sample), 1.0f));
             }
         }
     }
 
-    source = {};
+    GenerationSource source;
     source.title = file.getFileName();
     source.sha256 = juce::String (sha256Hex (bytes.getData(), bytes.getSize()));
     source.file = file;
@@ -87,19 +82,19 @@ bool analyseSourceWav (const juce::File& file,
     source.valid = true;
     if (bytesOut != nullptr)
         *bytesOut = std::move (bytes);
-    return true;
+    return Outcome<GenerationSource>::success (std::move (source));
 }
 
 juce::Result reverifySource (GenerationSource& source, juce::MemoryBlock* bytes)
 {
-    GenerationSource fresh;
-    juce::String analysisMessage;
-    if (! isContentId (source.sha256) || ! analyseSourceWav (source.file, fresh, analysisMessage, bytes)
-        || fresh.sha256 != source.sha256)
+    auto analysed = isContentId (source.sha256) ? analyseSourceWav (source.file, bytes)
+                                                : Outcome<GenerationSource>::failure ({});
+    if (analysed.failed() || analysed.value().sha256 != source.sha256)
     {
         source.valid = false;
         return juce::Result::fail ("The selected source changed or became unavailable. Choose it again.");
     }
+    auto fresh = std::move (analysed).value();
     fresh.artifactId = source.artifactId;
     fresh.sampleClass = source.sampleClass;
     fresh.modelId = source.modelId;

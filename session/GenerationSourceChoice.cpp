@@ -31,7 +31,7 @@ bool useChosenSource (GenerationHost& host, SourceDraft& draft, const Generation
     return true;
 }
 
-bool fail (juce::String& message, const char* text)
+bool fail (juce::String& message, const juce::String& text)
 {
     message = text;
     return false;
@@ -41,12 +41,12 @@ bool fail (juce::String& message, const char* text)
 bool chooseSourceSound (GenerationHost& host, SourceDraft& draft, const juce::String& artifactId)
 {
     SoundItem item;
-    if (! fetchArtifact (host, draft.metadata, artifactId, item, true, nullptr, draft.userMessage))
+    if (! fetchArtifact (host, draft.metadata, artifactId, item, true, nullptr).tellInto (draft.userMessage))
         return false;
-    GenerationSource chosen;
-    juce::String analysisMessage;
-    if (! analyseSourceWav (item.file, chosen, analysisMessage) || chosen.sha256 != item.artifactId)
+    auto analysed = analyseSourceWav (item.file);
+    if (analysed.failed() || analysed.value().sha256 != item.artifactId)
         return fail (draft.userMessage, "The source sound failed integrity validation.");
+    auto chosen = std::move (analysed).value();
     chosen.artifactId = item.artifactId;
     chosen.title = item.title;
     chosen.sampleClass = item.sampleClass;
@@ -57,14 +57,10 @@ bool chooseSourceSound (GenerationHost& host, SourceDraft& draft, const juce::St
 
 bool chooseLocalWav (GenerationHost& host, SourceDraft& draft, const juce::File& file)
 {
-    GenerationSource chosen;
-    juce::String message;
-    if (! analyseSourceWav (file, chosen, message))
-    {
-        draft.userMessage = message;
-        return false;
-    }
-    return useChosenSource (host, draft, chosen);
+    auto analysed = analyseSourceWav (file);
+    if (analysed.failed())
+        return fail (draft.userMessage, analysed.getErrorMessage());
+    return useChosenSource (host, draft, analysed.value());
 }
 
 bool prepareSourceCopy (GenerationHost& host,
@@ -116,43 +112,41 @@ bool prepareSourceCopy (GenerationHost& host,
     if (jobOptions.sampleClass.isEmpty())
         jobOptions.sampleClass = draft.source.sampleClass;
 
-    juce::File copy;
-    if (! ensurePrivateSourceCopy (host.clientStateFolder(),
-                                   draft.source.sha256,
-                                   bytes,
-                                   "Cannot prepare a private source comparison copy.",
-                                   "The source comparison copy could not be saved.",
-                                   copy,
-                                   draft.userMessage))
-        return false;
+    const auto copy = ensurePrivateSourceCopy (host.clientStateFolder(),
+                                               draft.source.sha256,
+                                               bytes,
+                                               "Cannot prepare a private source comparison copy.",
+                                               "The source comparison copy could not be saved.");
+    if (copy.failed())
+        return fail (draft.userMessage, copy.getErrorMessage());
     jobSource = draft.source;
-    jobSource.file = copy;
+    jobSource.file = copy.value();
     return true;
 }
 
 juce::Result prepareLabClipSource (GenerationHost& host, GenerationOptions& jobOptions, GenerationSource& jobSource, juce::File& clipFile)
 {
     clipFile = isAbsoluteSourcePath (jobOptions.sourcePath) ? juce::File (jobOptions.sourcePath) : juce::File();
-    GenerationSource clip;
-    juce::String message;
+    if (clipFile == juce::File())
+        return juce::Result::fail ("The LAB clip could not be prepared as a source.");
     juce::MemoryBlock bytes;
-    if (clipFile == juce::File() || ! analyseSourceWav (clipFile, clip, message, &bytes))
-        return juce::Result::fail (message.isNotEmpty() ? message : juce::String ("The LAB clip could not be prepared as a source."));
+    auto analysed = analyseSourceWav (clipFile, &bytes);
+    if (analysed.failed())
+        return juce::Result::fail (analysed.getErrorMessage());
+    auto clip = std::move (analysed).value();
     clip.title = "LAB clip";
     setSource (jobOptions, clip);
     jobOptions.sourceModelId.clear();
 
-    juce::File copy;
-    if (! ensurePrivateSourceCopy (host.clientStateFolder(),
-                                   clip.sha256,
-                                   bytes,
-                                   "Cannot prepare a private source copy.",
-                                   "The source copy could not be saved.",
-                                   copy,
-                                   message))
-        return juce::Result::fail (message);
+    const auto copy = ensurePrivateSourceCopy (host.clientStateFolder(),
+                                               clip.sha256,
+                                               bytes,
+                                               "Cannot prepare a private source copy.",
+                                               "The source copy could not be saved.");
+    if (copy.failed())
+        return juce::Result::fail (copy.getErrorMessage());
     jobSource = clip;
-    jobSource.file = copy;
+    jobSource.file = copy.value();
     return juce::Result::ok();
 }
 } // namespace marrowick

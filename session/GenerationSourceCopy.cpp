@@ -11,34 +11,21 @@ juce::File privateSourceCopyFile (const juce::File& clientStateFolder, const juc
     return clientStateFolder.getChildFile ("sources").getChildFile (sha256 + ".wav");
 }
 
-bool ensurePrivateSourceCopy (const juce::File& clientStateFolder,
-                              const juce::String& sha256,
-                              const juce::MemoryBlock& bytes,
-                              const char* folderFailure,
-                              const char* saveFailure,
-                              juce::File& copy,
-                              juce::String& message)
+Outcome<juce::File> ensurePrivateSourceCopy (const juce::File& clientStateFolder,
+                                             const juce::String& sha256,
+                                             const juce::MemoryBlock& bytes,
+                                             const char* folderFailure,
+                                             const char* saveFailure)
 {
-    copy = juce::File();
+    using Copy = Outcome<juce::File>;
     const auto target = privateSourceCopyFile (clientStateFolder, sha256);
-    juce::String ignored;
-    if (verifyCachedAudio (target, sha256, ignored))
-    {
-        copy = target;
-        return true;
-    }
+    if (verifyCachedAudio (target, sha256).wasOk())
+        return Copy::success (target);
     if (clientStateFolder == juce::File() || ! isContentId (sha256) || ! target.getParentDirectory().createDirectory())
-    {
-        message = folderFailure;
-        return false;
-    }
+        return Copy::failure (folderFailure);
     AtomicWrite write (target);
     if (write.write (bytes.getData(), bytes.getSize()).failed() || ! write.moveOverTarget (true))
-    {
-        message = saveFailure;
-        return false;
-    }
-    copy = target;
-    return true;
+        return Copy::failure (saveFailure);
+    return Copy::success (target);
 }
 } // namespace marrowick

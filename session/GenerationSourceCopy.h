@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/GenerationSource.h"
+#include "core/Outcome.h"
 
 namespace marrowick
 {
@@ -8,12 +9,11 @@ namespace marrowick
 juce::File privateSourceCopyFile (const juce::File& clientStateFolder, const juce::String& sha256);
 
 // Reuses a private copy that verifies against its name, else writes the bytes whole (a temporary
-// file beside it, moved over it). The two messages name a folder failure and a write failure.
-bool ensurePrivateSourceCopy (const juce::File& clientStateFolder,
-                              const juce::String& sha256,
-                              const juce::MemoryBlock& bytes,
-                              const char* folderFailure,
-                              const char* saveFailure,
-                              juce::File& copy,
-                              juce::String& message);
+// file beside it, moved over it), and gives the copy. The two sentences name a folder failure and a
+// write failure.
+Outcome<juce::File> ensurePrivateSourceCopy (const juce::File& clientStateFolder,
+                                             const juce::String& sha256,
+                                             const juce::MemoryBlock& bytes,
+                                             const char* folderFailure,
+                                             const char* saveFailure);
 } // namespace marrowick

@@ -111,8 +111,7 @@ bool JobTracker::countMissing (const juce::String& artifactId, bool jobEnded, in
 
 bool JobTracker::givenUpWithoutCache (const juce::String& artifactId, const juce::File& clientStateFolder) const
 {
-    juce::String ignored;
     return job.unavailableResultIds.contains (artifactId)
-           && ! verifyCachedAudio (soundCacheFile (clientStateFolder, artifactId), artifactId, ignored);
+           && verifyCachedAudio (soundCacheFile (clientStateFolder, artifactId), artifactId).failed();
 }
 } // namespace marrowick

@@ -108,14 +108,12 @@ bool isSavableJobId (const juce::String& jobId)
     return isValidSavedSession (value);
 }
 
-SavedSession readSavedSession (const juce::File& folder, juce::String& message, bool unsafe, bool& unreadable)
+SavedSessionRead readSavedSession (const juce::File& folder, bool unsafe)
 {
-    message.clear();
-    unreadable = false;
-    SavedSession defaults;
+    SavedSessionRead read;
     const auto file = sessionFile (folder);
     if (! file.existsAsFile())
-        return defaults;
+        return read;
 
     bool broken = false;
     const auto v = parseSessionFile (file, broken);
@@ -123,13 +121,13 @@ SavedSession readSavedSession (const juce::File& folder, juce::String& message, 
     {
         const auto aside = folder.getChildFile ("session.corrupt-" + juce::Uuid().toString() + ".json");
         const bool moved = ! unsafe && replaceFile (file, aside, false);
-        unreadable = ! moved;
-        message = moved ? "Corrupt session preserved; safe defaults restored."
-                        : "Session is corrupt; safe defaults restored. Original file retained.";
-        return defaults;
+        read.unreadable = ! moved;
+        read.message = moved ? "Corrupt session preserved; safe defaults restored."
+                             : "Session is corrupt; safe defaults restored. Original file retained.";
+        return read;
     }
 
-    SavedSession s;
+    auto& s = read.session;
     s.prompt = v["prompt"].toString();
     s.durationSec = static_cast<double> (v["durationSec"]);
     s.variants = jsonInt32 (v["variants"], s.variants); // an integer of 1 to 4 in a valid file
@@ -158,25 +156,15 @@ SavedSession readSavedSession (const juce::File& folder, juce::String& message, 
     fallback.options = textOnlyOptions (s.options);
     s.playRecipe = readModeDraft (v["playRecipe"], fallback);
     s.jobSurface = v.hasProperty ("jobSurface") ? v["jobSurface"].toString() : juce::String ("braxel");
-    return s;
+    return read;
 }
 
-bool writeSavedSession (const juce::File& folder,
-                        const SavedSession& session,
-                        juce::String& message,
-                        bool folderMustExist)
+juce::Result writeSavedSession (const juce::File& folder, const SavedSession& session, bool folderMustExist)
 {
-    message.clear();
     if (! isDraftLength (session.durationSec) || ! isDraftCount (session.variants))
-    {
-        message = "Draft settings are invalid.";
-        return false;
-    }
+        return juce::Result::fail ("Draft settings are invalid.");
     if (folder == juce::File() || (folderMustExist ? ! folder.isDirectory() : ! folder.createDirectory().wasOk()))
-    {
-        message = "Cannot create session state directory.";
-        return false;
-    }
+        return juce::Result::fail ("Cannot create session state directory.");
 
     const auto resultIds = resultIdList (idArray (session.resultIds), nullptr);
     auto text = sessionText (sessionObject (session, resultIds, true));
@@ -185,39 +173,24 @@ bool writeSavedSession (const juce::File& folder,
     if ((juce::int64) text.getSize() > maxSavedSessionBytes)
         text = sessionText (sessionObject (session, resultIds, false));
     if ((juce::int64) text.getSize() > maxSavedSessionBytes)
-    {
-        message = "Draft settings are invalid.";
-        return false;
-    }
+        return juce::Result::fail ("Draft settings are invalid.");
 
     const auto target = sessionFile (folder);
     if (target.exists() && (! target.existsAsFile() || ! target.hasWriteAccess()))
-    {
-        message = "Session target is not writable. Nothing was written.";
-        return false;
-    }
+        return juce::Result::fail ("Session target is not writable. Nothing was written.");
     if (target.exists())
     {
         bool broken = false;
         if (! isValidSavedSession (parseSessionFile (target, broken)) || broken)
-        {
-            message = "Existing session is unreadable or corrupt. Preserve it before saving.";
-            return false;
-        }
+            return juce::Result::fail ("Existing session is unreadable or corrupt. Preserve it before saving.");
     }
 
     AtomicWrite write (target);
     if (write.write (text.getData(), text.getSize()).failed())
-    {
-        message = write.failedStage() == platform::WriteStage::flush ? "Session draft could not be flushed."
-                                                                     : "Session draft could not be written.";
-        return false;
-    }
+        return juce::Result::fail (write.failedStage() == platform::WriteStage::flush ? "Session draft could not be flushed."
+                                                                                      : "Session draft could not be written.");
     if (! write.moveOverTarget (true))
-    {
-        message = "Session draft could not be saved.";
-        return false;
-    }
-    return true;
+        return juce::Result::fail ("Session draft could not be saved.");
+    return juce::Result::ok();
 }
 } // namespace marrowick

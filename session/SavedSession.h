@@ -41,16 +41,21 @@ inline bool isValidSavedSession (const juce::var& value)
 // A job id that the saved session file can hold; a job known by any other id cannot be persisted.
 bool isSavableJobId (const juce::String& jobId);
 
+// What reading "session.json" gives: the saved session, or the defaults with the sentence that says
+// why; `unreadable` when a corrupt file stays where it is.
+struct [[nodiscard]] SavedSessionRead
+{
+    SavedSession session;
+    juce::String message;
+    bool unreadable = false;
+};
+
 // Reads "session.json"; a corrupt, oversized or invalid file is moved aside (unless unsafe) and the
-// defaults come back with a message. unreadable is set when such a file could not be moved aside.
-SavedSession readSavedSession (const juce::File& clientStateFolder,
-                               juce::String& message,
-                               bool unsafe,
-                               bool& unreadable);
+// defaults come back with a message.
+SavedSessionRead readSavedSession (const juce::File& clientStateFolder, bool unsafe);
 
 // Writes the whole file beside the target and moves it over; never over a file it cannot read.
-bool writeSavedSession (const juce::File& clientStateFolder,
-                        const SavedSession& session,
-                        juce::String& message,
-                        bool folderMustExist);
+[[nodiscard]] juce::Result writeSavedSession (const juce::File& clientStateFolder,
+                                              const SavedSession& session,
+                                              bool folderMustExist);
 } // namespace marrowick

@@ -5,19 +5,17 @@
 
 namespace marrowick
 {
-SessionRestore restoreSavedSession (const juce::File& folder,
-                                    bool unsafe,
-                                    bool& unreadable,
-                                    ArtifactMetadata& metadata)
+SessionRestore restoreSavedSession (const juce::File& folder, bool unsafe, ArtifactMetadata& metadata)
 {
     SessionRestore r;
-    juce::String readMessage;
-    r.session = readSavedSession (folder, readMessage, unsafe, unreadable);
+    auto read = readSavedSession (folder, unsafe);
+    r.session = std::move (read.session);
+    r.unreadable = read.unreadable;
     auto& s = r.session;
     if (! s.modeDrafts.isObject())
         s.modeDrafts = juce::var (new juce::DynamicObject());
     r.statusLine = "Ready to connect";
-    r.message = readMessage;
+    r.message = read.message;
 
     static const juce::StringArray unfinished { "", "queued", "running", "submitting", "cancelling" };
     if (s.submissionUnknown)
@@ -36,8 +34,7 @@ SessionRestore restoreSavedSession (const juce::File& folder,
     {
         metadata[selected.artifactId] = s.selectedMetadata;
         const auto cacheFile = soundCacheFile (folder, selected.artifactId);
-        juce::String ignored;
-        if (verifyCachedAudio (cacheFile, selected.artifactId, ignored))
+        if (verifyCachedAudio (cacheFile, selected.artifactId).wasOk())
         {
             selected.file = cacheFile;
             selected.cached = true;

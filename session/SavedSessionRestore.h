@@ -16,13 +16,11 @@ struct SessionRestore
     juce::String message;     // the user message and the start-up notice
     std::optional<SoundItem> selectedItem; // the saved selection, to append to the Library items when
                                            // kept, else to the BRAXEL results
+    bool unreadable = false;  // a corrupt file stays where it is
 };
 
 // Reads the saved session and prepares it for use after a start: an interrupted job becomes lost
 // with its results to recover, the saved selection is rebuilt from its record (stored in the
 // metadata map) and the sources are verified again.
-SessionRestore restoreSavedSession (const juce::File& clientStateFolder,
-                                    bool unsafe,
-                                    bool& unreadable,
-                                    ArtifactMetadata& metadata);
+[[nodiscard]] SessionRestore restoreSavedSession (const juce::File& clientStateFolder, bool unsafe, ArtifactMetadata& metadata);
 } // namespace marrowick

@@ -40,20 +40,17 @@ juce::Result SavedSessionStorage::save (const juce::File& stateFolder,
     s.jobSurface = state.jobSurface;
     // Only a state folder named by the override may be created here; the normal one must exist.
     const bool overridden = platform::environmentValue ("MW_CLIENT_STATE_DIR").isNotEmpty();
-    juce::String message;
-    return writeSavedSession (stateFolder, s, message, ! overridden) ? juce::Result::ok() : juce::Result::fail (message);
+    return writeSavedSession (stateFolder, s, ! overridden);
 }
 
-void SavedSessionStorage::restore (const juce::File& stateFolder,
-                                   bool unsafe,
-                                   SessionView& state,
-                                   SessionJobRecord& job,
-                                   juce::var& modeDrafts,
-                                   bool& unreadable,
-                                   juce::String& message)
+RestoreNotice SavedSessionStorage::restore (const juce::File& stateFolder,
+                                            bool unsafe,
+                                            SessionView& state,
+                                            SessionJobRecord& job,
+                                            juce::var& modeDrafts)
 {
     ArtifactMetadata scratch;
-    auto r = restoreSavedSession (stateFolder, unsafe, unreadable, metadata != nullptr ? *metadata : scratch);
+    auto r = restoreSavedSession (stateFolder, unsafe, metadata != nullptr ? *metadata : scratch);
     const auto& s = r.session;
     state.prompt = s.prompt;
     state.durationSec = s.durationSec;
@@ -82,6 +79,6 @@ void SavedSessionStorage::restore (const juce::File& stateFolder,
     state.statusLine = r.statusLine;
     state.userMessage = r.message;
     state.startupNotice = r.message;
-    message = r.message;
+    return { r.message, r.unreadable };
 }
 } // namespace marrowick

@@ -18,13 +18,11 @@ public:
                                      const SessionView& state,
                                      const SessionJobRecord& job,
                                      const juce::var& modeDrafts) override;
-    void restore (const juce::File& stateFolder,
-                  bool unsafe,
-                  SessionView& state,
-                  SessionJobRecord& job,
-                  juce::var& modeDrafts,
-                  bool& unreadable,
-                  juce::String& message) override;
+    RestoreNotice restore (const juce::File& stateFolder,
+                           bool unsafe,
+                           SessionView& state,
+                           SessionJobRecord& job,
+                           juce::var& modeDrafts) override;
     void useArtifactMetadata (ArtifactMetadata* map) override { metadata = map; }
 
 private:

@@ -77,17 +77,17 @@ void SessionController::Impl::connectEngine (const SessionEngineSetup::EngineLoc
         return;
     }
 
-    SessionEngineSetup::EngineDiscovery found;
-    juce::String discoveryMessage;
+    const auto discovered = env.setup->readEngineDiscovery (launch.discoveryFile);
     // The client refuses a bearer token that could break its header line: a record the session cannot use.
-    if (! env.setup->readEngineDiscovery (launch.discoveryFile, found, discoveryMessage)
-        || ! http.setEndpoint (found.baseUrl, found.bearerToken))
+    if (discovered.failed() || ! http.setEndpoint (discovered.value().baseUrl, discovered.value().bearerToken))
     {
+        const auto& discoveryMessage = discovered.getErrorMessage();
         state.statusLine = "Engine unavailable";
         setFailure ("DISCOVERY_INVALID", discoveryMessage.isNotEmpty() ? discoveryMessage : juce::String (discovery_messages::rejected));
         finish();
         return;
     }
+    const auto& found = discovered.value();
     lease.expectInstance (found.instanceId);
     state.connected = true;
     checkHealth();
@@ -300,8 +300,8 @@ void SessionController::Impl::locateEngine (const juce::File& folder)
             }
             else
             {
-                juce::String message;
-                if (env.setup->checkEngineConfiguration (verified, openedStateFolder, openedLibraryFolder, message, true))
+                const auto configured = env.setup->checkEngineConfiguration (verified, openedStateFolder, openedLibraryFolder, true);
+                if (configured.wasOk())
                 {
                     engineLocation = verified;
                     connectEngine (&verified);
@@ -309,7 +309,7 @@ void SessionController::Impl::locateEngine (const juce::File& folder)
                 else
                 {
                     state.statusLine = "ORVEX location not changed";
-                    state.locateMessage = message;
+                    state.locateMessage = configured.getErrorMessage();
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include "engine/EngineVerification.h"
 #include "session/SessionCommand.h"
+#include "core/Outcome.h"
 
 #include <functional>
 
@@ -67,12 +68,13 @@ public:
     // Confirms the engine's configuration against the saved connection and saves the location. An
     // installation found elsewhere while the old one has no settings left is saved only when
     // `movedInstallationAccepted` (the user located it explicitly).
-    virtual bool checkEngineConfiguration (const EngineLocation& location, const juce::File& openedStateFolder,
-                                           const juce::File& openedLibraryFolder, juce::String& message,
-                                           bool movedInstallationAccepted) = 0;
+    [[nodiscard]] virtual juce::Result checkEngineConfiguration (const EngineLocation& location,
+                                                                 const juce::File& openedStateFolder,
+                                                                 const juce::File& openedLibraryFolder,
+                                                                 bool movedInstallationAccepted) = 0;
     virtual LaunchResult launchEngine (const EngineLocation& location, const juce::String& clientId,
                                        const CancelCheck& cancel) = 0;
-    virtual bool readEngineDiscovery (const juce::File& discoveryFile, EngineDiscovery& discovery, juce::String& message) = 0;
+    virtual Outcome<EngineDiscovery> readEngineDiscovery (const juce::File& discoveryFile) = 0;
     virtual RepairOutcome repairSavedConnection (const RepairChoice& choice, const EngineLocation& verified) = 0;
 };
 } // namespace marrowick

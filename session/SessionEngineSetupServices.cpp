@@ -56,15 +56,11 @@ public:
         return marrowick::engineFolderFromLauncher (launcher);
     }
 
-    bool checkEngineConfiguration (const EngineLocation& location, const juce::File& openedStateFolder,
-                                   const juce::File& openedLibraryFolder, juce::String& message,
-                                   bool movedInstallationAccepted) override
+    juce::Result checkEngineConfiguration (const EngineLocation& location, const juce::File& openedStateFolder,
+                                           const juce::File& openedLibraryFolder, bool movedInstallationAccepted) override
     {
-        const auto saved = saveEngineLocation (runtimeConnectionFile(), location.verification, openedStateFolder,
-                                               openedLibraryFolder, movedInstallationAccepted);
-        if (saved.failed())
-            message = saved.getErrorMessage();
-        return saved.wasOk();
+        return saveEngineLocation (runtimeConnectionFile(), location.verification, openedStateFolder, openedLibraryFolder,
+                                   movedInstallationAccepted);
     }
 
     LaunchResult launchEngine (const EngineLocation& location, const juce::String& clientId, const CancelCheck& cancel) override
@@ -73,16 +69,12 @@ public:
         return { started.started, started.discoveryFile, started.code, started.message };
     }
 
-    bool readEngineDiscovery (const juce::File& file, EngineDiscovery& discovery, juce::String& message) override
+    Outcome<EngineDiscovery> readEngineDiscovery (const juce::File& file) override
     {
         const auto record = readDiscoveryRecord (file);
         if (record.failed())
-        {
-            message = record.getErrorMessage();
-            return false;
-        }
-        discovery = { record.value().baseUrl, record.value().token, record.value().instanceId };
-        return true;
+            return Outcome<EngineDiscovery>::failure (record.getErrorMessage());
+        return Outcome<EngineDiscovery>::success ({ record.value().baseUrl, record.value().token, record.value().instanceId });
     }
 
     RepairOutcome repairSavedConnection (const RepairChoice&, const EngineLocation&) override

@@ -47,12 +47,9 @@ ArtifactReply SessionGenerationHost::getArtifactRecord (const juce::String& arti
     return result;
 }
 
-bool SessionGenerationHost::downloadArtifactAudio (const juce::String& artifactId,
-                                                   const juce::File& target,
-                                                   int& httpStatus,
-                                                   juce::String& message)
+AudioDownload SessionGenerationHost::downloadArtifactAudio (const juce::String& artifactId, const juce::File& target)
 {
-    return session.http.downloadAudio ("/v1/artifacts/" + artifactId + "/audio", target, artifactId, message, &httpStatus);
+    return session.http.downloadAudio ("/v1/artifacts/" + artifactId + "/audio", target, artifactId);
 }
 
 void SessionGenerationHost::markDirty (int saveDelayMs)

@@ -17,10 +17,7 @@ public:
     bool savedStorageTrusted() override;
     bool workspaceUnavailable() override;
     ArtifactReply getArtifactRecord (const juce::String& artifactId) override;
-    bool downloadArtifactAudio (const juce::String& artifactId,
-                                const juce::File& target,
-                                int& httpStatus,
-                                juce::String& message) override;
+    AudioDownload downloadArtifactAudio (const juce::String& artifactId, const juce::File& target) override;
     void markDirty (int saveDelayMs) override;
     void publishView() override;
 

@@ -74,8 +74,9 @@ public:
     SoundItemLists lists() { return { state.braxelResults, state.libraryItems, state.labResults, state.selectedItem }; }
     void pollJob (bool recovery);
     void recoverResultsFromOtherInstance();
-    // A result of the job made local: its known item's audio, else its record and audio.
-    bool fetchResult (const juce::String& id, SoundItem& item, int& status);
+    // Makes a result of the job local: its known item's audio, else its record and audio. After
+    // a failure the user's message is put back as it was when `keepMessage` says so.
+    bool fetchResult (const juce::String& id, SoundItem& item, int& status, const std::function<bool()>& keepMessage);
     // After a connect: the Library, the saved selection and the previous job.
     void reconnectResults();
     void selectSound (const juce::String& id, bool countFailures);

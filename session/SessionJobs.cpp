@@ -87,10 +87,10 @@ void SessionController::Impl::handle (const session_command::Generate& c)
     }
 
     const auto requestId = juce::Uuid().toString();
-    juce::String buildMessage;
-    const auto request = buildGenerationRequest (c.prompt, c.durationSec, c.variants, jobOptions, requestId, buildMessage);
-    if (request.isVoid())
-        return stop (buildMessage);
+    const auto built = buildGenerationRequest (c.prompt, c.durationSec, c.variants, jobOptions, requestId);
+    if (built.failed())
+        return stop (built.getErrorMessage());
+    const auto& request = built.value();
     const auto postprocess = request.getProperty ("postprocess", {});
     if ((bool) postprocess.getProperty ("fixedLoopLength", false) && ! state.fixedLoopCapability)
         return stop ("This engine needs an update for fixed-length loops. Use the current development launcher.");
@@ -168,11 +168,11 @@ void SessionController::Impl::handle (const session_command::Generate& c)
 
     if (options.operation != "text")
     {
-        GenerationSource fresh;
-        juce::String message;
         const auto proofFile = fromLab ? labClip : state.source.file;
-        const bool proved = isContentId (jobOptions.sourceSha256) && analyseSourceWav (proofFile, fresh, message)
-                            && fresh.sha256 == jobOptions.sourceSha256;
+        const bool proved = isContentId (jobOptions.sourceSha256) && [&] {
+            const auto fresh = analyseSourceWav (proofFile);
+            return fresh.wasOk() && fresh.value().sha256 == jobOptions.sourceSha256;
+        }();
         if (! proved)
         {
             state.jobActive = false;
@@ -282,13 +282,10 @@ void SessionController::Impl::pollJob (bool recovery)
             continue;
         }
 
-        const auto remembered = state.userMessage;
         SoundItem item;
         int fetchStatus = 0;
-        if (! fetchResult (id, item, fetchStatus))
+        if (! fetchResult (id, item, fetchStatus, [this] { return state.connected && ! workspaceUnavailable (state.connection); }))
         {
-            if (state.connected && ! workspaceUnavailable (state.connection))
-                state.userMessage = remembered;
             // An engine that answers but serves an unusable sound (a bad record, other bytes) does
             // no better on a retry: for an ended job that counts as missing, so the recovery can end.
             const int answer = ! state.connected ? 0 : is2xx (fetchStatus) ? 404 : fetchStatus;
@@ -369,16 +366,22 @@ void SessionController::Impl::pollJob (bool recovery)
     publishView();
 }
 
-bool SessionController::Impl::fetchResult (const juce::String& id, SoundItem& item, int& status)
+bool SessionController::Impl::fetchResult (const juce::String& id, SoundItem& item, int& status,
+                                           const std::function<bool()>& keepMessage)
 {
+    const auto remembered = state.userMessage;
     status = 0;
     if (const auto known = findSoundItem (lists(), id))
     {
         item = *known;
-        if (fetchArtifactAudio (generationHost, item, &status, state.userMessage))
+        if (fetchArtifactAudio (generationHost, item, &status).tellInto (state.userMessage))
             return true;
     }
-    return fetchArtifact (generationHost, metadata, id, item, true, &status, state.userMessage);
+    if (fetchArtifact (generationHost, metadata, id, item, true, &status).tellInto (state.userMessage))
+        return true;
+    if (keepMessage())
+        state.userMessage = remembered;
+    return false;
 }
 
 void SessionController::Impl::reconnectResults()
@@ -419,19 +422,19 @@ void SessionController::Impl::recoverResultsFromOtherInstance()
             failure = true;
             continue;
         }
-        const auto remembered = state.userMessage;
         SoundItem item;
         int status = 0;
-        if (! fetchResult (id, item, status))
+        const auto keepMessage = [this] {
+            const auto& cs = state.connection;
+            return state.connected && (! cs.checked || (cs.valid && cs.stateFound && cs.stateWritable && cs.libraryFound && cs.libraryWritable));
+        };
+        if (! fetchResult (id, item, status, keepMessage))
         {
             if (status == 404 && state.connected)
                 job.unavailableResultIds.addIfNotAlreadyThere (id);
             else
                 otherFailure = true;
             failure = true;
-            const auto& cs = state.connection;
-            if (state.connected && (! cs.checked || (cs.valid && cs.stateFound && cs.stateWritable && cs.libraryFound && cs.libraryWritable)))
-                state.userMessage = remembered;
             continue;
         }
         job.unavailableResultIds.removeString (id);

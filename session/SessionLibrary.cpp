@@ -18,29 +18,22 @@ bool holds (const std::vector<SoundItem>& list, const juce::String& id)
 
 // Copies a cached sound to a new file the user chose; the copy appears under its name only after its
 // bytes hashed to the sound's identity, and an existing file is never replaced.
-bool copyVerifiedWav (const juce::File& cached, const juce::File& target, const juce::String& expectedSha256, juce::String& message)
+[[nodiscard]] juce::Result copyVerifiedWav (const juce::File& cached, const juce::File& target, const juce::String& expectedSha256)
 {
     if (target == cached || target.exists())
-    {
-        message = "Choose a new export filename; existing files are preserved.";
-        return false;
-    }
-    if (! verifyCachedAudio (cached, expectedSha256, message))
-        return false;
+        return juce::Result::fail ("Choose a new export filename; existing files are preserved.");
+    if (const auto verified = verifyCachedAudio (cached, expectedSha256); verified.failed())
+        return verified;
     if (! target.getParentDirectory().createDirectory().wasOk())
-    {
-        message = "Cannot create export directory.";
-        return false;
-    }
+        return juce::Result::fail ("Cannot create export directory.");
     switch (copyVerified (cached, target, expectedSha256))
     {
-        case VerifiedCopy::placed: return true;
-        case VerifiedCopy::hashDiffers: message = "Export copy failed integrity verification."; return false;
+        case VerifiedCopy::placed: return juce::Result::ok();
+        case VerifiedCopy::hashDiffers: return juce::Result::fail ("Export copy failed integrity verification.");
         case VerifiedCopy::notCopied:
         case VerifiedCopy::notPlaced: break;
     }
-    message = "Export could not be completed; choose another filename.";
-    return false;
+    return juce::Result::fail ("Export could not be completed; choose another filename.");
 }
 
 void SessionController::Impl::selectSound (const juce::String& id, bool countFailures)
@@ -53,9 +46,9 @@ void SessionController::Impl::selectSound (const juce::String& id, bool countFai
     if (const auto known = findSoundItem (lists(), id))
         item = *known;
     lastFetchStatus = 0;
-    bool ok = item.artifactId.isNotEmpty() && fetchArtifactAudio (generationHost, item, &lastFetchStatus, state.userMessage);
+    bool ok = item.artifactId.isNotEmpty() && fetchArtifactAudio (generationHost, item, &lastFetchStatus).tellInto (state.userMessage);
     if (! ok && state.connected && savedConnectionUnchanged())
-        ok = fetchArtifact (generationHost, metadata, id, item, true, &lastFetchStatus, state.userMessage);
+        ok = fetchArtifact (generationHost, metadata, id, item, true, &lastFetchStatus).tellInto (state.userMessage);
 
     if (ok)
     {
@@ -116,7 +109,7 @@ std::optional<SoundItem> SessionController::Impl::usableItem (const juce::String
     const auto record = metadata.find (id);
     SoundItem item;
     if (isContentId (id) && record != metadata.end() && readArtifact (record->second, item)
-        && fetchArtifactAudio (generationHost, item, nullptr, state.userMessage))
+        && fetchArtifactAudio (generationHost, item, nullptr).tellInto (state.userMessage))
         return item;
     return std::nullopt;
 }
@@ -154,7 +147,7 @@ void SessionController::Impl::keepSound (const juce::String& given)
     if (! holds (state.libraryItems, item.artifactId))
         state.libraryItems.push_back (item);
     SoundItem refreshed;
-    if (fetchArtifact (generationHost, metadata, item.artifactId, refreshed, true, nullptr, state.userMessage))
+    if (fetchArtifact (generationHost, metadata, item.artifactId, refreshed, true, nullptr).tellInto (state.userMessage))
     {
         auto again = lists();
         updateSoundItem (again, refreshed);
@@ -175,10 +168,9 @@ void SessionController::Impl::exportWavCopy (const juce::File& target, const juc
     state.exporting = true;
     state.userMessage.clear();
     publishView();
-    juce::String message;
-    const bool ok = copyVerifiedWav (found->file, target, found->artifactId, message);
+    const auto copied = copyVerifiedWav (found->file, target, found->artifactId);
     state.exporting = false;
-    if (ok)
+    if (copied.wasOk())
     {
         state.lastExport = target.getFullPathName();
         state.statusLine = "Exported WAV";
@@ -186,7 +178,7 @@ void SessionController::Impl::exportWavCopy (const juce::File& target, const juc
     }
     else
     {
-        setUserMessage (message);
+        setUserMessage (copied.getErrorMessage());
     }
 }
 

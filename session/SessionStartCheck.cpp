@@ -59,11 +59,11 @@ void SessionController::Impl::verifyEngineInstallation (const SessionEngineSetup
 
         if (engineLocation.known() && ! workspaceUnavailable (state.connection))
         {
-            juce::String message;
-            if (! env.setup->checkEngineConfiguration (engineLocation, openedStateFolder, openedLibraryFolder, message, false))
+            if (const auto configured = env.setup->checkEngineConfiguration (engineLocation, openedStateFolder, openedLibraryFolder, false);
+                configured.failed())
             {
                 engineLocation.launcher = juce::File();
-                engineLocation.message = message;
+                engineLocation.message = configured.getErrorMessage();
             }
         }
         state.verifying = false;
@@ -88,13 +88,13 @@ void SessionController::Impl::verifyEngineInstallation (const SessionEngineSetup
 
 void SessionController::Impl::restoreSession (bool allowFirstRunRecipe)
 {
-    juce::String message;
     if (env.storage != nullptr)
     {
         const bool unsafe = ! savedConnectionUnchanged() || savedStateBlocked (state.connection);
         const bool existed = env.storage->sessionFileExists (clientStateFolder);
-        env.storage->restore (clientStateFolder, unsafe, state, jobs.record(), modeDrafts, sessionUnreadable, message);
-        if (allowFirstRunRecipe && ! existed && ! env.storage->sessionFileExists (clientStateFolder) && message.isEmpty()
+        const auto restored = env.storage->restore (clientStateFolder, unsafe, state, jobs.record(), modeDrafts);
+        sessionUnreadable = restored.unreadable;
+        if (allowFirstRunRecipe && ! existed && ! env.storage->sessionFileExists (clientStateFolder) && restored.message.isEmpty()
             && state.prompt.isEmpty() && state.playRecipe.prompt.isEmpty() && state.selectedId.isEmpty()
             && state.jobId.isEmpty() && state.source.file == juce::File() && ! state.submissionUnknown)
         {

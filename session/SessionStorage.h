@@ -14,6 +14,14 @@ struct SessionJobRecord
     juce::StringArray unavailableResultIds;
 };
 
+// What a restore tells the session beyond the state it applied: the reader's sentence (empty when the
+// file read cleanly or is absent), and `unreadable` when a corrupt file stays where it is.
+struct [[nodiscard]] RestoreNotice
+{
+    juce::String message;
+    bool unreadable = false;
+};
+
 // Reading and writing the saved session ("session.json" in the client state folder) on the session
 // thread. Both act only on the folder they are given.
 class SessionStorage
@@ -26,9 +34,8 @@ public:
     [[nodiscard]] virtual juce::Result save (const juce::File& stateFolder, const SessionView& state, const SessionJobRecord& job,
                                              const juce::var& modeDrafts) = 0;
     // Applies the saved session to the state. `unsafe`: never move a corrupt file aside.
-    // `unreadable` is set when a corrupt file stays where it is; the message is the reader's.
-    virtual void restore (const juce::File& stateFolder, bool unsafe, SessionView& state, SessionJobRecord& job,
-                          juce::var& modeDrafts, bool& unreadable, juce::String& message) = 0;
+    virtual RestoreNotice restore (const juce::File& stateFolder, bool unsafe, SessionView& state, SessionJobRecord& job,
+                                   juce::var& modeDrafts) = 0;
     // The session's artifact metadata, from which the selected sound's record is saved and into
     // which a restored one goes.
     virtual void useArtifactMetadata (ArtifactMetadata*) {}

@@ -10,21 +10,14 @@ juce::File soundCacheFile (const juce::File& clientStateFolder, const juce::Stri
     return clientStateFolder.getChildFile ("cache").getChildFile (artifactId + ".wav");
 }
 
-bool verifyCachedAudio (const juce::File& file, const juce::String& expectedSha256, juce::String& message)
+juce::Result verifyCachedAudio (const juce::File& file, const juce::String& expectedSha256)
 {
-    message.clear();
     const auto size = file.getSize();
     if (! isContentId (expectedSha256) || ! file.existsAsFile() || size <= 0 || size > maxSoundFileBytes
         || sha256OfFile (file) != expectedSha256)
-    {
-        message = "Audio cache is missing or its content hash changed.";
-        return false;
-    }
+        return juce::Result::fail ("Audio cache is missing or its content hash changed.");
     if (! isMonoOrStereoWithSamples (openWavReader (file).get()))
-    {
-        message = "Audio is not a supported mono/stereo WAV.";
-        return false;
-    }
-    return true;
+        return juce::Result::fail ("Audio is not a supported mono/stereo WAV.");
+    return juce::Result::ok();
 }
 } // namespace marrowick

@@ -10,6 +10,6 @@ juce::File soundCacheFile (const juce::File& clientStateFolder, const juce::Stri
 // Largest audio file the cache and the source checks accept.
 constexpr juce::int64 maxSoundFileBytes = 256 * 1024 * 1024;
 
-// True when the file holds exactly the expected content and opens as a mono or stereo WAV.
-bool verifyCachedAudio (const juce::File& file, const juce::String& expectedSha256, juce::String& message);
+// Succeeds when the file holds exactly the expected content and opens as a mono or stereo WAV.
+[[nodiscard]] juce::Result verifyCachedAudio (const juce::File& file, const juce::String& expectedSha256);
 } // namespace marrowick

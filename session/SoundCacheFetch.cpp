@@ -20,73 +20,51 @@ void recordPlayFailure (juce::String& failureId, juce::uint64& failureCounter, c
 }
 } // namespace
 
-bool fetchArtifactAudio (GenerationHost& host, SoundItem& item, int* httpStatus, juce::String& userMessage)
+Verdict fetchArtifactAudio (GenerationHost& host, SoundItem& item, int* httpStatus)
 {
     setStatus (httpStatus, 0);
     const auto cacheFile = soundCacheFile (host.clientStateFolder(), item.artifactId);
-    juce::String verifyMessage;
-    if (verifyCachedAudio (cacheFile, item.artifactId, verifyMessage))
+    if (verifyCachedAudio (cacheFile, item.artifactId).wasOk())
     {
         item.file = cacheFile;
         item.cached = true;
-        return true;
+        return Verdict::ok();
     }
     if (! host.savedStorageTrusted())
-    {
-        userMessage = "Saved audio is not cached locally; restore the original connection to retrieve it.";
-        return false;
-    }
+        return Verdict::fail ("Saved audio is not cached locally; restore the original connection to retrieve it.");
     if (! host.isConnected() || ! host.holdLease())
-    {
-        userMessage = "Connect to retrieve this sound.";
-        return false;
-    }
-    int status = 0;
-    juce::String message;
-    const bool downloaded = host.downloadArtifactAudio (item.artifactId, cacheFile, status, message);
-    setStatus (httpStatus, status);
-    if (! downloaded)
-    {
-        userMessage = message;
-        return false;
-    }
+        return Verdict::fail ("Connect to retrieve this sound.");
+    const auto download = host.downloadArtifactAudio (item.artifactId, cacheFile);
+    setStatus (httpStatus, download.status);
+    if (download.failed())
+        return Verdict::fail (download.getErrorMessage());
     item.file = cacheFile;
     item.cached = true;
-    return true;
+    return Verdict::ok();
 }
 
-bool fetchArtifact (GenerationHost& host,
-                    ArtifactMetadata& metadata,
-                    const juce::String& artifactId,
-                    SoundItem& item,
-                    bool withAudio,
-                    int* httpStatus,
-                    juce::String& userMessage)
+Verdict fetchArtifact (GenerationHost& host,
+                       ArtifactMetadata& metadata,
+                       const juce::String& artifactId,
+                       SoundItem& item,
+                       bool withAudio,
+                       int* httpStatus)
 {
     setStatus (httpStatus, 0);
     if (! isContentId (artifactId))
-    {
-        userMessage = "Invalid artifact identity.";
-        return false;
-    }
+        return Verdict::fail ("Invalid artifact identity.");
     if (! host.holdLease())
-        return false;
+        return Verdict::fail();
     const auto reply = host.getArtifactRecord (artifactId);
     setStatus (httpStatus, reply.status);
     if (reply.status < 200 || reply.status > 299)
-    {
-        userMessage = reply.failureMessage;
-        return false;
-    }
+        return Verdict::fail (reply.failureMessage);
     auto read = item; // file and cached are kept as they were
     if (! readArtifact (reply.record, read) || read.artifactId != artifactId)
-    {
-        userMessage = "Engine returned invalid sound metadata.";
-        return false;
-    }
+        return Verdict::fail ("Engine returned invalid sound metadata.");
     item = read;
     metadata[artifactId] = reply.record;
-    return ! withAudio || fetchArtifactAudio (host, item, httpStatus, userMessage);
+    return withAudio ? fetchArtifactAudio (host, item, httpStatus) : Verdict::ok();
 }
 
 void ensurePlayable (GenerationHost& host,
@@ -113,7 +91,7 @@ void ensurePlayable (GenerationHost& host,
         return;
 
     const auto remembered = userMessage;
-    if (fetchArtifactAudio (host, copy, nullptr, userMessage))
+    if (fetchArtifactAudio (host, copy, nullptr).tellInto (userMessage))
         updateSoundItem (lists, copy);
     else if (! quiet)
         recordPlayFailure (playFailureId, playFailureCounter, artifactId);

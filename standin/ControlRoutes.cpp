@@ -25,7 +25,7 @@ void addControlRoutes (RouteTable& routes, EngineContext& context, std::function
             else
                 c->switches.set (name, member.value.toString().toStdString());
         }
-        replyJson (response, 200, object ({ { "switches", juce::String (c->switches.toList()) } }));
+        replyJson (response, 200, jsonObject ({ { "switches", juce::String (c->switches.toList()) } }));
     });
     routes.get ("control", "/_standin/requests", Access::bearer,
                 [c] (const auto&, auto& response) { replyJson (response, 200, c->requests.toVar()); });
@@ -34,7 +34,7 @@ void addControlRoutes (RouteTable& routes, EngineContext& context, std::function
     {
         c->setInstanceId (randomUuid());
         republish();
-        replyJson (response, 200, object ({ { "instanceId", juce::String (c->instanceId()) } }));
+        replyJson (response, 200, jsonObject ({ { "instanceId", juce::String (c->instanceId()) } }));
     });
     routes.post ("control", "/_standin/age-leases", Access::bearer, [c] (const httplib::Request& request, httplib::Response& response)
     {

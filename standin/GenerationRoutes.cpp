@@ -131,13 +131,13 @@ void listLibrary (EngineContext& context, httplib::Response& response)
     auto items = context.artifacts->library();
     if (context.switches.has ("libraryExtras"))
     {
-        items.add (object ({ { "artifactId", "not-a-content-id" } }));
+        items.add (jsonObject ({ { "artifactId", "not-a-content-id" } }));
         if (! items.isEmpty())
             items.add (items.getFirst());
     }
     if (context.switches.text ("libraryItems") == "object")
-        return replyJson (response, 200, object ({ { "items", object ({}) } }));
-    replyJson (response, 200, object ({ { "items", items } }));
+        return replyJson (response, 200, jsonObject ({ { "items", jsonObject ({}) } }));
+    replyJson (response, 200, jsonObject ({ { "items", items } }));
 }
 
 // A LAB render taken into the Library: its bytes unchanged, so its id is the file's own SHA-256.
@@ -162,26 +162,26 @@ void bounce (EngineContext& context, const httplib::Request& request, httplib::R
     const auto name = body["name"].toString();
     const auto lineage = body["lineage"];
     const auto sources = lineage["sources"];
-    auto record = object ({
+    auto record = jsonObject ({
         { "createdAt", juce::String (utcTimestamp()) },
         { "sampleClass", juce::var() },
-        { "audio", object ({ { "durationSec", (double) facts.frames / facts.sampleRate },
+        { "audio", jsonObject ({ { "durationSec", (double) facts.frames / facts.sampleRate },
                              { "sampleRate", facts.sampleRate },
                              { "channels", facts.channels } }) },
-        { "naming", object ({ { "suggestedName", name.isNotEmpty() ? name + ".wav" : juce::String ("lab_bounce.wav") } }) },
-        { "generation", object ({ { "backend", "lab-bounce" }, { "operation", "bounce" }, { "requestId", body["requestId"] } }) },
+        { "naming", jsonObject ({ { "suggestedName", name.isNotEmpty() ? name + ".wav" : juce::String ("lab_bounce.wav") } }) },
+        { "generation", jsonObject ({ { "backend", "lab-bounce" }, { "operation", "bounce" }, { "requestId", body["requestId"] } }) },
         // Only a summary of the lineage: clients store records in small session files.
-        { "lineage", object ({ { "kind", lineage["kind"] },
+        { "lineage", jsonObject ({ { "kind", lineage["kind"] },
                                { "projectId", lineage["projectId"] },
                                { "projectRevision", lineage["projectRevision"] },
                                { "sourceCount", sources.isArray() ? sources.size() : 0 } }) },
-        { "qc", object ({ { "flags", juce::Array<juce::var>() } }) },
+        { "qc", jsonObject ({ { "flags", juce::Array<juce::var>() } }) },
     });
     bool known = false;
     const auto id = context.artifacts->add (std::string ((const char*) bytes.getData(), bytes.getSize()), record, true, known);
     if (id.empty())
         return replyError (response, 500, "LIBRARY_WRITE_FAILED", "the Library could not be written");
-    replyJson (response, known ? 200 : 201, object ({ { "artifactId", juce::String (id) } }));
+    replyJson (response, known ? 200 : 201, jsonObject ({ { "artifactId", juce::String (id) } }));
 }
 } // namespace
 

@@ -18,7 +18,7 @@ namespace
 {
 JobQueue::Reply errorReply (int status, const std::string& code, const std::string& message)
 {
-    return { status, object ({ { "error", object ({ { "code", juce::String (code) }, { "message", juce::String (message) } }) } }) };
+    return { status, jsonObject ({ { "error", jsonObject ({ { "code", juce::String (code) }, { "message", juce::String (message) } }) } }) };
 }
 
 uint64_t seedOf (const JobRequest& request)
@@ -137,7 +137,7 @@ JobQueue::Reply JobQueue::submit (const juce::var& body)
 
     const auto accepted = [] (const Job& job)
     {
-        return Reply { 202, object ({ { "jobId", juce::String (job.jobId) }, { "requestId", juce::String (job.request.requestId) },
+        return Reply { 202, jsonObject ({ { "jobId", juce::String (job.jobId) }, { "requestId", juce::String (job.request.requestId) },
                                       { "state", juce::String (job.state) } }) };
     };
     // A repeated request answers with its job; a full queue refuses. Checked again when the job is
@@ -189,7 +189,7 @@ juce::var JobQueue::describeLocked (const Job& job) const
     juce::Array<juce::var> list;
     for (const auto& id : job.artifacts)
         list.add (juce::String (id));
-    auto reply = object ({ { "jobId", juce::String (job.jobId) },
+    auto reply = jsonObject ({ { "jobId", juce::String (job.jobId) },
                            { "requestId", juce::String (job.request.requestId) },
                            { "state", juce::String (job.state) },
                            { "variantsTotal", job.request.variants },
@@ -264,7 +264,7 @@ void JobQueue::run (const std::shared_ptr<Job>& job)
         job->state = state;
         job->stage = state;
         if (! code.empty())
-            job->error = object ({ { "code", juce::String (code) }, { "message", juce::String (message) } });
+            job->error = jsonObject ({ { "code", juce::String (code) }, { "message", juce::String (message) } });
     };
     if (switches.consume ("jobLost"))
     {
@@ -369,21 +369,21 @@ std::string JobQueue::makeVariant (const Job& job, int variant, std::string& fai
     const auto id = sha256Hex (bytes.data(), bytes.size());
     const auto cls = request.sampleClass.empty() ? guessSampleClass (request.prompt, music) : request.sampleClass;
     juce::Array<juce::var> applied;
-    applied.add (object ({ { "op", "fade" }, { "params", object ({ { "ms", 10 } }) } }));
-    applied.add (object ({ { "op", "normalize" }, { "params", object ({ { "mode", "peak" }, { "peakDb", -1.0 } }) } }));
+    applied.add (jsonObject ({ { "op", "fade" }, { "params", jsonObject ({ { "ms", 10 } }) } }));
+    applied.add (jsonObject ({ { "op", "normalize" }, { "params", jsonObject ({ { "mode", "peak" }, { "peakDb", -1.0 } }) } }));
     if (request.bpm > 0)
-        applied.add (object ({ { "op", request.fixedLoopLength ? "fixed_loop_length" : "prompt_tempo" },
-                               { "params", object ({ { "bpm", request.bpm } }) } }));
-    auto record = object ({
+        applied.add (jsonObject ({ { "op", request.fixedLoopLength ? "fixed_loop_length" : "prompt_tempo" },
+                               { "params", jsonObject ({ { "bpm", request.bpm } }) } }));
+    auto record = jsonObject ({
         { "jobId", juce::String (job.jobId) },
         { "createdAt", juce::String (utcTimestamp()) },
         { "sampleClass", juce::String (cls) },
-        { "audio", object ({ { "durationSec", (double) audio.getNumSamples() / engineSampleRate },
+        { "audio", jsonObject ({ { "durationSec", (double) audio.getNumSamples() / engineSampleRate },
                              { "sampleRate", engineSampleRate },
                              { "channels", format == "threeChannels" ? 3 : 2 },
                              { "format", "f32" } }) },
-        { "naming", object ({ { "suggestedName", juce::String (cls + "_" + nameWords (request.prompt) + "_" + id.substr (0, 6) + ".wav") } }) },
-        { "generation", object ({ { "backend", juce::String (context.switches.text ("backend", "orvex-small")) },
+        { "naming", jsonObject ({ { "suggestedName", juce::String (cls + "_" + nameWords (request.prompt) + "_" + id.substr (0, 6) + ".wav") } }) },
+        { "generation", jsonObject ({ { "backend", juce::String (context.switches.text ("backend", "orvex-small")) },
                                   { "modelId", juce::String (request.modelId) },
                                   { "operation", juce::String (request.operation()) },
                                   { "prompt", juce::String (request.prompt) },
@@ -392,12 +392,12 @@ std::string JobQueue::makeVariant (const Job& job, int variant, std::string& fai
                                   { "strength", request.strength },
                                   { "requestId", juce::String (request.requestId) },
                                   { "variant", variant } }) },
-        { "postprocess", object ({ { "applied", applied } }) },
-        { "feedback", object ({ { "decision", juce::var() } }) },
-        { "qc", object ({ { "flags", stringArray (context.switches.text ("qcFlags")) } }) },
+        { "postprocess", jsonObject ({ { "applied", applied } }) },
+        { "feedback", jsonObject ({ { "decision", juce::var() } }) },
+        { "qc", jsonObject ({ { "flags", stringArray (context.switches.text ("qcFlags")) } }) },
     });
     if (request.bpm > 0)
-        record.getDynamicObject()->setProperty ("measured", object ({ { "tempo", object ({ { "bpm", request.bpm } }) } }));
+        record.getDynamicObject()->setProperty ("measured", jsonObject ({ { "tempo", jsonObject ({ { "bpm", request.bpm } }) } }));
     if (! request.sourceArtifactId.empty())
         record.getDynamicObject()->setProperty ("sourceArtifactId", juce::String (request.sourceArtifactId));
 

@@ -14,15 +14,7 @@ void replyJson (httplib::Response& response, int status, const juce::var& body)
 void replyError (httplib::Response& response, int status, const std::string& code, const std::string& message)
 {
     replyJson (response, status,
-               object ({ { "error", object ({ { "code", juce::String (code) }, { "message", juce::String (message) } }) } }));
-}
-
-juce::var object (std::initializer_list<std::pair<const char*, juce::var>> members)
-{
-    auto* result = new juce::DynamicObject();
-    for (const auto& [name, value] : members)
-        result->setProperty (name, value);
-    return juce::var (result);
+               jsonObject ({ { "error", jsonObject ({ { "code", juce::String (code) }, { "message", juce::String (message) } }) } }));
 }
 
 juce::var parseBody (const httplib::Request& request)
@@ -70,7 +62,7 @@ bool RouteTable::applyFaults (const std::string& route, httplib::Response& respo
         const auto status = (int) switches.number ("status." + route, 500);
         const auto code = switches.text ("code." + route);
         if (code.empty() && ! switches.has ("message." + route))
-            replyJson (response, status, object ({}));
+            replyJson (response, status, jsonObject ({}));
         else
             replyError (response, status, code, switches.text ("message." + route));
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin/EngineContext.h"
+#include "core/JsonObject.h"
 
 #include <httplib.h>
 #include <juce_core/juce_core.h>
@@ -14,7 +15,6 @@ using RouteHandler = std::function<void (const httplib::Request&, httplib::Respo
 
 void replyJson (httplib::Response& response, int status, const juce::var& body);
 void replyError (httplib::Response& response, int status, const std::string& code, const std::string& message);
-juce::var object (std::initializer_list<std::pair<const char*, juce::var>> members);
 // The request's body read as JSON (void when it is not).
 juce::var parseBody (const httplib::Request& request);
 

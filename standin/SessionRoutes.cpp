@@ -30,7 +30,7 @@ void createLease (EngineContext& context, const httplib::Request& request, httpl
     if (switches.text ("leaseToken") == "short")
         token = token.dropLastCharacters (1);
     replyJson (response, 201,
-               object ({ { "leaseId", leaseId },
+               jsonObject ({ { "leaseId", leaseId },
                          { "sessionToken", token },
                          { "instanceId", juce::String (switches.text ("leaseInstance", context.instanceId())) },
                          { "ttlSec", ttlSeconds (context) } }));
@@ -46,7 +46,7 @@ void renewLease (EngineContext& context, const httplib::Request& request, httpli
     switch (context.leases.renew (leaseId, request.get_header_value ("X-MW-Session-Token")))
     {
         case LeaseTable::Check::live:
-            return replyJson (response, 200, object ({ { "leaseId", juce::String (leaseId) }, { "ttlSec", ttlSeconds (context) } }));
+            return replyJson (response, 200, jsonObject ({ { "leaseId", juce::String (leaseId) }, { "ttlSec", ttlSeconds (context) } }));
         case LeaseTable::Check::unknown: return replyError (response, 404, "LEASE_UNKNOWN", "no such lease");
         case LeaseTable::Check::expired: return replyError (response, 410, "LEASE_EXPIRED", "the lease expired");
         case LeaseTable::Check::wrongToken: return replyError (response, 401, "LEASE_TOKEN", "wrong session token");
@@ -71,12 +71,12 @@ juce::var backendsOf (const EngineContext& context)
         return list;
     const auto ready = mode != "notready";
     const auto first = juce::String (context.settings.defaultAdapter);
-    list.add (object ({ { "adapterId", first }, { "ready", ready } }));
+    list.add (jsonObject ({ { "adapterId", first }, { "ready", ready } }));
     if (mode == "duplicate")
-        list.add (object ({ { "adapterId", first }, { "ready", ready } }));
+        list.add (jsonObject ({ { "adapterId", first }, { "ready", ready } }));
     for (const auto* id : { "full-v1", "reviewed-v1" })
         if (first != id)
-            list.add (object ({ { "adapterId", juce::String (id) }, { "ready", ready } }));
+            list.add (jsonObject ({ { "adapterId", juce::String (id) }, { "ready", ready } }));
     return list;
 }
 
@@ -90,7 +90,7 @@ void health (EngineContext& context, httplib::Response& response)
     {
         status = "error";
         const auto code = switches.text ("healthError", "ENGINE_FILES_MISSING");
-        error = object ({ { "code", juce::String (code) },
+        error = jsonObject ({ { "code", juce::String (code) },
                           { "message", juce::String (context.modelLoadError.empty() ? "fault switch" : context.modelLoadError) } });
     }
     else if (EngineContext::Clock::now() < context.started + loadingFor)
@@ -98,12 +98,12 @@ void health (EngineContext& context, httplib::Response& response)
     else if (switches.has ("healthStatus"))
         status = switches.text ("healthStatus");
 
-    auto reply = object ({ { "status", juce::String (status) },
+    auto reply = jsonObject ({ { "status", juce::String (status) },
                            { "instanceId", juce::String (switches.text ("healthInstance", context.instanceId())) },
                            { "device", juce::String (context.settings.device) },
-                           { "capabilities", object ({ { "fixedLoopLength", switches.text ("fixedLoopLength") != "false" } }) },
+                           { "capabilities", jsonObject ({ { "fixedLoopLength", switches.text ("fixedLoopLength") != "false" } }) },
                            { "backends", backendsOf (context) },
-                           { "queue", object ({ { "depth", context.queueDepth.load() },
+                           { "queue", jsonObject ({ { "depth", context.queueDepth.load() },
                                                 { "max", context.settings.queueMax } }) } });
     if (! error.isVoid())
         reply.getDynamicObject()->setProperty ("error", error);
@@ -114,11 +114,11 @@ void models (EngineContext& context, httplib::Response& response)
 {
     const auto& switches = context.switches;
     juce::Array<juce::var> list;
-    list.add (object ({ { "id", "small-sfx" }, { "installed", true }, { "qualified", true } }));
-    list.add (object ({ { "id", "small-music" },
+    list.add (jsonObject ({ { "id", "small-sfx" }, { "installed", true }, { "qualified", true } }));
+    list.add (jsonObject ({ { "id", "small-music" },
                         { "installed", ! switches.has ("musicUnavailable") },
                         { "qualified", ! switches.has ("musicUnqualified") } }));
-    replyJson (response, 200, object ({ { "models", list } }));
+    replyJson (response, 200, jsonObject ({ { "models", list } }));
 }
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "engine/EngineInstallation.h"
 #include "support/ChildProcess.h"
 
+#include "support/ResultCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -215,7 +217,7 @@ TEST (EngineVerification, CancelAfterTheLastStepAndDuringHashing)
     // A cancel seen while the runtime files are hashed fails that step without a message of its own.
     juce::String message;
     std::atomic<int> early { 0 };
-    EXPECT_FALSE (verifyRuntimeIntegrity (e.folder(), [&] { return ++early > 2; }, false, message));
+    EXPECT_FALSE (qvtest::succeeded (verifyRuntimeIntegrity (e.folder(), [&] { return ++early > 2; }, false), message));
     EXPECT_EQ (message, "");
 }
 
@@ -227,7 +229,7 @@ TEST (RuntimeIntegrity, CachesAreRecoveredOnlyWhenAllowedAndSafe)
     writeText (cache, "compiled");
     juce::String message;
 
-    EXPECT_FALSE (verifyRuntimeIntegrity (e.folder(), {}, false, message));
+    EXPECT_FALSE (qvtest::succeeded (verifyRuntimeIntegrity (e.folder(), {}, false), message));
     EXPECT_EQ (message, rmsg::requireRecovery);
     EXPECT_TRUE (cache.existsAsFile());
 
@@ -236,7 +238,7 @@ TEST (RuntimeIntegrity, CachesAreRecoveredOnlyWhenAllowedAndSafe)
         marrowick::platform::NamedLock held (orvex::startupLockName);
         ASSERT_TRUE (held.tryEnter());
         message.clear();
-        EXPECT_FALSE (verifyRuntimeIntegrity (e.folder(), {}, true, message));
+        EXPECT_FALSE (qvtest::succeeded (verifyRuntimeIntegrity (e.folder(), {}, true), message));
         EXPECT_EQ (message, rmsg::needRecovery);
         EXPECT_TRUE (cache.existsAsFile());
     }
@@ -249,7 +251,7 @@ TEST (RuntimeIntegrity, CachesAreRecoveredOnlyWhenAllowedAndSafe)
         qvtest::ChildProcess sleeper ({ { launcher.getFullPathName().toStdString(), "30" } });
         ASSERT_TRUE (qvtest::waitUntil ([&] { return ! isEngineIdle (e.folder()); }, std::chrono::seconds (5)));
         message.clear();
-        EXPECT_FALSE (verifyRuntimeIntegrity (e.folder(), {}, true, message));
+        EXPECT_FALSE (qvtest::succeeded (verifyRuntimeIntegrity (e.folder(), {}, true), message));
         EXPECT_EQ (message, rmsg::needRecovery);
         EXPECT_TRUE (cache.existsAsFile());
     }
@@ -259,7 +261,7 @@ TEST (RuntimeIntegrity, CachesAreRecoveredOnlyWhenAllowedAndSafe)
     const auto numba = e / "qc/lib/site-packages/standin_qc/__pycache__/kernel.nbc";
     writeText (numba, "x");
     message.clear();
-    EXPECT_TRUE (verifyRuntimeIntegrity (e.folder(), {}, true, message)) << message;
+    EXPECT_TRUE (qvtest::succeeded (verifyRuntimeIntegrity (e.folder(), {}, true), message)) << message;
     EXPECT_EQ (message, "");
     EXPECT_FALSE (cache.exists());
     EXPECT_TRUE (numba.existsAsFile());
@@ -276,12 +278,12 @@ TEST (RuntimeIntegrity, CancelBeforeACacheIsDeletedStopsTheRecovery)
     // next question after those is the one asked before the first deletion.
     std::atomic<int> asked { 0 };
     juce::String message;
-    ASSERT_FALSE (verifyRuntimeIntegrity (e.folder(), [&] { ++asked; return false; }, false, message));
+    ASSERT_FALSE (qvtest::succeeded (verifyRuntimeIntegrity (e.folder(), [&] { ++asked; return false; }, false), message));
     const int beforeRecovery = asked.load();
 
     std::atomic<int> seen { 0 };
     message.clear();
-    EXPECT_FALSE (verifyRuntimeIntegrity (e.folder(), [&] { return ++seen > beforeRecovery; }, true, message));
+    EXPECT_FALSE (qvtest::succeeded (verifyRuntimeIntegrity (e.folder(), [&] { return ++seen > beforeRecovery; }, true), message));
     EXPECT_EQ (message, rmsg::recoveryIncomplete);
     EXPECT_TRUE (cache.existsAsFile());
 }
@@ -297,7 +299,7 @@ TEST (RuntimeIntegrity, NoRecoveryWithoutTheStartupLock)
     const auto cache = cacheOfProbe (e);
     writeText (cache, "compiled");
     juce::String message;
-    EXPECT_FALSE (verifyRuntimeIntegrity (e.folder(), {}, true, message));
+    EXPECT_FALSE (qvtest::succeeded (verifyRuntimeIntegrity (e.folder(), {}, true), message));
     EXPECT_EQ (message, rmsg::lockUnavailable);
     EXPECT_TRUE (cache.existsAsFile());
 }

@@ -10,8 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static const auto folder = qvfuzz::scratchFolder().getChildFile ("state");
     static const auto file = qvfuzz::inputFile ("state/session.json");
     qvfuzz::writeInput (file, data, size);
-    juce::String message;
-    bool unreadable = false;
-    marrowick::readSavedSession (folder, message, true, unreadable);
+    (void) marrowick::readSavedSession (folder, true);
     return 0;
 }

@@ -200,9 +200,8 @@ void jsonSeeds()
     session.source = source;
     session.modeDrafts = juce::JSON::parse (R"({"play":{"prompt":"loop","durationSec":8.0,"variants":2}})");
     session.playRecipe = draft;
-    juce::String message;
-    if (! writeSavedSession (folder.file(), session, message, true))
-        throw std::runtime_error ("session: " + message.toStdString());
+    if (const auto written = writeSavedSession (folder.file(), session, true); written.failed())
+        throw std::runtime_error ("session: " + written.getErrorMessage().toStdString());
     juce::MemoryBlock sessionBytes;
     folder.file().getChildFile ("session.json").loadFileAsData (sessionBytes);
     seed ("SavedSessionFuzz", "session.json", sessionBytes);

@@ -8,8 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const auto file = qvfuzz::inputFile ("source.wav");
     qvfuzz::writeInput (file, data, size);
-    marrowick::GenerationSource source;
-    juce::String message;
-    marrowick::analyseSourceWav (file, source, message);
+    (void) marrowick::analyseSourceWav (file);
     return 0;
 }

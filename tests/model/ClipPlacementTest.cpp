@@ -59,18 +59,18 @@ TEST (ClipPlacement, PlacementOutcomes)
     };
     for (const auto& c : cases)
     {
-        juce::String error;
-        EXPECT_EQ (checkPlacement (f.project.tracks[0], {}, c.start, c.end, &error), c.outcome) << c.start << ".." << c.end;
-        EXPECT_EQ (error, c.sentence) << c.start << ".." << c.end;
+        const auto placed = checkPlacement (f.project.tracks[0], {}, c.start, c.end);
+        EXPECT_EQ (placed.outcome, c.outcome) << c.start << ".." << c.end;
+        EXPECT_EQ (placed.refusal, c.sentence) << c.start << ".." << c.end;
     }
 
     // Ignoring A frees its place; a crossfade partner lying in the overlap makes three.
-    EXPECT_EQ (checkPlacement (f.project.tracks[0], f.a, 1000, 2000), placementFree);
+    EXPECT_EQ (checkPlacement (f.project.tracks[0], f.a, 1000, 2000).outcome, placementFree);
     auto crowded = f.project;
     crowded.tracks[0].clips[1].timelineStartFrame = 1900;  // B now crossfades with A over [1900, 2000)
-    juce::String error;
-    EXPECT_EQ (checkPlacement (crowded.tracks[0], {}, 1950, 2950, &error), placementRefused);
-    EXPECT_EQ (error, three);
+    const auto crowdedPlacement = checkPlacement (crowded.tracks[0], {}, 1950, 2950);
+    EXPECT_EQ (crowdedPlacement.outcome, placementRefused);
+    EXPECT_EQ (crowdedPlacement.refusal, three);
 
     EXPECT_TRUE (clipOverlapsOthers (f.project.tracks[0], {}, 1999, 2001));
     EXPECT_FALSE (clipOverlapsOthers (f.project.tracks[0], {}, 2000, 3000));

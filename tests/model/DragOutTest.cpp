@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include "support/FileFaultTest.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,14 @@ using namespace marrowick::lab;
 
 namespace
 {
+// The staged file, or an empty one with the sentence in `error`.
+juce::File stage (const juce::File& source, const juce::String& title, juce::String& error)
+{
+    juce::File staged;
+    qvtest::succeeded (stageDragOut (source, title), staged, error);
+    return staged;
+}
+
 class DragOutTest : public qvtest::FileFaultTest
 {
 protected:
@@ -34,7 +43,7 @@ TEST_F (DragOutTest, FolderSitsBesideTheLabRoot)
     qvtest::ScopedEnvironment relative ("MW_LAB_ROOT", "relative/LAB");
     EXPECT_EQ (dragOutFolder(), juce::File());
     juce::String error;
-    EXPECT_EQ (stageDragOut (sound ("a.wav", "a"), "A", error), juce::File());
+    EXPECT_EQ (stage (sound ("a.wav", "a"), "A", error), juce::File());
     EXPECT_EQ (error, "The Drag Out folder could not be created.");
 }
 
@@ -54,17 +63,17 @@ TEST_F (DragOutTest, SafeSoundNames)
 TEST_F (DragOutTest, SameSoundReusesAndOthersGetNumbers)
 {
     juce::String error;
-    const auto first = stageDragOut (sound ("one.wav", "sound one"), "Take", error);
+    const auto first = stage (sound ("one.wav", "sound one"), "Take", error);
     EXPECT_EQ (first, staged ("Take.wav"));
     EXPECT_EQ (first.loadFileAsString(), "sound one");
 
     const auto stamp = first.getLastModificationTime();
-    EXPECT_EQ (stageDragOut (sound ("one-again.wav", "sound one"), "Take", error), first);
+    EXPECT_EQ (stage (sound ("one-again.wav", "sound one"), "Take", error), first);
     EXPECT_EQ (first.getLastModificationTime(), stamp);
 
-    EXPECT_EQ (stageDragOut (sound ("two.wav", "sound two"), "Take", error), staged ("Take 2.wav"));
-    EXPECT_EQ (stageDragOut (sound ("three.wav", "sound 3"), "Take", error), staged ("Take 3.wav"));
-    EXPECT_EQ (stageDragOut (sound ("two.wav", "sound two"), "Take", error), staged ("Take 2.wav"));
+    EXPECT_EQ (stage (sound ("two.wav", "sound two"), "Take", error), staged ("Take 2.wav"));
+    EXPECT_EQ (stage (sound ("three.wav", "sound 3"), "Take", error), staged ("Take 3.wav"));
+    EXPECT_EQ (stage (sound ("two.wav", "sound two"), "Take", error), staged ("Take 2.wav"));
     EXPECT_EQ (staged ("Take.wav").loadFileAsString(), "sound one");
     EXPECT_EQ (staged ("").getNumberOfChildFiles (juce::File::findFiles), 3);
 }
@@ -72,14 +81,14 @@ TEST_F (DragOutTest, SameSoundReusesAndOthersGetNumbers)
 TEST_F (DragOutTest, FailuresGiveTheirSentenceAndLeaveNoPart)
 {
     juce::String error;
-    EXPECT_EQ (stageDragOut (temp / "missing.wav", "X", error), juce::File());
+    EXPECT_EQ (stage (temp / "missing.wav", "X", error), juce::File());
     EXPECT_EQ (error, "That sound's file is not on this computer yet.");
 
     const auto source = sound ("s.wav", "content");
     staged ("").createDirectory();
     staged ("X.wav.part").replaceWithText ("left over");
     marrowick::platform::injectFileFault (marrowick::platform::FileStep::copy, marrowick::platform::FileFault::diskFull);
-    EXPECT_EQ (stageDragOut (source, "X", error), juce::File());
+    EXPECT_EQ (stage (source, "X", error), juce::File());
     EXPECT_EQ (error, "The sound could not be copied for dragging out.");
     EXPECT_EQ (staged ("").getNumberOfChildFiles (juce::File::findFiles), 0);
 
@@ -87,7 +96,7 @@ TEST_F (DragOutTest, FailuresGiveTheirSentenceAndLeaveNoPart)
     staged ("Busy.wav").replaceWithText ("other");
     for (int i = 2; i <= 999; ++i)
         staged ("Busy " + juce::String (i) + ".wav").replaceWithText ("other " + juce::String (i));
-    EXPECT_EQ (stageDragOut (source, "Busy", error), juce::File());
+    EXPECT_EQ (stage (source, "Busy", error), juce::File());
     EXPECT_EQ (error, "Too many dragged-out files with that name.");
 }
 } // namespace

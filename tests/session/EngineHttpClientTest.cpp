@@ -27,6 +27,17 @@ juce::String sha256 (const std::string& bytes)
     return qvtest::sha256Hex (bytes);
 }
 
+// A download's answer in the shape the cases compare: true, or false with the sentence in `error`;
+// its status goes to `status` when one is asked for.
+bool unpacked (const marrowick::AudioDownload& download, juce::String& error, int* status)
+{
+    if (status != nullptr)
+        *status = download.status;
+    if (download.failed())
+        error = download.getErrorMessage();
+    return download.wasOk();
+}
+
 std::string hostLine (const ScriptedHttpServer& server)
 {
     return "Host: 127.0.0.1:" + std::to_string (server.port()) + "\r\n";
@@ -144,7 +155,7 @@ TEST_F (EngineHttpClientTest, ABearerTokenThatCouldBreakItsHeaderLineIsRefusedAn
         qvtest::TempDir dir;
         juce::String error;
         int status = -1;
-        EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", dir / "a.wav", token64, error, &status));
+        EXPECT_FALSE (unpacked (client.downloadAudio ("/v1/artifacts/x/audio", dir / "a.wav", token64), error, &status));
         EXPECT_EQ (error, "Audio download failed.");
         EXPECT_EQ (status, 0);
     }
@@ -301,7 +312,7 @@ TEST_F (EngineHttpClientTest, AReplyWhoseHeadersNeverEndEndsAtItsDeadline)
         juce::String error;
         int status = -1;
         started = juce::Time::getMillisecondCounterHiRes();
-        EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", dir / "a.wav", token64, error, &status, timeoutMs)) << c.name;
+        EXPECT_FALSE (unpacked (client.downloadAudio ("/v1/artifacts/x/audio", dir / "a.wav", token64, timeoutMs), error, &status)) << c.name;
         EXPECT_EQ (error, "Audio download failed.") << c.name;
         EXPECT_EQ (status, 0) << c.name;
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, timeoutMs + 5000.0) << c.name;
@@ -331,7 +342,7 @@ TEST_F (EngineHttpClientTest, LateHeadersLeaveTheBodyOnlyWhatRemainsOfTheDeadlin
     qvtest::TempDir dir;
     juce::String error;
     int status = -1;
-    EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", dir / "a.wav", sha256 (wav), error, &status, 1000));
+    EXPECT_FALSE (unpacked (client.downloadAudio ("/v1/artifacts/x/audio", dir / "a.wav", sha256 (wav), 1000), error, &status));
     EXPECT_EQ (error, "Audio integrity, WAV decode or cache write failed.");
     EXPECT_EQ (status, 200);
     EXPECT_FALSE ((dir / "a.wav").exists());
@@ -389,7 +400,7 @@ TEST_F (EngineHttpClientTest, CancelWakesARequestWaitingForItsReply)
     canceller = cancelWhen ([&partFiles] { return partFiles().size() == 1; });
     juce::String error;
     int status = -1;
-    EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target, sha256 (wav), error, &status, 120000));
+    EXPECT_FALSE (unpacked (client.downloadAudio ("/v1/artifacts/x/audio", target, sha256 (wav), 120000), error, &status));
     canceller.join();
     EXPECT_EQ (error, "Audio integrity, WAV decode or cache write failed.");
     EXPECT_EQ (status, 200);
@@ -477,7 +488,7 @@ TEST_F (DownloadTest, VerifiedWavIsMovedIntoPlace)
     ASSERT_TRUE (target().replaceWithText ("older"));   // replaced in one move
     juce::String error;
     int status = -1;
-    ASSERT_TRUE (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (wav), error, &status)) << error;
+    ASSERT_TRUE (unpacked (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (wav)), error, &status)) << error;
     EXPECT_EQ (status, 200);
     juce::MemoryBlock onDisk;
     target().loadFileAsData (onDisk);
@@ -516,7 +527,7 @@ TEST_F (DownloadTest, EveryFaultLeavesNoFileAndAnOlderTargetUntouched)
             server.enqueue (c.reply);
         juce::String error;
         int status = -1;
-        EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target(), c.hash, error, &status)) << c.name;
+        EXPECT_FALSE (unpacked (client.downloadAudio ("/v1/artifacts/x/audio", target(), c.hash), error, &status)) << c.name;
         EXPECT_EQ (error, c.error) << c.name;
         EXPECT_EQ (status, c.status) << c.name;
         EXPECT_EQ (target().loadFileAsString(), "older") << c.name;
@@ -537,7 +548,7 @@ TEST_F (DownloadTest, ABodyThatTricklesInEndsAtItsDeadlineWithoutAFile)
     juce::String error;
     int status = -1;
     const auto started = juce::Time::getMillisecondCounterHiRes();
-    EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (wav), error, &status, timeoutMs));
+    EXPECT_FALSE (unpacked (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (wav), timeoutMs), error, &status));
     // Only that it ends with its deadline: the bound leaves a wide margin and is no speed figure.
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, timeoutMs + 5000.0);
     EXPECT_EQ (error, "Audio integrity, WAV decode or cache write failed.");
@@ -554,7 +565,7 @@ TEST_F (DownloadTest, HostileWavsAreNotMovedIntoPlace)
         const std::string body (static_cast<const char*> (c.bytes.getData()), c.bytes.getSize());
         server.enqueue (Reply::http (200, body, "audio/wav"));
         juce::String error;
-        EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (body), error, nullptr)) << c.name;
+        EXPECT_FALSE (unpacked (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 (body)), error, nullptr)) << c.name;
         EXPECT_EQ (error, "Audio integrity, WAV decode or cache write failed.") << c.name;
         EXPECT_FALSE (target().exists()) << c.name;
         EXPECT_TRUE (partFiles().isEmpty()) << c.name;
@@ -565,7 +576,7 @@ TEST_F (DownloadTest, MissingLengthCreatesNoFolder)
 {
     server.enqueue (Reply::raw ("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nabc"));
     juce::String error;
-    EXPECT_FALSE (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 ("abc"), error, nullptr));
+    EXPECT_FALSE (unpacked (client.downloadAudio ("/v1/artifacts/x/audio", target(), sha256 ("abc")), error, nullptr));
     EXPECT_EQ (error, "Invalid audio content length.");
     EXPECT_FALSE (target().getParentDirectory().exists());
 }

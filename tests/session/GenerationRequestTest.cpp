@@ -18,9 +18,12 @@ struct Draft
     juce::String requestId { "0123456789abcdef0123456789abcdef" };
 };
 
+// The request, or a void value; `message` is the answer's sentence (empty after success).
 juce::var build (const Draft& d, juce::String& message)
 {
-    return buildGenerationRequest (d.prompt, d.durationSec, d.variants, d.options, d.requestId, message);
+    auto built = buildGenerationRequest (d.prompt, d.durationSec, d.variants, d.options, d.requestId);
+    message = built.getErrorMessage();
+    return built.wasOk() ? std::move (built).value() : juce::var();
 }
 
 Draft audio (const char* operation)

@@ -151,12 +151,12 @@ TEST (GenerationSourceAnalysis, SourceWavsToResultsOrMessages)
     {
         const auto file = dir / c.fileName;
         writeBytes (file, c.bytes);
-        GenerationSource source;
-        juce::String message { "stale" };
         juce::MemoryBlock bytes;
-        const bool ok = analyseSourceWav (file, source, message, &bytes);
+        const auto analysed = analyseSourceWav (file, &bytes);
+        const bool ok = analysed.wasOk();
+        const auto source = ok ? analysed.value() : GenerationSource();
         EXPECT_EQ (ok, juce::String (c.message).isEmpty()) << c.name;
-        EXPECT_EQ (message, c.message) << c.name;
+        EXPECT_EQ (analysed.getErrorMessage(), c.message) << c.name;
         if (ok)
         {
             EXPECT_TRUE (source.valid) << c.name;
@@ -169,7 +169,7 @@ TEST (GenerationSourceAnalysis, SourceWavsToResultsOrMessages)
     }
     GenerationSource source;
     juce::String message;
-    EXPECT_FALSE (analyseSourceWav (dir / "missing.wav", source, message));
+    EXPECT_FALSE (qvtest::succeeded (analyseSourceWav (dir / "missing.wav"), source, message));
     EXPECT_EQ (message, "Choose an available WAV source up to 256 MiB.");
 }
 
@@ -185,7 +185,7 @@ TEST (GenerationSourceAnalysis, HostileSourcesAreRefusedAndValidEdgesAccepted)
         writeBytes (file, c.bytes);
         GenerationSource source;
         juce::String message;
-        const bool ok = analyseSourceWav (file, source, message);
+        const bool ok = qvtest::succeeded (analyseSourceWav (file), source, message);
         EXPECT_EQ (ok, c.fault == WavFault::none) << c.name;
         EXPECT_EQ (message, c.fault == WavFault::none        ? ""
                             : c.fault == WavFault::truncated ? "Source WAV samples could not be decoded."
@@ -210,7 +210,7 @@ TEST (GenerationSourceAnalysis, DurationAndPeaks)
     writeBytes (dir / "p.wav", wavBytes (1, 1000, samples, true));
     GenerationSource source;
     juce::String message;
-    ASSERT_TRUE (analyseSourceWav (dir / "p.wav", source, message)) << message;
+    ASSERT_TRUE (qvtest::succeeded (analyseSourceWav (dir / "p.wav"), source, message)) << message;
     EXPECT_DOUBLE_EQ (source.duration, 0.1);
     EXPECT_FLOAT_EQ (source.peaks[0], 0.25f);
     EXPECT_FLOAT_EQ (source.peaks[128], 1.0f);
@@ -228,7 +228,7 @@ TEST (GenerationSourceAnalysis, ReverifyKeepsIdentityOrInvalidates)
     writeBytes (file, toneWav (1, 44100, 4410));
     GenerationSource source;
     juce::String message;
-    ASSERT_TRUE (analyseSourceWav (file, source, message));
+    ASSERT_TRUE (qvtest::succeeded (analyseSourceWav (file), source, message));
     source.artifactId = "id";
     source.sampleClass = "pad";
     source.modelId = "small-sfx";

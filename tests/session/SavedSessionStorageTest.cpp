@@ -36,7 +36,6 @@ TEST (SavedSessionStorage, ANewSessionGetsBackDraftsResultsAndTheJob)
     juce::var modeDrafts (new juce::DynamicObject());
     saveModeDraft (modeDrafts, state.options, state.source);
 
-    juce::String message;
     EXPECT_FALSE (storage.sessionFileExists (dir.file()));
     const auto saved = storage.save (dir.file(), state, job, modeDrafts);
     ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
@@ -47,10 +46,9 @@ TEST (SavedSessionStorage, ANewSessionGetsBackDraftsResultsAndTheJob)
     SessionView fresh;
     SessionJobRecord freshJob;
     juce::var freshDrafts;
-    bool unreadable = true;
-    restarted.restore (dir.file(), false, fresh, freshJob, freshDrafts, unreadable, message);
-    EXPECT_FALSE (unreadable);
-    EXPECT_TRUE (message.isEmpty());
+    const auto notice = restarted.restore (dir.file(), false, fresh, freshJob, freshDrafts);
+    EXPECT_FALSE (notice.unreadable);
+    EXPECT_TRUE (notice.message.isEmpty());
     EXPECT_EQ (fresh.prompt, "glass pluck");
     EXPECT_EQ (fresh.durationSec, 2.0);
     EXPECT_EQ (fresh.variants, 3);
@@ -83,12 +81,10 @@ TEST (SavedSessionStorage, CorruptFileReportedThroughTheView)
     SessionView state;
     SessionJobRecord job;
     juce::var drafts;
-    bool unreadable = true;
-    juce::String message;
-    storage.restore (dir.file(), false, state, job, drafts, unreadable, message);
-    EXPECT_EQ (message, "Corrupt session preserved; safe defaults restored.");
-    EXPECT_EQ (state.userMessage, message);
-    EXPECT_EQ (state.startupNotice, message);
+    const auto notice = storage.restore (dir.file(), false, state, job, drafts);
+    EXPECT_EQ (notice.message, "Corrupt session preserved; safe defaults restored.");
+    EXPECT_EQ (state.userMessage, notice.message);
+    EXPECT_EQ (state.startupNotice, notice.message);
     EXPECT_TRUE (drafts.isObject());
     EXPECT_FALSE (storage.sessionFileExists (dir.file()));
 

@@ -29,10 +29,20 @@ juce::Array<juce::File> corruptFiles (const juce::File& folder)
     return folder.findChildFiles (juce::File::findFiles, false, "session.corrupt-*.json");
 }
 
+// The session read; `message` is the read's sentence (empty when the file read cleanly) and
+// `unreadable` whether a corrupt file stayed where it is.
+SavedSession read (const juce::File& folder, juce::String& message, bool unsafe, bool& unreadable)
+{
+    auto r = readSavedSession (folder, unsafe);
+    message = r.message;
+    unreadable = r.unreadable;
+    return std::move (r.session);
+}
+
 SavedSession read (const juce::File& folder, juce::String& message, bool unsafe = false)
 {
     bool unreadable = true;
-    return readSavedSession (folder, message, unsafe, unreadable);
+    return read (folder, message, unsafe, unreadable);
 }
 } // namespace
 
@@ -49,7 +59,7 @@ TEST (SavedSession, ValidFileIsRead)
                                      + R"("playRecipe":{"prompt":"p","durationSec":3,"variants":5})"));
     juce::String message { "stale" };
     bool unreadable = true;
-    const auto s = readSavedSession (dir.file(), message, false, unreadable);
+    const auto s = read (dir.file(), message, false, unreadable);
     EXPECT_TRUE (message.isEmpty());
     EXPECT_FALSE (unreadable);
     EXPECT_EQ (s.prompt, "kick");
@@ -110,7 +120,7 @@ TEST (SavedSession, InvalidFilesAreMovedAside)
         (dir / "session.json").replaceWithText (text);
         juce::String message;
         bool unreadable = true;
-        const auto s = readSavedSession (dir.file(), message, false, unreadable);
+        const auto s = read (dir.file(), message, false, unreadable);
         EXPECT_EQ (message, "Corrupt session preserved; safe defaults restored.") << text;
         EXPECT_FALSE (unreadable);
         EXPECT_FALSE ((dir / "session.json").exists()) << text;
@@ -164,7 +174,7 @@ TEST (SavedSession, BytesThatAreNotUtf8TextAreCorrupt)
 
         // Nor is such a file overwritten: the writer cannot read it either.
         aside[0].moveFileTo (dir / "session.json");
-        EXPECT_FALSE (writeSavedSession (dir.file(), SavedSession(), message, true)) << bytes;
+        EXPECT_FALSE (qvtest::succeeded (writeSavedSession (dir.file(), SavedSession(), true), message)) << bytes;
         EXPECT_EQ (message, "Existing session is unreadable or corrupt. Preserve it before saving.");
     }
 }
@@ -189,7 +199,7 @@ TEST (SavedSession, SizeLimitAndUnsafeState)
     (dir / "session.json").replaceWithText ("garbage");
     juce::String message;
     bool unreadable = false;
-    readSavedSession (dir.file(), message, true, unreadable);
+    read (dir.file(), message, true, unreadable);
     EXPECT_TRUE (unreadable);
     EXPECT_EQ (message, "Session is corrupt; safe defaults restored. Original file retained.");
     EXPECT_EQ ((dir / "session.json").loadFileAsString(), "garbage");
@@ -240,7 +250,7 @@ TEST (SavedSession, WriteThenReadRoundTrips)
     s.jobSurface = "play";
 
     juce::String message;
-    ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true)) << message;
+    ASSERT_TRUE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message)) << message;
     EXPECT_TRUE (message.isEmpty());
     const auto text = (dir / "session.json").loadFileAsString();
     EXPECT_TRUE (text.startsWith ("{\n  \"schemaVersion\": 1,\n  \"prompt\": "));
@@ -276,7 +286,7 @@ TEST (SavedSession, WriteThenReadRoundTrips)
 
     // A second write replaces the first.
     s.prompt = "second";
-    ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
+    ASSERT_TRUE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message));
     EXPECT_EQ (read (dir.file(), message).prompt, "second");
 }
 
@@ -289,27 +299,27 @@ TEST (SavedSession, WriteRefusals)
     {
         s.durationSec = duration;
         s.variants = variants;
-        EXPECT_FALSE (writeSavedSession (dir.file(), s, message, true));
+        EXPECT_FALSE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message));
         EXPECT_EQ (message, "Draft settings are invalid.");
     }
     s = SavedSession();
 
-    EXPECT_FALSE (writeSavedSession (dir / "absent", s, message, true));
+    EXPECT_FALSE (qvtest::succeeded (writeSavedSession (dir / "absent", s, true), message));
     EXPECT_EQ (message, "Cannot create session state directory.");
     EXPECT_FALSE ((dir / "absent").exists());
-    EXPECT_FALSE (writeSavedSession (juce::File(), s, message, false));
+    EXPECT_FALSE (qvtest::succeeded (writeSavedSession (juce::File(), s, false), message));
     EXPECT_EQ (message, "Cannot create session state directory.");
     (dir / "plain").replaceWithText ("x");
-    EXPECT_FALSE (writeSavedSession (dir / "plain", s, message, false));
+    EXPECT_FALSE (qvtest::succeeded (writeSavedSession (dir / "plain", s, false), message));
     EXPECT_EQ (message, "Cannot create session state directory.");
-    ASSERT_TRUE (writeSavedSession (dir / "made/here", s, message, false)) << message;
+    ASSERT_TRUE (qvtest::succeeded (writeSavedSession (dir / "made/here", s, false), message)) << message;
 
     (dir / "blocked/session.json").createDirectory();
-    EXPECT_FALSE (writeSavedSession (dir / "blocked", s, message, true));
+    EXPECT_FALSE (qvtest::succeeded (writeSavedSession (dir / "blocked", s, true), message));
     EXPECT_EQ (message, "Session target is not writable. Nothing was written.");
 
     (dir / "session.json").replaceWithText ("{broken");
-    EXPECT_FALSE (writeSavedSession (dir.file(), s, message, true));
+    EXPECT_FALSE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message));
     EXPECT_EQ (message, "Existing session is unreadable or corrupt. Preserve it before saving.");
     EXPECT_EQ ((dir / "session.json").loadFileAsString(), "{broken");
     EXPECT_EQ (dir.file().getNumberOfChildFiles (juce::File::findFiles), 2); // session.json and "plain"
@@ -327,11 +337,11 @@ TEST (SavedSession, ValuesThatWouldSpoilTheFileAreLeftOut)
     record.getDynamicObject()->setProperty ("lineage", juce::String::repeatedString ("z", 1100000));
     s.selectedMetadata = record;
     juce::String message;
-    ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true)) << message;
+    ASSERT_TRUE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message)) << message;
     EXPECT_LE ((dir / "session.json").getSize(), maxSavedSessionBytes);
 
     bool unreadable = false;
-    const auto back = readSavedSession (dir.file(), message, false, unreadable);
+    const auto back = read (dir.file(), message, false, unreadable);
     EXPECT_TRUE (message.isEmpty()) << message;
     EXPECT_EQ (back.prompt, "keep me");
     EXPECT_EQ (back.selectedId, kA);
@@ -357,11 +367,10 @@ TEST (SavedSession, RestoreMarksInterruptedJobsAndRebuildsTheSelection)
     s.jobId = "job-1";
     s.jobState = "running";
     juce::String message;
-    ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
+    ASSERT_TRUE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message));
 
     ArtifactMetadata metadata;
-    bool unreadable = false;
-    const auto r = restoreSavedSession (dir.file(), false, unreadable, metadata);
+    const auto r = restoreSavedSession (dir.file(), false, metadata);
     EXPECT_EQ (r.session.jobState, "lost");
     EXPECT_TRUE (r.session.resultsRecoveryPending);
     EXPECT_EQ (r.statusLine, "Previous job interrupted. Reconnect to check its results; no automatic resubmit.");
@@ -375,16 +384,16 @@ TEST (SavedSession, RestoreMarksInterruptedJobsAndRebuildsTheSelection)
     for (const char* state : { "succeeded", "failed", "cancelled", "lost" })
     {
         s.jobState = state;
-        ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
-        const auto done = restoreSavedSession (dir.file(), false, unreadable, metadata);
+        ASSERT_TRUE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message));
+        const auto done = restoreSavedSession (dir.file(), false, metadata);
         EXPECT_EQ (done.session.jobState, state);
         EXPECT_EQ (done.statusLine, "Ready to connect");
     }
 
     s.jobId = "";
     s.jobState = "submitting";
-    ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
-    const auto unknown = restoreSavedSession (dir.file(), false, unreadable, metadata);
+    ASSERT_TRUE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message));
+    const auto unknown = restoreSavedSession (dir.file(), false, metadata);
     EXPECT_TRUE (unknown.session.submissionUnknown);
     EXPECT_EQ (unknown.statusLine, "Previous submission outcome unknown. No automatic resubmit.");
 }
@@ -396,14 +405,13 @@ TEST (SavedSession, RestoreReverifiesSources)
     writeBytes (take, toneWav (1, 44100, 4410));
     SavedSession s;
     juce::String message;
-    ASSERT_TRUE (analyseSourceWav (take, s.source, message));
+    ASSERT_TRUE (qvtest::succeeded (analyseSourceWav (take), s.source, message));
     s.options.operation = "variation";
     s.jobSource = s.source;
-    ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
+    ASSERT_TRUE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message));
 
     ArtifactMetadata metadata;
-    bool unreadable = false;
-    auto r = restoreSavedSession (dir.file(), false, unreadable, metadata);
+    auto r = restoreSavedSession (dir.file(), false, metadata);
     EXPECT_TRUE (r.message.isEmpty());
     EXPECT_TRUE (r.session.source.valid);
     EXPECT_TRUE (r.session.jobSource.valid);
@@ -411,8 +419,8 @@ TEST (SavedSession, RestoreReverifiesSources)
 
     writeBytes (take, toneWav (1, 44100, 4411));
     s.jobSource = {};
-    ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
-    r = restoreSavedSession (dir.file(), false, unreadable, metadata);
+    ASSERT_TRUE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message));
+    r = restoreSavedSession (dir.file(), false, metadata);
     EXPECT_FALSE (r.session.source.valid);
     EXPECT_EQ (r.message, "Saved source is unavailable or changed. Choose it again before generating.");
 }
@@ -441,11 +449,10 @@ TEST (SavedSession, RestoreRefusesHostileSourceAndCachedAudio)
     s.options.operation = "variation";
     s.jobSource = s.source;
     juce::String message;
-    ASSERT_TRUE (writeSavedSession (dir.file(), s, message, true));
+    ASSERT_TRUE (qvtest::succeeded (writeSavedSession (dir.file(), s, true), message));
 
     ArtifactMetadata metadata;
-    bool unreadable = false;
-    const auto r = restoreSavedSession (dir.file(), false, unreadable, metadata);
+    const auto r = restoreSavedSession (dir.file(), false, metadata);
     EXPECT_FALSE (r.session.source.valid);
     EXPECT_FALSE (r.session.jobSource.valid);
     EXPECT_EQ (r.message, "The selected source changed or became unavailable. Choose it again.");

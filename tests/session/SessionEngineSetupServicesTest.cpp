@@ -2,6 +2,7 @@
 
 #include "engine/EngineLocationSaveFixture.h"
 #include "engine/RuntimeConnection.h"
+#include "support/ResultCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,11 @@ TEST_F (EngineLocationSave, SessionSetupSavesOnlyALocatedMove)
 
     oldFolder.deleteRecursively();
     juce::String message;
-    EXPECT_FALSE (setup->checkEngineConfiguration (location, state, library, message, false));
+    EXPECT_FALSE (qvtest::succeeded (setup->checkEngineConfiguration (location, state, library, false), message));
     EXPECT_EQ (message, msg::movedNotConfirmed);
     EXPECT_EQ (readSavedConnection (runtimeFile).launcherPath, oldLauncher);
 
     message.clear();
-    EXPECT_TRUE (setup->checkEngineConfiguration (location, state, library, message, true)) << message;
+    EXPECT_TRUE (qvtest::succeeded (setup->checkEngineConfiguration (location, state, library, true), message)) << message;
     EXPECT_EQ (readSavedConnection (runtimeFile).launcherPath, verification.launcherFile);
 }

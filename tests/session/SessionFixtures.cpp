@@ -67,22 +67,14 @@ marrowick::ArtifactReply FakeGenerationHost::getArtifactRecord (const juce::Stri
     return { 200, found->second, {} };
 }
 
-bool FakeGenerationHost::downloadArtifactAudio (const juce::String& id,
-                                                const juce::File& target,
-                                                int& status,
-                                                juce::String& message)
+marrowick::AudioDownload FakeGenerationHost::downloadArtifactAudio (const juce::String& id, const juce::File& target)
 {
     ++downloads;
     const auto found = audio.find (id);
     if (found == audio.end())
-    {
-        status = 404;
-        message = "DOWNLOAD FAILED";
-        return false;
-    }
-    status = 200;
+        return { 404, juce::Result::fail ("DOWNLOAD FAILED") };
     writeBytes (target, found->second);
-    return true;
+    return { 200, juce::Result::ok() };
 }
 
 juce::String FakeGenerationHost::addArtifact (const juce::MemoryBlock& bytes, const juce::var& extra)

@@ -2,6 +2,7 @@
 
 #include "session/GenerationHost.h"
 #include "session/GenerationSourceChoice.h"
+#include "support/ResultCheck.h"
 #include "support/TempDir.h"
 
 #include <functional>
@@ -30,7 +31,7 @@ public:
     bool savedStorageTrusted() override { return trusted; }
     bool workspaceUnavailable() override { return unavailable; }
     marrowick::ArtifactReply getArtifactRecord (const juce::String& id) override;
-    bool downloadArtifactAudio (const juce::String& id, const juce::File& target, int& status, juce::String& message) override;
+    marrowick::AudioDownload downloadArtifactAudio (const juce::String& id, const juce::File& target) override;
     void markDirty (int delayMs) override { dirtyDelays.push_back (delayMs); }
     void publishView() override { ++publications; }
 

@@ -77,7 +77,7 @@ TEST (SessionJobs, GenerateFetchesEveryVariantIntoTheCache)
             EXPECT_TRUE (item.cached);
             EXPECT_EQ (item.file, marrowick::soundCacheFile (rig.stateFolder(), item.artifactId));
             juce::String message;
-            EXPECT_TRUE (marrowick::verifyCachedAudio (item.file, item.artifactId, message)) << message;
+            EXPECT_TRUE (qvtest::succeeded (marrowick::verifyCachedAudio (item.file, item.artifactId), message)) << message;
             EXPECT_NEAR (item.duration, 0.5 + 0.25 * i, 0.01);
         }
         EXPECT_EQ (v.selectedId, juce::String (ids[0]));
@@ -316,7 +316,7 @@ TEST (SessionJobs, AnInterruptedJobBlocksNewGenerationsUntilItsResultsAreRecover
     earlier.jobState = "running";
     earlier.instanceId = "instance-0";
     juce::String message;
-    ASSERT_TRUE (marrowick::writeSavedSession (rig.stateFolder(), earlier, message, true)) << message;
+    ASSERT_TRUE (qvtest::succeeded (marrowick::writeSavedSession (rig.stateFolder(), earlier, true), message)) << message;
     rig.useSavedSessionFile();
     rig.start (false);
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.sessionRestored && v.resultsRecoveryPending; }));

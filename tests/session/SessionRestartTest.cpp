@@ -35,7 +35,7 @@ TEST (SessionRestart, ANewSessionOnTheSameStateFolderRestoresDraftsResultsAndThe
     earlier.selectedId = id;
     earlier.selectedMetadata = qvtest::artifactRecord (id);
     juce::String message;
-    ASSERT_TRUE (writeSavedSession (stateFolder, earlier, message, true)) << message;
+    ASSERT_TRUE (qvtest::succeeded (writeSavedSession (stateFolder, earlier, true), message)) << message;
 
     rig.storageOverride = std::make_shared<SavedSessionStorage>();
     rig.start (false);

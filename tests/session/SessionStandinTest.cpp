@@ -19,7 +19,7 @@ namespace
 {
 struct StandinSession
 {
-    qvtest::StandinInstallation engine;
+    qvtest::LaunchableInstallation engine;
     qvtest::ScopedEnvironment localAppData { "LOCALAPPDATA", engine.localAppData.getFullPathName().toRawUTF8() };
     qvtest::ScopedEnvironment runtime { "XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toRawUTF8() };
     qvtest::ScopedEnvironment tmp { "TMPDIR", [this] {
@@ -78,7 +78,7 @@ TEST (SessionStandin, ConnectGenerateAndKeep)
         for (const auto& item : s.rig.views.back().braxelResults)
         {
             juce::String message;
-            EXPECT_TRUE (marrowick::verifyCachedAudio (marrowick::soundCacheFile (s.stateFolder(), item.artifactId), item.artifactId, message))
+            EXPECT_TRUE (qvtest::succeeded (marrowick::verifyCachedAudio (marrowick::soundCacheFile (s.stateFolder(), item.artifactId), item.artifactId), message))
                 << message;
             EXPECT_NEAR (item.duration, 1.0, 1e-3);
             EXPECT_EQ (item.channels, 2);
@@ -165,7 +165,7 @@ marrowick::SoundItem generateOne (Rig& rig, const juce::String& prompt, double s
 }
 
 // Turns stand-in fault switches on or off while it runs.
-void setSwitches (qvtest::StandinInstallation& engine, const char* json)
+void setSwitches (qvtest::LaunchableInstallation& engine, const char* json)
 {
     const auto record = engine.record();
     marrowick::EngineHttpClient client;

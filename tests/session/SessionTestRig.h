@@ -6,6 +6,7 @@
 #include "session/SavedSessionStorage.h"
 #include "session/SessionController.h"
 #include "support/ChildProcess.h"
+#include "support/ResultCheck.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
@@ -231,20 +232,22 @@ struct FakeSetup : SessionEngineSetup
         return installed;
     }
     juce::File engineFolderFromLauncher (const juce::File& launcher) override { return launcher.getParentDirectory().getParentDirectory(); }
-    bool checkEngineConfiguration (const EngineLocation&, const juce::File&, const juce::File&, juce::String&, bool) override { return true; }
+    juce::Result checkEngineConfiguration (const EngineLocation&, const juce::File&, const juce::File&, bool) override
+    {
+        return juce::Result::ok();
+    }
     LaunchResult launchEngine (const EngineLocation&, const juce::String&, const CancelCheck&) override
     {
         ++launches;
         std::lock_guard<std::mutex> g (lock);
         return launch;
     }
-    bool readEngineDiscovery (const juce::File&, EngineDiscovery& out, juce::String& message) override
+    marrowick::Outcome<EngineDiscovery> readEngineDiscovery (const juce::File&) override
     {
         std::lock_guard<std::mutex> g (lock);
-        out = discovery;
         if (! discoveryOk)
-            message = "Discovery record rejected.";
-        return discoveryOk;
+            return marrowick::Outcome<EngineDiscovery>::failure ("Discovery record rejected.");
+        return marrowick::Outcome<EngineDiscovery>::success (discovery);
     }
     RepairOutcome repairSavedConnection (const marrowick::RepairChoice&, const EngineLocation&) override
     {
@@ -271,12 +274,13 @@ struct FakeStorage : marrowick::SessionStorage
         saves.push_back (state);
         return juce::Result::ok();
     }
-    void restore (const juce::File&, bool, marrowick::SessionView& state, marrowick::SessionJobRecord&, juce::var&, bool&,
-                  juce::String&) override
+    marrowick::RestoreNotice restore (const juce::File&, bool, marrowick::SessionView& state, marrowick::SessionJobRecord&,
+                                      juce::var&) override
     {
         if (onRestore)
             onRestore();
         state.statusLine = "Ready to connect";
+        return {};
     }
     size_t saveCount()
     {
@@ -400,9 +404,7 @@ struct Rig
 
     marrowick::SavedSession savedSession()
     {
-        juce::String message;
-        bool unreadable = false;
-        return marrowick::readSavedSession (stateFolder(), message, true, unreadable);
+        return marrowick::readSavedSession (stateFolder(), true).session;
     }
 
     // The real saved-session file in place of the recording fake.

@@ -83,11 +83,12 @@ namespace
 // A saved session that says results are still being recovered, yet names no job to poll.
 struct RecoveryWithoutJobStorage : FakeStorage
 {
-    void restore (const juce::File& folder, bool unsafe, SessionView& state, marrowick::SessionJobRecord& job, juce::var& drafts,
-                  bool& unreadable, juce::String& message) override
+    marrowick::RestoreNotice restore (const juce::File& folder, bool unsafe, SessionView& state, marrowick::SessionJobRecord& job,
+                                      juce::var& drafts) override
     {
-        FakeStorage::restore (folder, unsafe, state, job, drafts, unreadable, message);
+        const auto notice = FakeStorage::restore (folder, unsafe, state, job, drafts);
         state.resultsRecoveryPending = true;
+        return notice;
     }
 };
 } // namespace

@@ -114,20 +114,21 @@ TEST (SoundCache, VerifyCachedAudio)
     const auto file = soundCacheFile (dir.file(), sha256Of (wav));
     EXPECT_EQ (file, dir.file().getChildFile ("cache/" + sha256Of (wav) + ".wav"));
     writeBytes (file, wav);
-    juce::String message { "stale" };
-    EXPECT_TRUE (verifyCachedAudio (file, sha256Of (wav), message));
-    EXPECT_TRUE (message.isEmpty());
+    const auto fine = verifyCachedAudio (file, sha256Of (wav));
+    EXPECT_TRUE (fine.wasOk());
+    EXPECT_TRUE (fine.getErrorMessage().isEmpty());
+    juce::String message;
 
     const juce::String hashMessage = "Audio cache is missing or its content hash changed.";
-    EXPECT_FALSE (verifyCachedAudio (file, sha256Of (wav).toUpperCase(), message));
+    EXPECT_FALSE (qvtest::succeeded (verifyCachedAudio (file, sha256Of (wav).toUpperCase()), message));
     EXPECT_EQ (message, hashMessage);
-    EXPECT_FALSE (verifyCachedAudio (dir / "missing.wav", sha256Of (wav), message));
+    EXPECT_FALSE (qvtest::succeeded (verifyCachedAudio (dir / "missing.wav", sha256Of (wav)), message));
     EXPECT_EQ (message, hashMessage);
 
     auto changed = wav;
     static_cast<char*> (changed.getData())[changed.getSize() - 1] ^= 1;
     writeBytes (file, changed);
-    EXPECT_FALSE (verifyCachedAudio (file, sha256Of (wav), message));
+    EXPECT_FALSE (qvtest::succeeded (verifyCachedAudio (file, sha256Of (wav)), message));
     EXPECT_EQ (message, hashMessage);
 
     const struct
@@ -142,7 +143,7 @@ TEST (SoundCache, VerifyCachedAudio)
     for (const auto& c : notWav)
     {
         writeBytes (file, c.bytes);
-        EXPECT_FALSE (verifyCachedAudio (file, sha256Of (c.bytes), message)) << c.name;
+        EXPECT_FALSE (qvtest::succeeded (verifyCachedAudio (file, sha256Of (c.bytes)), message)) << c.name;
         EXPECT_EQ (message, "Audio is not a supported mono/stereo WAV.") << c.name;
     }
 }
@@ -155,14 +156,14 @@ TEST (SoundCache, HostileCachedAudioIsRefusedAndValidEdgesKept)
     {
         writeBytes (file, c.bytes);
         juce::String message;
-        EXPECT_FALSE (verifyCachedAudio (file, sha256Of (c.bytes), message)) << c.name;
+        EXPECT_FALSE (qvtest::succeeded (verifyCachedAudio (file, sha256Of (c.bytes)), message)) << c.name;
         EXPECT_EQ (message, "Audio is not a supported mono/stereo WAV.") << c.name;
     }
     for (const auto& c : validEdgeWavCases())
     {
         writeBytes (file, c.bytes);
         juce::String message;
-        EXPECT_TRUE (verifyCachedAudio (file, sha256Of (c.bytes), message)) << c.name << ": " << message;
+        EXPECT_TRUE (qvtest::succeeded (verifyCachedAudio (file, sha256Of (c.bytes)), message)) << c.name << ": " << message;
     }
 }
 
@@ -178,7 +179,7 @@ TEST (SoundCache, VerifyCachedAudioSizeLimit)
         const auto file = dir / "big.wav";
         writeBytes (file, bytes);
         juce::String message;
-        const bool ok = verifyCachedAudio (file, sha256OfFile (file), message);
+        const bool ok = qvtest::succeeded (verifyCachedAudio (file, sha256OfFile (file)), message);
         EXPECT_EQ (ok, size == maxSoundFileBytes) << size;
         EXPECT_EQ (message, ok ? "" : "Audio cache is missing or its content hash changed.");
         file.deleteFile();
@@ -241,7 +242,7 @@ TEST (SoundCache, FetchArtifactStoresMetadataAndAudio)
     SoundItem item;
     int status = -1;
     juce::String message;
-    ASSERT_TRUE (fetchArtifact (host, metadata, id, item, true, &status, message)) << message;
+    ASSERT_TRUE (qvtest::succeeded (fetchArtifact (host, metadata, id, item, true, &status), message)) << message;
     EXPECT_EQ (status, 200);
     EXPECT_EQ (item.title, "kick_deep_a1b2c3.wav");
     EXPECT_EQ (item.file, soundCacheFile (dir.file(), id));
@@ -251,10 +252,10 @@ TEST (SoundCache, FetchArtifactStoresMetadataAndAudio)
     // A verified cache file is used without downloading again; a changed one is fetched again.
     SoundItem again = item;
     again.cached = false;
-    ASSERT_TRUE (fetchArtifactAudio (host, again, nullptr, message));
+    ASSERT_TRUE (qvtest::succeeded (fetchArtifactAudio (host, again, nullptr), message));
     EXPECT_EQ (host.downloads, 1);
     writeBytes (item.file, toneWav (2, 44100, 442));
-    ASSERT_TRUE (fetchArtifactAudio (host, again, nullptr, message));
+    ASSERT_TRUE (qvtest::succeeded (fetchArtifactAudio (host, again, nullptr), message));
     EXPECT_EQ (host.downloads, 2);
     EXPECT_EQ (sha256Of ([&] { juce::MemoryBlock b; item.file.loadFileAsData (b); return b; }()), id);
 }
@@ -269,30 +270,30 @@ TEST (SoundCache, FetchFailures)
     juce::String message;
     int status = -1;
 
-    EXPECT_FALSE (fetchArtifact (host, metadata, id.toUpperCase(), item, false, &status, message));
+    EXPECT_FALSE (qvtest::succeeded (fetchArtifact (host, metadata, id.toUpperCase(), item, false, &status), message));
     EXPECT_EQ (message, "Invalid artifact identity.");
     EXPECT_EQ (status, 0);
 
-    EXPECT_FALSE (fetchArtifact (host, metadata, juce::String::repeatedString ("0", 64), item, false, &status, message));
+    EXPECT_FALSE (qvtest::succeeded (fetchArtifact (host, metadata, juce::String::repeatedString ("0", 64), item, false, &status), message));
     EXPECT_EQ (status, 404);
     EXPECT_EQ (message, "NOT FOUND");
 
     host.records[id].getDynamicObject()->setProperty ("artifactId", juce::String::repeatedString ("1", 64));
-    EXPECT_FALSE (fetchArtifact (host, metadata, id, item, false, &status, message));
+    EXPECT_FALSE (qvtest::succeeded (fetchArtifact (host, metadata, id, item, false, &status), message));
     EXPECT_EQ (message, "Engine returned invalid sound metadata.");
     EXPECT_TRUE (metadata.empty());
 
     item.artifactId = id;
     host.trusted = false;
-    EXPECT_FALSE (fetchArtifactAudio (host, item, nullptr, message));
+    EXPECT_FALSE (qvtest::succeeded (fetchArtifactAudio (host, item, nullptr), message));
     EXPECT_EQ (message, "Saved audio is not cached locally; restore the original connection to retrieve it.");
     host.trusted = true;
     host.connected = false;
-    EXPECT_FALSE (fetchArtifactAudio (host, item, nullptr, message));
+    EXPECT_FALSE (qvtest::succeeded (fetchArtifactAudio (host, item, nullptr), message));
     EXPECT_EQ (message, "Connect to retrieve this sound.");
     host.connected = true;
     host.audio.clear();
-    EXPECT_FALSE (fetchArtifactAudio (host, item, &status, message));
+    EXPECT_FALSE (qvtest::succeeded (fetchArtifactAudio (host, item, &status), message));
     EXPECT_EQ (message, "DOWNLOAD FAILED");
     EXPECT_EQ (status, 404);
     EXPECT_FALSE (item.cached);

@@ -18,7 +18,7 @@ juce::var parse (const marrowick::EngineReply& reply)
 
 TEST (StandinClientCompatibility, ASessionsRequestsThroughTheClientTransport)
 {
-    qvtest::StandinInstallation e;
+    qvtest::LaunchableInstallation e;
     e.faults = "variantMs=20";
     ASSERT_EQ (e.launch().exitCode, 0);
     const auto record = e.record();
@@ -60,10 +60,9 @@ TEST (StandinClientCompatibility, ASessionsRequestsThroughTheClientTransport)
     EXPECT_EQ (parse (metadata)["files"]["final"]["sha256"].toString(), id);
     const auto target = (e.temp / "cache").getChildFile (id + ".wav");
     target.getParentDirectory().createDirectory();
-    juce::String error;
-    int status = 0;
-    EXPECT_TRUE (http.downloadAudio ("/v1/artifacts/" + id + "/audio", target, id, error, &status)) << error;
-    EXPECT_EQ (status, 200);
+    const auto download = http.downloadAudio ("/v1/artifacts/" + id + "/audio", target, id);
+    EXPECT_TRUE (download.wasOk()) << download.getErrorMessage();
+    EXPECT_EQ (download.status, 200);
     EXPECT_TRUE (target.existsAsFile());
 
     const auto keep = http.sendPost ("/v1/artifacts/" + id + "/feedback", juce::JSON::parse (R"({"decision":"keep"})"), 3000);

@@ -12,11 +12,11 @@ namespace
 {
 using namespace std::chrono_literals;
 using qvtest::EngineClient;
-using qvtest::StandinInstallation;
+using qvtest::LaunchableInstallation;
 
 const std::string clientId = "0123456789abcdef0123456789abcdef";
 
-std::vector<std::string> engineArguments (const StandinInstallation& installation)
+std::vector<std::string> engineArguments (const LaunchableInstallation& installation)
 {
     return { "--code-hash", installation.values["codeHash"].toString().toStdString(), "--client", clientId };
 }
@@ -29,7 +29,7 @@ int threadCount()
 
 TEST (StandinEngineProcess, AServerThatCannotListenEndsTheStartWithAnError)
 {
-    StandinInstallation installation;
+    LaunchableInstallation installation;
     installation.faults = "engineListenFails";
     const auto errors = installation.temp / "engine.err";
     auto arguments = engineArguments (installation);
@@ -46,7 +46,7 @@ TEST (StandinEngineProcess, AServerThatCannotListenEndsTheStartWithAnError)
 
 TEST (StandinEngineProcess, SigpipeNeverStopsIt)
 {
-    StandinInstallation installation;
+    LaunchableInstallation installation;
     ASSERT_EQ (installation.launch().exitCode, 0);
     const auto record = installation.record();
     const int pid = record["pid"];
@@ -75,7 +75,7 @@ TEST (StandinEngineProcess, SigpipeNeverStopsIt)
 // the run's own objects, so none may outlive it.
 TEST (StandinEngineProcess, NoThreadOutlivesTheRun)
 {
-    StandinInstallation installation;
+    LaunchableInstallation installation;
     const auto environment = installation.environment();
     std::vector<std::unique_ptr<qvtest::ScopedEnvironment>> scoped;
     for (const auto& [name, value] : environment)

@@ -10,11 +10,11 @@ namespace
 {
 using namespace std::chrono_literals;
 using qvtest::EngineClient;
-using qvtest::StandinInstallation;
+using qvtest::LaunchableInstallation;
 
 struct RunningEngine
 {
-    StandinInstallation installation;
+    LaunchableInstallation installation;
     std::unique_ptr<EngineClient> client;
 
     explicit RunningEngine (const std::string& faults = {})
@@ -149,7 +149,7 @@ TEST (StandinEngineSession, StartsLoadingForTheSetTime)
 
 TEST (StandinEngineSession, MissingModelFilesShowAsAHealthError)
 {
-    StandinInstallation e;
+    LaunchableInstallation e;
     e.folder.getChildFile ("assets/models/small-music/timbres.json").deleteFile();
     ASSERT_EQ (e.launch().exitCode, 0);
     EngineClient client (e.record());
@@ -290,7 +290,7 @@ TEST (StandinEngineSession, DiscoveryFaultsArePublishedForTheClientToJudge)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.faults);
-        StandinInstallation e;
+        LaunchableInstallation e;
         e.faults = c.faults;
         const auto run = e.launch();
         EXPECT_EQ (run.exitCode, 0) << run.output;

@@ -12,7 +12,7 @@ namespace
 {
 using namespace std::chrono_literals;
 using qvtest::EngineClient;
-using qvtest::StandinInstallation;
+using qvtest::LaunchableInstallation;
 
 std::string sha256 (const std::string& bytes)
 {
@@ -94,7 +94,7 @@ juce::File writeSource (const juce::File& file, double seconds, double rate = 44
 
 struct Generation
 {
-    StandinInstallation installation;
+    LaunchableInstallation installation;
     std::unique_ptr<EngineClient> client;
 
     explicit Generation (const std::string& faults = "variantMs=20")

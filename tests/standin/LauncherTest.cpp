@@ -13,7 +13,7 @@ namespace
 {
 using namespace std::chrono_literals;
 using qvtest::EngineClient;
-using qvtest::StandinInstallation;
+using qvtest::LaunchableInstallation;
 
 std::string imageOf (int pid)
 {
@@ -24,7 +24,7 @@ std::string imageOf (int pid)
 
 TEST (StandinLauncher, StartsADetachedEngineThatPublishedItsRecordBeforeTheReply)
 {
-    StandinInstallation e;
+    LaunchableInstallation e;
     const auto run = e.launch();
     ASSERT_EQ (run.exitCode, 0) << run.output;
     EXPECT_EQ ((int) run.reply["protocolVersion"], 1);
@@ -53,7 +53,7 @@ TEST (StandinLauncher, StartsADetachedEngineThatPublishedItsRecordBeforeTheReply
 
 TEST (StandinLauncher, ASecondStartReusesTheRunningEngine)
 {
-    StandinInstallation e;
+    LaunchableInstallation e;
     ASSERT_EQ (e.launch().exitCode, 0);
     const auto first = e.record();
     ASSERT_EQ (e.launch().exitCode, 0);
@@ -62,7 +62,7 @@ TEST (StandinLauncher, ASecondStartReusesTheRunningEngine)
 
 TEST (StandinLauncher, AStaleRecordOfAnEndedEngineGivesANewEngine)
 {
-    StandinInstallation e;
+    LaunchableInstallation e;
     ASSERT_EQ (e.launch().exitCode, 0);
     const auto first = e.record();
     const int pid = first["pid"];
@@ -82,7 +82,7 @@ TEST (StandinLauncher, ARecordNamingAnotherLiveProgramIsBusy)
                                 R"({"schemaVersion":1,"port":0,"token":"t","pid":)" })
     {
         SCOPED_TRACE (record);
-        StandinInstallation e;
+        LaunchableInstallation e;
         e.discovery.getParentDirectory().createDirectory();
         const auto text = juce::String (record) + juce::String (::getpid()) + "}";
         e.discovery.replaceWithText (text);
@@ -104,7 +104,7 @@ class StandinLauncherFaults : public ::testing::TestWithParam<LauncherFault> {};
 
 TEST_P (StandinLauncherFaults, ReplyAsTheSwitchAsks)
 {
-    StandinInstallation e;
+    LaunchableInstallation e;
     e.faults = GetParam().faults;
     const auto run = e.launch();
     EXPECT_EQ (run.exitCode, GetParam().exitCode) << run.output;
@@ -143,7 +143,7 @@ TEST (StandinLauncher, ReplyFormFaults)
     };
     for (const auto& c : cases)
     {
-        StandinInstallation e;
+        LaunchableInstallation e;
         e.faults = c.faults;
         const auto run = e.launch();
         SCOPED_TRACE (c.faults);
@@ -155,7 +155,7 @@ TEST (StandinLauncher, ReplyFormFaults)
 TEST (StandinLauncher, ChecksItsEnvironmentAndFiles)
 {
     // Each variable a client must set (or remove) for its launcher, given wrongly once.
-    StandinInstallation shared;
+    LaunchableInstallation shared;
     const auto inside = shared.folder.getChildFile ("app");
     const std::vector<std::pair<std::string, std::string>> wrong {
         { "MW_ASSET_ROOT", "/somewhere/else/assets" },
@@ -181,7 +181,7 @@ TEST (StandinLauncher, ChecksItsEnvironmentAndFiles)
 
     // Settings of a run folder inside the installation, not relocated, or keeping the Library inside it.
     {
-        StandinInstallation e;
+        LaunchableInstallation e;
         const auto config = e.folder.getChildFile ("app/config.toml");
         e.folder.getChildFile ("app/numba").createDirectory();
         e.runFolder.getChildFile ("config.toml").copyFileTo (config);
@@ -196,19 +196,19 @@ TEST (StandinLauncher, ChecksItsEnvironmentAndFiles)
              { "[engine]", "not a configuration" } })
     {
         SCOPED_TRACE (to);
-        StandinInstallation e;
+        LaunchableInstallation e;
         const auto config = e.runFolder.getChildFile ("config.toml");
         ASSERT_TRUE (config.loadFileAsString().contains (from));
         config.replaceWithText (config.loadFileAsString().replace (from, to));
         EXPECT_EQ (e.launch().reply["error"]["code"].toString(), "ORVEX_CONFIG");
     }
     {
-        StandinInstallation e;
+        LaunchableInstallation e;
         e.folder.getChildFile ("runtime/python.exe").deleteFile();
         EXPECT_EQ (e.launch().reply["error"]["code"].toString(), "ENGINE_FILES_MISSING");
     }
     {
-        StandinInstallation e;
+        LaunchableInstallation e;
         const auto run = e.launch (20000ms, { { "LOCALAPPDATA", "relative/path" } });
         EXPECT_EQ (run.reply["error"]["code"].toString(), "ORVEX_RUN_DIR");
     }
@@ -216,14 +216,14 @@ TEST (StandinLauncher, ChecksItsEnvironmentAndFiles)
 
 TEST (StandinLauncher, NeverExitsWhenAskedToHang)
 {
-    StandinInstallation e;
+    LaunchableInstallation e;
     e.faults = "launcherHang";
     EXPECT_FALSE (e.launch (700ms).exitCode.has_value()); // the child is killed by its pid at the end
 }
 
 TEST (StandinLauncher, WaitsForTheStartupLockAndGivesUpBusy)
 {
-    StandinInstallation e;
+    LaunchableInstallation e;
     const auto lockFolder = e.temp / "xdg-runtime/marrowick-locks";
     lockFolder.createDirectory();
     const int fd = ::open (lockFolder.getChildFile ("Local_Marrowick.Engine.Launcher.lock").getFullPathName().toRawUTF8(),
@@ -238,7 +238,7 @@ TEST (StandinLauncher, WaitsForTheStartupLockAndGivesUpBusy)
 
 TEST (StandinLauncher, TwoClientsStartingAtOnceShareOneEngine)
 {
-    StandinInstallation e;
+    LaunchableInstallation e;
     qvtest::LauncherRun a, b;
     std::thread other ([&] { b = e.launch(); });
     a = e.launch();
@@ -260,14 +260,14 @@ TEST (StandinLauncher, TwoClientsStartingAtOnceShareOneEngine)
 TEST (StandinEngine, ExitsCleanlyOnTerminateAndWhenIdleWithdrawingItsRecord)
 {
     {
-        StandinInstallation e;
+        LaunchableInstallation e;
         ASSERT_EQ (e.launch().exitCode, 0);
         const int pid = e.record()["pid"];
         ::kill (pid, SIGTERM);
         EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.discovery.existsAsFile(); }, 5000ms));
     }
     {
-        StandinInstallation e;
+        LaunchableInstallation e;
         e.faults = "idleSec=1,leaseTtlSec=1";
         ASSERT_EQ (e.launch().exitCode, 0);
         EXPECT_TRUE (qvtest::waitUntil ([&] { return ! e.discovery.existsAsFile(); }, 8000ms));

@@ -50,7 +50,9 @@ struct LauncherRun
 
 // A generated installation with its own LOCALAPPDATA, lock folder and run folder, as a client would
 // prepare them. Every engine it saw is stopped by its process id at the end.
-class StandinInstallation
+// Its name differs from the engine tests' StandinInstallation: the session tests link both, and two
+// classes of one name would share one set of inline members (one destructor for both layouts).
+class LaunchableInstallation
 {
 public:
     TempDir temp;
@@ -62,7 +64,7 @@ public:
     juce::var values;
     std::string faults;
 
-    StandinInstallation()
+    LaunchableInstallation()
     {
         localAppData.createDirectory();
         (temp / "xdg-runtime").createDirectory();
@@ -79,7 +81,7 @@ public:
             .replaceWithText (folder.getChildFile ("app/config.local.toml").loadFileAsString(), false, false, "\r\n");
     }
 
-    ~StandinInstallation() { stopEngines(); }
+    ~LaunchableInstallation() { stopEngines(); }
 
     std::map<std::string, std::string> environment() const
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Outcome.h"
+#include "core/Verdict.h"
 
 #include <juce_core/juce_core.h>
 
@@ -25,6 +26,13 @@ inline bool succeeded (const juce::Result& result, std::string& message)
     if (result.failed())
         message = result.getErrorMessage().toStdString();
     return result.wasOk();
+}
+
+inline bool succeeded (const marrowick::Verdict& verdict, juce::String& message)
+{
+    if (verdict.failed())
+        message = verdict.getErrorMessage();
+    return verdict.wasOk();
 }
 
 // The same for a step with a value: on success the value is handed to `value`, else it stays.
