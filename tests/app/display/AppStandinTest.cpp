@@ -27,7 +27,7 @@ juce::Image captureWindow (const std::string& windowId, const juce::File& file)
 TEST (AppWithStandin, CoverGivesWayOnceTheSessionHasTheEngineReady)
 {
     qvtest::DisplayServer display;
-    qvtest::StandinInstallation engine;
+    qvtest::LaunchableInstallation engine;
     (engine.temp / "tmp").createDirectory();
     qvtest::ChildProcess app ({ { QV_BINARY_DIR "/app/Quorvane" },
                                 { { "DISPLAY", display.display() },
