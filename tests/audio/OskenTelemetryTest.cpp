@@ -223,6 +223,16 @@ TEST (OskenTelemetry, ConcurrentParameterChangesAndTelemetryReads)
         if (i % 100 == 0)
             std::this_thread::yield();
     }
+    // On a loaded machine the audio side can run hundreds of blocks (and resets) between two
+    // reads, so read on until a frame arrives: telemetry must still flow after all these changes.
+    node.bypass.store (false);
+    for (const int start = blocks.load(); frames == 0 && blocks.load() < start + 20000;)
+    {
+        if (node.processor->popMeter (t))
+            ++frames;
+        else
+            std::this_thread::yield();
+    }
     const int seen = blocks.load();
     while (blocks.load() < seen + 3)
         std::this_thread::yield();
