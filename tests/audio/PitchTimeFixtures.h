@@ -34,15 +34,7 @@ protected:
         package().createDirectory();
         const auto imported = marrowick::lab::importWav (source, package());
         EXPECT_TRUE (imported.ok) << imported.error;
-        marrowick::lab::Asset asset;
-        asset.sha256 = imported.sha256;
-        asset.path = imported.path;
-        asset.kind = imported.kind;
-        asset.sourceName = imported.sourceName;
-        asset.sampleRate = imported.sampleRate;
-        asset.channels = imported.channels;
-        asset.frames = imported.frames;
-        return asset;
+        return marrowick::lab::assetRecordOf (imported);
     }
 
     // Every file below the folder (staged renders, temporary files, set-aside files).
