@@ -209,7 +209,7 @@ TEST_F (ClipPitchTime, ADamagedFileAtTheKeyIsSetAsideAndRenderedAnew)
     }
 }
 
-TEST_F (ClipPitchTime, ACancelledRenderLeavesNothing)
+TEST_F (ClipPitchTime, ConcurrentCancelLeavesNothing)
 {
     const auto asset = importSound (2, 48000, 48000 * 20);
     const auto settings = settingsOf (5, 1.3);
