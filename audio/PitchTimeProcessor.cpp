@@ -224,6 +224,8 @@ PitchTimeResult processPitchTime (const PitchTimeInput& input, const PitchTimeRe
     if (request.quality == 1)
         stretcher.presetCheaper ((int) n, (int) fs);
     else if (request.quality == 2)
+        // The bass block asks for long windows; R3 has none longer than its standard set, so this
+        // sounds as the default does (only a short input's padding follows the longer block).
         stretcher.configure ((int) n, (int) fs, (int) ((double) fs * 0.36), (int) ((double) fs * 0.09), false);
     else
         stretcher.presetDefault ((int) n, (int) fs);
