@@ -31,6 +31,8 @@ void Stretcher::presetDefault (int channels, int sampleRate)
 void Stretcher::presetCheaper (int channels, int sampleRate)
 {
     configure (channels, sampleRate, (int) ((float) sampleRate * 0.1f), (int) ((float) sampleRate * 0.04f), true);
+    // With the short window the library's faster pitch method is also the cleaner one.
+    highQualityPitch = false;
 }
 
 void Stretcher::configure (int channels, int sampleRate, int blockSamples, int intervalSamples, bool)
@@ -41,6 +43,7 @@ void Stretcher::configure (int channels, int sampleRate, int blockSamples, int i
     block = std::max (1, blockSamples);
     interval = std::max (1, intervalSamples);
     shortWindow = (double) block <= 0.1 * rate;
+    highQualityPitch = true;
 }
 
 void Stretcher::setTransposeSemitones (double semitones, double)
@@ -64,7 +67,8 @@ RB& Stretcher::library()
         // One thread, so equal inputs give equal outputs on any machine load; the stereo image is
         // kept (the channels are analysed together, so a mono sound in two channels stays mono).
         const RB::Options options = RB::OptionProcessRealTime | RB::OptionEngineFiner | RB::OptionThreadingNever
-                                    | RB::OptionPitchHighQuality | RB::OptionChannelsTogether
+                                    | (highQualityPitch ? RB::OptionPitchHighQuality : RB::OptionPitchHighSpeed)
+                                    | RB::OptionChannelsTogether
                                     | (shortWindow ? RB::OptionWindowShort : RB::OptionWindowStandard);
         stretcher = std::make_unique<RB> ((size_t) rate, (size_t) channelCount, options, timeRatio, pitchScale);
         stretcher->setMaxProcessSize ((size_t) interval);

@@ -16,13 +16,16 @@ namespace marrowick::lab
 // Time-stretching and pitch-shifting of one block of audio, on the Rubber Band library's R3
 // ("finer") engine through its real-time interface, one channel set per object.
 //
-// R3 is used because it keeps the frequencies of tonal material exactly where the R2 engine moves
-// them by up to 1 % (a stretched 1 kHz sine comes out of R2 at 990 Hz), and because its short-window
-// form is as fast as R2 for the cheaper preset. The real-time interface is used because it gives R3's
-// offline samples exactly once its start pad and start delay are handled (which this class does),
-// without the offline interface's separate study pass over the whole input, and because those two
-// values are the input and output latency this interface reports. Exact lengths are the caller's
-// rule either way: flush() writes up to any requested length.
+// R3 is used because it keeps the frequencies of tonal material where the R2 engine moves them by up
+// to 1 % (a stretched 1 kHz sine comes out of R2 at 990 Hz), and because its short-window form is as
+// fast as R2 for the cheaper preset. The real-time interface is used because it lets the default
+// preset use the library's high-quality pitch method, which its offline interface does not offer:
+// measured on a chord of four tones, the default preset keeps 43-53 dB of signal to residue at every
+// stretch and shift tried, where the offline interface fell to 6 dB at 0.8 and -5 semitones. Its
+// start pad and start delay, handled here, are the input and output latency this interface reports.
+// The cheaper preset is R3's short single window with the library's faster pitch method, which
+// measured cleaner than the high-quality one with that window. Exact lengths are the caller's rule:
+// flush() writes up to any requested length.
 //
 // How the queries and steps map onto the library (values the library has no equivalent for are
 // defined here):
@@ -32,7 +35,8 @@ namespace marrowick::lab
 //   start pad); outputLatency: the output frames it produces before the one aligned with input
 //   frame 0 (its start delay). Both follow the time ratio and transposition set before they are read.
 // - blockSamples: the analysis block the preset or configure() asked for; it chooses the library's
-//   window (the short single window up to 0.1 s, else its full multi-resolution windows).
+//   window (the short single window up to 0.1 s, else its full multi-resolution windows);
+//   configure() uses the high-quality pitch method.
 //   intervalSamples: the step in which input is handed to the library and output collected.
 //   splitComputation has no equivalent (the library never spreads its work over calls) and is ignored.
 // - tonality limit: the library has no equivalent; the limit is accepted and has no effect.
@@ -90,6 +94,7 @@ private:
     int block = 0;
     int interval = 0;
     bool shortWindow = false;
+    bool highQualityPitch = true;
     double pitchScale = 1.0;
     double timeRatio = 1.0;
     std::unique_ptr<RubberBand::RubberBandStretcher> stretcher;

@@ -68,6 +68,43 @@ double measuredFrequency (const std::vector<float>& samples, int rate)
         }
     return crossings < 2 ? 0.0 : (crossings - 1) * (double) rate / (last - first);
 }
+// Signal to residue, in dB, of `samples` from `from` on (`count` samples) against the best fit of
+// steady sines at the given frequencies (least squares over their sine and cosine parts).
+double cleanliness (const std::vector<float>& samples, int rate, const std::vector<double>& hz, size_t from, size_t count)
+{
+    const size_t k = hz.size() * 2;
+    const auto basis = [&] (size_t i, size_t j) {
+        const double w = 2.0 * M_PI * hz[j / 2] * (double) i / rate;
+        return j % 2 == 0 ? std::sin (w) : std::cos (w);
+    };
+    std::vector<double> a (k * k, 0.0), b (k, 0.0);
+    for (size_t i = from; i < from + count; ++i)
+        for (size_t j = 0; j < k; ++j)
+        {
+            b[j] += basis (i, j) * samples[i];
+            for (size_t l = 0; l < k; ++l)
+                a[j * k + l] += basis (i, j) * basis (i, l);
+        }
+    for (size_t c = 0; c < k; ++c)  // Gauss-Jordan; the basis is well conditioned over many periods
+        for (size_t r = 0; r < k; ++r)
+            if (r != c)
+            {
+                const double m = a[r * k + c] / a[c * k + c];
+                for (size_t l = 0; l < k; ++l)
+                    a[r * k + l] -= m * a[c * k + l];
+                b[r] -= m * b[c];
+            }
+    double signal = 0.0, residue = 0.0;
+    for (size_t i = from; i < from + count; ++i)
+    {
+        double fit = 0.0;
+        for (size_t j = 0; j < k; ++j)
+            fit += b[j] / a[j * k + j] * basis (i, j);
+        signal += fit * fit;
+        residue += (samples[i] - fit) * (samples[i] - fit);
+    }
+    return 10.0 * std::log10 (signal / residue);
+}
 } // namespace
 
 TEST (PitchTimeProcessor, ErrorNames)
@@ -351,6 +388,34 @@ TEST (PitchTimeProcessor, KeepsFrequenciesAndLevels)
             EXPECT_GT (levelDb, -6.0) << ratio << " " << shift;
         }
     }
+}
+
+TEST (PitchTimeProcessor, AChordComesOutClean)
+{
+    // Four steady tones, stretched and shifted: what comes out is those tones moved by the shift,
+    // with the residue well below them, for both presets.
+    const std::vector<double> tones { 220.0, 331.0, 447.0, 1013.0 };
+    PitchTimeInput input;
+    input.sampleRate = 48000;
+    input.channels.assign (1, std::vector<float> (48000 * 3));
+    for (size_t i = 0; i < input.channels[0].size(); ++i)
+        for (const double hz : tones)
+            input.channels[0][i] += 0.2f * (float) std::sin (2.0 * M_PI * hz * (double) i / 48000.0);
+    for (const auto& [ratio, shift] : std::vector<std::pair<double, double>> { { 1.25, 3.0 }, { 1.0, 7.0 }, { 0.8, -5.0 } })
+        for (const int quality : { 0, 1 })
+        {
+            PitchTimeRequest request;
+            request.timeRatio = ratio;
+            request.semitones = shift;
+            request.quality = quality;
+            const auto result = run (input, request);
+            ASSERT_TRUE (result.ok()) << result.message;
+            std::vector<double> shifted;
+            for (const double hz : tones)
+                shifted.push_back (hz * std::pow (2.0, shift / 12.0));
+            const auto& out = result.channels[0];
+            EXPECT_GT (cleanliness (out, 48000, shifted, out.size() / 4, 24000), 35.0) << ratio << " " << shift << " quality " << quality;
+        }
 }
 
 TEST (PitchTimeProcessor, StretchedOutputStaysInTimeWithTheInput)
