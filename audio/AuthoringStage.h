@@ -13,7 +13,7 @@ namespace marrowick::lab
 {
 // A private staging folder for one pitch/time job, beside the package folder: ".mw-stage-" and the 32
 // hex digits of a new random UUID. It is created on construction (folder stays empty when it already
-// exists or cannot be made) and deleted with everything in it, without following links, on
+// exists, cannot be made, or its lock below cannot be taken) and deleted with everything in it, without following links, on
 // destruction. The job and its posted completion share it through a shared pointer.
 //
 // While it lives the stage holds a named lock of its own name, which the system releases when the
