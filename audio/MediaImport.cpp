@@ -115,4 +115,18 @@ ImportResult importWav (const juce::File& sourceFile, const juce::File& projectF
     result.reused = reused;
     return result;
 }
+Asset assetRecordOf (const ImportResult& imported)
+{
+    Asset asset;
+    asset.sha256 = imported.sha256;
+    asset.path = imported.path;
+    asset.kind = imported.kind;
+    asset.sourceName = imported.sourceName;
+    asset.artifactId = imported.artifactId;
+    asset.sampleRate = imported.sampleRate;
+    asset.channels = imported.channels;
+    asset.frames = imported.frames;
+    asset.extraProvenance = imported.extraProvenance;
+    return asset;
+}
 } // namespace marrowick::lab

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Project.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -27,4 +29,7 @@ struct ImportResult
 // Checks a WAV file and stores a verified copy in the project's "assets" folder under its content
 // id. Never changes the source; a failure leaves no partial file behind.
 ImportResult importWav (const juce::File& sourceFile, const juce::File& projectFolder);
+
+// The project's asset record of a successful import.
+Asset assetRecordOf (const ImportResult& imported);
 } // namespace marrowick::lab

@@ -57,7 +57,15 @@ public:
     virtual void post (std::function<void()> work) = 0;
 };
 
-class LabWorkspaceServices : public StatusSink, public AlertPresenter, public MessagePoster
+// Runs a job on the workspace's background job thread, after the jobs queued before it.
+class BackgroundRunner
+{
+public:
+    virtual ~BackgroundRunner() = default;
+    virtual void runInBackground (std::function<void()> job) = 0;
+};
+
+class LabWorkspaceServices : public StatusSink, public AlertPresenter, public MessagePoster, public BackgroundRunner
 {
 public:
     virtual const Project& project() const = 0;

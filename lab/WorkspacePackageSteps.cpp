@@ -1,6 +1,9 @@
 #include "lab/WorkspacePackageSteps.h"
 
+#include "audio/AuthoringStage.h"
+
 #include "core/AtomicWrite.h"
+#include "core/FileHelpers.h"
 #include "core/JsonText.h"
 #include "model/LabRoot.h"
 #include "model/ProjectPackage.h"
@@ -78,6 +81,17 @@ void restoreLastProject (LabWorkspaceServices& workspace, WorkspaceReference sel
     const auto last = state.getProperty ("lastProject", {});
     const auto remembered = last.isString() && platform::isAbsolutePathText (last.toString()) ? juce::File (last.toString())
                                                                                              : juce::File();
+    juce::Array<juce::File> packageHomes;
+    if (root != juce::File())
+        packageHomes.add (root);
+    if (remembered != juce::File())
+        packageHomes.addIfNotAlreadyThere (remembered.getParentDirectory());
+    if (! packageHomes.isEmpty())
+        workspace.runInBackground ([packageHomes]
+                                   {
+                                       for (const auto& home : packageHomes)
+                                           removeStaleStagingFolders (home);
+                                   });
     if (remembered != juce::File() && remembered.getChildFile ("project.json").existsAsFile())
     {
         workspace.openProjectFolder (remembered); // it reports the outcome itself

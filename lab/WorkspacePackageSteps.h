@@ -13,7 +13,9 @@ bool ensureProjectFolder (LabWorkspaceServices& workspace);
 // Writes "lab-state.json" in the LAB root naming the current package.
 void rememberLastProject (LabWorkspaceServices& workspace);
 
-// On start: reopens the remembered project, or starts an untitled one, and posts the recovery
-// check to run afterwards (it does nothing if the workspace is gone by then).
+// On start: removes, in the background, the pitch/time staging folders that a killed program left
+// beside the packages of the LAB root and of the remembered project; reopens the remembered project,
+// or starts an untitled one; and posts the recovery check to run afterwards (it does nothing if the
+// workspace is gone by then).
 void restoreLastProject (LabWorkspaceServices& workspace, WorkspaceReference self);
 } // namespace marrowick::lab

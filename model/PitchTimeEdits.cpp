@@ -7,6 +7,8 @@
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
 
+#include "PitchTimeProvider.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,10 +19,6 @@ namespace marrowick::lab
 namespace
 {
 constexpr int64_t shortestClip = 16;
-
-// Identifies the Signalsmith Stretch and Signalsmith Linear builds that render the audio.
-constexpr const char* stretchProvider =
-    "1.3.2@88061fd4eda56a2353c5d65c74aa3f4ccf76f9da+linear@7bb1c8f36794d6980080ce817c91f8da8fe56a66";
 
 bool isIdentity (const PitchTimeSettings& settings)
 {
@@ -63,7 +61,7 @@ juce::var pitchTimeDescriptor (const PitchTimeSettings& settings)
     parameters->setProperty ("timeRatio", settings.timeRatio);
     parameters->setProperty ("targetFrames", (juce::int64) settings.targetFrames);
     parameters->setProperty ("quality", "default");
-    parameters->setProperty ("provider", stretchProvider);
+    parameters->setProperty ("provider", pitchTimeProvider);
     parameters->setProperty ("cacheKey", settings.cacheKey);
     parameters->setProperty ("processedSha256", settings.processedSha256);
     parameters->setProperty ("processedFrames", (juce::int64) settings.processedFrames);

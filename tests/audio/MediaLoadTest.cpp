@@ -29,15 +29,7 @@ protected:
         file.replaceWithData (bytes.getData(), bytes.getSize());
         const auto result = importWav (file, project());
         EXPECT_TRUE (result.ok) << result.error;
-        Asset asset;
-        asset.sha256 = result.sha256;
-        asset.path = result.path;
-        asset.kind = result.kind;
-        asset.sourceName = result.sourceName;
-        asset.sampleRate = result.sampleRate;
-        asset.channels = result.channels;
-        asset.frames = result.frames;
-        return asset;
+        return assetRecordOf (result);
     }
 
     juce::File project() const { return temp / "project"; }

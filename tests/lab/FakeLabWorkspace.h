@@ -27,6 +27,7 @@ public:
         alertCallbacks.push_back (std::move (onResult));
     }
     void post (std::function<void()> work) override { posted.push_back (std::move (work)); }
+    void runInBackground (std::function<void()> job) override { background.push_back (std::move (job)); }
 
     const Project& project() const override { return current; }
     juce::File packageFolder() const override { return folder; }
@@ -63,6 +64,15 @@ public:
             w();
     }
 
+    // Runs the background jobs, as the job thread would.
+    void runBackground()
+    {
+        auto jobs = std::move (background);
+        background.clear();
+        for (auto& job : jobs)
+            job();
+    }
+
     // A weak reference that empties when `alive` is reset.
     marrowick::lab::WorkspaceReference reference()
     {
@@ -78,6 +88,7 @@ public:
     std::vector<marrowick::lab::AlertRequest> alerts;
     std::vector<std::function<void (int)>> alertCallbacks;
     std::vector<std::function<void()>> posted;
+    std::vector<std::function<void()>> background;
     std::vector<juce::File> opened;
     std::shared_ptr<FakeLabWorkspace*> alive = std::make_shared<FakeLabWorkspace*> (this);
 };

@@ -158,6 +158,33 @@ TEST_F (WorkspacePackageStepsTest, RestoreStartsUntitledWhenTheRememberedProject
     EXPECT_EQ (fresh.opened.size(), 1u);
 }
 
+TEST_F (WorkspacePackageStepsTest, StartRemovesStagingFoldersLeftByAKilledProgram)
+{
+    // The remembered project lives outside the LAB root; stages are left beside both.
+    const auto elsewhere = root().getSiblingFile ("Elsewhere");
+    ASSERT_TRUE (elsewhere.getChildFile ("Song.kestrap").createDirectory());
+    workspace.current = newProject ("Song", 48000);
+    juce::String error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (workspace.current, elsewhere.getChildFile ("Song.kestrap")), error)) << error;
+    workspace.folder = elsewhere.getChildFile ("Song.kestrap");
+    ASSERT_TRUE (root().createDirectory());
+    rememberLastProject (workspace);
+    const auto staleInRoot = root().getChildFile (".mw-stage-" + juce::Uuid().toString());
+    const auto staleBesideProject = elsewhere.getChildFile (".mw-stage-" + juce::Uuid().toString());
+    for (const auto& stale : { staleInRoot, staleBesideProject })
+        ASSERT_TRUE (stale.getChildFile ("cache/pt/left.wav").create());
+
+    qvtest::FakeLabWorkspace fresh;
+    restoreLastProject (fresh, fresh.reference());
+    EXPECT_TRUE (staleInRoot.isDirectory());  // not on the message thread
+    ASSERT_EQ (fresh.background.size(), 1u);
+    fresh.runBackground();
+    EXPECT_FALSE (staleInRoot.exists());
+    EXPECT_FALSE (staleBesideProject.exists());
+    EXPECT_TRUE (elsewhere.getChildFile ("Song.kestrap/project.json").existsAsFile());
+    EXPECT_EQ (fresh.opened.size(), 1u);
+}
+
 TEST_F (WorkspacePackageStepsTest, RecoveryCheckRunsAfterStartOnlyWhileTheWorkspaceLives)
 {
     // An unsaved edit left in a journal.

@@ -7,6 +7,8 @@
 #include "model/ProjectValidation.h"
 #include "support/ResultCheck.h"
 
+#include "PitchTimeProvider.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,8 +65,10 @@ TEST (PitchTimeEdits, DescriptorKeysInOrder)
         keys.add (property.name.toString());
     EXPECT_EQ (keys.joinIntoString (","), "pitchSemitones,pitchCents,timeRatio,targetFrames,quality,provider,cacheKey,"
                                           "processedSha256,processedFrames,processedChannels,sourceBpm,reverse");
-    EXPECT_EQ (entry["parameters"]["provider"].toString(),
-               "1.3.2@88061fd4eda56a2353c5d65c74aa3f4ccf76f9da+linear@7bb1c8f36794d6980080ce817c91f8da8fe56a66");
+    // The provider names the pitch/time library and the version the build links.
+    const auto libraryVersion = juce::String (marrowick::pitchTimeLibraryVersion);
+    EXPECT_TRUE (libraryVersion.isNotEmpty() && libraryVersion.containsOnly ("0123456789.")) << libraryVersion;
+    EXPECT_EQ (entry["parameters"]["provider"].toString(), "rubberband-" + libraryVersion);
 }
 
 TEST (PitchTimeEdits, SettingsAndTheLengthsTheyGive)

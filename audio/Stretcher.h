@@ -1,0 +1,113 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace RubberBand
+{
+class RubberBandStretcher;
+}
+
+namespace marrowick::lab
+{
+// Time-stretching and pitch-shifting of one block of audio, on the Rubber Band library's R3
+// ("finer") engine through its real-time interface, one channel set per object.
+//
+// R3 is used because it keeps the frequencies of tonal material where the R2 engine moves them by up
+// to 1 % (a stretched 1 kHz sine comes out of R2 at 990 Hz), and because its short-window form is as
+// fast as R2 for the cheaper preset. The real-time interface is used because it lets the default
+// preset use the library's high-quality pitch method, which its offline interface does not offer:
+// measured on a chord of four tones, the default preset keeps 43-53 dB of signal to residue at every
+// stretch and shift tried, where the offline interface fell to 6 dB at 0.8 and -5 semitones. Its
+// start pad and start delay, handled here, are the input and output latency this interface reports.
+// The cheaper preset is R3's short single window with the library's faster pitch method, which
+// measured cleaner than the high-quality one with that window. Exact lengths are the caller's rule:
+// flush() writes up to any requested length.
+//
+// How the queries and steps map onto the library (values the library has no equivalent for are
+// defined here):
+// - seed: the library has no random generator; equal inputs always give equal outputs. The seed is
+//   kept only so that it stays part of the render's recipe.
+// - inputLatency: the silent frames the library wants before the first input frame (its preferred
+//   start pad); outputLatency: the output frames it produces before the one aligned with input
+//   frame 0 (its start delay). Both follow the time ratio and transposition set before they are read.
+// - blockSamples: the analysis block the preset or configure() asked for; it chooses the library's
+//   window (the short single window up to 0.1 s, else its full multi-resolution windows);
+//   configure() uses the high-quality pitch method.
+//   intervalSamples: the step in which input is handed to the library and output collected.
+//   splitComputation has no equivalent (the library never spreads its work over calls) and is ignored.
+// - tonality limit: the library has no equivalent; the limit is accepted and has no effect.
+// - outputSeek: starts the output at the first input frame: the start pad of silence goes in first
+//   and the start delay is dropped from the output; the given frames are then processed as usual,
+//   so their output is kept (the library cannot take input without producing output for it).
+// - process: hands the frames to the library and writes what it has ready to the output in order;
+//   the library works in its own steps, so a call's output is not tied to its input's length.
+// - flush: feeds silence until the output holds the requested number of frames.
+// The output goes into arrays given by setOutput, from frame 0 on; frames past their capacity are
+// dropped. Not thread-safe; one object serves one render.
+class Stretcher
+{
+public:
+    explicit Stretcher (std::uint32_t seed);
+    ~Stretcher();
+
+    void presetDefault (int channels, int sampleRate);
+    void presetCheaper (int channels, int sampleRate);
+    void configure (int channels, int sampleRate, int blockSamples, int intervalSamples, bool splitComputation);
+
+    void setTransposeSemitones (double semitones, double tonalityLimit);
+    // Output frames per input frame; the library needs it before its latencies are known.
+    void setTimeRatio (double outputPerInput);
+
+    int inputLatency();
+    int outputLatency();
+    int blockSamples() const { return block; }
+    int intervalSamples() const { return interval; }
+    // The input frames outputSeek takes at this playback rate (input frames per output frame):
+    // outputLatency x rate + inputLatency, in single precision.
+    int outputSeekLength (float playbackRate);
+
+    void setOutput (std::vector<float*> outputs, int64_t capacity);
+    int64_t outputFrames() const { return written; }
+
+    void outputSeek (const float* const* input, int frames);
+    void process (const float* const* input, int frames);
+    // False when the library stopped producing output before the length was reached.
+    bool flush (int64_t totalFrames);
+
+    std::uint32_t seed() const { return randomSeed; }
+    // 3 for the R3 engine this class asks for (the library reports the engine it runs).
+    int engineVersion();
+
+private:
+    RubberBand::RubberBandStretcher& library();
+    void start();
+    void feed (const float* const* input, int frames);
+    void collect();
+
+    std::uint32_t randomSeed;
+    int channelCount = 0;
+    int rate = 0;
+    int block = 0;
+    int interval = 0;
+    bool shortWindow = false;
+    bool highQualityPitch = true;
+    double pitchScale = 1.0;
+    double timeRatio = 1.0;
+    std::unique_ptr<RubberBand::RubberBandStretcher> stretcher;
+    bool started = false;
+    int64_t toDrop = 0;
+    std::vector<float*> outputs;
+    int64_t capacity = 0;
+    int64_t written = 0;
+    std::vector<std::vector<float>> scratch;
+    std::vector<float*> scratchPointers;
+    std::vector<float> silence;
+    std::vector<const float*> silencePointers;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Stretcher)
+};
+} // namespace marrowick::lab

@@ -1,0 +1,143 @@
+// bench-deps: qv_audio
+// 60 s of stereo 48 kHz stretched by 1.25 and shifted by +3 semitones: the pitch/time processor with
+// its default and cheaper presets, beside Debian's Rubber Band command-line tool doing the same file
+// in the same run (its R3 engine, with its standard and its short window), each as a multiple of
+// real time, and the processor's speed as a ratio to the tool's.
+#include "audio/PitchTimeProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+namespace
+{
+constexpr int rate = 48000, seconds = 60, channels = 2;
+constexpr double ratio = 1.25, semitones = 3.0;
+
+// Music-like material: a few held tones with a beat of noise bursts over them.
+const marrowick::lab::PitchTimeInput& input()
+{
+    static const marrowick::lab::PitchTimeInput data = [] {
+        marrowick::lab::PitchTimeInput in;
+        in.sampleRate = rate;
+        std::mt19937 generator (3);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        const auto frames = (size_t) rate * seconds;
+        for (int c = 0; c < channels; ++c)
+        {
+            std::vector<float> samples (frames);
+            for (size_t i = 0; i < frames; ++i)
+            {
+                const double t = (double) i / rate;
+                const double tones = 0.15 * std::sin (2 * M_PI * 110.0 * t) + 0.1 * std::sin (2 * M_PI * 329.6 * t + c)
+                                     + 0.05 * std::sin (2 * M_PI * 1318.5 * t);
+                const double beat = std::fmod (t, 0.5);
+                samples[i] = (float) (tones + (beat < 0.03 ? 0.3 * (1.0 - beat / 0.03) * noise (generator) : 0.0));
+            }
+            in.channels.push_back (std::move (samples));
+        }
+        return in;
+    }();
+    return data;
+}
+
+std::map<std::string, double> realTimeMultiples;
+
+// Seconds of audio per second of wall time.
+void recordMultiple (benchmark::State& state)
+{
+    state.counters["x_real_time"] = benchmark::Counter ((double) seconds, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void processor (benchmark::State& state)
+{
+    marrowick::lab::PitchTimeRequest request;
+    request.timeRatio = ratio;
+    request.semitones = semitones;
+    request.quality = (int) state.range (0);
+    for (auto _ : state)
+    {
+        const auto result = marrowick::lab::processPitchTime (input(), request, {}, nullptr, {});
+        if (! result.ok())
+            state.SkipWithError (result.message.toRawUTF8());
+        benchmark::DoNotOptimize (result.channels.data());
+    }
+    recordMultiple (state);
+}
+
+const juce::File& workFolder()
+{
+    static const juce::File folder = [] {
+        auto f = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qv-pitch-time-bench", "");
+        f.createDirectory();
+        auto stream = std::make_unique<juce::FileOutputStream> (f.getChildFile ("in.wav"));
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), rate, channels, 32, {}, 0));
+        const float* pointers[] = { input().channels[0].data(), input().channels[1].data() };
+        writer->writeFromFloatArrays (pointers, channels, (int) input().channels[0].size());
+        return f;
+    }();
+    return folder;
+}
+
+// The tool in its own process, reading and writing float WAV files; it is told not to restart at a
+// lower gain on clipping (the processor never limits its output either).
+void rubberbandTool (benchmark::State& state)
+{
+    const auto in = workFolder().getChildFile ("in.wav");
+    const auto out = workFolder().getChildFile ("out.wav");
+    juce::StringArray command { "rubberband", "-q", "-3", "--ignore-clipping", "-t", juce::String (ratio), "-p",
+                                juce::String (semitones) };
+    if (state.range (0) == 1)
+        command.add ("--window-short");
+    command.add (in.getFullPathName());
+    command.add (out.getFullPathName());
+    for (auto _ : state)
+    {
+        juce::ChildProcess tool;
+        if (! tool.start (command, 0) || ! tool.waitForProcessToFinish (600000) || tool.getExitCode() != 0)
+            state.SkipWithError ("the rubberband tool did not run (install rubberband-cli)");
+    }
+    recordMultiple (state);
+}
+
+BENCHMARK (processor)->Name ("processor/default")->Arg (0)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (2);
+BENCHMARK (processor)->Name ("processor/cheaper")->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (2);
+BENCHMARK (rubberbandTool)->Name ("rubberband-tool/R3")->Arg (0)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (2);
+BENCHMARK (rubberbandTool)->Name ("rubberband-tool/R3-short-window")->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (2);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+            if (const auto found = run.counters.find ("x_real_time"); found != run.counters.end() && ! run.error_occurred)
+                realTimeMultiples[run.run_name.function_name] = found->second.value;
+    }
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    for (const auto& [name, multiple] : realTimeMultiples)
+        std::printf ("%-32s %7.1fx real time\n", name.c_str(), multiple);
+    const auto ratioOf = [] (const char* ours, const char* tool) {
+        const auto a = realTimeMultiples.find (ours), b = realTimeMultiples.find (tool);
+        if (a != realTimeMultiples.end() && b != realTimeMultiples.end() && b->second > 0)
+            std::printf ("%s / %s: %.2fx\n", ours, tool, a->second / b->second);
+    };
+    ratioOf ("processor/default", "rubberband-tool/R3");
+    ratioOf ("processor/cheaper", "rubberband-tool/R3-short-window");
+    workFolder().deleteRecursively();
+    return 0;
+}
