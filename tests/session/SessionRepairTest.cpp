@@ -8,24 +8,6 @@ using namespace marrowick;
 using enginetest::RepairScene;
 namespace msg = marrowick::connection_repair_messages;
 
-namespace
-{
-RepairChoice choiceOf (const RepairRequest& r)
-{
-    RepairChoice c;
-    c.stateDirectory = r.stateDirectory;
-    c.libraryRoot = r.libraryRoot;
-    c.runtimeFile = r.runtimeFile;
-    c.launcherPath = r.launcherPath;
-    c.label = r.label;
-    c.detail = r.detail;
-    c.createsNewWorkspace = r.createsNewWorkspace;
-    c.expectedFingerprint = r.expectedFingerprint;
-    c.engineFolder = r.engineFolder;
-    return c;
-}
-} // namespace
-
 // The session's repair command repairs the runtime connection file beside the program, with the
 // installation the session verified, and passes every refusal on as it is.
 TEST (SessionRepair, RepairsTheRuntimeFileBesideTheProgram)
@@ -39,7 +21,7 @@ TEST (SessionRepair, RepairsTheRuntimeFileBesideTheProgram)
     location.engineFolder = s.verification.engineFolder;
     location.verification = s.verification;
 
-    const auto choice = choiceOf (s.choose (true));
+    const auto choice = s.choose (true);
     const auto repaired = setup->repairSavedConnection (choice, location);
     EXPECT_TRUE (repaired.ok);
     EXPECT_EQ (repaired.message, msg::repaired);
