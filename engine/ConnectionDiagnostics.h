@@ -4,9 +4,9 @@
 
 namespace marrowick
 {
-// The connection part of the Diagnostics report: the runtime connection file, the folders, the
-// saved and registered launcher, the engine flags given by the caller, the installation candidates
-// and the action to take. Local paths appear only when includePaths is true. Only reads.
-juce::String connectionDiagnosticsReport (bool includePaths, bool engineVerified, bool engineConnected,
-                                          bool engineReady, const juce::String& buildId);
+// The connection part of the Diagnostics dialog: one line per fact, each ended by "\n". The safe
+// form (includePaths false) holds no path at all; the private form adds every path it examined.
+// It only reads. The three engine flags and the build identifier come from the dialog.
+juce::String connectionDiagnosticsReport (bool includePaths, bool engineVerified, bool engineConnected, bool engineReady,
+                                          const juce::String& buildId);
 } // namespace marrowick

@@ -1,5 +1,6 @@
 #include "session/SessionEngineSetupServices.h"
 
+#include "engine/ConnectionRepair.h"
 #include "engine/DiscoveryRecord.h"
 #include "engine/EngineLocationSave.h"
 #include "engine/EngineLocator.h"
@@ -77,9 +78,10 @@ public:
         return Outcome<EngineDiscovery>::success ({ record.value().baseUrl, record.value().token, record.value().instanceId });
     }
 
-    RepairOutcome repairSavedConnection (const RepairChoice&, const EngineLocation&) override
+    RepairOutcome repairSavedConnection (const RepairChoice& choice, const EngineLocation& verified) override
     {
-        return { false, "The connection could not be repaired here. No paths changed." };
+        const auto outcome = repairRuntimeConnection (runtimeConnectionFile(), choice, verified.verification);
+        return { outcome.succeeded, outcome.message };
     }
 };
 } // namespace
