@@ -15,7 +15,8 @@ enum class FileStep
     copy,      // copying bytes into a new file
     read,      // reading a whole file
     lookUp,    // reading one path's own attributes (readAttributes; not the walk up its folders)
-    writeAccess // asking whether a path may be written (hasWriteAccess)
+    writeAccess, // asking whether a path may be written (hasWriteAccess)
+    createFolder // creating one folder (ensureFolder)
 };
 
 // The system error an injected fault stands for; each platform form reports it as its own error.

@@ -1,6 +1,7 @@
 #include "platform/FolderRules.h"
 
 #include "platform/DriveType.h"
+#include "platform/FileFaults.h"
 #include "platform/PathAttributes.h"
 #include "platform/PathRules.h"
 #include "platform/ProbeFile.h"
@@ -173,6 +174,11 @@ juce::Result ensureFolder (const juce::File& path)
         return refused (path, "the root is missing");
     if (const auto made = ensureFolder (parent); made.failed())
         return made;
+    if (const auto fault = takeInjectedFault (FileStep::createFolder))
+    {
+        errno = errorNumberOf (*fault);
+        return systemFailure (path.getFullPathName().toRawUTF8());
+    }
     if (::mkdir (path.getFullPathName().toRawUTF8(), 0777) != 0)
         return systemFailure (path.getFullPathName().toRawUTF8());
     return identifyFolder (path, false).result;
