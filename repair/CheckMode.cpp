@@ -61,6 +61,17 @@ bool isProtectedTarget (const juce::File& target, const ToolRun& run)
            || replaces (target, run.saved.stateDirectory.getChildFile (sessionFileName));
 }
 
+// Writes the whole text through a temporary file that then replaces the target. Only a file (or a
+// link, which is replaced, not followed) is ever replaced: the framework's replacement removes an
+// empty folder in the target's place, and a folder named as a result or report must survive.
+bool writeText (const juce::File& target, const juce::String& text)
+{
+    const auto attributes = platform::readAttributes (target);
+    if (! attributes.missing && ! attributes.isRegularFile && ! attributes.isReparsePoint)
+        return false;
+    return target.replaceWithText (text, false, false, "\n");
+}
+
 bool sameFolder (const IdentifiedFolder& a, const IdentifiedFolder& b)
 {
     return a.wasOk() && b.wasOk() && pathsEqual (a.path, b.path) && a.identity == b.identity;
@@ -103,8 +114,7 @@ public:
             return exit_code::success;
         if (! platform::isAbsolutePathText (reportArgument))
             return exit_code::failed;
-        return juce::File (reportArgument).replaceWithText (reportText(), false, false, "\n") ? exit_code::success
-                                                                                             : exit_code::failed;
+        return writeText (juce::File (reportArgument), reportText()) ? exit_code::success : exit_code::failed;
     }
 
 private:
@@ -120,7 +130,7 @@ private:
     {
         const auto& argument = run.arguments[3];
         if (platform::isAbsolutePathText (argument))
-            (void) juce::File (argument).replaceWithText (path.getFullPathName(), false, false, "\n");
+            (void) writeText (juce::File (argument), path.getFullPathName());
         return code;
     }
 
