@@ -37,6 +37,15 @@ protected:
         EXPECT_EQ (state.findChildFiles (juce::File::findFiles, true, "*").size(), 0) << name;
     }
 
+    // A shared root saved without its identity, which the connection reader does not examine.
+    void setUnidentifiedSharedRoot (const juce::var& value) const
+    {
+        auto object = connection();
+        object->removeProperty ("sharedLibraryIdentity");
+        object->setProperty ("sharedLibraryRoot", value);
+        writeConnection (object);
+    }
+
     std::string blamed() const { return result.exists() ? readBytes (result) : noneBlamed; }
 
     void set (const char* key, const juce::var& value) const
@@ -171,28 +180,13 @@ TEST_F (CheckMode, FirstFailedCheckBlamesItsPath)
           },
           exit_code::sharedLibrary, "/" },
         { "a shared root that is no string",
-          [&] {
-              auto object = connection();
-              object->removeProperty ("sharedLibraryIdentity");
-              object->setProperty ("sharedLibraryRoot", 5);
-              writeConnection (object);
-          },
+          [&] { setUnidentifiedSharedRoot (5); },
           exit_code::sharedLibrary, runtimePath },
         { "a relative shared root",
-          [&] {
-              auto object = connection();
-              object->removeProperty ("sharedLibraryIdentity");
-              object->setProperty ("sharedLibraryRoot", "SharedLibrary");
-              writeConnection (object);
-          },
+          [&] { setUnidentifiedSharedRoot ("SharedLibrary"); },
           exit_code::sharedLibrary, runtimePath },
         { "a saved shared root elsewhere",
-          [&] {
-              auto object = connection();
-              object->removeProperty ("sharedLibraryIdentity");
-              object->setProperty ("sharedLibraryRoot", otherFolder.getFullPathName());
-              writeConnection (object);
-          },
+          [&] { setUnidentifiedSharedRoot (otherFolder.getFullPathName()); },
           exit_code::sharedLibrary, path (otherFolder) },
         { "another shared identity", [&] { set ("sharedLibraryIdentity", wrongIdentity); }, exit_code::sharedLibrary, path (shared) },
         { "the state folder inside the shared Library",

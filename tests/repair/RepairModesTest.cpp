@@ -250,7 +250,9 @@ TEST_F (RepairModes, HeldLocatorLockGivesTheLockCodeAndTouchesNothing)
         const auto output = runTool (args);
         EXPECT_EQ (output.exitCode, exit_code::failed) << args[0];
         if (marrowick::connectionRepairAvailable())
+        {
             EXPECT_EQ (output.err, errorLine ("Another QUORVANE instance is saving the connection. Retry.")) << args[0];
+        }
         EXPECT_EQ (output.err.find ('\n'), output.err.size() - 1) << args[0] << ": one line";
         EXPECT_EQ (output.out, "") << args[0];
         EXPECT_EQ (readBytes (runtimeFile), before) << args[0];
