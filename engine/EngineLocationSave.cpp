@@ -20,15 +20,6 @@ namespace
 {
 namespace msg = engine_location_save_messages;
 
-// The installation folder of a launcher when that folder holds an engine configuration, else empty.
-juce::File configuredEngineFolder (const juce::File& launcher)
-{
-    const auto folder = engineFolderFromLauncher (launcher);
-    if (folder == juce::File() || ! inspectPath (folder.getChildFile (orvex::configPath), true).isRegular)
-        return {};
-    return folder;
-}
-
 bool isExpectedFolder (const juce::var& value, const juce::File& expected)
 {
     return value.isString() && platform::isAbsolutePathText (value.toString())
@@ -50,6 +41,14 @@ juce::DynamicObject* checkedConnectionObject (const juce::var& parsed, const juc
     return object;
 }
 } // namespace
+
+juce::File configuredEngineFolder (const juce::File& launcher)
+{
+    const auto folder = engineFolderFromLauncher (launcher);
+    if (folder == juce::File() || ! inspectPath (folder.getChildFile (orvex::configPath), true).isRegular)
+        return {};
+    return folder;
+}
 
 juce::String locatorLockName (const juce::File& runtimeFile)
 {

@@ -36,6 +36,9 @@ juce::String locatorLockName (const juce::File& runtimeFile);
                                                const juce::File& expectedLibraryFolder, bool movedInstallationAccepted,
                                                const std::function<void()>& beforeRecheck = {});
 
+// The installation folder of a launcher when that folder holds an engine configuration, else empty.
+juce::File configuredEngineFolder (const juce::File& launcher);
+
 // True when the installation of `launcher` has an engine configuration naming the same shared
 // Library as the verification.
 bool launcherConfigMatches (const juce::File& launcher, const EngineVerification& verification);

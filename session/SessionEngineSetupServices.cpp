@@ -1,5 +1,6 @@
 #include "session/SessionEngineSetupServices.h"
 
+#include "engine/ConnectionRepair.h"
 #include "engine/DiscoveryRecord.h"
 #include "engine/EngineLocationSave.h"
 #include "engine/EngineLocator.h"
@@ -10,6 +11,22 @@ namespace marrowick
 {
 namespace
 {
+// The repair reads only the choice and the fingerprint; the session has already dealt with unsaved changes.
+RepairRequest repairRequestOf (const RepairChoice& choice)
+{
+    RepairRequest request;
+    request.stateDirectory = choice.stateDirectory;
+    request.libraryRoot = choice.libraryRoot;
+    request.runtimeFile = choice.runtimeFile;
+    request.launcherPath = choice.launcherPath;
+    request.label = choice.label;
+    request.detail = choice.detail;
+    request.createsNewWorkspace = choice.createsNewWorkspace;
+    request.expectedFingerprint = choice.expectedFingerprint;
+    request.engineFolder = choice.engineFolder;
+    return request;
+}
+
 SessionEngineSetup::EngineLocation locationOf (const EngineVerification& v)
 {
     SessionEngineSetup::EngineLocation l;
@@ -85,9 +102,10 @@ public:
         return true;
     }
 
-    RepairOutcome repairSavedConnection (const RepairChoice&, const EngineLocation&) override
+    RepairOutcome repairSavedConnection (const RepairChoice& choice, const EngineLocation& verified) override
     {
-        return { false, "The connection could not be repaired here. No paths changed." };
+        const auto outcome = repairRuntimeConnection (runtimeConnectionFile(), repairRequestOf (choice), verified.verification);
+        return { outcome.succeeded, outcome.message };
     }
 };
 } // namespace
