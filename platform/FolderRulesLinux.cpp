@@ -1,13 +1,11 @@
 #include "platform/FolderRules.h"
 
 #include "platform/DriveType.h"
-#include "platform/FileFaults.h"
+#include "platform/NewFolder.h"
 #include "platform/PathAttributes.h"
 #include "platform/PathRules.h"
 #include "platform/ProbeFile.h"
-#include "platform/SystemErrorLinux.h"
 
-#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -174,13 +172,8 @@ juce::Result ensureFolder (const juce::File& path)
         return refused (path, "the root is missing");
     if (const auto made = ensureFolder (parent); made.failed())
         return made;
-    if (const auto fault = takeInjectedFault (FileStep::createFolder))
-    {
-        errno = errorNumberOf (*fault);
-        return systemFailure (path.getFullPathName().toRawUTF8());
-    }
-    if (::mkdir (path.getFullPathName().toRawUTF8(), 0777) != 0)
-        return systemFailure (path.getFullPathName().toRawUTF8());
+    if (const auto made = createNewFolder (path); made.failed())
+        return made;
     return identifyFolder (path, false).result;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/FolderRules.h"
 #include "platform/PathAttributes.h"
 #include "platform/PathRules.h"
-#include "repair/ConnectionRepairSeam.h"
+#include "engine/ConnectionFingerprint.h"
 #include "repair/LibraryRootReader.h"
 #include "repair/ToolMessages.h"
 

@@ -3,7 +3,7 @@
 #include "engine/StrictJson.h"
 #include "platform/PathAttributes.h"
 #include "platform/PathRules.h"
-#include "repair/ConnectionRepairSeam.h"
+#include "engine/ConnectionFingerprint.h"
 
 namespace marrowick::repair_tool
 {

@@ -5,7 +5,7 @@
 #include "platform/FolderRules.h"
 #include "platform/PathAttributes.h"
 #include "platform/PathRules.h"
-#include "repair/ConnectionRepairSeam.h"
+#include "engine/ConnectionRepair.h"
 #include "repair/ToolMessages.h"
 
 namespace marrowick::repair_tool

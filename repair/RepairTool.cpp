@@ -2,7 +2,7 @@
 
 #include "platform/PathRules.h"
 #include "repair/CheckMode.h"
-#include "repair/ConnectionRepairSeam.h"
+#include "engine/ConnectionFingerprint.h"
 #include "repair/RepairModes.h"
 #include "repair/ToolMessages.h"
 

@@ -3,7 +3,7 @@
 #include "engine/EngineLocationSave.h"
 #include "platform/FileFaults.h"
 #include "platform/NamedLock.h"
-#include "repair/ConnectionRepairSeam.h"
+#include "engine/ConnectionRepair.h"
 #include "repair/ToolMessages.h"
 #include "repair/ToolRun.h"
 
@@ -240,6 +240,37 @@ TEST_F (RepairModes, RefusalsOfUnwritableFolders)
 
 // A refusal of the connection repair itself is printed as it stands, with code 50; the repair's
 // lock held by another process is one.
+TEST_F (RepairModes, RepairRefusalIsPrintedAsItStands)
+{
+    // The saved folders still work, so a restore naming other folders is refused by the repair.
+    auto object = connection();
+    object->setProperty ("launcherPath", (temp / "moved/launcher/launcher.exe").getFullPathName());
+    writeConnection (object);
+    const auto other = temp / "other";
+    ASSERT_TRUE (other.getChildFile ("Library").createDirectory());
+    const auto before = readBytes (runtimeFile);
+    const auto output = runTool (arguments ("restore", path (other), path (other.getChildFile ("Library"))));
+    EXPECT_EQ (output.exitCode, exit_code::failed);
+    EXPECT_EQ (output.err, errorLine (marrowick::connection_repair_messages::notRecognised));
+    EXPECT_EQ (output.out, "");
+    EXPECT_EQ (readBytes (runtimeFile), before);
+    EXPECT_EQ (application.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+}
+
+TEST_F (RepairModes, NewWorkspaceWithoutAnyRuntimeFileCreatesOne)
+{
+    ASSERT_TRUE (runtimeFile.deleteFile());
+    const auto output = runTool (arguments ("new", "-", "-"));
+    ASSERT_EQ (output.exitCode, exit_code::success) << output.err;
+    EXPECT_EQ (output.out, std::string (message::repaired) + "\n");
+    const auto saved = marrowick::readSavedConnection (runtimeFile);
+    EXPECT_TRUE (saved.usable) << saved.message;
+    EXPECT_EQ (saved.stateDirectory.getParentDirectory(), storage.getChildFile (workspaceParentName));
+    // Nothing to keep a copy of: the runtime file is the only file beside the application.
+    EXPECT_EQ (application.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_EQ (workspacesMade(), 1);
+}
+
 TEST_F (RepairModes, HeldLocatorLockGivesTheLockCodeAndTouchesNothing)
 {
     marrowick::platform::NamedLock held (marrowick::locatorLockName (runtimeFile).toStdString());
@@ -249,11 +280,7 @@ TEST_F (RepairModes, HeldLocatorLockGivesTheLockCodeAndTouchesNothing)
     {
         const auto output = runTool (args);
         EXPECT_EQ (output.exitCode, exit_code::failed) << args[0];
-        if (marrowick::connectionRepairAvailable())
-        {
-            EXPECT_EQ (output.err, errorLine ("Another QUORVANE instance is saving the connection. Retry.")) << args[0];
-        }
-        EXPECT_EQ (output.err.find ('\n'), output.err.size() - 1) << args[0] << ": one line";
+        EXPECT_EQ (output.err, errorLine (marrowick::connection_repair_messages::lockBusy)) << args[0];
         EXPECT_EQ (output.out, "") << args[0];
         EXPECT_EQ (readBytes (runtimeFile), before) << args[0];
         EXPECT_EQ (application.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << args[0];
@@ -263,8 +290,6 @@ TEST_F (RepairModes, HeldLocatorLockGivesTheLockCodeAndTouchesNothing)
 
 TEST_F (RepairModes, NewWorkspaceIsMadeBackedUpAndVerified)
 {
-    if (! marrowick::connectionRepairAvailable())
-        GTEST_SKIP() << "this build's engine layer has no connection repair";
     const auto before = readBytes (runtimeFile);
     const auto output = runTool (arguments ("new", "-", "-"));
     ASSERT_EQ (output.exitCode, exit_code::success) << output.err;
@@ -295,8 +320,6 @@ TEST_F (RepairModes, NewWorkspaceIsMadeBackedUpAndVerified)
 
 TEST_F (RepairModes, RestoreNamesTheGivenWorkspace)
 {
-    if (! marrowick::connectionRepairAvailable())
-        GTEST_SKIP() << "this build's engine layer has no connection repair";
     // The saved launcher moved away; the folders are the saved ones.
     auto object = connection();
     object->setProperty ("launcherPath", (temp / "moved/launcher/launcher.exe").getFullPathName());
