@@ -252,22 +252,27 @@ TEST_F (CheckMode, ResultFileIsSkippedWhenRelativeAndItsFailureKeepsTheCode)
 
 // The write probes fail only through the file fault seam (the tests may run as root), so these
 // rows run the tool's own entry inside the test process.
-TEST_F (CheckMode, UnwritableStateOrLibraryFailsTheProbes)
+TEST_F (CheckMode, UnwritableStateOrLibraryFailsItsCheck)
 {
+    const auto sessionFile = state.getChildFile ("session.json");
     struct Case
     {
         const char* name;
-        int skip;
+        FileStep step;
+        int skip; // the calls of the step that still succeed first
         int code;
         juce::File blamed;
     };
     const Case cases[] = {
-        { "state folder", 0, exit_code::stateFolder, state },
-        { "Library", 1, exit_code::libraryFolder, library },
+        { "a state folder that takes no files", FileStep::write, 0, exit_code::stateFolder, state },
+        { "a Library that takes no files", FileStep::write, 1, exit_code::libraryFolder, library },
+        // The connection reader asks for the state folder and the Library first.
+        { "a read-only session file", FileStep::writeAccess, 2, exit_code::stateFolder, state },
     };
+    ASSERT_TRUE (sessionFile.replaceWithText ("{}"));
     for (const auto& c : cases)
     {
-        marrowick::platform::injectFileFault (FileStep::write, FileFault::accessDenied, c.skip);
+        marrowick::platform::injectFileFault (c.step, FileFault::accessDenied, c.skip);
         juce::StringArray args;
         for (const auto& argument : arguments ("check", path (result), path (report)))
             args.add (juce::String (argument));
@@ -276,9 +281,12 @@ TEST_F (CheckMode, UnwritableStateOrLibraryFailsTheProbes)
         EXPECT_EQ (run.exitCode, c.code) << c.name;
         EXPECT_EQ (run.stream, ToolResult::Stream::none) << c.name;
         EXPECT_EQ (result.loadFileAsString(), c.blamed.getFullPathName()) << c.name;
-        EXPECT_EQ (state.findChildFiles (juce::File::findFiles, true, "*").size(), 0) << c.name;
+        EXPECT_EQ (state.findChildFiles (juce::File::findFiles, true, "*").size(), 1) << c.name << ": only the session file";
+        EXPECT_FALSE (report.exists()) << c.name;
         result.deleteFile();
     }
+    // Without a fault the same arrangement passes.
+    EXPECT_EQ (check().exitCode, exit_code::success);
 }
 
 // A result or report path naming the connection file, the engine's files or a file the check
