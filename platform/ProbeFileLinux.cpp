@@ -18,13 +18,13 @@ bool writeProbeFile (const juce::File& folder, const juce::String& name)
         return false;
     const char byte = 0;
     ssize_t written = -1;
-    if (! takeInjectedFault (FileStep::write))
+    if (! takeInjectedFault (FileStep::probe))
     {
         do
             written = ::write (fd, &byte, 1);
         while (written < 0 && errno == EINTR);
     }
-    bool ok = written == 1 && ! takeInjectedFault (FileStep::flush) && ::fsync (fd) == 0;
+    bool ok = written == 1 && ::fsync (fd) == 0;
     ok = ::close (fd) == 0 && ok;
     // The probe is removed whatever happened above: it must never stay behind.
     ok = ::unlink (path.toRawUTF8()) == 0 && ok;

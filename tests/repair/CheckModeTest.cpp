@@ -264,8 +264,8 @@ TEST_F (CheckMode, UnwritableStateOrLibraryFailsItsCheck)
         juce::File blamed;
     };
     const Case cases[] = {
-        { "a state folder that takes no files", FileStep::write, 0, exit_code::stateFolder, state },
-        { "a Library that takes no files", FileStep::write, 1, exit_code::libraryFolder, library },
+        { "a state folder that takes no files", FileStep::probe, 0, exit_code::stateFolder, state },
+        { "a Library that takes no files", FileStep::probe, 1, exit_code::libraryFolder, library },
         // The connection reader asks for the state folder and the Library first.
         { "a read-only session file", FileStep::writeAccess, 2, exit_code::stateFolder, state },
     };

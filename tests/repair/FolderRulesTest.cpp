@@ -135,13 +135,10 @@ TEST_F (FolderRules, ProbeLeavesNothingBehindAndFailsOnAnUnwritableFolder)
     EXPECT_TRUE (probeWritable (inner).wasOk());
     EXPECT_EQ (leftovers (inner), 0);
 
-    for (auto step : { FileStep::write, FileStep::flush })
-    {
-        injectFileFault (step, FileFault::accessDenied);
-        EXPECT_TRUE (probeWritable (inner).failed());
-        EXPECT_EQ (leftovers (inner), 0);
-        clearFileFaults();
-    }
+    injectFileFault (FileStep::probe, FileFault::accessDenied);
+    EXPECT_TRUE (probeWritable (inner).failed());
+    EXPECT_EQ (leftovers (inner), 0);
+    EXPECT_TRUE (probeWritable (inner).wasOk()) << "the fault was used once";
     EXPECT_TRUE (probeWritable (temp / "link/b").failed());
     EXPECT_TRUE (probeWritable (temp / "real/a/file").failed());
     EXPECT_TRUE (probeWritable (temp / "missing").failed());

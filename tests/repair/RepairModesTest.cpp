@@ -210,17 +210,17 @@ TEST_F (RepairModes, RefusalsOfUnwritableFolders)
         const char* line;
     };
     const Case cases[] = {
-        { "an application folder that takes no files", FileStep::write, 0, arguments ("new", "-", "-"), exit_code::failed,
+        { "an application folder that takes no files", FileStep::probe, 0, arguments ("new", "-", "-"), exit_code::failed,
           message::applicationNotWritable },
-        { "a shared Library that takes no files", FileStep::write, 1, restoreArguments(), exit_code::sharedLibrary,
+        { "a shared Library that takes no files", FileStep::probe, 1, restoreArguments(), exit_code::sharedLibrary,
           message::sharedNotWritable },
-        { "local storage that takes no files", FileStep::write, 2, arguments ("new", "-", "-"), exit_code::failed,
+        { "local storage that takes no files", FileStep::probe, 2, arguments ("new", "-", "-"), exit_code::failed,
           message::storageNotWritable },
         { "a workspace parent that cannot be created", FileStep::createFolder, 0, arguments ("new", "-", "-"), exit_code::failed,
           message::parentNotCreated },
-        { "a workspace that takes no files", FileStep::write, 2, restoreArguments(), exit_code::failed,
+        { "a workspace that takes no files", FileStep::probe, 2, restoreArguments(), exit_code::failed,
           message::workspaceUnavailable },
-        { "a Library that takes no files", FileStep::write, 3, restoreArguments(), exit_code::failed,
+        { "a Library that takes no files", FileStep::probe, 3, restoreArguments(), exit_code::failed,
           message::workspaceUnavailable },
     };
     for (const auto& c : cases)
