@@ -8,6 +8,7 @@
 #include "core/AtomicWrite.h"
 #include "core/FileHelpers.h"
 #include "core/JsonText.h"
+#include "core/Utf8Text.h"
 #include "platform/NamedLock.h"
 #include "platform/NewFolder.h"
 #include "platform/PathAttributes.h"
@@ -155,8 +156,11 @@ juce::var startingObject (const juce::File& runtimeFile, const SavedConnection& 
         problem = juce::Result::fail (msg::changedDuringRepair);
         return {};
     }
+    // Decoded as the reader decodes it, so the object is the one the saved connection was read from.
+    juce::String text;
     juce::var parsed;
-    if (! parseStrictJson (original.bytes.toString(), parsed) || ! parsed.isObject())
+    if (! decodeUtf8Text (original.bytes.getData(), original.bytes.getSize(), text) || ! parseStrictJson (text, parsed)
+        || ! parsed.isObject())
     {
         problem = juce::Result::fail (msg::notPreserved);
         return {};
@@ -164,7 +168,7 @@ juce::var startingObject (const juce::File& runtimeFile, const SavedConnection& 
     return parsed;
 }
 
-// Steps 16 to 21: the new text, its verification, the backup and the replacement.
+// The new text, its verification, the backup of the original and the replacement.
 juce::Result writeRepairedConnection (const juce::File& runtimeFile, const RepairRequest& request,
                                       const EngineVerification& verification, const SavedConnection& saved,
                                       const RepairCheckpoints& checkpoints)

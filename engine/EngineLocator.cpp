@@ -1,6 +1,7 @@
 #include "engine/EngineLocator.h"
 
 #include "engine/EngineInstallation.h"
+#include "engine/PathInspection.h"
 #include "engine/RegistryValues.h"
 #include "engine/RuntimeConnection.h"
 #include "platform/Environment.h"
@@ -10,16 +11,6 @@ namespace marrowick
 {
 namespace
 {
-void addCandidate (juce::Array<juce::File>& list, const juce::File& folder)
-{
-    if (folder == juce::File())
-        return;
-    for (const auto& existing : list)
-        if (platform::pathsEqual (existing, folder))
-            return;
-    list.add (folder);
-}
-
 juce::File registeredInstallation()
 {
     const auto launcher = readRegistryText (orvex::registryKey, orvex::registryLauncherPath);
@@ -40,14 +31,14 @@ EngineVerification emptyVerification (const juce::String& message)
 juce::Array<juce::File> engineFolderCandidates (const juce::File& hint)
 {
     juce::Array<juce::File> list;
-    addCandidate (list, hint);
+    addPathOnce (list, hint);
     const auto saved = readSavedConnection (runtimeConnectionFile());
     if (saved.valid)
-        addCandidate (list, engineFolderFromLauncher (saved.launcherPath));
-    addCandidate (list, registeredInstallation());
+        addPathOnce (list, engineFolderFromLauncher (saved.launcherPath));
+    addPathOnce (list, registeredInstallation());
     const auto localAppData = platform::environmentValue ("LOCALAPPDATA");
     if (platform::isAbsolutePathText (localAppData))
-        addCandidate (list, juce::File (localAppData).getChildFile (orvex::defaultInstallFolder));
+        addPathOnce (list, juce::File (localAppData).getChildFile (orvex::defaultInstallFolder));
     return list;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/PathInspection.h"
 
 #include "platform/PathAttributes.h"
+#include "platform/PathRules.h"
 
 namespace marrowick
 {
@@ -38,5 +39,15 @@ bool hasNoLinkOnTheWayUp (const juce::File& path, const juce::File& stopBefore)
             return false;
         current = parent;
     }
+}
+
+void addPathOnce (juce::Array<juce::File>& list, const juce::File& path)
+{
+    if (path == juce::File())
+        return;
+    for (const auto& existing : list)
+        if (platform::pathsEqual (existing, path))
+            return;
+    list.add (path);
 }
 } // namespace marrowick

@@ -23,4 +23,7 @@ PathInfo inspectPath (const juce::File& path, bool followLinks);
 // or only up to (and not including) `stopBefore` when that is given; false when the walk passes the
 // root without meeting `stopBefore`.
 bool hasNoLinkOnTheWayUp (const juce::File& path, const juce::File& stopBefore = {});
+
+// Appends a non-empty path to a list of places unless the list already names it.
+void addPathOnce (juce::Array<juce::File>& list, const juce::File& path);
 } // namespace marrowick

@@ -2,6 +2,7 @@
 
 #include "engine/ClientFolders.h"
 #include "engine/ConnectionFingerprint.h"
+#include "engine/PathInspection.h"
 #include "engine/RegistryValues.h"
 #include "engine/WorkspaceRecognition.h"
 #include "platform/Environment.h"
@@ -24,16 +25,6 @@ constexpr const char* standaloneFolder = "Marrowick/Standalone";
 juce::File absoluteFolder (const juce::String& value)
 {
     return platform::isAbsolutePathText (value) ? juce::File (value) : juce::File();
-}
-
-void addOnce (juce::Array<juce::File>& list, const juce::File& path)
-{
-    if (path == juce::File())
-        return;
-    for (const auto& existing : list)
-        if (platform::pathsEqual (existing, path))
-            return;
-    list.add (path);
 }
 
 // The candidate a working runtime connection file offers, or nothing.
@@ -82,10 +73,10 @@ juce::Array<juce::File> installedConnectionFiles()
 {
     juce::Array<juce::File> files;
     if (const auto local = absoluteFolder (platform::environmentValue ("LOCALAPPDATA")); local != juce::File())
-        addOnce (files, local.getChildFile ("Programs/Drovelin/Quorvane").getChildFile (runtimeFileName));
+        addPathOnce (files, local.getChildFile ("Programs/Drovelin/Quorvane").getChildFile (runtimeFileName));
     const auto location = readRegistryText (installerUninstallKey(), "InstallLocation").value_or (juce::String()).trim();
     if (const auto installed = absoluteFolder (location); installed != juce::File())
-        addOnce (files, installed.getChildFile (runtimeFileName));
+        addPathOnce (files, installed.getChildFile (runtimeFileName));
     return files;
 }
 
@@ -94,12 +85,12 @@ juce::Array<juce::File> standaloneWorkspaceFolders()
     juce::Array<juce::File> folders;
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     if (documents.isDirectory())
-        addOnce (folders, documents.getChildFile (standaloneFolder));
+        addPathOnce (folders, documents.getChildFile (standaloneFolder));
     if (const auto local = absoluteFolder (platform::environmentValue ("LOCALAPPDATA")); local != juce::File())
-        addOnce (folders, local.getChildFile (standaloneFolder));
+        addPathOnce (folders, local.getChildFile (standaloneFolder));
     for (const char* variable : { "USERPROFILE", "OneDrive", "OneDriveConsumer", "OneDriveCommercial" })
         if (const auto base = absoluteFolder (platform::environmentValue (variable)); base != juce::File())
-            addOnce (folders, base.getChildFile ("Documents").getChildFile (standaloneFolder));
+            addPathOnce (folders, base.getChildFile ("Documents").getChildFile (standaloneFolder));
     return folders;
 }
 

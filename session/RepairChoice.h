@@ -1,16 +1,10 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "engine/RuntimeConnection.h"
 
 namespace marrowick
 {
-// The choice made in the connection-recovery dialog; the session only carries it to the repair.
-struct RepairChoice
-{
-    juce::File stateDirectory, libraryRoot, runtimeFile, launcherPath;
-    juce::String label, detail;
-    bool createsNewWorkspace = false;
-    juce::String expectedFingerprint;
-    juce::File engineFolder;
-};
+// The choice made in the connection-recovery dialog; the session only carries it to the repair,
+// so it is the repair's own request.
+using RepairChoice = RepairRequest;
 } // namespace marrowick

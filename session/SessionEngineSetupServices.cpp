@@ -11,22 +11,6 @@ namespace marrowick
 {
 namespace
 {
-// The repair reads only the choice and the fingerprint; the session has already dealt with unsaved changes.
-RepairRequest repairRequestOf (const RepairChoice& choice)
-{
-    RepairRequest request;
-    request.stateDirectory = choice.stateDirectory;
-    request.libraryRoot = choice.libraryRoot;
-    request.runtimeFile = choice.runtimeFile;
-    request.launcherPath = choice.launcherPath;
-    request.label = choice.label;
-    request.detail = choice.detail;
-    request.createsNewWorkspace = choice.createsNewWorkspace;
-    request.expectedFingerprint = choice.expectedFingerprint;
-    request.engineFolder = choice.engineFolder;
-    return request;
-}
-
 SessionEngineSetup::EngineLocation locationOf (const EngineVerification& v)
 {
     SessionEngineSetup::EngineLocation l;
@@ -104,7 +88,7 @@ public:
 
     RepairOutcome repairSavedConnection (const RepairChoice& choice, const EngineLocation& verified) override
     {
-        const auto outcome = repairRuntimeConnection (runtimeConnectionFile(), repairRequestOf (choice), verified.verification);
+        const auto outcome = repairRuntimeConnection (runtimeConnectionFile(), choice, verified.verification);
         return { outcome.succeeded, outcome.message };
     }
 };

@@ -61,6 +61,7 @@ void keepDecoys (const juce::File& kept, int count)
 }
 
 const juce::String selectedSound = "the selected sound";
+const juce::String keptNote = juce::String (juce::CharPointer_UTF8 ("\xc3\xbc\xe2\x82\xac"));
 
 juce::String digestOf (const juce::String& text)
 {
@@ -313,7 +314,7 @@ const std::vector<RepairCase>& repairCases()
           [] (RepairScene& s) {
               s.makeWorkspace();
               s.runtimeFile.replaceWithText (
-                  "{\"note\": \"kept\", \"schemaVersion\": 1, \"launcherPath\": "
+                  "{\"note\": \"kept " + keptNote + "\", \"schemaVersion\": 1, \"launcherPath\": "
                   + juce::JSON::toString (s.verification.launcherFile.getFullPathName()) + ", \"stateDirectory\": "
                   + juce::JSON::toString (s.state.getFullPathName()) + ", \"libraryRoot\": "
                   + juce::JSON::toString (s.library.getFullPathName())
@@ -327,7 +328,7 @@ const std::vector<RepairCase>& repairCases()
                          "note,schemaVersion,launcherPath,stateDirectory,libraryRoot,existingLibrary,libraryIdentity,extra,"
                          "stateIdentity,sharedLibraryRoot,sharedLibraryIdentity");
               const auto written = juce::JSON::parse (s.runtimeFile.loadFileAsString());
-              EXPECT_EQ (written["note"].toString(), "kept");
+              EXPECT_EQ (written["note"].toString(), "kept " + keptNote);
               EXPECT_TRUE ((bool) written["existingLibrary"]);
               EXPECT_EQ (juce::JSON::toString (written["extra"], true), "{\"b\": 2, \"a\": [0.1, \"x\"]}");
               expectRepairedConnection (s, s.state, s.library);
