@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+
 namespace marrowick::platform
 {
 enum class DriveType
@@ -12,4 +14,9 @@ enum class DriveType
 };
 
 DriveType driveTypeOf (const juce::File& path);
+
+// For tests: every path at or below `folder` answers as if a file system of the given statfs type
+// (for example 0x6969, NFS) were mounted there. Process-wide until cleared.
+void simulateFileSystemType (const juce::File& folder, std::uint32_t fileSystemType);
+void clearSimulatedFileSystemTypes();
 } // namespace marrowick::platform

@@ -16,7 +16,8 @@ enum class FileStep
     read,      // reading a whole file
     lookUp,    // reading one path's own attributes (readAttributes; not the walk up its folders)
     writeAccess, // asking whether a path may be written (hasWriteAccess)
-    createFolder // creating one new folder (createNewFolder)
+    createFolder, // creating one new folder (createNewFolder)
+    probe      // writing and flushing a probe file (writeProbeFile)
 };
 
 // The system error an injected fault stands for; each platform form reports it as its own error.

@@ -1,5 +1,7 @@
 #include "platform/ProbeFile.h"
 
+#include "platform/FileFaults.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,10 +17,13 @@ bool writeProbeFile (const juce::File& folder, const juce::String& name)
     if (fd < 0)
         return false;
     const char byte = 0;
-    ssize_t written;
-    do
-        written = ::write (fd, &byte, 1);
-    while (written < 0 && errno == EINTR);
+    ssize_t written = -1;
+    if (! takeInjectedFault (FileStep::probe))
+    {
+        do
+            written = ::write (fd, &byte, 1);
+        while (written < 0 && errno == EINTR);
+    }
     bool ok = written == 1 && ::fsync (fd) == 0;
     ok = ::close (fd) == 0 && ok;
     // The probe is removed whatever happened above: it must never stay behind.

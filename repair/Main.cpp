@@ -1,11 +1,21 @@
 #include "platform/Environment.h"
+#include "repair/ToolRun.h"
 
 #include <cstdio>
 
-// The repair steps arrive with their own work; until then the tool only says how it will be called.
-int main()
+int main (int argc, char* argv[])
 {
     marrowick::platform::applyEnvironmentDefaults();
-    std::fputs ("Usage: QuorvaneSetupRepair [options]  (repair is not available in this build)\n", stderr);
-    return 1;
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    using marrowick::repair_tool::ToolResult;
+    const auto result = marrowick::repair_tool::runRepairTool (arguments);
+    if (result.stream != ToolResult::Stream::none)
+    {
+        const auto text = result.line + "\n";
+        std::fputs (text.toRawUTF8(), result.stream == ToolResult::Stream::output ? stdout : stderr);
+    }
+    return result.exitCode;
 }

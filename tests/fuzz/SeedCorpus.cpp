@@ -225,6 +225,7 @@ void engineSeeds()
     if (! juce::File (QV_BINARY_DIR "/standin/installation").getChildFile (orvex::configPath).loadFileAsData (config))
         throw std::runtime_error ("the stand-in installation's configuration is missing");
     seed ("EngineConfigFuzz", "config.local.toml", config);
+    seed ("LibraryRootFuzz", "config.local.toml", config);
 
     standin::DiscoveryRecord discovery;
     discovery.port = 43117;
