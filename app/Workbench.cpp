@@ -1,14 +1,14 @@
 #include "app/Workbench.h"
 
 #include "BuildRevision.h"
-#include "app/DesktopAppearance.h"
 #include "app/Diagnostics.h"
-#include "app/Fonts.h"
-#include "app/PaletteColourIds.h"
-#include "app/StyledAlert.h"
 #include "app/UiPreferences.h"
 #include "session/SavedSessionStorage.h"
 #include "session/SessionEngineSetupServices.h"
+#include "visual/DesktopAppearance.h"
+#include "visual/Fonts.h"
+#include "visual/PaletteColourIds.h"
+#include "visual/StyledAlert.h"
 
 namespace marrowick
 {

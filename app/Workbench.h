@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/StartupSurface.h"
-#include "app/Style.h"
-#include "app/Theme.h"
 #include "braxel/workbench/StartupOverlayTiming.h"
 #include "session/SessionController.h"
+#include "visual/StartupSurface.h"
+#include "visual/Style.h"
+#include "visual/Theme.h"
 
 #include <functional>
 #include <memory>

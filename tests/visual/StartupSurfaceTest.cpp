@@ -1,6 +1,6 @@
-#include "ShellTestSupport.h"
+#include "VisualTestSupport.h"
 
-#include "app/StartupSurface.h"
+#include "visual/StartupSurface.h"
 
 #include <gtest/gtest.h>
 
