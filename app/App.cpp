@@ -2,12 +2,12 @@
 
 #include "ProductVersion.h"
 #include "app/CommandLine.h"
-#include "app/DesktopAppearance.h"
-#include "app/Fonts.h"
-#include "app/Palette.h"
-#include "app/StyledAlert.h"
 #include "app/UiPreferences.h"
 #include "app/Workbench.h"
+#include "visual/DesktopAppearance.h"
+#include "visual/Fonts.h"
+#include "visual/Palette.h"
+#include "visual/StyledAlert.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/QuitGuard.h"
-#include "app/Theme.h"
+#include "visual/Theme.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,10 +1,9 @@
 #include "app/UiPreferences.h"
 
-#include "core/FileHelpers.h"
+#include "core/AtomicWrite.h"
 #include "engine/ClientFolders.h"
 #include "engine/RuntimeConnection.h"
 #include "engine/StrictJson.h"
-#include "platform/DurableFiles.h"
 
 namespace marrowick
 {
@@ -57,19 +56,12 @@ juce::Result writeUiPreferences (const juce::File& file, visual::Theme theme)
     if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
         return juce::Result::fail ("The state folder could not be created.");
 
-    const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp");
-    temporary.deleteFile();
+    AtomicWrite write (file);
     const auto text = uiPreferencesText (theme).toStdString();
-    if (! platform::writeFileFlushed (temporary, text.data(), text.size(), true))
-    {
-        temporary.deleteFile();
+    if (write.write (text.data(), text.size()).failed())
         return juce::Result::fail ("The preferences could not be written.");
-    }
-    if (! replaceFile (temporary, file, true))
-    {
-        temporary.deleteFile();
+    if (! write.moveOverTarget (true))
         return juce::Result::fail ("The preferences could not be moved into place.");
-    }
     return juce::Result::ok();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Theme.h"
+#include "visual/Theme.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,8 +18,8 @@ visual::Theme readUiPreferences();
 // The file's text for a theme: the schema and the appearance, multi-line JSON with "\n" endings.
 juce::String uiPreferencesText (visual::Theme theme);
 
-// Writes the theme beside the file and moves it over the file in one step; on failure the previous
-// file is untouched and no temporary file is left.
+// Writes the theme beside the file and moves it over the file in one step (core/AtomicWrite.h); on
+// failure the previous file is untouched and no temporary file is left.
 juce::Result writeUiPreferences (const juce::File& file, visual::Theme theme);
 
 // The program's write: refused, writing nothing, when the state folder is unknown or, without

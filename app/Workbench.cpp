@@ -1,15 +1,14 @@
 #include "app/Workbench.h"
 
 #include "BuildRevision.h"
-#include "app/DesktopAppearance.h"
 #include "app/Diagnostics.h"
-#include "app/Fonts.h"
-#include "app/PaletteColourIds.h"
-#include "app/StartupOverlay.h"
-#include "app/StyledAlert.h"
 #include "app/UiPreferences.h"
 #include "session/SavedSessionStorage.h"
 #include "session/SessionEngineSetupServices.h"
+#include "visual/DesktopAppearance.h"
+#include "visual/Fonts.h"
+#include "visual/PaletteColourIds.h"
+#include "visual/StyledAlert.h"
 
 namespace marrowick
 {
@@ -66,13 +65,15 @@ void Workbench::sessionViewChanged (const SessionView& newView)
 
 void Workbench::timerCallback()
 {
-    if (! overlayActive || ! isShowing())
+    if (! overlay.active() || ! isShowing())
         return;
-    const auto now = services.clock();
-    if (overlayStart < 0.0)
+    const auto step = overlay.tick (view, services.clock(), true);
+    if (! step)
+        return;
+    if (! overlayFocusAsked)
     {
         // The cover was shown before the window was on screen; it takes the focus once it is.
-        overlayStart = now;
+        overlayFocusAsked = true;
         startup.grabKeyboardFocus();
     }
     // A window the desktop activates only later misses the first request; the cover then takes the
@@ -80,12 +81,9 @@ void Workbench::timerCallback()
     if (startup.isVisible() && ! startup.hasKeyboardFocus (false))
         if (auto* peer = getPeer(); peer != nullptr && peer->isFocused())
             startup.grabKeyboardFocus();
-    const auto elapsed = now - overlayStart;
-    const auto step = startupOverlayStep (view, elapsed);
-    startup.setStage (step.stage, elapsed, step.text);
-    if (step.stage == StartupSurface::hidden)
+    startup.setStage (step->stage, step->elapsedMs, step->text);
+    if (step->stage == StartupSurface::hidden)
     {
-        overlayActive = false;
         startup.giveAwayKeyboardFocus();
         repaint();
     }
@@ -160,7 +158,7 @@ void Workbench::showDiagnosticsReport (const juce::String& report, bool showLoca
 void Workbench::paint (juce::Graphics& g)
 {
     g.fillAll (visual::colour (Role::paper));
-    if (overlayActive || view.statusLine.isEmpty())
+    if (overlay.active() || view.statusLine.isEmpty())
         return;
     g.setColour (visual::colour (Role::muted));
     g.setFont (visual::monoFont (14.0f));

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/StartupSurface.h"
-#include "app/Style.h"
-#include "app/Theme.h"
+#include "braxel/workbench/StartupOverlayTiming.h"
 #include "session/SessionController.h"
+#include "visual/StartupSurface.h"
+#include "visual/Style.h"
+#include "visual/Theme.h"
 
 #include <functional>
 #include <memory>
@@ -59,8 +60,8 @@ private:
     WorkbenchServices services;
     StartupSurface startup;
     SessionView view;
-    bool overlayActive = true;
-    double overlayStart = -1.0;
+    StartupOverlayClock overlay;
+    bool overlayFocusAsked = false;
     std::unique_ptr<SessionController> session;
 };
 } // namespace marrowick

@@ -18,8 +18,9 @@ declare -A uses=(
   [session]="engine"
   [standin]="core platform"
   [repair]="engine"
-  [braxel]="session audio"
-  [lab]="session audio model"
+  [visual]="core platform"
+  [braxel]="session audio visual"
+  [lab]="session audio model visual"
   [proof]="braxel lab"
   [app]="braxel lab proof"
 )

@@ -1,4 +1,5 @@
 #include "app/UiPreferences.h"
+#include "core/AtomicWrite.h"
 #include "engine/RuntimeConnection.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -6,6 +7,19 @@
 #include <gtest/gtest.h>
 
 using marrowick::visual::Theme;
+
+namespace
+{
+// The names of the temporary files in `folder`: the write's own (".qvtmp") or any other ".tmp".
+juce::StringArray temporaryFiles (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        if (const auto name = entry.getFile().getFileName(); name.endsWith (".qvtmp") || name.endsWith (".tmp"))
+            names.add (name);
+    return names;
+}
+} // namespace
 
 TEST (UiPreferences, ReadsDarkOnlyFromItsOwnSchemaAndExactWord)
 {
@@ -52,7 +66,7 @@ TEST (UiPreferences, WritesTheSchemaThenTheAppearanceAndReadsItBack)
     ASSERT_TRUE (file.replaceWithText ("{\"schema\": \"marr", false, false, nullptr));
     ASSERT_TRUE (marrowick::writeUiPreferences (file, Theme::light).wasOk());
     EXPECT_EQ (marrowick::readUiPreferences (file), Theme::light);
-    EXPECT_FALSE (file.getSiblingFile ("ui-preferences.json.tmp").exists());
+    EXPECT_EQ (temporaryFiles (file.getParentDirectory()), juce::StringArray());
 }
 
 TEST (UiPreferences, AFailedMoveLeavesThePlaceAsItWasAndNoTemporaryFile)
@@ -62,10 +76,12 @@ TEST (UiPreferences, AFailedMoveLeavesThePlaceAsItWasAndNoTemporaryFile)
     const auto file = temp / "ui-preferences.json";
     ASSERT_TRUE (file.createDirectory());
     ASSERT_TRUE ((temp / "ui-preferences.json/keep").create());
-    // A stale temporary file from an earlier crash is replaced, then removed with the failed write.
-    ASSERT_TRUE ((temp / "ui-preferences.json.tmp").replaceWithText ("stale"));
+    // A stale temporary file from an earlier crash is swept, and the failed write removes its own.
+    const auto stale = temp / ".ui-preferences.json.0123456789abcdef.qvtmp";
+    ASSERT_TRUE (stale.replaceWithText ("stale"));
+    ASSERT_TRUE (stale.setLastModificationTime (juce::Time::getCurrentTime() - marrowick::staleTemporaryAge - juce::RelativeTime::minutes (1)));
     EXPECT_TRUE (marrowick::writeUiPreferences (file, Theme::dark).failed());
-    EXPECT_FALSE ((temp / "ui-preferences.json.tmp").exists());
+    EXPECT_EQ (temporaryFiles (temp.file()), juce::StringArray());
     EXPECT_TRUE ((temp / "ui-preferences.json/keep").existsAsFile());
 }
 

@@ -33,6 +33,18 @@ TEST (StartupOverlay, StagesTimesAndTexts)
         { "verifying", [] (SessionView& v) { v.verifying = true; v.connecting = true; }, 5000, 1, "Verifying the sound engine" },
         { "connecting", [] (SessionView& v) { v.connecting = true; v.connected = false; v.ready = false; }, 9000, 2,
           "Connecting to the sound engine" },
+        { "connecting very slowly", [] (SessionView& v) { v.connecting = true; v.connected = false; v.ready = false; }, 20000, 3,
+          "Connecting to the sound engine" },
+        { "a minute ends it while still connecting", [] (SessionView& v) { v.connecting = true; v.connected = false; v.ready = false; },
+          60000, 0, "Connecting to the sound engine" },
+        { "verifying slowly before anything was checked", [] (SessionView& v) { v = {}; v.verifying = true; }, 9000, 2,
+          "Verifying the sound engine" },
+        { "a failure settles before any check", [] (SessionView& v) {
+              v = {};
+              v.sessionRestored = true;
+              v.failureCode = "ENGINE_START_FAILED";
+          },
+          2000, 0, "Preparing your workspace" },
         { "a failure settles", [] (SessionView& v) { v.ready = v.connected = false; v.failureCode = "ENGINE_START_FAILED"; }, 2000,
           0, "Preparing your workspace" },
         { "blocked storage settles before the restore", [] (SessionView& v) {

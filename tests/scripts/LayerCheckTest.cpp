@@ -55,6 +55,13 @@ TEST (LayerCheck, PassesOnTheTreeAndNamesEveryPlantedCrossing)
         { "core links the model over two lines", "core/CMakeLists.txt", "target_link_libraries(qv_core PUBLIC\n  qv_model)", true },
         { "model tests include the audio engine", "tests/model/Planted.cpp", "#include \"audio/MixSnapshot.h\"", true },
         { "the LAB workspace includes the session", "lab/Planted.cpp", "#include \"session/SessionController.h\"", false },
+        { "the look includes the application", "visual/Style.cpp", "#include \"app/App.h\"", true },
+        { "the look includes the session", "visual/Planted.cpp", "#include \"session/SessionView.h\"", true },
+        { "the look links the generation workspace", "visual/CMakeLists.txt", "target_link_libraries(qv_visual PUBLIC qv_braxel)", true },
+        { "the look's tests include the application", "tests/visual/Planted.cpp", "#include \"app/Workbench.h\"", true },
+        { "the generation workspace includes the look", "braxel/Planted.cpp", "#include \"visual/Style.h\"", false },
+        { "the LAB workspace includes the look", "lab/Planted.cpp", "#include \"visual/StyledAlert.h\"", false },
+        { "the look includes core", "visual/Planted.cpp", "#include \"core/AtomicWrite.h\"", false },
         { "session tests include the engine layer", "tests/session/Planted.cpp", "#include \"engine/StrictJson.h\"", false },
     };
     for (const auto& c : cases)

@@ -1,11 +1,12 @@
-#include "ShellDisplay.h"
+#include "FakeWorkbenchServices.h"
+#include "visual/display/ShellDisplay.h"
 
 #include "app/App.h"
-#include "app/Palette.h"
-#include "app/StyledAlert.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "visual/Palette.h"
+#include "visual/StyledAlert.h"
 
 #include <gtest/gtest.h>
 

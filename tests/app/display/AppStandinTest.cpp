@@ -1,9 +1,9 @@
-#include "app/ShellTestSupport.h"
+#include "visual/VisualTestSupport.h"
 
-#include "app/Palette.h"
 #include "standin/StandinFixture.h"
 #include "support/ChildProcess.h"
 #include "support/DisplayServer.h"
+#include "visual/Palette.h"
 
 #include <gtest/gtest.h>
 

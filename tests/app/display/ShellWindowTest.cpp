@@ -1,12 +1,13 @@
-#include "ShellDisplay.h"
-#include "app/ShellTestSupport.h"
+#include "FakeWorkbenchServices.h"
+#include "visual/VisualTestSupport.h"
+#include "visual/display/ShellDisplay.h"
 
 #include "app/App.h"
-#include "app/Palette.h"
 #include "app/UiPreferences.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "visual/Palette.h"
 
 #include <gtest/gtest.h>
 

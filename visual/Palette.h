@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Theme.h"
+#include "visual/Theme.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,4 +1,4 @@
-#include "app/PaletteColourIds.h"
+#include "visual/PaletteColourIds.h"
 
 namespace marrowick::visual
 {

@@ -1,8 +1,8 @@
-#include "app/StartupSurface.h"
+#include "visual/StartupSurface.h"
 
-#include "app/Fonts.h"
-#include "app/Palette.h"
-#include "app/Wordmark.h"
+#include "visual/Fonts.h"
+#include "visual/Palette.h"
+#include "visual/Wordmark.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "ShellDisplay.h"
-#include "app/ShellTestSupport.h"
+#include "visual/VisualTestSupport.h"
 
-#include "app/Fonts.h"
-#include "app/Icons.h"
-#include "app/Palette.h"
-#include "app/Style.h"
+#include "visual/Fonts.h"
+#include "visual/Icons.h"
+#include "visual/Palette.h"
+#include "visual/Style.h"
 
 #include <gtest/gtest.h>
 

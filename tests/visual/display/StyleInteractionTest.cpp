@@ -1,9 +1,9 @@
 #include "ShellDisplay.h"
-#include "app/ShellTestSupport.h"
+#include "visual/VisualTestSupport.h"
 
-#include "app/Palette.h"
-#include "app/Style.h"
 #include "support/MessagePump.h"
+#include "visual/Palette.h"
+#include "visual/Style.h"
 
 #include <gtest/gtest.h>
 

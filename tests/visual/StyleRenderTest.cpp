@@ -1,8 +1,8 @@
-#include "ShellTestSupport.h"
+#include "VisualTestSupport.h"
 
-#include "app/Fonts.h"
-#include "app/Icons.h"
-#include "app/Style.h"
+#include "visual/Fonts.h"
+#include "visual/Icons.h"
+#include "visual/Style.h"
 
 #include <gtest/gtest.h>
 

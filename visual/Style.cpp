@@ -1,9 +1,9 @@
-#include "app/Style.h"
+#include "visual/Style.h"
 
-#include "app/ButtonLook.h"
-#include "app/Fonts.h"
-#include "app/Icons.h"
-#include "app/PaletteColourIds.h"
+#include "visual/ButtonLook.h"
+#include "visual/Fonts.h"
+#include "visual/Icons.h"
+#include "visual/PaletteColourIds.h"
 
 namespace marrowick::visual
 {

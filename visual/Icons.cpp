@@ -1,4 +1,4 @@
-#include "app/Icons.h"
+#include "visual/Icons.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/DesktopAppearance.h"
+#include "visual/DesktopAppearance.h"
 
 namespace marrowick
 {

@@ -1,7 +1,7 @@
-#include "ShellTestSupport.h"
+#include "VisualTestSupport.h"
 
-#include "app/Palette.h"
-#include "app/PaletteColourIds.h"
+#include "visual/Palette.h"
+#include "visual/PaletteColourIds.h"
 
 #include <gtest/gtest.h>
 

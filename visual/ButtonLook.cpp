@@ -1,4 +1,4 @@
-#include "app/ButtonLook.h"
+#include "visual/ButtonLook.h"
 
 namespace marrowick::visual
 {

@@ -4,7 +4,7 @@
 
 namespace marrowick::visual
 {
-// The program's look-and-feel: buttons drawn by their component name (app/ButtonLook.h), switches,
+// The program's look-and-feel: buttons drawn by their component name (visual/ButtonLook.h), switches,
 // combo boxes, popup menus, text fields and sliders in the palette's colours and the program's two
 // faces. Holds no state beyond its colour ids, which its constructor takes from the palette.
 class Style : public juce::LookAndFeel_V4

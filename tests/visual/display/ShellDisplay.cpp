@@ -1,6 +1,6 @@
 #include "ShellDisplay.h"
 
-#include "app/Fonts.h"
+#include "visual/Fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -38,28 +38,6 @@ void useShellDisplay()
     if (state == nullptr)
         state = std::make_unique<ShellDisplayState>();
     marrowick::visual::useProgramFacesByDefault();
-}
-
-marrowick::WorkbenchServices FakeWorkbenchServices::services()
-{
-    marrowick::WorkbenchServices s;
-    s.runInBackground = [this] (std::function<void()> job) { pending.push_back (std::move (job)); };
-    s.copyToClipboard = [this] (const juce::String& text) {
-        clipboard = text;
-        ++copies;
-    };
-    s.reducedMotion = [this] { return reducedMotion; };
-    s.clock = [this] { return now; };
-    return s;
-}
-
-int FakeWorkbenchServices::runPending()
-{
-    auto jobs = std::move (pending);
-    pending.clear();
-    for (auto& job : jobs)
-        job();
-    return static_cast<int> (jobs.size());
 }
 
 juce::AlertWindow* currentModalAlert()

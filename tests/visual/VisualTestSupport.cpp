@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "VisualTestSupport.h"
 
 #include <cstdlib>
 

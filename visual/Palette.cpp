@@ -1,4 +1,4 @@
-#include "app/Palette.h"
+#include "visual/Palette.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Style.h"
+#include "visual/Style.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "app/StyledAlert.h"
+#include "visual/StyledAlert.h"
 
-#include "app/Fonts.h"
+#include "visual/Fonts.h"
 
 namespace marrowick::visual
 {

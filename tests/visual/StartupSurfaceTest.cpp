@@ -1,7 +1,6 @@
-#include "ShellTestSupport.h"
+#include "VisualTestSupport.h"
 
-#include "app/StartupOverlay.h"
-#include "app/StartupSurface.h"
+#include "visual/StartupSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -108,55 +107,4 @@ TEST (StartupSquares, ShallowVOfNineWithTheAccentInTheMiddle)
     const auto& middle = squares[4];
     EXPECT_NEAR (middle.front[1].x - middle.front[0].x, 80.0f, 6.0f) << "half side 40 in the middle, a little nearer at the top";
     EXPECT_FLOAT_EQ (middle.frontFillAlpha, 0.18f);
-}
-
-TEST (StartupOverlay, StageAndTextFollowTheSessionAndTheClock)
-{
-    marrowick::SessionView restoredReady;
-    restoredReady.sessionRestored = true;
-    restoredReady.ready = true;
-    restoredReady.connected = true;
-
-    marrowick::SessionView connecting = restoredReady;
-    connecting.ready = false;
-    connecting.connecting = true;
-
-    marrowick::SessionView loading = restoredReady;
-    loading.ready = false;
-
-    marrowick::SessionView verifying;
-    verifying.verifying = true;
-
-    marrowick::SessionView failed;
-    failed.sessionRestored = true;
-    failed.failureCode = "ENGINE_START_FAILED";
-
-    marrowick::SessionView notRestored;
-    notRestored.ready = true;
-
-    const struct
-    {
-        const char* what;
-        marrowick::SessionView view;
-        double elapsed;
-        int stage;
-        const char* text;
-    } cases[] {
-        { "ready but too early", restoredReady, 1000.0, 1, "Preparing your workspace" },
-        { "ready", restoredReady, 1200.0, 0, "Preparing your workspace" },
-        { "connecting", connecting, 5000.0, 1, "Connecting to the sound engine" },
-        { "connecting slowly", connecting, 8000.0, 2, "Connecting to the sound engine" },
-        { "connecting very slowly", connecting, 20000.0, 3, "Connecting to the sound engine" },
-        { "a minute ends the wait", connecting, 60000.0, 0, "Connecting to the sound engine" },
-        { "models loading", loading, 3000.0, 1, "Loading sound models" },
-        { "verifying", verifying, 9000.0, 2, "Verifying the sound engine" },
-        { "failure settles", failed, 2000.0, 0, "Preparing your workspace" },
-        { "session not yet restored", notRestored, 70000.0, 3, "Preparing your workspace" },
-    };
-    for (const auto& c : cases)
-    {
-        const auto step = marrowick::startupOverlayStep (c.view, c.elapsed);
-        EXPECT_EQ (step.stage, c.stage) << c.what;
-        EXPECT_EQ (step.text, c.text) << c.what;
-    }
 }

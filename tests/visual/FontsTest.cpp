@@ -1,4 +1,4 @@
-#include "app/Fonts.h"
+#include "visual/Fonts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

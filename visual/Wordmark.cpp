@@ -1,6 +1,6 @@
-#include "app/Wordmark.h"
+#include "visual/Wordmark.h"
 
-#include "app/Fonts.h"
+#include "visual/Fonts.h"
 
 namespace marrowick::visual
 {

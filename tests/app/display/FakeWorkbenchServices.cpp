@@ -1,0 +1,26 @@
+#include "FakeWorkbenchServices.h"
+
+namespace qvtest
+{
+marrowick::WorkbenchServices FakeWorkbenchServices::services()
+{
+    marrowick::WorkbenchServices s;
+    s.runInBackground = [this] (std::function<void()> job) { pending.push_back (std::move (job)); };
+    s.copyToClipboard = [this] (const juce::String& text) {
+        clipboard = text;
+        ++copies;
+    };
+    s.reducedMotion = [this] { return reducedMotion; };
+    s.clock = [this] { return now; };
+    return s;
+}
+
+int FakeWorkbenchServices::runPending()
+{
+    auto jobs = std::move (pending);
+    pending.clear();
+    for (auto& job : jobs)
+        job();
+    return static_cast<int> (jobs.size());
+}
+} // namespace qvtest
