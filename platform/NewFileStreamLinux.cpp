@@ -93,8 +93,13 @@ bool NewFileStream::write (const void* data, size_t numBytes)
         buffered += numBytes;
         return true;
     }
-    // A piece larger than the buffer goes straight to the file once the buffer is out.
-    return drain() && writeOut (bytes, numBytes);
+    if (! drain())
+        return false;
+    if (numBytes > buffer.size())
+        return writeOut (bytes, numBytes);  // a piece larger than the buffer goes straight out
+    std::copy (bytes, bytes + numBytes, buffer.data());
+    buffered = numBytes;
+    return true;
 }
 
 void NewFileStream::flush()
