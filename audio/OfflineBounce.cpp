@@ -2,6 +2,7 @@
 
 #include "audio/FloatWavFile.h"
 #include "audio/RenderProvenance.h"
+#include "audio/StripParallelRender.h"
 #include "core/ContentId.h"
 #include "core/FileHelpers.h"
 
@@ -125,8 +126,11 @@ BounceResult bounceOffline (const Project& project, const MixSnapshot& snapshot,
     juce::AudioBuffer<float> block (2, renderBlockFrames);
     RenderWriter writer (wav, (int32_t) (heldBlocks * renderBlockFrames));
     snapshot.reset();  // a render never depends on earlier playback
+    // The tracks of a mix with effects are shared out over several threads; the samples are
+    // those of MixSnapshot::render all the same.
+    StripParallelRender mixRender (snapshot, renderBlockFrames, StripParallelRender::defaultThreads());
     const auto renderBlock = [&] (int64_t from, int n) {
-        snapshot.render (from, block.getWritePointer (0), block.getWritePointer (1), n, nullptr);
+        mixRender.render (from, block.getWritePointer (0), block.getWritePointer (1), n);
         return levelOf (block, n);
     };
 

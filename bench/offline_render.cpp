@@ -3,17 +3,19 @@
 // of two seconds per track, crossfading over 100 ms), as a multiple of real time: with an active
 // channel EQ on every track, and with the EQ plus two inserts (stereo filter, distortion).
 //
-// BM_OfflineRender renders the whole project through the offline snapshot in 8192-frame blocks, as
-// the bounce does, and in the same iteration the same mix through JUCE: the clips mixed by hand
-// and each track run through a juce::dsp::ProcessorChain that does the same work (a TPT state
-// variable low pass for the filter, gain and a tanh wave shaper for the distortion, one IIR peak
-// filter for the EQ, whose other bands are flat and skipped by ours too), in 8192-frame blocks.
-// ratio = JUCE's time / ours (above 1: ours is faster).
+// BM_OfflineRender renders the whole project in 8192-frame blocks as the bounce does (x_realtime:
+// the tracks shared out over the render's threads), then on one thread (x_realtime_1thread), and
+// in the same iteration the same mix through JUCE on one thread: the clips mixed by hand and each
+// track run through a juce::dsp::ProcessorChain that does the same work (a TPT state variable low
+// pass for the filter, gain and a tanh wave shaper for the distortion, one IIR peak filter for the
+// EQ, whose other bands are flat and skipped by ours too), in 8192-frame blocks.
+// ratio_1thread = JUCE's time / ours on one thread (above 1: ours is faster).
 //
 // BM_Bounce is the whole bounce: render, WAV file, its SHA-256 and the provenance sidecar.
 #include "BenchMix.h"
 
 #include "audio/OfflineBounce.h"
+#include "audio/StripParallelRender.h"
 #include "model/ProjectQueries.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -158,19 +160,26 @@ void runComparison (benchmark::State& state, const Mix& mix)
     const double seconds = (double) length / rate;
     JuceMix<Chain> reference (mix);
     juce::AudioBuffer<float> out (2, block);
-    double ours = 0.0, theirs = 0.0;
+    double shared = 0.0, single = 0.0, theirs = 0.0;
     for (auto _ : state)
     {
         const auto snapshot = buildMixSnapshot (mix.project, mix.media, nullptr, false);
         snapshot->reset();
-        ours += timeWholeProject (length, out, [&] (int64_t p, float* l, float* r, int n) { snapshot->render (p, l, r, n, nullptr); });
+        {
+            StripParallelRender render (*snapshot, block, StripParallelRender::defaultThreads());
+            shared += timeWholeProject (length, out, [&] (int64_t p, float* l, float* r, int n) { render.render (p, l, r, n); });
+        }
+        snapshot->reset();
+        single += timeWholeProject (length, out, [&] (int64_t p, float* l, float* r, int n) { snapshot->render (p, l, r, n, nullptr); });
         reference.reset();
         theirs += timeWholeProject (length, out, [&] (int64_t p, float* l, float* r, int n) { reference.render (p, l, r, n); });
     }
     const auto iterations = (double) state.iterations();
-    state.counters["x_realtime"] = seconds * iterations / ours;
+    state.counters["x_realtime"] = seconds * iterations / shared;
+    state.counters["x_realtime_1thread"] = seconds * iterations / single;
     state.counters["juce_x_realtime"] = seconds * iterations / theirs;
-    state.counters["ratio"] = theirs / ours;
+    state.counters["ratio_1thread"] = theirs / single;
+    state.counters["threads"] = StripParallelRender::defaultThreads();
 }
 
 void BM_OfflineRender (benchmark::State& state)
@@ -211,6 +220,6 @@ void BM_Bounce (benchmark::State& state)
 }
 } // namespace
 
-// x_realtime = project length / render time; ratio = JUCE chain time / ours.
+// x_realtime = project length / render time; ratio_1thread = JUCE chain time / ours, both on one thread.
 BENCHMARK (BM_OfflineRender)->ArgName ("inserts")->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_Bounce)->ArgName ("inserts")->Arg (0)->Arg (1)->Iterations (3)->Unit (benchmark::kMillisecond);
