@@ -38,7 +38,7 @@ bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
 }
 } // namespace
 
-TEST (StripParallelRender, SamplesEqualTheSerialRender)
+TEST (StripParallelRender, ConcurrentStripsGiveTheSerialSamples)
 {
     const auto f = fiveTracks();
     struct Case
