@@ -72,6 +72,8 @@ private:
     FloatWavFile& file;
     juce::AudioBuffer<float> held;
     int heldCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RenderWriter)
 };
 } // namespace
 

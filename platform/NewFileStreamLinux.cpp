@@ -11,19 +11,6 @@
 
 namespace marrowick::platform
 {
-namespace
-{
-// True when the step must fail now; errno then holds the fault's error.
-bool injected (FileStep step)
-{
-    const auto fault = takeInjectedFault (step);
-    if (! fault)
-        return false;
-    errno = errorNumberOf (*fault);
-    return true;
-}
-} // namespace
-
 NewFileStream::NewFileStream (const juce::File& file, size_t bufferBytes)
     : buffer (std::max<size_t> (bufferBytes, 1))
 {
@@ -57,7 +44,7 @@ bool NewFileStream::writeOut (const char* data, size_t size)
 {
     while (size > 0)
     {
-        if (injected (FileStep::write))
+        if (injectedFault (FileStep::write))
             return fail();
         const ssize_t written = ::write (descriptor, data, size);
         if (written < 0)
@@ -111,7 +98,7 @@ juce::Result NewFileStream::flushToDisk()
 {
     if (descriptor < 0)
         return failure.failed() ? failure : juce::Result::fail ("The file is not open.");
-    if (drain() && (injected (FileStep::flush) || ::fsync (descriptor) != 0))
+    if (drain() && (injectedFault (FileStep::flush) || ::fsync (descriptor) != 0))
         fail();
     return failure;
 }
