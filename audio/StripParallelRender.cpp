@@ -11,6 +11,7 @@ StripParallelRender::StripParallelRender (const MixSnapshot& s, int32_t frames, 
     if (! snapshot.graph)
         return;
     stripAudio.resize (snapshot.strips.size() * 2 * (size_t) maxFrames);
+    bus.resize (2 * (size_t) maxFrames);
     const auto helpers = std::min<size_t> ((size_t) std::max (threads, 1) - 1, snapshot.strips.size() > 0 ? snapshot.strips.size() - 1 : 0);
     for (size_t i = 0; i < helpers; ++i)
     {
@@ -103,22 +104,23 @@ void StripParallelRender::render (int64_t startFrame, float* left, float* right,
             finished.wait (hold, [&] { return busyWorkers == 0; });
         }
 
-        float busLeft[MixSnapshot::blockFrames];
-        float busRight[MixSnapshot::blockFrames];
+        // The strips added in strip order over the whole chunk: for every sample the same sums
+        // as block by block.
+        float* busLeft = bus.data();
+        float* busRight = busLeft + maxFrames;
+        juce::FloatVectorOperations::clear (busLeft, n);
+        juce::FloatVectorOperations::clear (busRight, n);
+        for (size_t s = 0; s < snapshot.strips.size(); ++s)
+        {
+            const float* stripLeft = stripAudio.data() + s * 2 * (size_t) maxFrames;
+            juce::FloatVectorOperations::add (busLeft, stripLeft, n);
+            juce::FloatVectorOperations::add (busRight, stripLeft + maxFrames, n);
+        }
         for (int32_t done = 0; done < n; done += block)
         {
-            const int32_t m = std::min (block, n - done);
-            juce::FloatVectorOperations::clear (busLeft, m);
-            juce::FloatVectorOperations::clear (busRight, m);
-            for (size_t s = 0; s < snapshot.strips.size(); ++s)
-            {
-                const float* stripLeft = stripAudio.data() + s * 2 * (size_t) maxFrames;
-                juce::FloatVectorOperations::add (busLeft, stripLeft + done, m);
-                juce::FloatVectorOperations::add (busRight, stripLeft + maxFrames + done, m);
-            }
             float* outLeft = left + offset + done;
             float* outRight = left == right ? outLeft : right + offset + done;
-            snapshot.finishBus (busLeft, busRight, outLeft, outRight, m, nullptr);
+            snapshot.finishBus (busLeft + done, busRight + done, outLeft, outRight, std::min (block, n - done), nullptr);
         }
     }
 }

@@ -35,6 +35,7 @@ private:
     const MixSnapshot& snapshot;
     const int32_t maxFrames;
     std::vector<float> stripAudio;  // per strip: maxFrames left, then maxFrames right
+    std::vector<float> bus;         // the same for the sum of the strips
 
     std::mutex lock;
     std::condition_variable wake, finished;
