@@ -422,4 +422,15 @@ TEST (RenderProvenance, ImportRecognisesEngineSoundsAndOwnRenders)
         EXPECT_EQ (asset.sourceName, c.sourceName);
         EXPECT_EQ (oneLine (asset.extraProvenance.value()), c.provenance);
     }
+
+    // A sound of the engine that was not kept has no artifact id in later lineages.
+    auto f = lineageFixture();
+    for (const auto kind : { SourceItem::librarySound, SourceItem::engineSound })
+    {
+        SourceItem sound;
+        sound.kind = kind;
+        sound.id = "art-5";
+        applyImportProvenance (f.project.assets[0], sound, package);
+        EXPECT_EQ (oneLine (buildBounceLineage (f.project)["sources"][0]["artifactId"]), kind == SourceItem::librarySound ? "\"art-5\"" : "null");
+    }
 }
