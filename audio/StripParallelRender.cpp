@@ -12,8 +12,8 @@ StripParallelRender::StripParallelRender (const MixSnapshot& s, int32_t frames, 
         return;
     stripAudio.resize (snapshot.strips.size() * 2 * (size_t) maxFrames);
     bus.resize (2 * (size_t) maxFrames);
-    const auto helpers = std::min<size_t> ((size_t) std::max (threads, 1) - 1, snapshot.strips.size() > 0 ? snapshot.strips.size() - 1 : 0);
-    for (size_t i = 0; i < helpers; ++i)
+    const auto extra = std::min<size_t> ((size_t) std::max (threads, 1) - 1, snapshot.strips.size() > 0 ? snapshot.strips.size() - 1 : 0);
+    for (size_t i = 0; i < extra; ++i)
     {
         try
         {
@@ -21,7 +21,7 @@ StripParallelRender::StripParallelRender (const MixSnapshot& s, int32_t frames, 
         }
         catch (const std::system_error&)
         {
-            break;  // fewer helpers: the caller's thread does the rest
+            break;  // fewer workers: the caller's thread does the rest
         }
     }
 }

@@ -12,9 +12,9 @@
 namespace marrowick::lab
 {
 // Renders an offline snapshot exactly as MixSnapshot::render does, bit for bit, with the tracks of
-// a graph snapshot shared out over helper threads: every strip runs its own effects, so strips are
+// a graph snapshot shared out over worker threads: every strip runs its own effects, so strips are
 // independent until the bus, which then adds their outputs in strip order on the calling thread.
-// For a render away from the audio device (it allocates, locks and starts threads); the helper
+// For a render away from the audio device (it allocates, locks and starts threads); the worker
 // threads live as long as the object.
 class StripParallelRender
 {
