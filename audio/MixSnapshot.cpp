@@ -314,23 +314,33 @@ void MixSnapshot::renderGraphBlock (int64_t blockStart, float* left, float* righ
     juce::FloatVectorOperations::clear (busLeft, n);
     juce::FloatVectorOperations::clear (busRight, n);
 
-    for (const auto& strip : strips)
+    for (size_t s = 0; s < strips.size(); ++s)
     {
-        juce::FloatVectorOperations::clear (stripLeft, n);
-        juce::FloatVectorOperations::clear (stripRight, n);
-        for (size_t v = strip.firstClip; v < strip.endClip && v < clips.size(); ++v)
-            readVoice (clips[v], blockStart, n, stripLeft, stripRight);
-        for (const auto& node : strip.inserts)
-            node->process (stripLeft, stripRight, n);
-        if (strip.eq != nullptr)
-            strip.eq->process (stripLeft, stripRight, n);
-        if (strip.state != nullptr)
-            strip.state->process (strip.gainLeft, strip.gainRight, stripLeft, stripRight, n);
+        renderStrip (s, blockStart, stripLeft, stripRight, n);
         juce::FloatVectorOperations::add (busLeft, stripLeft, n);
         juce::FloatVectorOperations::add (busRight, stripRight, n);
-        meterStrip (meters, strip.index, stripLeft, stripRight, n);
+        meterStrip (meters, strips[s].index, stripLeft, stripRight, n);
     }
+    finishBus (busLeft, busRight, left, right, n, meters);
+}
 
+void MixSnapshot::renderStrip (size_t stripIndex, int64_t blockStart, float* left, float* right, int32_t n) const noexcept
+{
+    const auto& strip = strips[stripIndex];
+    juce::FloatVectorOperations::clear (left, n);
+    juce::FloatVectorOperations::clear (right, n);
+    for (size_t v = strip.firstClip; v < strip.endClip && v < clips.size(); ++v)
+        readVoice (clips[v], blockStart, n, left, right);
+    for (const auto& node : strip.inserts)
+        node->process (left, right, n);
+    if (strip.eq != nullptr)
+        strip.eq->process (left, right, n);
+    if (strip.state != nullptr)
+        strip.state->process (strip.gainLeft, strip.gainRight, left, right, n);
+}
+
+void MixSnapshot::finishBus (float* busLeft, float* busRight, float* left, float* right, int32_t n, MixMeters* meters) const noexcept
+{
     if (masterState != nullptr)
         masterState->process (masterGain, masterGain, busLeft, busRight, n);
     for (const auto& node : masterInserts)

@@ -60,6 +60,12 @@ struct MixSnapshot
     // Resets every effect node and marks every strip state uninitialised.
     void reset() const noexcept;
 
+    // The two halves of a graph snapshot's block of at most 256 frames, for a renderer that runs
+    // the strips on several threads: one strip into its own buffers, then the bus from the strips'
+    // outputs added in strip order. render() is exactly these with the strips one after another.
+    void renderStrip (size_t stripIndex, int64_t blockStart, float* left, float* right, int32_t n) const noexcept;
+    void finishBus (float* busLeft, float* busRight, float* left, float* right, int32_t n, MixMeters* meters) const noexcept;
+
 private:
     void renderSimpleBlock (int64_t blockStart, float* left, float* right, int32_t n, MixMeters* meters) const noexcept;
     void renderGraphBlock (int64_t blockStart, float* left, float* right, int32_t n, MixMeters* meters) const noexcept;

@@ -1,11 +1,13 @@
 #pragma once
 
 // The mix the audio benchmarks play: stereo tracks of back-to-back two-second clips that
-// crossfade over 100 ms, optionally with a stereo filter and an active channel EQ on every track.
+// crossfade over 100 ms, optionally with inserts (a stereo filter by default) and an active
+// channel EQ on every track.
 #include "audio/MixSnapshot.h"
 #include "model/EffectCatalogue.h"
 
 #include <cmath>
+#include <vector>
 
 namespace benchmix
 {
@@ -21,8 +23,9 @@ struct Mix
     DecodedAssetMap media;
 };
 
-// Each track holds back-to-back clips of two seconds that crossfade over 100 ms.
-inline Mix makeMix (int tracks, bool withEffects)
+// Each track holds clipsPerTrack back-to-back clips of two seconds that crossfade over 100 ms
+// (30 clips: 57 s), with the inserts named (default parameters) and, when eq, an active EQ.
+inline Mix makeArrangement (int tracks, int clipsPerTrack, bool eq, const std::vector<const char*>& inserts)
 {
     Mix m;
     m.project.projectSampleRate = rate;
@@ -54,7 +57,7 @@ inline Mix makeMix (int tracks, bool withEffects)
         track.trackId = uuid (id++);
         track.name = "T" + juce::String (t);
         track.pan = (t % 5 - 2) * 0.3;
-        for (int c = 0; c < 30; ++c)
+        for (int c = 0; c < clipsPerTrack; ++c)
         {
             Clip clip;
             clip.clipId = uuid (id++);
@@ -63,22 +66,30 @@ inline Mix makeMix (int tracks, bool withEffects)
             clip.timelineDurationFrames = 2 * rate;
             clip.sourceOutFrame = 2 * rate;
             clip.fadeInFrames = c > 0 ? rate / 10 : 0;
-            clip.fadeOutFrames = c < 29 ? rate / 10 : 0;
+            clip.fadeOutFrames = c < clipsPerTrack - 1 ? rate / 10 : 0;
             clip.fadeCurve = "equal-power";
             track.clips.push_back (clip);
         }
-        if (withEffects)
+        for (const auto* kind : inserts)
         {
-            InsertSlot filter;
-            filter.instanceId = uuid (id++);
-            filter.kind = "stereo-filter";
-            filter.parameters = findEffectType ("stereo-filter")->defaultParameters();
-            track.inserts.push_back (filter);
+            InsertSlot slot;
+            slot.instanceId = uuid (id++);
+            slot.kind = kind;
+            slot.parameters = findEffectType (kind)->defaultParameters();
+            track.inserts.push_back (slot);
+        }
+        if (eq)
+        {
             track.channelEq.on = true;
             track.channelEq.bands[2].gainDb = 3.0;
         }
         m.project.tracks.push_back (track);
     }
     return m;
+}
+
+inline Mix makeMix (int tracks, bool withEffects)
+{
+    return makeArrangement (tracks, 30, withEffects, withEffects ? std::vector<const char*> { "stereo-filter" } : std::vector<const char*> {});
 }
 } // namespace benchmix

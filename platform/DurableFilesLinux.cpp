@@ -18,16 +18,6 @@ std::string nativePath (const juce::File& file)
     return file.getFullPathName().toStdString();
 }
 
-// True when the step must fail now; errno then holds the fault's error.
-bool injected (FileStep step)
-{
-    const auto fault = takeInjectedFault (step);
-    if (! fault)
-        return false;
-    errno = errorNumberOf (*fault);
-    return true;
-}
-
 juce::Result resultOf (bool ok)
 {
     return ok ? juce::Result::ok() : systemFailure();
@@ -96,12 +86,12 @@ bool renameNoReplace (const std::string& from, const std::string& to)
 
 juce::Result flushToDisk (const juce::File& fileOrFolder)
 {
-    return resultOf (! injected (FileStep::flush) && flushPath (nativePath (fileOrFolder)));
+    return resultOf (! injectedFault (FileStep::flush) && flushPath (nativePath (fileOrFolder)));
 }
 
 juce::Result moveFileWriteThrough (const juce::File& source, const juce::File& target, bool replaceExisting)
 {
-    if (injected (FileStep::move))
+    if (injectedFault (FileStep::move))
         return systemFailure();
     const auto from = nativePath (source);
     const auto to = nativePath (target);
@@ -126,7 +116,7 @@ namespace
 {
 bool copyIntoNewFile (const juce::File& source, const juce::File& target)
 {
-    if (injected (FileStep::copy))
+    if (injectedFault (FileStep::copy))
         return false;
     const int in = ::open (nativePath (source).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -176,7 +166,7 @@ juce::Result copyToNewFile (const juce::File& source, const juce::File& target)
 
 LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target)
 {
-    const bool linked = ! injected (FileStep::hardLink)
+    const bool linked = ! injectedFault (FileStep::hardLink)
                         && ::link (nativePath (source).c_str(), nativePath (target).c_str()) == 0;
     if (linked)
     {
@@ -203,11 +193,11 @@ FlushedWrite writeFileFlushed (const juce::File& file, const void* data, size_t 
     if (ok)
     {
         stage = WriteStage::write;
-        ok = ! injected (FileStep::write) && writeAll (fd, static_cast<const char*> (data), size);
+        ok = ! injectedFault (FileStep::write) && writeAll (fd, static_cast<const char*> (data), size);
         if (ok)
         {
             stage = WriteStage::flush;
-            ok = ! injected (FileStep::flush) && ::fsync (fd) == 0;
+            ok = ! injectedFault (FileStep::flush) && ::fsync (fd) == 0;
         }
         if (closeKeepingErrno (fd) != 0)
             ok = false;
@@ -227,7 +217,7 @@ namespace
 {
 bool readIntoBlock (const juce::File& file, juce::MemoryBlock& bytes, juce::int64 maximumBytes)
 {
-    if (injected (FileStep::read))
+    if (injectedFault (FileStep::read))
         return false;
     // Without O_NONBLOCK a pipe of that name would stop the open until a writer came; the type
     // check below refuses it instead. Reads of a regular file ignore the flag.

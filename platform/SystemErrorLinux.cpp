@@ -33,4 +33,13 @@ int errorNumberOf (FileFault fault)
     }
     return EIO;
 }
+
+bool injectedFault (FileStep step)
+{
+    const auto fault = takeInjectedFault (step);
+    if (! fault)
+        return false;
+    errno = errorNumberOf (*fault);
+    return true;
+}
 } // namespace marrowick::platform

@@ -14,4 +14,7 @@ juce::String systemErrorText (int errorNumber);
 juce::Result systemFailure (const char* context = nullptr);
 // The error number an injected fault stands for.
 int errorNumberOf (FileFault fault);
+
+// True when the step must fail now (a fault was injected for it); errno then holds its error.
+bool injectedFault (FileStep step);
 } // namespace marrowick::platform
