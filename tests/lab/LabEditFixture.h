@@ -29,7 +29,7 @@ inline std::string projectText (const Project& project)
 
 class LabEditFixture : public ::testing::Test
 {
-protected:
+public:
     LabEditFixture()
     {
         cycle.hooks.refreshControls = [this] { ++refreshes; };
