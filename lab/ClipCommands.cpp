@@ -55,10 +55,12 @@ int64_t earliestStart (const Project& project, const std::vector<juce::String>& 
     return earliest == std::numeric_limits<int64_t>::max() ? 0 : earliest;
 }
 
-juce::Result pasteNow (LabEditCycle& cycle, const std::vector<ClipCopy>& clips, int trackIndex, int64_t frame)
+juce::Result pasteNow (LabEditCycle& cycle, const std::vector<ClipCopy>& clips, int32_t copiedAtRate, int trackIndex,
+                       int64_t frame)
 {
     const auto at = std::max<int64_t> (frame, 0);
-    const auto ids = lab::pasteClips (cycle.project(), clips, std::max (trackIndex, 0), at);
+    const auto ids = lab::pasteClips (cycle.project(), clipsAtProjectRate (clips, copiedAtRate, cycle.project()),
+                                      std::max (trackIndex, 0), at);
     cycle.project().uiState.selectedClipIds = ids;
     cycle.commitEdit (true);
     inform (cycle, "Pasted " + count (ids.size()) + " clip(s) at " + timeText (cycle.project(), at)
@@ -392,7 +394,7 @@ PasteStart startPaste (LabEditCycle& cycle, const LabClipboard& clipboard, int t
     auto missing = clipboard.assetsMissingFrom (cycle.project());
     if (missing.empty())
     {
-        start.result = pasteNow (cycle, clipboard.clips(), trackIndex, frame);
+        start.result = pasteNow (cycle, clipboard.clips(), clipboard.sampleRate(), trackIndex, frame);
         return start;
     }
 
@@ -405,7 +407,8 @@ PasteStart startPaste (LabEditCycle& cycle, const LabClipboard& clipboard, int t
         start.result = juce::Result::fail (cycle.status.text());
         return start;
     }
-    start.job = PasteJob { clipboard.clips(), std::move (missing), cycle.projectFolder(), cycle.project().projectSampleRate,
+    start.job = PasteJob { clipboard.clips(), clipboard.sampleRate(), std::move (missing), cycle.projectFolder(),
+                           cycle.project().projectSampleRate,
                            trackIndex, frame, cycle.generation() };
     inform (cycle, "Copying the sounds of the copied clips into this project...");
     return start;
@@ -423,6 +426,6 @@ juce::Result finishPaste (LabEditCycle& cycle, const PasteJob& job, const Carrie
             project.assets.push_back (asset);
     for (const auto& [sha, audio] : carried.media)
         cycle.media[sha] = audio;
-    return pasteNow (cycle, job.clips, job.trackIndex, job.frame);
+    return pasteNow (cycle, job.clips, job.copiedAtRate, job.trackIndex, job.frame);
 }
 } // namespace marrowick::lab::commands

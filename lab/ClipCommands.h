@@ -48,6 +48,7 @@ void setSelection (LabEditCycle& cycle, const std::vector<juce::String>& clipIds
 struct PasteJob
 {
     std::vector<ClipCopy> clips;
+    int32_t copiedAtRate = 0;
     std::vector<LabClipboard::CarriedAsset> assets;
     juce::File projectFolder;
     int32_t projectSampleRate = 0;

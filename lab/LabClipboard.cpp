@@ -2,9 +2,11 @@
 
 #include "audio/MediaLoad.h"
 #include "core/FileHelpers.h"
+#include "model/PitchTimeEdits.h"
 #include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
 
+#include <algorithm>
 #include <set>
 
 namespace marrowick::lab
@@ -19,6 +21,33 @@ void LabClipboard::copy (const Project& project, const juce::File& projectFolder
             if (const auto* asset = findAsset (project, entry.clip.assetSha256))
                 assets.push_back (*asset);
     sourceFolder = projectFolder;
+    sourceRate = project.projectSampleRate;
+}
+
+std::vector<ClipCopy> clipsAtProjectRate (const std::vector<ClipCopy>& copies, int32_t copiedAtRate, const Project& target)
+{
+    const auto to = target.projectSampleRate;
+    if (copiedAtRate == to || copiedAtRate <= 0)
+        return copies;
+    const auto convert = [&] (int64_t frames) { return convertFrames (frames, copiedAtRate, to); };
+    auto converted = copies;
+    for (auto& copy : converted)
+    {
+        auto& clip = copy.clip;
+        copy.startOffset = convert (copy.startOffset);
+        if (auto settings = pitchTimeSettings (clip))
+        {
+            if (settings->targetFrames > 0)
+                settings->targetFrames = convert (settings->targetFrames);
+            clearProcessedAudio (*settings);
+            clip.processors = pitchTimeDescriptor (*settings);
+        }
+        clip.timelineDurationFrames = isPitchTimeActive (clip) ? processedLengthFrames (target, clip, *pitchTimeSettings (clip))
+                                                               : clipSourceLengthInProjectFrames (target, clip);
+        clip.fadeInFrames = std::min (convert (clip.fadeInFrames), clip.timelineDurationFrames);
+        clip.fadeOutFrames = std::min (convert (clip.fadeOutFrames), clip.timelineDurationFrames - clip.fadeInFrames);
+    }
+    return converted;
 }
 
 std::vector<LabClipboard::CarriedAsset> LabClipboard::assetsMissingFrom (const Project& target) const

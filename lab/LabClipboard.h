@@ -18,6 +18,8 @@ public:
     bool isEmpty() const { return entries.empty(); }
     size_t size() const { return entries.size(); }
     const std::vector<ClipCopy>& clips() const { return entries; }
+    // The rate the copied clips' frames count in.
+    int32_t sampleRate() const { return sourceRate; }
 
     struct CarriedAsset
     {
@@ -32,7 +34,13 @@ private:
     std::vector<ClipCopy> entries;
     std::vector<Asset> assets;
     juce::File sourceFolder;
+    int32_t sourceRate = 0;
 };
+
+// The copies with their positions, lengths and fades counted at the target project's rate (its
+// assets must include theirs): a clip copied at 48 kHz lasts as long when pasted at 44.1 kHz.
+// A pitch/time render made at the other rate is dropped, so it is made again.
+std::vector<ClipCopy> clipsAtProjectRate (const std::vector<ClipCopy>& copies, int32_t copiedAtRate, const Project& target);
 
 // What carrying the assets into a project's folder gives: their records as the project lists them
 // and their decoded audio at its rate.
