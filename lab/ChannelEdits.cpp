@@ -131,10 +131,7 @@ void setChannelEq (LabEditCycle& cycle, const juce::String& channelId, const Cha
 
 juce::Result setEffectBypassed (LabEditCycle& cycle, const juce::String& effectId, bool bypassed)
 {
-    if (const auto set = cycle.refused (setInsertBypass (cycle.project(), effectId, bypassed)); set.failed())
-        return set;
-    cycle.commitEdit (true);
-    return juce::Result::ok();
+    return cycle.commitOrRefuse (setInsertBypass (cycle.project(), effectId, bypassed));
 }
 
 juce::Result removeEffect (LabEditCycle& cycle, const juce::String& effectId)
@@ -167,9 +164,6 @@ void renameTrack (LabEditCycle& cycle, const juce::String& trackId, const juce::
 
 juce::Result setFades (LabEditCycle& cycle, const juce::String& clipId, int64_t fadeInFrames, int64_t fadeOutFrames)
 {
-    if (const auto set = cycle.refused (setClipFades (cycle.project(), clipId, fadeInFrames, fadeOutFrames)); set.failed())
-        return set;
-    cycle.commitEdit (true);
-    return juce::Result::ok();
+    return cycle.commitOrRefuse (setClipFades (cycle.project(), clipId, fadeInFrames, fadeOutFrames));
 }
 } // namespace marrowick::lab::commands

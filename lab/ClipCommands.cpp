@@ -46,6 +46,13 @@ bool strictlyInside (const Clip& clip, int64_t frame)
     return clip.timelineStartFrame < frame && frame < clipEndFrame (clip);
 }
 
+// The primary selected clip when the playhead lies strictly inside it.
+const Clip* clipAroundPlayhead (const LabEditCycle& cycle)
+{
+    const auto* clip = cycle.selectedClip();
+    return clip != nullptr && strictlyInside (*clip, cycle.playheadFrame) ? clip : nullptr;
+}
+
 int64_t earliestStart (const Project& project, const std::vector<juce::String>& clipIds)
 {
     auto earliest = std::numeric_limits<int64_t>::max();
@@ -115,10 +122,7 @@ juce::Result moveOrDuplicateClips (LabEditCycle& cycle, const std::vector<juce::
         inform (cycle, "Duplicated " + count (created.size()) + " clip(s). Taken spots went to new tracks.");
         return juce::Result::ok();
     }
-    if (const auto moved = cycle.refused (moveClips (project, clipIds, frameDelta, trackDelta)); moved.failed())
-        return moved;
-    cycle.commitEdit (true);
-    return juce::Result::ok();
+    return cycle.commitOrRefuse (moveClips (project, clipIds, frameDelta, trackDelta));
 }
 
 void deleteClips (LabEditCycle& cycle, const juce::String& verb)
@@ -253,30 +257,23 @@ juce::Result applyTypedFades (LabEditCycle& cycle, const juce::String& fadeInTex
 
 juce::Result fadeToPlayhead (LabEditCycle& cycle, bool fadeIn)
 {
-    const auto* clip = cycle.selectedClip();
-    const auto playhead = cycle.playheadFrame;
-    if (clip == nullptr || ! strictlyInside (*clip, playhead))
+    const auto* clip = clipAroundPlayhead (cycle);
+    if (clip == nullptr)
         return problem (cycle, playheadOutside);
+    const auto playhead = cycle.playheadFrame;
     const auto in = fadeIn ? playhead - clip->timelineStartFrame : clip->fadeInFrames;
     const auto out = fadeIn ? clip->fadeOutFrames : clipEndFrame (*clip) - playhead;
-    if (const auto set = cycle.refused (setClipFades (cycle.project(), clip->clipId, in, out)); set.failed())
-        return set;
-    cycle.commitEdit (true);
-    return juce::Result::ok();
+    return cycle.commitOrRefuse (setClipFades (cycle.project(), clip->clipId, in, out));
 }
 
 juce::Result trimToPlayhead (LabEditCycle& cycle, bool start)
 {
-    const auto* clip = cycle.selectedClip();
-    const auto playhead = cycle.playheadFrame;
-    if (clip == nullptr || ! strictlyInside (*clip, playhead))
+    const auto* clip = clipAroundPlayhead (cycle);
+    if (clip == nullptr)
         return problem (cycle, playheadOutside);
     const auto id = clip->clipId;
-    const auto trimmed = start ? trimClipStart (cycle.project(), id, playhead) : trimClipEnd (cycle.project(), id, playhead);
-    if (cycle.refused (trimmed).failed())
-        return trimmed;
-    cycle.commitEdit (true);
-    return juce::Result::ok();
+    const auto playhead = cycle.playheadFrame;
+    return cycle.commitOrRefuse (start ? trimClipStart (cycle.project(), id, playhead) : trimClipEnd (cycle.project(), id, playhead));
 }
 
 juce::Result fitToBars (LabEditCycle& cycle, const juce::String& clipId, int choice)

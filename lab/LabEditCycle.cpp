@@ -37,30 +37,26 @@ void LabEditCycle::commitEdit (bool record)
 
 void LabEditCycle::undo()
 {
-    if (! history.undo (current))
-    {
-        setStatus ("Nothing to undo.", StatusKind::information);
-        return;
-    }
-    rebuildEngineGraph();
-    refreshControls();
-    if (hooks.rereadPitchTime)
-        hooks.rereadPitchTime (true);
-    setStatus ("Undone", StatusKind::information);
+    afterHistoryStep (history.undo (current), "Undone", "Nothing to undo.");
 }
 
 void LabEditCycle::redo()
 {
-    if (! history.redo (current))
+    afterHistoryStep (history.redo (current), "Redone", "Nothing to redo.");
+}
+
+void LabEditCycle::afterHistoryStep (bool moved, const juce::String& done, const juce::String& nothing)
+{
+    if (! moved)
     {
-        setStatus ("Nothing to redo.", StatusKind::information);
+        setStatus (nothing, StatusKind::information);
         return;
     }
     rebuildEngineGraph();
     refreshControls();
     if (hooks.rereadPitchTime)
         hooks.rereadPitchTime (true);
-    setStatus ("Redone", StatusKind::information);
+    setStatus (done, StatusKind::information);
 }
 
 void LabEditCycle::rebuildEngineGraph()
@@ -88,6 +84,14 @@ juce::Result LabEditCycle::refused (const juce::Result& result)
     if (result.failed())
         setStatus (result.getErrorMessage(), StatusKind::error);
     return result;
+}
+
+juce::Result LabEditCycle::commitOrRefuse (const juce::Result& result)
+{
+    if (refused (result).failed())
+        return result;
+    commitEdit (true);
+    return juce::Result::ok();
 }
 
 const Clip* LabEditCycle::selectedClip (const Track** trackOut) const

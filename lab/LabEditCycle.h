@@ -61,6 +61,8 @@ public:
     void setStatus (const juce::String& text, StatusKind kind) { status.set (text, kind); }
     // Shows a refusal as a problem; the result passes through.
     juce::Result refused (const juce::Result& result);
+    // The end of a model edit: a refusal is shown, a success recorded.
+    juce::Result commitOrRefuse (const juce::Result& result);
 
     // The primary selected clip (the first selected id) and its track; nullptr when none.
     const Clip* selectedClip (const Track** trackOut = nullptr) const;
@@ -86,6 +88,8 @@ public:
     const std::shared_ptr<const MixSnapshot>& playingMix() const { return lastMix; }
 
 private:
+    void afterHistoryStep (bool moved, const juce::String& done, const juce::String& nothing);
+
     MillisecondClock clock;
     Project current;
     juce::File folder;
