@@ -70,6 +70,15 @@ void toggleTrack (LabEditCycle& cycle, const juce::String& trackId, bool solo)
     cycle.commitEdit (true);
 }
 
+void setTrackPan (LabEditCycle& cycle, const juce::String& trackId, double pan, bool final)
+{
+    auto* track = findTrack (cycle.project(), trackId);
+    if (track == nullptr)
+        return;
+    track->pan = std::clamp (pan, -1.0, 1.0);
+    cycle.commitEdit (final);
+}
+
 void setSelectedTrackPan (LabEditCycle& cycle, double pan, bool dragging)
 {
     applySliderValue (cycle, dragging, [&]
@@ -127,6 +136,15 @@ void setChannelEq (LabEditCycle& cycle, const juce::String& channelId, const Cha
         return;
     }
     cycle.commitEdit (false);
+}
+
+juce::Result setEffectParameter (LabEditCycle& cycle, const juce::String& effectId, const juce::String& parameterId,
+                                 double value, bool final)
+{
+    if (const auto set = cycle.refused (setInsertParameter (cycle.project(), effectId, parameterId, value)); set.failed())
+        return set;
+    cycle.commitEdit (final);
+    return juce::Result::ok();
 }
 
 juce::Result setEffectBypassed (LabEditCycle& cycle, const juce::String& effectId, bool bypassed)

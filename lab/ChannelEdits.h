@@ -17,6 +17,8 @@ void setTrackGain (LabEditCycle& cycle, const juce::String& trackId, double gain
 // The timeline header's gain drag: the value as reported.
 void setTrackGainFromHeader (LabEditCycle& cycle, const juce::String& trackId, double gainDb, bool final);
 void toggleTrack (LabEditCycle& cycle, const juce::String& trackId, bool solo);
+// A mixer strip's pan knob (-1 to 1).
+void setTrackPan (LabEditCycle& cycle, const juce::String& trackId, double pan, bool final);
 
 // The track pan and clip gain sliders of the workspace act on the primary selected clip (and its
 // track). While the mouse drags them nothing is recorded; their end of drag records alone.
@@ -30,6 +32,10 @@ void applyTypedPan (LabEditCycle& cycle, const juce::String& trackId, const juce
 // running processor (only the inspector redraws); one that switches it rebuilds without recording.
 void setChannelEq (LabEditCycle& cycle, const juce::String& channelId, const ChannelEq& eq, bool final);
 
+// An effect editor's parameter control. Each step rebuilds the mix, which hands the running
+// processor its new values (tempo-synced ones converted as for playback) and keeps its state.
+juce::Result setEffectParameter (LabEditCycle& cycle, const juce::String& effectId, const juce::String& parameterId,
+                                 double value, bool final);
 juce::Result setEffectBypassed (LabEditCycle& cycle, const juce::String& effectId, bool bypassed);
 juce::Result removeEffect (LabEditCycle& cycle, const juce::String& effectId);
 void renameProject (LabEditCycle& cycle, const juce::String& title);

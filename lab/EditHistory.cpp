@@ -62,7 +62,9 @@ bool EditHistory::redo (Project& project)
 
 void EditHistory::restore (Project& project)
 {
-    const auto outgoing = project;
+    // Only the outgoing view settings are needed (a shared handle, no deep copy).
+    Project outgoing;
+    outgoing.uiState.keptKeys = project.uiState.keptKeys;
     project = entries[(size_t) cursor];
     for (const auto& key : keptAcrossUndo)
     {

@@ -162,3 +162,34 @@ TEST_F (ChannelEditsTest, EffectsAreBypassedAndRemovedAsEdits)
     ASSERT_EQ (track (0).inserts.size(), 1u);
     EXPECT_TRUE (track (0).inserts[0].bypass);
 }
+
+TEST_F (ChannelEditsTest, EffectParameterAndPanDragsAreOneUndoStep)
+{
+    InsertSlot slot;
+    ASSERT_TRUE (addInsert (cycle.project(), track (0).trackId, "delay", -1, &slot).wasOk());
+    cycle.commitEdit (true);
+    const auto entries = cycle.history.size();
+    const auto before = parameterValue (track (0).inserts[0], "mix");
+    for (int step = 1; step <= 20; ++step)
+    {
+        ASSERT_TRUE (commands::setEffectParameter (cycle, slot.instanceId, "mix", step / 40.0, false).wasOk());
+        commands::setTrackPan (cycle, track (0).trackId, -step / 10.0, false);
+    }
+    EXPECT_EQ (cycle.history.size(), entries);
+    EXPECT_DOUBLE_EQ (track (0).pan, -1.0);  // kept within -1 to 1
+    EXPECT_NE (parameterValue (track (0).inserts[0], "mix"), before);
+    // The running processor is the same one throughout, with the new values.
+    const auto node = cycle.nodeCache.findNode (slot.instanceId);
+    ASSERT_NE (node, nullptr);
+    ASSERT_TRUE (commands::setEffectParameter (cycle, slot.instanceId, "mix", 0.5, true).wasOk());
+    commands::setTrackPan (cycle, track (0).trackId, 0.25, true);
+    EXPECT_EQ (cycle.nodeCache.findNode (slot.instanceId), node);
+    EXPECT_EQ (cycle.history.size(), entries + 2);
+    cycle.undo();
+    cycle.undo();
+    EXPECT_FLOAT_EQ (parameterValue (track (0).inserts[0], "mix"), before);
+    EXPECT_DOUBLE_EQ (track (0).pan, 0.0);
+
+    EXPECT_TRUE (commands::setEffectParameter (cycle, "gone", "mix", 0.5, true).failed());
+    EXPECT_TRUE (cycle.status.isProblem());
+}
