@@ -1,5 +1,6 @@
 #include "lab/ClipCommands.h"
 
+#include "lab/CrossfadeCommands.h"
 #include "lab/FitToBars.h"
 #include "lab/LabTexts.h"
 #include "lab/TypedValues.h"
@@ -274,6 +275,16 @@ juce::Result trimToPlayhead (LabEditCycle& cycle, bool start)
     const auto id = clip->clipId;
     const auto playhead = cycle.playheadFrame;
     return cycle.commitOrRefuse (start ? trimClipStart (cycle.project(), id, playhead) : trimClipEnd (cycle.project(), id, playhead));
+}
+
+juce::Result trimEdge (LabEditCycle& cycle, const juce::String& clipId, bool startEdge, int64_t frame)
+{
+    const auto before = crossfadeCount (cycle.project());
+    const auto trimmed = cycle.commitOrRefuse (startEdge ? trimClipStart (cycle.project(), clipId, frame)
+                                                         : trimClipEnd (cycle.project(), clipId, frame));
+    if (trimmed.wasOk())
+        reportNewCrossfade (cycle, before);
+    return trimmed;
 }
 
 juce::Result fitToBars (LabEditCycle& cycle, const juce::String& clipId, int choice)

@@ -30,6 +30,8 @@ juce::Result applyTypedFades (LabEditCycle& cycle, const juce::String& fadeInTex
 juce::Result fadeToPlayhead (LabEditCycle& cycle, bool fadeIn);
 // The TRIM menu's items: the primary selected clip's start or end to the playhead.
 juce::Result trimToPlayhead (LabEditCycle& cycle, bool start);
+// A clip edge dragged to a frame (the timeline's trim gesture); names a crossfade it made.
+juce::Result trimEdge (LabEditCycle& cycle, const juce::String& clipId, bool startEdge, int64_t frame);
 // Choice 0 is the nearest in range (nothing happens when there is none); 1 to 7 the bar counts.
 juce::Result fitToBars (LabEditCycle& cycle, const juce::String& clipId, int choice);
 // typedTempo: the tempo typed in the pitch/time panel when it shows this clip.

@@ -1,5 +1,6 @@
 #include "LabEditFixture.h"
 
+#include "lab/ClipCommands.h"
 #include "lab/CrossfadeCommands.h"
 #include "lab/LabMenuResults.h"
 #include "lab/LabMenus.h"
@@ -145,4 +146,14 @@ TEST_F (CrossfadeCommandsTest, TheOverlapChoicesReplaceUnderneathOrUseANewTrack)
     EXPECT_EQ (cycle.status.text(), "Replaced underneath: the clips below were trimmed or cut (originals untouched). Ctrl+Z undoes.");
     EXPECT_EQ (clipEndFrame (clip (a)), 12000);
     EXPECT_EQ (clip (c).timelineStartFrame, 12000);
+}
+
+TEST_F (CrossfadeCommandsTest, DraggingAnEdgeIntoTheNextClipMakesACrossfade)
+{
+    ASSERT_TRUE (commands::placeClipOnTrack (cycle, b, track (0), 36000).wasOk());
+    ASSERT_TRUE (commands::trimEdge (cycle, a, false, 40800).wasOk());  // a's end 4800 frames into b
+    EXPECT_EQ (commands::crossfadeCount (cycle.project()), 1u);
+    EXPECT_TRUE (cycle.status.text().startsWith ("Crossfaded 100 ms ("));
+    EXPECT_TRUE (commands::trimEdge (cycle, b, true, -5).failed());
+    EXPECT_TRUE (cycle.status.isProblem());
 }
