@@ -1,0 +1,112 @@
+// bench-deps: qv_lab qv_audio qv_model
+// Cost of one live fader step in the LAB on a 64-track project of 2,000 clips, against the 33.3 ms
+// of one 30 Hz UI frame: the step changes the project, rebuilds the mix the engine plays and runs
+// the refresh rules (which build a second mix, for inspection only). Also the final step, which
+// adds the undo copy of the whole project, and each part on its own.
+#include "BenchMix.h"
+
+#include "lab/ChannelEdits.h"
+#include "lab/ControlState.h"
+#include "lab/LabEditCycle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+using namespace benchmix;
+
+namespace
+{
+constexpr double frameSeconds = 1.0 / 30.0;
+
+// makeMix's 64 x 30 clips, and two more at the end of each of the first 40 tracks: 2,000.
+Mix largeProject (bool effects)
+{
+    auto mix = makeMix (64, effects);
+    for (size_t t = 0; t < 40; ++t)
+    {
+        auto& clips = mix.project.tracks[t].clips;
+        for (int c = 30; c < 32; ++c)
+        {
+            auto clip = clips.back();
+            clips.back().fadeOutFrames = rate / 10;
+            clip.clipId = juce::Uuid().toDashedString();
+            clip.timelineStartFrame = (int64_t) c * (2 * rate - rate / 10);
+            clip.fadeInFrames = rate / 10;
+            clip.fadeOutFrames = 0;
+            clips.push_back (clip);
+        }
+    }
+    return mix;
+}
+
+struct Workspace
+{
+    explicit Workspace (bool effects)
+    {
+        auto mix = largeProject (effects);
+        cycle.hooks.refreshControls = [this] { benchmark::DoNotOptimize (computeControlState (cycle, {}, {})); };
+        cycle.adoptProject (std::move (mix.project), {}, std::move (mix.media));
+        trackId = cycle.project().tracks[7].trackId;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    juce::AudioDeviceManager devices;
+    LabEngine engine { devices };
+    LabEditCycle cycle { engine, [] { return juce::Time::getMillisecondCounterHiRes(); } };
+    juce::String trackId;
+};
+
+template <typename Step>
+void measure (benchmark::State& state, Step step, const char* what)
+{
+    Workspace workspace (state.range (0) != 0);
+    int n = 0;
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        step (workspace, n++);
+        seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
+    }
+    const double perStep = seconds / (double) std::max<benchmark::IterationCount> (state.iterations(), 1);
+    state.counters["frame_ratio"] = perStep / frameSeconds;
+    state.SetLabel (std::string (what) + (state.range (0) != 0 ? ", filter+eq per track" : ", clips only") + "; frame_ratio = step time / 33.3 ms");
+}
+
+// A drag step: commit without recording, new engine mix, refresh rules.
+void BM_LiveFaderStep (benchmark::State& state)
+{
+    measure (state, [] (Workspace& w, int n) { marrowick::lab::commands::setChannelGain (w.cycle, w.trackId, -0.01 * (n % 1000), false); },
+             "live step");
+}
+
+// The release: the same plus the undo copy of the project.
+void BM_FinalFaderStep (benchmark::State& state)
+{
+    measure (state, [] (Workspace& w, int n) { marrowick::lab::commands::setChannelGain (w.cycle, w.trackId, -0.01 * (n % 1000), true); },
+             "final step");
+}
+
+void BM_EngineMixBuild (benchmark::State& state)
+{
+    measure (state, [] (Workspace& w, int) { w.cycle.rebuildEngineGraph(); }, "engine mix only");
+}
+
+void BM_RefreshRules (benchmark::State& state)
+{
+    measure (state, [] (Workspace& w, int) { benchmark::DoNotOptimize (computeControlState (w.cycle, {}, {})); }, "refresh rules only");
+}
+
+void BM_UndoCopy (benchmark::State& state)
+{
+    measure (state, [] (Workspace& w, int) { w.cycle.history.record (w.cycle.project()); }, "undo copy only");
+}
+} // namespace
+
+BENCHMARK (BM_LiveFaderStep)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FinalFaderStep)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_EngineMixBuild)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RefreshRules)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_UndoCopy)->ArgName ("effects")->Arg (0)->Unit (benchmark::kMillisecond);

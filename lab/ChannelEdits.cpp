@@ -1,0 +1,187 @@
+#include "lab/ChannelEdits.h"
+
+#include "audio/effects/ChannelEqDsp.h"
+#include "lab/TypedValues.h"
+#include "model/ClipEdits.h"
+#include "model/EffectCatalogue.h"
+#include "model/InsertEdits.h"
+#include "model/ProjectQueries.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace marrowick::lab::commands
+{
+namespace
+{
+void setTrackGainWithin (LabEditCycle& cycle, const juce::String& trackId, double gainDb, double lowest, double highest,
+                         bool final)
+{
+    auto* track = findTrack (cycle.project(), trackId);
+    if (track == nullptr)
+        return;
+    track->gainDb = std::clamp (gainDb, lowest, highest);
+    cycle.commitEdit (final);
+}
+
+// Applies a slider value now; records it unless the mouse is still dragging.
+template <typename Apply>
+void applySliderValue (LabEditCycle& cycle, bool dragging, Apply apply)
+{
+    if (apply())
+        cycle.commitEdit (! dragging);
+}
+} // namespace
+
+void setChannelGain (LabEditCycle& cycle, const juce::String& channelId, double gainDb, bool final)
+{
+    if (channelId == masterChannelId)
+    {
+        cycle.project().masterGainDb = std::clamp (gainDb, -120.0, 12.0);
+        cycle.commitEdit (final);
+        return;
+    }
+    setTrackGainWithin (cycle, channelId, gainDb, -120.0, 48.0, final);
+}
+
+void setTrackGain (LabEditCycle& cycle, const juce::String& trackId, double gainDb, bool final)
+{
+    setTrackGainWithin (cycle, trackId, gainDb, -120.0, 48.0, final);
+}
+
+void setTrackGainFromHeader (LabEditCycle& cycle, const juce::String& trackId, double gainDb, bool final)
+{
+    auto* track = findTrack (cycle.project(), trackId);
+    if (track == nullptr)
+        return;
+    track->gainDb = gainDb;
+    cycle.commitEdit (final);
+}
+
+void toggleTrack (LabEditCycle& cycle, const juce::String& trackId, bool solo)
+{
+    auto* track = findTrack (cycle.project(), trackId);
+    if (track == nullptr)
+        return;
+    if (solo)
+        track->solo = ! track->solo;
+    else
+        track->mute = ! track->mute;
+    cycle.commitEdit (true);
+}
+
+void setTrackPan (LabEditCycle& cycle, const juce::String& trackId, double pan, bool final)
+{
+    auto* track = findTrack (cycle.project(), trackId);
+    if (track == nullptr)
+        return;
+    track->pan = std::clamp (pan, -1.0, 1.0);
+    cycle.commitEdit (final);
+}
+
+void setSelectedTrackPan (LabEditCycle& cycle, double pan, bool dragging)
+{
+    applySliderValue (cycle, dragging, [&]
+                      {
+                          const Track* holder = nullptr;
+                          if (cycle.selectedClip (&holder) == nullptr)
+                              return false;
+                          findTrack (cycle.project(), holder->trackId)->pan = std::clamp (pan, -1.0, 1.0);
+                          return true;
+                      });
+}
+
+void setSelectedClipGain (LabEditCycle& cycle, double gainDb, bool dragging)
+{
+    applySliderValue (cycle, dragging, [&]
+                      {
+                          const auto* clip = cycle.selectedClip();
+                          return clip != nullptr && setClipGain (cycle.project(), clip->clipId, gainDb).wasOk();
+                      });
+}
+
+void endSliderDrag (LabEditCycle& cycle)
+{
+    cycle.commitEdit (true);
+}
+
+void applyTypedPan (LabEditCycle& cycle, const juce::String& trackId, const juce::String& text)
+{
+    auto* track = findTrack (cycle.project(), trackId);
+    if (track == nullptr)
+        return;
+    track->pan = typedPan (text);
+    cycle.commitEdit (true);
+}
+
+void setChannelEq (LabEditCycle& cycle, const juce::String& channelId, const ChannelEq& eq, bool final)
+{
+    const auto* current = channelEq (cycle.project(), channelId);
+    if (current == nullptr)
+        return;
+    const bool switched = current->on != eq.on;
+    if (lab::setChannelEq (cycle.project(), channelId, eq).failed())
+        return;
+    if (final || switched)
+    {
+        cycle.commitEdit (final);
+        return;
+    }
+    // The live path: the running processor takes the new bands without a new mix.
+    if (auto node = cycle.nodeCache.findNode ("eq:" + channelId))
+    {
+        node->setParams (channelEqParameters (*channelEq (cycle.project(), channelId)));
+        if (cycle.hooks.refreshInspector)
+            cycle.hooks.refreshInspector();
+        return;
+    }
+    cycle.commitEdit (false);
+}
+
+juce::Result setEffectParameter (LabEditCycle& cycle, const juce::String& effectId, const juce::String& parameterId,
+                                 double value, bool final)
+{
+    if (const auto set = cycle.refused (setInsertParameter (cycle.project(), effectId, parameterId, value)); set.failed())
+        return set;
+    cycle.commitEdit (final);
+    return juce::Result::ok();
+}
+
+juce::Result setEffectBypassed (LabEditCycle& cycle, const juce::String& effectId, bool bypassed)
+{
+    return cycle.commitOrRefuse (setInsertBypass (cycle.project(), effectId, bypassed));
+}
+
+juce::Result removeEffect (LabEditCycle& cycle, const juce::String& effectId)
+{
+    juce::String name ("Effect");
+    if (const auto location = findInsert (std::as_const (cycle.project()), effectId))
+        if (const auto* type = findEffectType (location->slot->kind))
+            name = type->name;
+    if (const auto removed = cycle.refused (removeInsert (cycle.project(), effectId)); removed.failed())
+        return removed;
+    cycle.commitEdit (true);
+    cycle.setStatus ("Removed " + name + ". Ctrl+Z brings it back with its settings.", StatusKind::information);
+    return juce::Result::ok();
+}
+
+void renameProject (LabEditCycle& cycle, const juce::String& title)
+{
+    cycle.project().title = title;
+    cycle.commitEdit (true);
+}
+
+void renameTrack (LabEditCycle& cycle, const juce::String& trackId, const juce::String& name)
+{
+    auto* track = findTrack (cycle.project(), trackId);
+    if (track == nullptr)
+        return;
+    track->name = name;
+    cycle.commitEdit (true);
+}
+
+juce::Result setFades (LabEditCycle& cycle, const juce::String& clipId, int64_t fadeInFrames, int64_t fadeOutFrames)
+{
+    return cycle.commitOrRefuse (setClipFades (cycle.project(), clipId, fadeInFrames, fadeOutFrames));
+}
+} // namespace marrowick::lab::commands

@@ -1,0 +1,75 @@
+#include "lab/ControlState.h"
+
+#include "core/ValueText.h"
+#include "model/ProjectQueries.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marrowick::lab
+{
+namespace
+{
+juce::String millisecondsText (int64_t frames, int32_t sampleRate)
+{
+    return juce::String ((juce::int64) std::llround ((double) frames * 1000.0 / (double) sampleRate)) + " ms";
+}
+} // namespace
+
+ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus& focus, const TransportFacts& transport)
+{
+    const auto& project = cycle.project();
+    ControlState state;
+    const Track* track = nullptr;
+    const auto* clip = cycle.selectedClip (&track);
+
+    state.highlightedTrackId = cycle.focusedTrackIdText();
+
+    if (! focus.tempoBox)
+        state.tempoText = project.tempoBpm.has_value() && *project.tempoBpm > 0.0 ? formatNumber (*project.tempoBpm) + " BPM"
+                                                                                  : juce::String ("Not set");
+    if (! focus.signatureBox)
+        state.signatureText = project.hasTimeSignature ? juce::String (project.numerator) + "/" + juce::String (project.denominator)
+                                                       : juce::String ("4/4");
+
+    state.clipGainEnabled = state.fadeBoxesEnabled = clip != nullptr;
+    state.trackPanEnabled = track != nullptr;
+    if (clip != nullptr && ! focus.clipGainDragged)
+        state.clipGainDb = clip->gainDb;
+    if (track != nullptr && ! focus.trackPanDragged)
+        state.trackPan = track->pan;
+
+    if (clip == nullptr)
+    {
+        state.fadeInText = juce::String();
+        state.fadeOutText = juce::String();
+    }
+    else
+    {
+        if (! focus.fadeInBox)
+            state.fadeInText = millisecondsText (clip->fadeInFrames, project.projectSampleRate);
+        if (! focus.fadeOutBox)
+            state.fadeOutText = millisecondsText (clip->fadeOutFrames, project.projectSampleRate);
+    }
+
+    state.fadeButtonsEnabled = clip != nullptr;
+    state.splitCopyCutEnabled = ! project.uiState.selectedClipIds.empty();
+    state.undoEnabled = cycle.history.canUndo();
+
+    state.playText = transport.playing ? "Pause" : "Play";
+
+    const auto length = projectEndFrame (project);
+    const auto x = length > 0 ? (double) transport.playheadFrame / (double) length : 0.0;
+    if (std::abs (x - transport.shownSeekPosition) > 0.0001)
+        state.seekPosition = std::clamp (x, 0.0, 1.0);
+    state.transportEnabled = length > 0;
+
+    // A mix built only to look at: which clips would play and which lack their media.
+    const auto inspection = buildMixSnapshot (project, cycle.media, nullptr, true);
+    state.missingMedia = ! inspection->missingClipIds.empty();
+    state.renderEnabled = ! inspection->clips.empty() && ! transport.renderJobRunning && ! state.missingMedia;
+    state.renderTooltip = state.missingMedia ? "Some audible clips have missing media; locate or remove them first"
+                                             : "Render the project offline to a new WAV inside the project (renders/), with provenance";
+    return state;
+}
+} // namespace marrowick::lab

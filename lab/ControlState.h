@@ -1,0 +1,61 @@
+#pragma once
+
+#include "lab/LabEditCycle.h"
+
+#include <optional>
+
+namespace marrowick::lab
+{
+// What the workspace's one refresh pass sets on its controls, worked out from the project, the
+// selection, the engine and the focus of the controls; the component applies it to its widgets.
+// An empty optional leaves the control as it is (a box being typed in, a slider being dragged).
+
+// Controls a refresh must not overwrite just now.
+struct ControlFocus
+{
+    bool tempoBox = false;      // has the keyboard focus or its list open
+    bool signatureBox = false;
+    bool fadeInBox = false;
+    bool fadeOutBox = false;
+    bool clipGainDragged = false;
+    bool trackPanDragged = false;
+};
+
+struct TransportFacts
+{
+    bool playing = false;
+    int64_t playheadFrame = 0;
+    double shownSeekPosition = 0.0;
+    bool renderJobRunning = false;
+};
+
+struct ControlState
+{
+    juce::String highlightedTrackId;
+
+    std::optional<juce::String> tempoText;
+    std::optional<juce::String> signatureText;
+
+    bool clipGainEnabled = false;
+    bool fadeBoxesEnabled = false;
+    bool trackPanEnabled = false;
+    std::optional<double> clipGainDb;
+    std::optional<double> trackPan;
+    std::optional<juce::String> fadeInText;
+    std::optional<juce::String> fadeOutText;
+
+    bool fadeButtonsEnabled = false;  // FADE IN, FADE OUT and TRIM
+    bool splitCopyCutEnabled = false;
+    bool undoEnabled = false;
+
+    juce::String playText;
+    std::optional<double> seekPosition;  // set when the seek bar must move (and repaint)
+    bool transportEnabled = false;        // Play, Stop and the seek bar
+
+    bool renderEnabled = false;  // RENDER NEW and EXPORT
+    juce::String renderTooltip;
+    bool missingMedia = false;
+};
+
+ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus& focus, const TransportFacts& transport);
+} // namespace marrowick::lab

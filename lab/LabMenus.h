@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/Project.h"
+
+#include <vector>
+
+namespace marrowick::lab
+{
+// The LAB's context menus as data: the component shows them as popups and hands the chosen id to
+// the matching result handler (LabMenuResults.h), so the menus are built and tested without one.
+struct MenuItem
+{
+    enum class Kind
+    {
+        item,
+        separator,
+        header,
+        submenu
+    };
+
+    Kind kind = Kind::item;
+    int id = 0;
+    juce::String text;
+    bool enabled = true;
+    bool ticked = false;
+    std::vector<MenuItem> submenu;
+};
+
+using MenuModel = std::vector<MenuItem>;
+
+// The facts the clip and timeline menus depend on besides the project.
+struct ClipMenuFacts
+{
+    bool onClip = true;           // right-click on a clip, else on empty lane space
+    bool clipboardFilled = false;
+    bool idle = true;             // no background render job is running
+};
+
+// The clip menu (or, off the clips, the timeline menu), ending with the loop items.
+MenuModel clipMenu (const Project& project, const ClipMenuFacts& facts);
+
+// The fit-to-bars items for a clip: firstId "Nearest...", then firstId + 1 .. + 7 for the choices.
+MenuModel fitToBarsItems (const Project& project, const Clip* clip, int firstId);
+
+// The track header menu, headed by the track's name in upper case; empty for an unknown track.
+MenuModel trackMenu (const Project& project, const juce::String& trackId, bool renderJobRunning);
+
+MenuModel crossfadeCurveMenu (const Project& project, const juce::String& outgoingId, const juce::String& incomingId);
+
+// Offered when the model refused a placement: its sentence, upper case, up to its first ".".
+MenuModel overlapChoiceMenu (const juce::String& refusal);
+
+MenuModel trimMenu();
+
+// The item of that id anywhere in the menu (submenus included); nullptr when none.
+const MenuItem* findMenuItem (const MenuModel& menu, int id);
+} // namespace marrowick::lab

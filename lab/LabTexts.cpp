@@ -1,0 +1,30 @@
+#include "lab/LabTexts.h"
+
+#include "core/ValueText.h"
+#include "lab/ViewSettings.h"
+#include "model/TempoGrid.h"
+
+namespace marrowick::lab
+{
+juce::String timeText (const Project& project, int64_t frame)
+{
+    return formatTime (frame, project.projectSampleRate, false);
+}
+
+juce::String positionText (const Project& project, int64_t frame)
+{
+    if (barsRulerActive (project))
+        return formatBarBeatTick (*tempoGrid (project), project.projectSampleRate, frame);
+    return timeText (project, frame);
+}
+
+juce::String fixedText (double value, int decimals)
+{
+    return juce::String (value, decimals);
+}
+
+juce::String curveText (const juce::String& curve)
+{
+    return curve.replaceCharacter ('-', ' ');
+}
+} // namespace marrowick::lab

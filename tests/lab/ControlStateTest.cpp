@@ -1,0 +1,104 @@
+#include "LabEditFixture.h"
+
+#include "lab/ClipCommands.h"
+#include "lab/ControlState.h"
+#include "model/TempoEdits.h"
+
+using namespace labtest;
+namespace commands = marrowick::lab::commands;
+
+namespace
+{
+class ControlStateTest : public LabEditFixture
+{
+public:
+    void SetUp() override { adoptStandardProject(); }
+
+    ControlState state (ControlFocus focus = {}, TransportFacts transport = {}) const
+    {
+        return computeControlState (cycle, focus, transport);
+    }
+};
+} // namespace
+
+TEST_F (ControlStateTest, WithoutASelectedClipItsControlsAreEmptyAndDisabled)
+{
+    const auto s = state();
+    EXPECT_FALSE (s.clipGainEnabled);
+    EXPECT_FALSE (s.fadeBoxesEnabled);
+    EXPECT_FALSE (s.trackPanEnabled);
+    EXPECT_FALSE (s.fadeButtonsEnabled);
+    EXPECT_FALSE (s.splitCopyCutEnabled);
+    EXPECT_EQ (s.fadeInText, juce::String());
+    EXPECT_EQ (s.fadeOutText, juce::String());
+    EXPECT_FALSE (s.clipGainDb.has_value());
+    EXPECT_FALSE (s.undoEnabled);
+    // Emptied even while one has the focus: there is nothing to type a fade for.
+    EXPECT_EQ (state ({ false, false, true, true }).fadeInText, juce::String());
+}
+
+TEST_F (ControlStateTest, ASelectedClipShowsItsValuesUnlessAControlIsInUse)
+{
+    ASSERT_TRUE (commands::applyTypedFades (cycle, "0", "0").wasOk());  // no clip selected: nothing
+    commands::selectClip (cycle, a);
+    ASSERT_TRUE (commands::applyTypedFades (cycle, "10", "20.4").wasOk());
+    cycle.project().tracks[0].pan = -0.25;
+    cycle.project().tracks[0].clips[0].gainDb = -3.0;
+
+    auto s = state();
+    EXPECT_TRUE (s.clipGainEnabled && s.fadeBoxesEnabled && s.trackPanEnabled && s.fadeButtonsEnabled && s.splitCopyCutEnabled);
+    EXPECT_EQ (s.fadeInText, juce::String ("10 ms"));
+    EXPECT_EQ (s.fadeOutText, juce::String ("20 ms"));
+    EXPECT_EQ (s.clipGainDb, -3.0);
+    EXPECT_EQ (s.trackPan, -0.25);
+    EXPECT_TRUE (s.undoEnabled);
+    EXPECT_EQ (s.highlightedTrackId, cycle.project().tracks[0].trackId);
+
+    s = state ({ true, true, true, false, true, true });
+    EXPECT_FALSE (s.tempoText.has_value());
+    EXPECT_FALSE (s.signatureText.has_value());
+    EXPECT_FALSE (s.fadeInText.has_value());
+    EXPECT_EQ (s.fadeOutText, juce::String ("20 ms"));
+    EXPECT_FALSE (s.clipGainDb.has_value());
+    EXPECT_FALSE (s.trackPan.has_value());
+}
+
+TEST_F (ControlStateTest, TempoAndSignatureBoxesReadTheProject)
+{
+    EXPECT_EQ (state().tempoText, juce::String ("Not set"));
+    EXPECT_EQ (state().signatureText, juce::String ("4/4"));
+    ASSERT_TRUE (setTempoAndTimeSignature (cycle.project(), 127.5, 6, 8).wasOk());
+    EXPECT_EQ (state().tempoText, juce::String ("127.5 BPM"));
+    EXPECT_EQ (state().signatureText, juce::String ("6/8"));
+}
+
+TEST_F (ControlStateTest, MissingMediaDisablesRenderAndExport)
+{
+    auto s = state();
+    EXPECT_TRUE (s.renderEnabled);
+    EXPECT_EQ (s.renderTooltip, "Render the project offline to a new WAV inside the project (renders/), with provenance");
+    EXPECT_FALSE (state ({}, { false, 0, 0.0, true }).renderEnabled);  // a render job is running
+
+    cycle.media.clear();
+    s = state();
+    EXPECT_TRUE (s.missingMedia);
+    EXPECT_FALSE (s.renderEnabled);
+    EXPECT_EQ (s.renderTooltip, "Some audible clips have missing media; locate or remove them first");
+}
+
+TEST_F (ControlStateTest, TransportFollowsThePlayheadAndTheProjectLength)
+{
+    auto s = state ({}, { true, 36000, 0.0, false });  // the project ends at 72000
+    EXPECT_EQ (s.playText, "Pause");
+    ASSERT_TRUE (s.seekPosition.has_value());
+    EXPECT_DOUBLE_EQ (*s.seekPosition, 0.5);
+    EXPECT_TRUE (s.transportEnabled);
+    EXPECT_FALSE (state ({}, { false, 36000, 0.50005, false }).seekPosition.has_value());  // close enough: no repaint
+
+    cycle.adoptProject (newProject ("Empty", 48000), {}, {});
+    s = state ({}, { false, 0, 0.3, false });
+    EXPECT_EQ (s.playText, "Play");
+    EXPECT_FALSE (s.transportEnabled);
+    EXPECT_EQ (s.seekPosition, 0.0);
+    EXPECT_FALSE (s.renderEnabled);
+}

@@ -1,0 +1,191 @@
+#include "LabEditFixture.h"
+
+#include "lab/ClipCommands.h"
+#include "lab/LabMenuResults.h"
+#include "lab/LabMenus.h"
+#include "model/EffectCatalogue.h"
+#include "model/TempoEdits.h"
+
+using namespace labtest;
+namespace commands = marrowick::lab::commands;
+
+namespace
+{
+class LabMenusTest : public LabEditFixture
+{
+public:
+    void SetUp() override { adoptStandardProject(); }
+
+    // id -> (enabled, ticked) for every item of the menu, submenus included.
+    static std::map<int, std::pair<bool, bool>> states (const MenuModel& menu)
+    {
+        std::map<int, std::pair<bool, bool>> found;
+        for (const auto& item : menu)
+        {
+            if (item.kind == MenuItem::Kind::item)
+                found[item.id] = { item.enabled, item.ticked };
+            for (const auto& [id, state] : states (item.submenu))
+                found[id] = state;
+        }
+        return found;
+    }
+
+    LabClipboard clipboard;
+};
+} // namespace
+
+TEST_F (LabMenusTest, ClipMenuItemsAreEnabledByTheSelectionTheClipboardAndRunningJobs)
+{
+    struct
+    {
+        std::vector<juce::String> selection;
+        bool clipboardFilled;
+        bool idle;
+        const char* header;
+        std::map<int, bool> enabled;
+    } cases[] = {
+        { {}, false, true, "CLIP", { { 1, false }, { 5, false }, { 6, false }, { 7, false }, { 31, false }, { 40, false }, { 43, false }, { 10, false }, { 11, false } } },
+        { { a }, true, true, "CLIP", { { 1, true }, { 2, true }, { 5, true }, { 6, true }, { 45, true }, { 40, true }, { 42, true }, { 43, true }, { 44, true }, { 7, true }, { 10, true } } },
+        { { a }, false, false, "CLIP", { { 5, false }, { 40, false }, { 41, false }, { 42, false }, { 43, true } } },
+        { { a, c }, false, true, "2 CLIPS", { { 3, true }, { 4, true }, { 6, false }, { 45, false }, { 43, false }, { 44, false }, { 41, true }, { 9, true } } },
+    };
+    for (const auto& c : cases)
+    {
+        cycle.project().uiState.selectedClipIds = c.selection;
+        const auto menu = clipMenu (cycle.project(), { true, c.clipboardFilled, c.idle });
+        EXPECT_EQ (menu.front().text, c.header);
+        const auto found = states (menu);
+        for (const auto& [id, enabled] : c.enabled)
+        {
+            ASSERT_TRUE (found.count (id)) << id;
+            EXPECT_EQ (found.at (id).first, enabled) << "item " << id << " with " << c.selection.size() << " selected";
+        }
+        // The fit-to-bars submenu and Follow tempo exist only for one clip.
+        EXPECT_EQ (found.count (30), c.selection.size() == 1 ? 1u : 0u);
+        EXPECT_EQ (found.count (21), c.selection.size() == 1 ? 1u : 0u);
+    }
+}
+
+TEST_F (LabMenusTest, TempoReverseAndLoopStatesShowInTheClipMenu)
+{
+    cycle.project().uiState.selectedClipIds = { a };
+    auto menu = clipMenu (cycle.project(), {});
+    const auto fit = std::find_if (menu.begin(), menu.end(), [] (const MenuItem& i) { return i.kind == MenuItem::Kind::submenu; });
+    ASSERT_NE (fit, menu.end());
+    EXPECT_EQ (fit->text, "Fit to bars");
+    EXPECT_FALSE (fit->enabled);
+    EXPECT_FALSE (findMenuItem (menu, 30)->enabled);
+    EXPECT_EQ (findMenuItem (menu, 10)->text, "Loop on");
+
+    ASSERT_TRUE (setTempoAndTimeSignature (cycle.project(), 120.0, 4, 4).wasOk());
+    ASSERT_TRUE (commands::setFollowTempo (cycle, a, true, 120.0).wasOk());
+    ASSERT_TRUE (commands::reverseClips (cycle).wasOk());
+    ASSERT_TRUE (setLoopRange (cycle.project(), RenderRange { 0, 24000 }).wasOk());
+    setLoopEnabled (cycle.project(), true);
+    menu = clipMenu (cycle.project(), {});
+    EXPECT_TRUE (std::find_if (menu.begin(), menu.end(), [] (const MenuItem& i) { return i.kind == MenuItem::Kind::submenu; })->enabled);
+    EXPECT_TRUE (findMenuItem (menu, 30)->ticked);
+    EXPECT_TRUE (findMenuItem (menu, 31)->ticked);
+    EXPECT_EQ (findMenuItem (menu, 10)->text, "Loop off");
+    EXPECT_TRUE (findMenuItem (menu, 11)->enabled);
+
+    cycle.project().uiState.selectedClipIds = { a, b };  // b is forward
+    EXPECT_FALSE (findMenuItem (clipMenu (cycle.project(), {}), 31)->ticked);
+}
+
+TEST_F (LabMenusTest, OffTheClipsTheMenuIsTheTimelineMenu)
+{
+    const auto menu = clipMenu (cycle.project(), { false, true, true });
+    EXPECT_EQ (menu.front().text, "TIMELINE");
+    const auto found = states (menu);
+    EXPECT_EQ (found.size(), 5u);
+    EXPECT_TRUE (found.at (5).first);
+    EXPECT_TRUE (found.at (8).first);
+    EXPECT_FALSE (found.at (9).first);
+    EXPECT_FALSE (found.at (10).first);
+    EXPECT_FALSE (found.at (11).first);
+}
+
+TEST_F (LabMenusTest, FitToBarsItemsShowTheirRatiosAndDisableWhatIsOutOfRange)
+{
+    auto menu = fitToBarsItems (cycle.project(), &clip (a), 1);
+    EXPECT_EQ (menu[0].text, "SET A PROJECT TEMPO TO FIT TO BARS");
+    EXPECT_EQ (findMenuItem (menu, 1)->text, "Nearest bars");
+    EXPECT_FALSE (findMenuItem (menu, 1)->enabled);
+    EXPECT_EQ (findMenuItem (menu, 2)->text, "1/4 bar");
+    EXPECT_FALSE (findMenuItem (menu, 2)->enabled);
+
+    ASSERT_TRUE (setTempoAndTimeSignature (cycle.project(), 120.0, 4, 4).wasOk());
+    menu = fitToBarsItems (cycle.project(), &clip (a), 1);
+    EXPECT_EQ (menu[0].text, "Nearest: 1/4 bar (100.0 %)");
+    const std::pair<int, const char*> expected[] = { { 2, "1/4 bar  (100.0 %)" }, { 3, "1/2 bar  (200.0 %)" },
+                                                     { 4, "1 bar  (400.0 %, out of range)" }, { 8, "16 bars  (6400.0 %, out of range)" } };
+    for (const auto& [id, text] : expected)
+    {
+        EXPECT_EQ (findMenuItem (menu, id)->text, text);
+        EXPECT_EQ (findMenuItem (menu, id)->enabled, id < 4) << id;
+    }
+}
+
+TEST_F (LabMenusTest, TrackMenuItemsFollowTheTrackItsClipsAndJobs)
+{
+    auto& project = cycle.project();
+    addTrack (project, "Empty");
+    for (int i = 0; i < maxInsertChainLength; ++i)
+        ASSERT_TRUE (addInsert (project, project.tracks[1].trackId, "delay", -1, nullptr).wasOk());
+
+    auto first = states (trackMenu (project, project.tracks[0].trackId, false));
+    EXPECT_EQ (trackMenu (project, project.tracks[0].trackId, false).front().text, "DRUMS");
+    EXPECT_FALSE (first.at (2).first);
+    EXPECT_TRUE (first.at (3).first);
+    EXPECT_TRUE (first.at (6).first);
+    EXPECT_TRUE (first.at (9).first);
+    EXPECT_FALSE (states (trackMenu (project, project.tracks[0].trackId, true)).at (9).first);
+
+    const auto full = states (trackMenu (project, project.tracks[1].trackId, false));
+    EXPECT_FALSE (full.at (6).first);
+
+    const auto empty = states (trackMenu (project, project.tracks[2].trackId, false));
+    for (const int id : { 7, 10, 11, 8, 9, 3 })
+        EXPECT_FALSE (empty.at (id).first) << id;
+    for (const int id : { 1, 2, 4, 5, 6 })
+        EXPECT_TRUE (empty.at (id).first) << id;
+    EXPECT_TRUE (trackMenu (project, "gone", false).empty());
+}
+
+TEST_F (LabMenusTest, ClipMenuResultsRunTheirCommandsOrHandTheRestOn)
+{
+    juce::StringArray asked;
+    ClipMenuActions actions;
+    actions.showPitchTime = [&] { asked.add ("pitch/time"); };
+    actions.bounceInPlace = [&] (bool mute) { asked.add (mute ? "bounce muting" : "bounce"); };
+    actions.renderSelection = [&] { asked.add ("render"); };
+    actions.openClipAi = [&] (const juce::String& id) { asked.add ("ai " + id); };
+
+    const auto entries = cycle.history.size();
+    handleClipMenuResult (8, cycle, clipboard, {}, actions);
+    EXPECT_EQ (cycle.project().uiState.selectedClipIds.size(), 3u);
+    EXPECT_EQ (cycle.history.size(), entries);  // select all records nothing
+
+    handleClipMenuResult (3, cycle, clipboard, {}, actions);
+    EXPECT_EQ (clipboard.size(), 3u);
+    handleClipMenuResult (5, cycle, clipboard, { 1, 96000 }, actions);
+    EXPECT_EQ (cycle.status.text(), "Pasted 3 clip(s) at 0:02.000. Partial overlaps crossfade; covered spots went to new tracks.");
+
+    commands::selectClip (cycle, a);
+    for (const int id : { 6, 40, 41, 42, 45 })
+        handleClipMenuResult (id, cycle, clipboard, {}, actions);
+    EXPECT_EQ (asked, (juce::StringArray { "pitch/time", "bounce", "bounce muting", "render", "ai " + a }));
+
+    commands::selectClip (cycle, {});
+    handleClipMenuResult (42, cycle, clipboard, {}, actions);
+    EXPECT_EQ (cycle.status.text(), "Select the clips to render.");
+    EXPECT_TRUE (cycle.status.isProblem());
+    EXPECT_EQ (asked.size(), 5);
+
+    commands::selectClip (cycle, b);
+    cycle.playheadFrame = 60000;
+    handleTrimMenuResult (2, cycle);
+    EXPECT_EQ (clipEndFrame (clip (b)), 60000);
+    EXPECT_EQ (trimMenu().size(), 2u);
+}
