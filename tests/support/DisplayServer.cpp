@@ -60,16 +60,20 @@ DisplayServer::DisplayServer()
         throw std::runtime_error ("Xvfb did not start");
     ::setenv ("DISPLAY", name.c_str(), 1);
 
-    windowManager = std::make_unique<ChildProcess> (ChildProcess::Options {
-        { "/usr/bin/openbox" }, { { "DISPLAY", name } }, {}, "/dev/null", "/dev/null" });
-    // openbox is ready once it owns the EWMH check window that wmctrl reads.
+    // openbox is ready once it owns the EWMH check window that wmctrl reads. On a loaded machine it
+    // can give up on a display that is not yet answering; it is then started again.
     const bool managed = waitUntil ([&] {
+        if (windowManager == nullptr || ! windowManager->running())
+            windowManager = std::make_unique<ChildProcess> (ChildProcess::Options {
+                { "/usr/bin/openbox" }, { { "DISPLAY", name } }, {}, "/dev/null", "/dev/null" });
         int rc = -1;
         runAndCapture ({ "wmctrl", "-m" }, &rc);
         return rc == 0;
     }, std::chrono::seconds (30));
     if (! managed)
-        throw std::runtime_error ("openbox did not take over the display");
+        throw std::runtime_error (std::string ("openbox did not take over the display ") + name
+                                  + (xvfb->running() ? " (Xvfb running" : " (Xvfb ended")
+                                  + (windowManager->running() ? ", openbox running)" : ", openbox ended)"));
 }
 
 DisplayServer::~DisplayServer()
