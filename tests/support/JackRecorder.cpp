@@ -16,6 +16,7 @@ JackRecorder::JackRecorder (const std::string& serverName, size_t capacityFrames
     ports[0] = jack_port_register (client, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     ports[1] = jack_port_register (client, "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (client, &JackRecorder::process, this);
+    jack_set_xrun_callback (client, &JackRecorder::overrun, this);
     if (ports[0] == nullptr || ports[1] == nullptr || jack_activate (client) != 0)
         throw std::runtime_error ("the recorder could not start");
 }
@@ -36,6 +37,12 @@ bool JackRecorder::connectFrom (const std::string& clientPrefix)
               && jack_connect (client, found[1], jack_port_name (ports[1])) == 0;
     jack_free (found);
     return ok;
+}
+
+int JackRecorder::overrun (void* self)
+{
+    static_cast<JackRecorder*> (self)->xruns.fetch_add (1, std::memory_order_acq_rel);
+    return 0;
 }
 
 int JackRecorder::process (jack_nframes_t n, void* self)

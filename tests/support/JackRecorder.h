@@ -26,12 +26,18 @@ public:
     const std::vector<float>& left() const { return channels[0]; }
     const std::vector<float>& right() const { return channels[1]; }
 
+    // Cycles the server reported as overrun since the recorder started: the device then played
+    // what it had instead of what the clients wrote, so a recording spanning one is no exact copy.
+    int overruns() const { return xruns.load (std::memory_order_acquire); }
+
 private:
     static int process (jack_nframes_t n, void* self);
+    static int overrun (void* self);
 
     jack_client_t* client = nullptr;
     jack_port_t* ports[2] {};
     std::vector<float> channels[2];
     std::atomic<size_t> written { 0 };
+    std::atomic<int> xruns { 0 };
 };
 } // namespace qvtest

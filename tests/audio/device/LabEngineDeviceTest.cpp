@@ -78,13 +78,13 @@ struct JackEngine : ::testing::Test
     }
 };
 
-void expectSame (const std::vector<float>& heard, const std::vector<float>& expected, size_t count, const char* what)
+void expectSame (const std::vector<float>& heard, const std::vector<float>& expected, size_t count, const char* what, int overruns)
 {
     ASSERT_GE (heard.size(), count) << what;
     size_t mismatches = 0;
     for (size_t i = 0; i < count; ++i)
         mismatches += heard[i] == expected[i] ? 0 : 1;
-    EXPECT_EQ (mismatches, 0u) << what;
+    EXPECT_EQ (mismatches, 0u) << what << " (the server reported " << overruns << " overruns)";
 }
 } // namespace
 
@@ -102,8 +102,8 @@ TEST_F (JackEngine, PlaysToTheEndAndTheDeviceHearsTheOfflineRender)
     const auto before = recorder->frames();
     ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > before + 1024; }, 5s));
     const auto expected = render (*snapshot, 0, 2560);
-    expectSame (recordedFromStart (true), expected.left, 2560, "left");
-    expectSame (recordedFromStart (false), expected.right, 2560, "right");
+    expectSame (recordedFromStart (true), expected.left, 2560, "left", recorder->overruns());
+    expectSame (recordedFromStart (false), expected.right, 2560, "right", recorder->overruns());
     EXPECT_EQ (recordedFromStart()[2560], 0.0f);  // silent after the end
     const auto stats = engine->callbackStats();
     EXPECT_GE (stats.callbacks, 10);
@@ -121,7 +121,7 @@ TEST_F (JackEngine, SeekThenPlayStartsAtTheSeekPosition)
     const auto stoppedAt = engine->position();
     ASSERT_TRUE (waitForCallbacks (4));
     EXPECT_EQ (engine->position(), stoppedAt);  // stop pauses
-    expectSame (recordedFromStart(), render (*snapshot, 30000, 4000).left, 4000, "after seek");
+    expectSame (recordedFromStart(), render (*snapshot, 30000, 4000).left, 4000, "after seek", recorder->overruns());
 }
 
 TEST_F (JackEngine, LoopRepeatsItsRange)
@@ -145,7 +145,7 @@ TEST_F (JackEngine, LoopRepeatsItsRange)
     expected.insert (expected.end(), first.begin(), first.end());
     for (int i = 0; i < 8; ++i)
         expected.insert (expected.end(), loop.begin(), loop.end());
-    expectSame (recordedFromStart(), expected, 1700 + 8 * 700, "loop");
+    expectSame (recordedFromStart(), expected, 1700 + 8 * 700, "loop", recorder->overruns());
 }
 
 // Filter and EQ tracks whose clips end ring down towards zero: on the device thread nothing that
