@@ -7,13 +7,14 @@ namespace Tidewrack
 
 namespace
 {
-constexpr std::array<float, 6> baseMs { 80.0f, 110.0f, 140.0f, 170.0f, 210.0f, 250.0f };
+// 0.6 to 2 times the base lengths.
+constexpr LumetEngine::Sizing lineSizing { { 80.0f, 110.0f, 140.0f, 170.0f, 210.0f, 250.0f }, 0.6f, 1.4f };
 constexpr std::array<float, 6> initialPhase { 0.17f, 1.21f, 2.08f, 3.33f, 4.47f, 5.61f };
 constexpr double maxLineSeconds = 3.0;
 constexpr float modulationDepth = 0.01f;
-// 0.6 to 2 times the base lengths.
-float sizeScale (float size) { return 0.6f + 1.4f * std::clamp (size, 0.0f, 1.0f); }
 } // namespace
+
+LumetEngine::LumetEngine() : FeedbackNetworkEngine (lineSizing) {}
 
 void LumetEngine::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -36,22 +37,10 @@ void LumetEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
 void LumetEngine::reset()
 {
-    network.reset();
-    leftDiffuser.reset();
-    rightDiffuser.reset();
+    FeedbackNetworkEngine::reset();
     fifth.reset();
     octave.reset();
-    controls.resetCounter();
 }
-
-void LumetEngine::setParameters (const EngineParameters& parameters) { controls.setTargets (parameters); }
-
-float LumetEngine::requestedLengthOf (int i, float size) const noexcept
-{
-    return FeedbackLines<lineCount>::lengthFor (baseMs[(size_t) i], sizeScale (size), sampleRate);
-}
-
-void LumetEngine::setSize (float size) noexcept { network.requestLengths (baseMs, sizeScale (size), sampleRate); }
 
 void LumetEngine::updateCoefficients (float size, float tone, float lowDecay) noexcept
 {
