@@ -1,7 +1,5 @@
 #include "audio/effects/reverb/DusklineEngine.h"
 
-#include "audio/effects/reverb/EngineBlock.h"
-
 namespace Tidewrack
 {
 
@@ -97,32 +95,19 @@ void DusklineEngine::feedbackMatrix (const float* r, float* v) const noexcept
 
 void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    const EngineBlock block (context);
-    if (block.frames == 0)
-        return;
-    const juce::ScopedNoDenormals noDenormals;
-    for (int n = 0; n < block.frames; ++n)
-    {
-        const auto s = controls.next();
-        if (controls.countSample())
-            updateCoefficients (s.size, s.tone, s.lowDecay, s.character);
-
-        const float inL = block.left[n];
-        const float inR = block.right != nullptr ? block.right[n] : inL;
-        const float xL = leftDiffuser.process (inL);
-        const float xR = rightDiffuser.process (inR);
+    const auto update = [this] (const ControlSmoothers::Values& s) noexcept {
+        updateCoefficients (s.size, s.tone, s.lowDecay, s.character);
+    };
+    processFrames (context, update, [this] (const ControlSmoothers::Values& s, float xL, float xR) noexcept {
         const float depth = 0.01f + 0.015f * s.character * s.character;
-
         float r[lineCount], v[lineCount];
         for (int i = 0; i < lineCount; ++i)
             r[i] = network.lines[(size_t) i].read (depth);
         feedbackMatrix (r, v);
         for (int i = 0; i < lineCount; ++i)
             network.feed (i, v[i], 0.25f * (i < 4 ? xL : xR));
-        block.left[n] = 0.5f * (r[0] - r[1] + r[2] - r[3]);
-        if (block.right != nullptr)
-            block.right[n] = 0.5f * (r[4] - r[5] + r[6] - r[7]);
-    }
+        return FrameOutput { 0.5f * (r[0] - r[1] + r[2] - r[3]), 0.5f * (r[4] - r[5] + r[6] - r[7]) };
+    });
 }
 
 } // namespace Tidewrack

@@ -2,6 +2,7 @@
 
 #include "audio/effects/reverb/ControlSmoothers.h"
 #include "audio/effects/reverb/DiffuserChain.h"
+#include "audio/effects/reverb/EngineBlock.h"
 #include "audio/effects/reverb/FeedbackLines.h"
 #include "audio/effects/reverb/ReverbEngine.h"
 
@@ -47,6 +48,38 @@ protected:
     explicit FeedbackNetworkEngine (const Sizing& s) noexcept : sizing (s) {}
 
     void setSize (float size) noexcept { network.requestLengths (sizing.baseMs, sizeScale (size), sampleRate); }
+
+    struct FrameOutput
+    {
+        float left, right;
+    };
+
+    // The sample loop: each sample glides the controls, hands them to update on every 16th for new
+    // coefficients, diffuses the input and writes what frame (controls, diffused left, diffused
+    // right) returns.
+    template <typename Update, typename Frame>
+    void processFrames (const juce::dsp::ProcessContextReplacing<float>& context, Update&& update, Frame&& frame) noexcept
+    {
+        const EngineBlock block (context);
+        if (block.frames == 0)
+            return;
+        const juce::ScopedNoDenormals noDenormals;
+        for (int n = 0; n < block.frames; ++n)
+        {
+            const auto s = controls.next();
+            if (controls.countSample())
+                update (s);
+
+            const float inL = block.left[n];
+            const float inR = block.right != nullptr ? block.right[n] : inL;
+            const float xL = leftDiffuser.process (inL);
+            const float xR = rightDiffuser.process (inR);
+            const FrameOutput out = frame (s, xL, xR);
+            block.left[n] = out.left;
+            if (block.right != nullptr)
+                block.right[n] = out.right;
+        }
+    }
 
     double sampleRate = 44100.0;
     FeedbackLines<count> network;

@@ -1,7 +1,5 @@
 #include "audio/effects/reverb/LumetEngine.h"
 
-#include "audio/effects/reverb/EngineBlock.h"
-
 namespace Tidewrack
 {
 
@@ -57,21 +55,8 @@ LumetEngine::Shimmer LumetEngine::shimmerFor (float character) noexcept
 
 void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    const EngineBlock block (context);
-    if (block.frames == 0)
-        return;
-    const juce::ScopedNoDenormals noDenormals;
-    for (int n = 0; n < block.frames; ++n)
-    {
-        const auto s = controls.next();
-        if (controls.countSample())
-            updateCoefficients (s.size, s.tone, s.lowDecay);
-
-        const float inL = block.left[n];
-        const float inR = block.right != nullptr ? block.right[n] : inL;
-        const float xL = leftDiffuser.process (inL);
-        const float xR = rightDiffuser.process (inR);
-
+    const auto update = [this] (const ControlSmoothers::Values& s) noexcept { updateCoefficients (s.size, s.tone, s.lowDecay); };
+    processFrames (context, update, [this] (const ControlSmoothers::Values& s, float xL, float xR) noexcept {
         float r[lineCount], h[lineCount];
         for (int i = 0; i < lineCount; ++i)
             r[i] = network.lines[(size_t) i].read (modulationDepth);
@@ -92,10 +77,8 @@ void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
 
         for (int i = 0; i < lineCount; ++i)
             network.feed (i, h[i], 0.22f * (i < 3 ? xL : xR));
-        block.left[n] = 0.57735026f * (r[0] - r[2] + r[4]);
-        if (block.right != nullptr)
-            block.right[n] = 0.57735026f * (r[1] - r[3] + r[5]);
-    }
+        return FrameOutput { 0.57735026f * (r[0] - r[2] + r[4]), 0.57735026f * (r[1] - r[3] + r[5]) };
+    });
 }
 
 } // namespace Tidewrack
