@@ -2,10 +2,15 @@
 
 // The mix the audio benchmarks play: stereo tracks of back-to-back two-second clips that
 // crossfade over 100 ms, optionally with inserts (a stereo filter by default) and an active
-// channel EQ on every track.
+// channel EQ on every track; and the timed render of it, one block at a time.
 #include "audio/MixSnapshot.h"
+#include "audio/effects/NodeCache.h"
 #include "model/EffectCatalogue.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +19,9 @@ namespace benchmix
 using namespace marrowick::lab;
 
 constexpr int rate = 48000;
+// The audio benchmarks' block and its real-time budget.
+constexpr int block = 256;
+constexpr double budgetSeconds = (double) block / rate;
 
 inline juce::String uuid (int n) { return juce::String::formatted ("00000000-0000-4000-8000-%012d", n); }
 
@@ -91,5 +99,34 @@ inline Mix makeArrangement (int tracks, int clipsPerTrack, bool eq, const std::v
 inline Mix makeMix (int tracks, bool withEffects)
 {
     return makeArrangement (tracks, 30, withEffects, withEffects ? std::vector<const char*> { "stereo-filter" } : std::vector<const char*> {});
+}
+
+// Times the render of one block of the mix per iteration and reports it as "budget_percent" of
+// the block's budget. Playing: start inside a crossfade and walk through the arrangement. Ended:
+// play the last second, so the effects hold the tails of the final clips, then walk on through
+// the silence.
+inline void timeRenderBlocks (benchmark::State& state, const Mix& mix, bool ended)
+{
+    NodeCache cache (false);
+    const auto snapshot = buildMixSnapshot (mix.project, mix.media, &cache, false);
+    float left[block], right[block];
+    MixMeters meters {};
+    int64_t position = 2 * rate - rate / 10 - 2 * block;
+    if (ended)
+        for (position = snapshot->lengthFrames - rate; position < snapshot->lengthFrames; position += block)
+            snapshot->render (position, left, right, block, &meters);
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        const auto begin = std::chrono::steady_clock::now();
+        snapshot->render (position, left, right, block, &meters);
+        benchmark::DoNotOptimize (left);
+        seconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
+        position += block;
+        if (! ended && position > snapshot->lengthFrames)
+            position = 0;
+    }
+    const double perBlock = seconds / (double) std::max<benchmark::IterationCount> (state.iterations(), 1);
+    state.counters["budget_percent"] = 100.0 * perBlock / budgetSeconds;
 }
 } // namespace benchmix

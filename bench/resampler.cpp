@@ -2,6 +2,8 @@
 // 60 s of stereo 44.1 kHz converted to 48 kHz: the project's resampler (the path it picks, and its
 // portable path) beside libsoxr at its very-high-quality setting, in one run, as frames per second
 // each and as ratios to libsoxr.
+#include "RunCounterReporter.h"
+
 #include "audio/Resampler.h"
 
 #include <benchmark/benchmark.h>
@@ -9,8 +11,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace
@@ -31,8 +31,6 @@ const std::vector<std::vector<float>>& input()
     }();
     return channelsData;
 }
-
-std::map<std::string, double> framesPerSecond;
 
 void convertWith (benchmark::State& state, bool portable)
 {
@@ -73,30 +71,19 @@ BENCHMARK (projectResampler)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (projectResamplerPortable)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (soxrVeryHighQuality)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-            if (const auto found = run.counters.find ("frames_per_second"); found != run.counters.end())
-                framesPerSecond[run.run_name.function_name] = found->second.value;
-    }
-};
 } // namespace
 
 int main (int argc, char** argv)
 {
     benchmark::Initialize (&argc, argv);
-    RatioReporter reporter;
+    benchreport::RunCounterReporter reporter ("frames_per_second");
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    for (const auto& [name, rate] : framesPerSecond)
+    for (const auto& [name, rate] : reporter.values)
         std::printf ("%-22s %14.0f stereo frames/s (%.0fx real time)\n", name.c_str(), rate, rate / sourceRate);
-    if (const double soxr = framesPerSecond["soxrVeryHighQuality"]; soxr > 0)
+    if (const double soxr = reporter.valueOf ("soxrVeryHighQuality"); soxr > 0)
     {
-        std::printf ("project resampler / libsoxr VHQ: %.3fx\n", framesPerSecond["projectResampler"] / soxr);
-        std::printf ("project resampler, portable path / libsoxr VHQ: %.3fx\n", framesPerSecond["projectResamplerPortable"] / soxr);
+        std::printf ("project resampler / libsoxr VHQ: %.3fx\n", reporter.valueOf ("projectResampler") / soxr);
+        std::printf ("project resampler, portable path / libsoxr VHQ: %.3fx\n", reporter.valueOf ("projectResamplerPortable") / soxr);
     }
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "BenchMix.h"
 
 #include "audio/effects/EffectDsp.h"
-#include "audio/effects/NodeCache.h"
 #include "audio/effects/reverb/DusklineEngine.h"
 #include "audio/effects/reverb/LegacyEngine.h"
 #include "audio/effects/reverb/LumetEngine.h"
@@ -22,8 +21,6 @@ using namespace benchmix;
 
 namespace
 {
-constexpr int block = 256;
-constexpr double budgetSeconds = (double) block / rate;
 const char* const engineNames[] = { "Classic", "Duskline", "Lumet", "Onnefold" };
 
 std::unique_ptr<Tidewrack::IEngine> makeEngine (int index)
@@ -190,26 +187,7 @@ void BM_RenderBlockWithReverbs (benchmark::State& state)
         reverb.parameters[0] = (float) index;
         track.inserts.push_back (reverb);
     }
-    NodeCache cache (false);
-    const auto snapshot = buildMixSnapshot (mix.project, mix.media, &cache, false);
-    float left[block], right[block];
-    MixMeters meters {};
-    int64_t position = 2 * rate - rate / 10 - 2 * block;
-    if (ended)
-        for (position = snapshot->lengthFrames - rate; position < snapshot->lengthFrames; position += block)
-            snapshot->render (position, left, right, block, &meters);
-    double total = 0.0;
-    for (auto _ : state)
-    {
-        const auto begin = std::chrono::steady_clock::now();
-        snapshot->render (position, left, right, block, &meters);
-        benchmark::DoNotOptimize (left);
-        total += seconds (begin);
-        position += block;
-        if (! ended && position > snapshot->lengthFrames)
-            position = 0;
-    }
-    state.counters["budget_percent"] = 100.0 * total / (double) std::max<benchmark::IterationCount> (state.iterations(), 1) / budgetSeconds;
+    timeRenderBlocks (state, mix, ended);
     state.SetLabel (std::string ("64 tracks, filter+eq+") + engineNames[index] + " each" + (ended ? ", every clip ended" : ""));
 }
 } // namespace

@@ -2,6 +2,8 @@
 // SHA-256 of a 256 MiB file: the project's sha256OfFile beside the framework's SHA256 and plain
 // OpenSSL, in one run, as MB/s each and as ratios; and of the same bytes in memory through
 // sha256Hex (libcrypto for a buffer this large) and through the program's own hasher.
+#include "RunCounterReporter.h"
+
 #include "core/ContentId.h"
 #include "core/Sha256.h"
 
@@ -10,7 +12,6 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
-#include <map>
 
 namespace
 {
@@ -35,8 +36,6 @@ const juce::File& testFile()
     }();
     return file;
 }
-
-std::map<std::string, double> megabytesPerSecond;
 
 void record (benchmark::State& state)
 {
@@ -113,32 +112,17 @@ BENCHMARK (openSslSha256)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (projectSha256HexInMemory)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (projectSha256HasherInMemory)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 
-// Collects each run's throughput so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-        {
-            const auto found = run.counters.find ("bytes_per_second");
-            if (found != run.counters.end())
-                megabytesPerSecond[run.run_name.function_name] = found->second.value / 1.0e6;
-        }
-    }
-};
 } // namespace
 
 int main (int argc, char** argv)
 {
     benchmark::Initialize (&argc, argv);
-    RatioReporter reporter;
+    benchreport::RunCounterReporter reporter ("bytes_per_second", 1.0e6);  // in MB/s
     benchmark::RunSpecifiedBenchmarks (&reporter);
     testFile().deleteFile();
-    for (const auto& [name, rate] : megabytesPerSecond)
+    for (const auto& [name, rate] : reporter.values)
         std::printf ("%-34s %9.1f MB/s\n", name.c_str(), rate);
-    const auto rate = [] (const char* name) { return megabytesPerSecond.count (name) ? megabytesPerSecond[name] : 0.0; };
+    const auto rate = [&] (const char* name) { return reporter.valueOf (name); };
     if (rate ("juceSha256") > 0 && rate ("openSslSha256") > 0)
         std::printf ("sha256OfFile / JUCE SHA256: %.2fx   sha256OfFile / OpenSSL: %.2fx\n",
                      rate ("projectSha256OfFile") / rate ("juceSha256"), rate ("projectSha256OfFile") / rate ("openSslSha256"));

@@ -179,6 +179,15 @@ void OskenCore::process (float* const* channels, int numChannels, int numFrames)
     endBlock();
 }
 
+// Step 1, the drive (whose peak the input peak is), then the gain of steps 2 and 3 and the character.
+OskenCore::DrivenFrame OskenCore::drivenFrame (float xl, float xr, const FrameValues& v, const BlockValues& b) noexcept
+{
+    const float dl = v.drive * xl, dr = v.drive * xr;
+    inputPeak = std::max (inputPeak, std::max (std::abs (dl), std::abs (dr)));
+    const float g = fullBandGain (dl, dr, v, b);
+    return { (dl + dr) * 0.5f, character (g * dl, v, b), character (g * dr, v, b) };
+}
+
 // Steps 1 to 3 of a frame after the drive: detector, gain computer; returns the linear gain.
 float OskenCore::fullBandGain (float dl, float dr, const FrameValues& v, const BlockValues& b) noexcept
 {
@@ -251,13 +260,11 @@ void OskenCore::processFullBand (float* left, float* right, bool stereo, int n) 
     {
         const auto v = nextFrameValues();
         const float xl = left[i], xr = right[i];
-        const float dl = v.drive * xl, dr = v.drive * xr;
-        inputPeak = std::max (inputPeak, std::max (std::abs (dl), std::abs (dr)));
-        const float g = fullBandGain (dl, dr, v, b);
-        const float yl = clipSample (character (g * dl, v, b));
-        const float yr = clipSample (character (g * dr, v, b));
+        const auto d = drivenFrame (xl, xr, v, b);
+        const float yl = clipSample (d.preClipLeft);
+        const float yr = clipSample (d.preClipRight);
         float ol, orr;
-        finishFrame (yl, yr, xl, xr, (dl + dr) * 0.5f, v.output, v.mix, v.ceiling, b.hop, ol, orr);
+        finishFrame (yl, yr, xl, xr, d.inputSpectrumSample, v.output, v.mix, v.ceiling, b.hop, ol, orr);
         left[i] = ol;
         if (stereo)
             right[i] = orr;
@@ -281,17 +288,15 @@ void OskenCore::processFullBandOversampled (float* left, float* right, bool ster
     {
         const auto v = nextFrameValues();
         const float xl = left[i], xr = right[i];
-        const float dl = v.drive * xl, dr = v.drive * xr;
-        inputPeak = std::max (inputPeak, std::max (std::abs (dl), std::abs (dr)));
-        const float g = fullBandGain (dl, dr, v, b);
-        preLeft[i] = character (g * dl, v, b);
-        preRight[i] = character (g * dr, v, b);
+        const auto d = drivenFrame (xl, xr, v, b);
+        preLeft[i] = d.preClipLeft;
+        preRight[i] = d.preClipRight;
         inLeft[i] = xl;
         inRight[i] = xr;
         gains[i] = v.output;
         mixes[i] = v.mix;
         ceilings[i] = v.ceiling;
-        inputSpectrum[i] = (dl + dr) * 0.5f;
+        inputSpectrum[i] = d.inputSpectrumSample;
     }
 
     float* const preChannels[2] = { preLeft, preRight };

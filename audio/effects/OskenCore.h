@@ -73,6 +73,14 @@ private:
     FrameValues nextFrameValues() noexcept;
     BlockValues blockValues() const noexcept;
 
+    // A full-band frame up to the clip stage: the input spectrum's sample (of the driven frame)
+    // and what the clip stage gets.
+    struct DrivenFrame
+    {
+        float inputSpectrumSample, preClipLeft, preClipRight;
+    };
+
+    DrivenFrame drivenFrame (float inLeft, float inRight, const FrameValues& v, const BlockValues& b) noexcept;
     float fullBandGain (float drivenLeft, float drivenRight, const FrameValues& v, const BlockValues& b) noexcept;
     float character (float y, const FrameValues& v, const BlockValues& b) const noexcept;
     float clipSample (float y) const noexcept;

@@ -1,23 +1,22 @@
 #include "audio/effects/reverb/DusklineEngine.h"
 
-#include "audio/effects/reverb/EngineBlock.h"
-
 namespace Tidewrack
 {
 
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-constexpr std::array<float, 8> baseMs { 40.0f, 55.0f, 70.0f, 90.0f, 110.0f, 130.0f, 160.0f, 190.0f };
+// Half to twice the base lengths.
+constexpr DusklineEngine::Sizing lineSizing { { 40.0f, 55.0f, 70.0f, 90.0f, 110.0f, 130.0f, 160.0f, 190.0f }, 0.5f, 1.5f };
 constexpr std::array<float, 8> phaseOffset { 0.11f, -0.07f, 0.05f, -0.13f, 0.09f, -0.03f, 0.15f, -0.17f };
 constexpr std::array<float, 8> allPassSpread { -0.2f, -0.13f, -0.07f, -0.02f, 0.03f, 0.08f, 0.14f, 0.2f };
 constexpr double maxLineSeconds = 3.0;
 
 float lfoBaseRate (int i) { return 0.05f + 0.02f * (float) i; }
 float allPassBaseHz (int i) { return 900.0f + 120.0f * (float) i; }
-// Half to twice the base lengths.
-float sizeScale (float size) { return 0.5f + 1.5f * std::clamp (size, 0.0f, 1.0f); }
 } // namespace
+
+DusklineEngine::DusklineEngine() : FeedbackNetworkEngine (lineSizing) {}
 
 void DusklineEngine::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -33,23 +32,6 @@ void DusklineEngine::prepare (const juce::dsp::ProcessSpec& spec)
     updateCoefficients (0.5f, 0.5f, 0.5f, 0.0f);
     reset();
 }
-
-void DusklineEngine::reset()
-{
-    network.reset();
-    leftDiffuser.reset();
-    rightDiffuser.reset();
-    controls.resetCounter();
-}
-
-void DusklineEngine::setParameters (const EngineParameters& parameters) { controls.setTargets (parameters); }
-
-float DusklineEngine::requestedLengthOf (int i, float size) const noexcept
-{
-    return FeedbackLines<lineCount>::lengthFor (baseMs[(size_t) i], sizeScale (size), sampleRate);
-}
-
-void DusklineEngine::setSize (float size) noexcept { network.requestLengths (baseMs, sizeScale (size), sampleRate); }
 
 void DusklineEngine::updateCoefficients (float size, float tone, float lowDecay, float character) noexcept
 {
@@ -113,32 +95,19 @@ void DusklineEngine::feedbackMatrix (const float* r, float* v) const noexcept
 
 void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    const EngineBlock block (context);
-    if (block.frames == 0)
-        return;
-    const juce::ScopedNoDenormals noDenormals;
-    for (int n = 0; n < block.frames; ++n)
-    {
-        const auto s = controls.next();
-        if (controls.countSample())
-            updateCoefficients (s.size, s.tone, s.lowDecay, s.character);
-
-        const float inL = block.left[n];
-        const float inR = block.right != nullptr ? block.right[n] : inL;
-        const float xL = leftDiffuser.process (inL);
-        const float xR = rightDiffuser.process (inR);
+    const auto update = [this] (const ControlSmoothers::Values& s) noexcept {
+        updateCoefficients (s.size, s.tone, s.lowDecay, s.character);
+    };
+    processFrames (context, update, [this] (const ControlSmoothers::Values& s, float xL, float xR) noexcept {
         const float depth = 0.01f + 0.015f * s.character * s.character;
-
         float r[lineCount], v[lineCount];
         for (int i = 0; i < lineCount; ++i)
             r[i] = network.lines[(size_t) i].read (depth);
         feedbackMatrix (r, v);
         for (int i = 0; i < lineCount; ++i)
             network.feed (i, v[i], 0.25f * (i < 4 ? xL : xR));
-        block.left[n] = 0.5f * (r[0] - r[1] + r[2] - r[3]);
-        if (block.right != nullptr)
-            block.right[n] = 0.5f * (r[4] - r[5] + r[6] - r[7]);
-    }
+        return FrameOutput { 0.5f * (r[0] - r[1] + r[2] - r[3]), 0.5f * (r[4] - r[5] + r[6] - r[7]) };
+    });
 }
 
 } // namespace Tidewrack

@@ -1,19 +1,18 @@
 #include "audio/effects/reverb/LumetEngine.h"
 
-#include "audio/effects/reverb/EngineBlock.h"
-
 namespace Tidewrack
 {
 
 namespace
 {
-constexpr std::array<float, 6> baseMs { 80.0f, 110.0f, 140.0f, 170.0f, 210.0f, 250.0f };
+// 0.6 to 2 times the base lengths.
+constexpr LumetEngine::Sizing lineSizing { { 80.0f, 110.0f, 140.0f, 170.0f, 210.0f, 250.0f }, 0.6f, 1.4f };
 constexpr std::array<float, 6> initialPhase { 0.17f, 1.21f, 2.08f, 3.33f, 4.47f, 5.61f };
 constexpr double maxLineSeconds = 3.0;
 constexpr float modulationDepth = 0.01f;
-// 0.6 to 2 times the base lengths.
-float sizeScale (float size) { return 0.6f + 1.4f * std::clamp (size, 0.0f, 1.0f); }
 } // namespace
+
+LumetEngine::LumetEngine() : FeedbackNetworkEngine (lineSizing) {}
 
 void LumetEngine::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -36,22 +35,10 @@ void LumetEngine::prepare (const juce::dsp::ProcessSpec& spec)
 
 void LumetEngine::reset()
 {
-    network.reset();
-    leftDiffuser.reset();
-    rightDiffuser.reset();
+    FeedbackNetworkEngine::reset();
     fifth.reset();
     octave.reset();
-    controls.resetCounter();
 }
-
-void LumetEngine::setParameters (const EngineParameters& parameters) { controls.setTargets (parameters); }
-
-float LumetEngine::requestedLengthOf (int i, float size) const noexcept
-{
-    return FeedbackLines<lineCount>::lengthFor (baseMs[(size_t) i], sizeScale (size), sampleRate);
-}
-
-void LumetEngine::setSize (float size) noexcept { network.requestLengths (baseMs, sizeScale (size), sampleRate); }
 
 void LumetEngine::updateCoefficients (float size, float tone, float lowDecay) noexcept
 {
@@ -68,21 +55,8 @@ LumetEngine::Shimmer LumetEngine::shimmerFor (float character) noexcept
 
 void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
-    const EngineBlock block (context);
-    if (block.frames == 0)
-        return;
-    const juce::ScopedNoDenormals noDenormals;
-    for (int n = 0; n < block.frames; ++n)
-    {
-        const auto s = controls.next();
-        if (controls.countSample())
-            updateCoefficients (s.size, s.tone, s.lowDecay);
-
-        const float inL = block.left[n];
-        const float inR = block.right != nullptr ? block.right[n] : inL;
-        const float xL = leftDiffuser.process (inL);
-        const float xR = rightDiffuser.process (inR);
-
+    const auto update = [this] (const ControlSmoothers::Values& s) noexcept { updateCoefficients (s.size, s.tone, s.lowDecay); };
+    processFrames (context, update, [this] (const ControlSmoothers::Values& s, float xL, float xR) noexcept {
         float r[lineCount], h[lineCount];
         for (int i = 0; i < lineCount; ++i)
             r[i] = network.lines[(size_t) i].read (modulationDepth);
@@ -103,10 +77,8 @@ void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
 
         for (int i = 0; i < lineCount; ++i)
             network.feed (i, h[i], 0.22f * (i < 3 ? xL : xR));
-        block.left[n] = 0.57735026f * (r[0] - r[2] + r[4]);
-        if (block.right != nullptr)
-            block.right[n] = 0.57735026f * (r[1] - r[3] + r[5]);
-    }
+        return FrameOutput { 0.57735026f * (r[0] - r[2] + r[4]), 0.57735026f * (r[1] - r[3] + r[5]) };
+    });
 }
 
 } // namespace Tidewrack
