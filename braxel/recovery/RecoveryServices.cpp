@@ -38,6 +38,26 @@ juce::PopupMenu popupMenuOf (const std::vector<MenuEntry>& entries)
     return menu;
 }
 
+namespace
+{
+// A pop-up menu closes at once when none of the program's windows has the focus, as happens for a
+// moment after an alert closed and before the desktop gives the focus back; so the menu opens once
+// the owner's window has it again (or after half a second in any case). A menu whose owner is gone
+// answers 0, as a dismissed one.
+void showOnceFocused (juce::Component::SafePointer<juce::Component> owner, std::function<void()> show, int triesLeft)
+{
+    auto* peer = owner != nullptr ? owner->getPeer() : nullptr;
+    if (peer == nullptr || peer->isFocused() || triesLeft <= 0)
+    {
+        show();
+        return;
+    }
+    juce::Timer::callAfterDelay (20, [owner, show = std::move (show), triesLeft]() mutable {
+        showOnceFocused (owner, std::move (show), triesLeft - 1);
+    });
+}
+} // namespace
+
 RecoveryServices RecoveryServices::forComponent (juce::Component& owner, std::function<juce::Component*()> menuAnchor,
                                                  juce::LookAndFeel& style, std::function<void (Job)> runInBackground)
 {
@@ -48,12 +68,19 @@ RecoveryServices RecoveryServices::forComponent (juce::Component& owner, std::fu
         visual::showStyledAlert (spec.options (weakOwner.getComponent()), std::move (then));
     };
     s.showMenu = [weakOwner, weakStyle, menuAnchor] (const std::vector<MenuEntry>& entries, std::function<void (int)> then) {
-        auto menu = popupMenuOf (entries);
-        menu.setLookAndFeel (weakStyle.get());
-        auto* anchor = menuAnchor ? menuAnchor() : nullptr;
-        if (anchor == nullptr)
-            anchor = weakOwner.getComponent();
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (anchor), std::move (then));
+        auto show = [weakOwner, weakStyle, menuAnchor, menu = popupMenuOf (entries), then = std::move (then)]() mutable {
+            if (weakOwner == nullptr)
+            {
+                then (0);
+                return;
+            }
+            auto* anchor = menuAnchor ? menuAnchor() : nullptr;
+            if (anchor == nullptr)
+                anchor = weakOwner.getComponent();
+            menu.setLookAndFeel (weakStyle.get());
+            menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (anchor), std::move (then));
+        };
+        showOnceFocused (weakOwner, std::move (show), 25);
     };
     // The one chooser lives as long as these services (so as long as their workspace); opening
     // another deletes the earlier one.
