@@ -31,6 +31,12 @@ public:
 // run in the background and post back. The flows never change files: they end in one command for
 // the session. The workspace owns this object; a dialog, menu, chooser or posted step that answers
 // after it is gone does nothing.
+//
+// Hosting: the workspace implements RecoveryHost, owns this object (built after its first session
+// view, with RecoveryServices::forComponent on itself and its Settings button), passes every new
+// session view to sessionViewChanged after copying it, hands Settings menu actions to
+// handleSettingsAction, and calls showConnectionRecovery where its engine button would connect
+// while savedStateBlocked holds.
 class ConnectionRecovery
 {
 public:
