@@ -31,6 +31,8 @@ AdvancedPanel::AdvancedPanel()
     seedField.setInputRestrictions (19, "0123456789");
     seedField.setTitle ("Locked generation seed");
     seedField.setColour (juce::TextEditor::textColourId, colour (Role::ink));
+    seedField.setFont (visual::monoFont (13.0f));
+    seedField.setJustification (juce::Justification::centredLeft);
 
     applyButton.setName ("primary");
     applyButton.setComponentID ("primary");

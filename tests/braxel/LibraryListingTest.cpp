@@ -1,4 +1,5 @@
 #include "braxel/workbench/LibraryListing.h"
+#include "braxel/workbench/TileCaption.h"
 
 #include "WorkbenchFixtures.h"
 
@@ -141,4 +142,30 @@ TEST (LibraryListing, ListDragNamesTheFirstSelectedRowOfThePage)
 
     EXPECT_EQ (draggedSoundId ("mw-artifact:abc"), "abc");
     EXPECT_EQ (draggedSoundId ("lab-clip:abc"), "");
+}
+
+TEST (LibraryListing, TileCaptionTakesTheFirstThatApplies)
+{
+    auto view = qvtest::readyView();
+    view.jobSurface = "braxel";
+    view.userMessage = "4 candidates ready";
+    StatusNotices notices;
+    notices.messageDeadline = 1000;
+    const auto mode = WorkbenchMode::braxel;
+    EXPECT_EQ (tileCaption (view, notices, mode, false, {}, 500), "4 candidates ready");
+    EXPECT_EQ (tileCaption (view, notices, mode, false, {}, 1000), "");                 // the message's time is over
+    EXPECT_EQ (tileCaption (view, notices, WorkbenchMode::play, false, {}, 500), "");   // another surface's message
+    EXPECT_EQ (tileCaption (view, notices, WorkbenchMode::library, true, {}, 500), "");
+    EXPECT_EQ (tileCaption (view, notices, mode, true, {}, 500), "Could not play this recording.");
+
+    auto missing = qvtest::sound ("m", false);
+    view.libraryItems = { missing };
+    view.selectFailureId = missing.artifactId;
+    view.selectFailureMessage = "The engine no longer has that sound.";
+    EXPECT_EQ (tileCaption (view, notices, mode, false, missing.artifactId, 500), "Selected sound unavailable.");
+    notices.failedSelectionMode = mode;
+    notices.failedSelectionDeadline = 700;
+    EXPECT_EQ (tileCaption (view, notices, mode, false, missing.artifactId, 500), "The engine no longer has that sound.");
+    view.resultsRecoveryPending = true;
+    EXPECT_EQ (tileCaption (view, notices, mode, false, {}, 800), "");
 }
