@@ -24,14 +24,6 @@ juce::String daysAgo (int days)
 {
     return (juce::Time (now) - juce::RelativeTime::days (days)).toISO8601 (true);
 }
-
-juce::StringArray titles (const std::vector<SoundItem>& sounds)
-{
-    juce::StringArray out;
-    for (const auto& s : sounds)
-        out.add (s.title);
-    return out;
-}
 } // namespace
 
 TEST (LibraryListing, FiltersBySearchClassAndAge)
@@ -55,7 +47,7 @@ TEST (LibraryListing, FiltersBySearchClassAndAge)
         { { "nothing", {}, false, LibrarySortMode::recent }, "" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (titles (filterLibrary (items, c.filter, now)).joinIntoString ("|"), c.kept) << c.filter.search << "/" << c.filter.soundClass;
+        EXPECT_EQ (qvtest::titlesOf (filterLibrary (items, c.filter, now)).joinIntoString ("|"), c.kept) << c.filter.search << "/" << c.filter.soundClass;
 }
 
 TEST (LibraryListing, PagesRowsAndHeaderTexts)
@@ -116,14 +108,14 @@ TEST (LibraryListing, ResultTilesShowResultsNewestLibraryOrNothing)
     auto view = qvtest::readyView();
     for (int i = 0; i < 6; ++i)
         view.libraryItems.push_back (item (juce::String (i), "l" + juce::String (i), {}, "2026-01-0" + juce::String (i + 1)));
-    EXPECT_EQ (titles (tileSounds (view)).joinIntoString ("|"), "l5|l4|l3|l2");
+    EXPECT_EQ (qvtest::titlesOf (tileSounds (view)).joinIntoString ("|"), "l5|l4|l3|l2");
 
     view.jobActive = true;
     EXPECT_TRUE (tileSounds (view).empty());
 
     for (int i = 0; i < 5; ++i)
         view.braxelResults.push_back (item ("r" + juce::String (i), "r" + juce::String (i), {}, {}));
-    EXPECT_EQ (titles (tileSounds (view)).joinIntoString ("|"), "r0|r1|r2|r3");
+    EXPECT_EQ (qvtest::titlesOf (tileSounds (view)).joinIntoString ("|"), "r0|r1|r2|r3");
 }
 
 TEST (LibraryListing, ListDragNamesTheFirstSelectedRowOfThePage)

@@ -1,5 +1,7 @@
 #include "braxel/workbench/LibraryOrder.h"
 
+#include "WorkbenchFixtures.h"
+
 #include <gtest/gtest.h>
 
 using namespace marrowick;
@@ -15,14 +17,6 @@ SoundItem titled (const juce::String& title, const juce::String& sampleClass = {
     s.createdAt = createdAt;
     s.duration = duration;
     return s;
-}
-
-juce::StringArray ids (const std::vector<SoundItem>& sounds)
-{
-    juce::StringArray out;
-    for (const auto& s : sounds)
-        out.add (s.artifactId);
-    return out;
 }
 } // namespace
 
@@ -79,15 +73,15 @@ TEST (LibraryOrder, SortModesKeepEqualKeysInOrder)
     };
     auto byName = sounds;
     sortLibrary (byName, LibrarySortMode::name);
-    EXPECT_EQ (ids (byName).joinIntoString ("|"), "Alpha|alpha|take 9|Take 10");
+    EXPECT_EQ (qvtest::titlesOf (byName).joinIntoString ("|"), "Alpha|alpha|take 9|Take 10");
 
     auto byDuration = sounds;
     sortLibrary (byDuration, LibrarySortMode::duration);
-    EXPECT_EQ (ids (byDuration).joinIntoString ("|"), "alpha|take 9|Take 10|Alpha");
+    EXPECT_EQ (qvtest::titlesOf (byDuration).joinIntoString ("|"), "alpha|take 9|Take 10|Alpha");
 
     auto byRecent = sounds;
     sortLibrary (byRecent, LibrarySortMode::recent);
-    EXPECT_EQ (ids (byRecent).joinIntoString ("|"), "take 9|alpha|Take 10|Alpha");
+    EXPECT_EQ (qvtest::titlesOf (byRecent).joinIntoString ("|"), "take 9|alpha|Take 10|Alpha");
 }
 
 TEST (LibraryOrder, ClassFilterMenu)
