@@ -18,6 +18,11 @@ juce::String exportFileName (const SoundItem& sound)
     return name + "_" + sound.artifactId.substring (0, 8) + ".wav";
 }
 
+juce::File exportSuggestion (const SoundItem& sound)
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (exportFileName (sound));
+}
+
 WorkbenchCommand exportCommand (const juce::String& artifactId, const juce::File& chosen)
 {
     return WorkbenchCommand::exportResult (artifactId, chosen.withFileExtension (".wav"));

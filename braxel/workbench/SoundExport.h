@@ -11,6 +11,9 @@ namespace marrowick
 // carry, cut to 100 characters, "_", the first 8 characters of the id and ".wav".
 juce::String exportFileName (const SoundItem& sound);
 
+// The chooser's suggestion: that name in the user's documents folder.
+juce::File exportSuggestion (const SoundItem& sound);
+
 // The command for a chosen export file: always a ".wav" name (the chosen extension is replaced).
 // The session copies the sound there and never replaces an existing file.
 WorkbenchCommand exportCommand (const juce::String& artifactId, const juce::File& chosen);

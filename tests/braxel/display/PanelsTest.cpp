@@ -1,4 +1,5 @@
 #include "braxel/AdvancedPanel.h"
+#include "braxel/MenuPopup.h"
 #include "braxel/P0QuickStart.h"
 
 #include "support/MessagePump.h"
@@ -121,4 +122,22 @@ TEST (QuickStart, ADisabledPrimaryButtonIsFaded)
         button.setEnabled (true);
         EXPECT_TRUE (qvtest::nearColour (qvtest::renderComponent (button).getPixelAt (12, 4), colour (Role::orange), 3));
     }
+}
+
+TEST (MenuPopup, EntriesBecomeItemsHeadersAndSeparators)
+{
+    qvtest::useShellDisplay();
+    const std::vector<MenuEntry> entries { { -1, "Loop", false, false, {} }, { 1, "Keep", false, false, {} }, {},
+                                           { 2, "Export WAV", true, true, {} },
+                                           { 0, "Appearance", true, false, { { 20, "Light", true, true, {} } } } };
+    auto menu = buildPopupMenu (entries);
+    juce::StringArray lines;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+    {
+        const auto& item = it.getItem();
+        lines.add (item.isSeparator ? juce::String ("---")
+                                    : juce::String (item.itemID) + " " + item.text + (item.isSectionHeader ? " [header]" : "")
+                                          + (item.isEnabled ? "" : " (off)") + (item.isTicked ? " *" : ""));
+    }
+    EXPECT_EQ (lines.joinIntoString ("|"), "0 Loop [header]|1 Keep (off)|---|2 Export WAV *|0 Appearance|20 Light *");
 }
