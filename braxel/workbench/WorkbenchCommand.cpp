@@ -58,6 +58,32 @@ WorkbenchCommand WorkbenchCommand::setSelectFirstResult (bool on)
     return c;
 }
 
+WorkbenchCommand WorkbenchCommand::requestLibrary() { return make (Kind::requestLibrary); }
+
+WorkbenchCommand WorkbenchCommand::exportResult (const juce::String& soundId, const juce::File& destination)
+{
+    auto c = make (Kind::exportResult, soundId);
+    c.file = destination;
+    return c;
+}
+
+WorkbenchCommand WorkbenchCommand::chooseSourceFile (const juce::File& wavFile)
+{
+    auto c = make (Kind::chooseSourceFile);
+    c.file = wavFile;
+    return c;
+}
+
+WorkbenchCommand WorkbenchCommand::chooseSourceArtifact (const juce::String& soundId) { return make (Kind::chooseSourceArtifact, soundId); }
+WorkbenchCommand WorkbenchCommand::clearSource() { return make (Kind::clearSource); }
+
+WorkbenchCommand WorkbenchCommand::selectForPlay (const juce::String& soundId, bool quiet)
+{
+    auto c = make (Kind::selectForPlay, soundId);
+    c.flag = quiet;
+    return c;
+}
+
 void sendToSession (SessionController& session, const WorkbenchCommand& c)
 {
     using K = WorkbenchCommand::Kind;
@@ -74,6 +100,12 @@ void sendToSession (SessionController& session, const WorkbenchCommand& c)
         case K::changeOptions: session.changeGenerationOptions (c.options, c.text); break;
         case K::applyPlayRecipe: session.applyPlayRecipe (c.draft); break;
         case K::setSelectFirstResult: session.setSelectFirstResult (c.flag); break;
+        case K::requestLibrary: session.requestLibrary(); break;
+        case K::exportResult: session.exportResult (c.text, c.file); break;
+        case K::chooseSourceFile: session.chooseSourceFile (c.file); break;
+        case K::chooseSourceArtifact: session.chooseSourceArtifact (c.text); break;
+        case K::clearSource: session.clearGenerationSource(); break;
+        case K::selectForPlay: session.selectForPlay (c.text, c.flag); break;
     }
 }
 

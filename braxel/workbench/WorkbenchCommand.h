@@ -22,7 +22,13 @@ struct WorkbenchCommand
         keepResult,          // text: sound id
         changeOptions,       // options, text: proposed source id (may be empty)
         applyPlayRecipe,     // draft
-        setSelectFirstResult // flag
+        setSelectFirstResult, // flag
+        requestLibrary,
+        exportResult,         // text: sound id, file: destination
+        chooseSourceFile,     // file
+        chooseSourceArtifact, // text: sound id
+        clearSource,          // the generation source only; the options stay
+        selectForPlay         // text: sound id, flag: quiet
     };
 
     Kind kind = Kind::connect;
@@ -32,6 +38,7 @@ struct WorkbenchCommand
     GenerationOptions options;
     ModeDraft draft;
     bool flag = false;
+    juce::File file;
 
     bool operator== (const WorkbenchCommand&) const = default;
 
@@ -45,6 +52,12 @@ struct WorkbenchCommand
     static WorkbenchCommand changeOptions (const GenerationOptions& options, const juce::String& sourceId);
     static WorkbenchCommand applyPlayRecipe (const ModeDraft& draft);
     static WorkbenchCommand setSelectFirstResult (bool on);
+    static WorkbenchCommand requestLibrary();
+    static WorkbenchCommand exportResult (const juce::String& soundId, const juce::File& destination);
+    static WorkbenchCommand chooseSourceFile (const juce::File& wavFile);
+    static WorkbenchCommand chooseSourceArtifact (const juce::String& soundId);
+    static WorkbenchCommand clearSource();
+    static WorkbenchCommand selectForPlay (const juce::String& soundId, bool quiet);
 };
 
 using WorkbenchCommands = std::vector<WorkbenchCommand>;

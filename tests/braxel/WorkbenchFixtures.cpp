@@ -26,6 +26,14 @@ SoundItem sound (const juce::String& id, bool local, bool kept)
     return s;
 }
 
+juce::StringArray titlesOf (const std::vector<SoundItem>& sounds)
+{
+    juce::StringArray titles;
+    for (const auto& s : sounds)
+        titles.add (s.title);
+    return titles;
+}
+
 GenerationSource sourceOf (double durationSec, const juce::String& modelId)
 {
     GenerationSource s;

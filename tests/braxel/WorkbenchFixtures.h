@@ -10,6 +10,9 @@ marrowick::SessionView readyView();
 // A sound of the given id (the id is repeated to 64 characters); on disk when `local`.
 marrowick::SoundItem sound (const juce::String& id, bool local = true, bool kept = false);
 
+// The sounds' titles in their order.
+juce::StringArray titlesOf (const std::vector<marrowick::SoundItem>& sounds);
+
 // A verified source of the given length.
 marrowick::GenerationSource sourceOf (double durationSec, const juce::String& modelId = {});
 
