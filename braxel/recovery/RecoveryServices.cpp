@@ -1,5 +1,7 @@
 #include "braxel/recovery/RecoveryServices.h"
 
+#include "braxel/MenuPopup.h"
+
 #include "engine/ConnectionFingerprint.h"
 #include "engine/EngineLocator.h"
 #include "engine/RepairCandidates.h"
@@ -21,21 +23,6 @@ RecoveryProbes RecoveryProbes::ofThisMachine()
     p.documents = [] { return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory); };
     p.freeWorkspaceFolder = [] (const juce::File& parent) { return firstFreeWorkspaceFolder (parent); };
     return p;
-}
-
-juce::PopupMenu popupMenuOf (const std::vector<MenuEntry>& entries)
-{
-    juce::PopupMenu menu;
-    for (const auto& e : entries)
-    {
-        if (e.isSeparator())
-            menu.addSeparator();
-        else if (! e.subMenu.empty())
-            menu.addSubMenu (e.text, popupMenuOf (e.subMenu), e.enabled);
-        else
-            menu.addItem (e.id, e.text, e.enabled, e.ticked);
-    }
-    return menu;
 }
 
 namespace
@@ -68,7 +55,7 @@ RecoveryServices RecoveryServices::forComponent (juce::Component& owner, std::fu
         visual::showStyledAlert (spec.options (weakOwner.getComponent()), std::move (then));
     };
     s.showMenu = [weakOwner, weakStyle, menuAnchor] (const std::vector<MenuEntry>& entries, std::function<void (int)> then) {
-        auto show = [weakOwner, weakStyle, menuAnchor, menu = popupMenuOf (entries), then = std::move (then)]() mutable {
+        auto show = [weakOwner, weakStyle, menuAnchor, menu = buildPopupMenu (entries), then = std::move (then)]() mutable {
             if (weakOwner == nullptr)
             {
                 then (0);

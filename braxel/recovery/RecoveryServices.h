@@ -51,7 +51,4 @@ struct RecoveryServices
     static RecoveryServices forComponent (juce::Component& owner, std::function<juce::Component*()> menuAnchor,
                                           juce::LookAndFeel& style, std::function<void (Job)> runInBackground);
 };
-
-// The framework's pop-up menu of entries as data.
-juce::PopupMenu popupMenuOf (const std::vector<MenuEntry>& entries);
 } // namespace marrowick
