@@ -1,0 +1,161 @@
+#include "TimelineWindow.h"
+
+#include <gtest/gtest.h>
+
+using namespace qvtest::timeline;
+
+namespace
+{
+::testing::AssertionResult applied (const juce::Result& r)
+{
+    return r.wasOk() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << r.getErrorMessage();
+}
+
+// Each gesture runs on the real component in a window and ends in the project the model's own
+// operation gives, committed as one undo step.
+struct TimelineGestures : ::testing::Test
+{
+    TimelineWindow w;
+    LabTimeline& timeline = w.timeline;
+    FakeTimelineWorkspace& workspace = *w.workspace;
+    SyntheticMouse mouse { w.timeline };
+    Project expected = makeTimelineProject();
+
+    void select (std::initializer_list<int> clips)
+    {
+        expected.uiState.selectedClipIds.clear();
+        for (auto c : clips)
+            expected.uiState.selectedClipIds.push_back (uuid (c));
+    }
+    void expectProject (size_t undoSteps)
+    {
+        EXPECT_EQ (projectText (workspace.project), projectText (expected));
+        EXPECT_EQ (workspace.undoSteps(), undoSteps);
+        EXPECT_TRUE (workspace.refusals.isEmpty()) << workspace.refusals.joinIntoString ("; ");
+        EXPECT_FALSE (timeline.isGestureInProgress());
+    }
+};
+} // namespace
+
+TEST_F (TimelineGestures, TheSyntheticProjectIsValid)
+{
+    EXPECT_TRUE (validateProject (workspace.project).wasOk()) << validateProject (workspace.project).getErrorMessage();
+}
+
+TEST_F (TimelineGestures, AMoveSnapsToTheNearestClipEdge)
+{
+    timeline.view.snapOn = true;
+    // Clip 31 (Keys, 2 s to 4 s) dragged 297 px right: its start comes 3 px short of clip 12's start at 5 s.
+    mouse.press ({ 600, 240 });
+    for (float dx : { 50.0f, 150.0f, 297.0f })
+        mouse.drag ({ 600 + dx, 240 });
+    EXPECT_TRUE (timeline.gesture().hint.contains ("SNAP CLIP EDGE")) << timeline.gesture().hint;
+    EXPECT_TRUE (timeline.gesture().hint.startsWith ("0:05.000  (+3.000 s)")) << timeline.gesture().hint;
+    timeline.refresh();  // a refresh in the middle of the drag keeps it going
+    EXPECT_EQ (timeline.gesture().newEdge, 5 * sr);
+    mouse.release ({ 897, 240 });
+
+    select ({ 31 });
+    EXPECT_TRUE (applied (moveClip (expected, uuid (31), uuid (102), 5 * sr)));
+    expectProject (1);
+}
+
+TEST_F (TimelineGestures, ATrimStopsAtTheStartOfTheSource)
+{
+    // Clip 11 starts at 1 s with 1 s of source before its in-point: dragged 3 s left, it stops at 0.
+    mouse.stroke ({ 472, 120 }, { 172, 120 });
+    select ({ 11 });
+    EXPECT_TRUE (applied (trimClipStart (expected, uuid (11), 0)));
+    expectProject (1);
+    EXPECT_EQ (findClip (workspace.project, uuid (11))->sourceInFrame, 0);
+}
+
+TEST_F (TimelineGestures, AFadeDragIgnoresSnapping)
+{
+    timeline.view.snapOn = true;
+    workspace.project.tempoBpm = expected.tempoBpm = 120.0;
+    // The fade-in handle of clip 11 at x 495 dragged to x 545: 0.75 s in, off the beat grid.
+    mouse.stroke ({ 495, 95 }, { 545, 95 });
+    select ({ 11 });
+    EXPECT_TRUE (applied (setClipFades (expected, uuid (11), 33075, sr / 2)));
+    expectProject (1);
+}
+
+TEST_F (TimelineGestures, ACrossfadeMovesByTheDraggedFrames)
+{
+    mouse.press ({ 745, 200 });
+    for (float dx : { 5.0f, 12.0f, 20.0f })
+        mouse.drag ({ 745 + dx, 200 });
+    EXPECT_EQ (timeline.gesture().hint, "MOVE CROSSFADE +0.200 s  (LENGTH KEPT)");
+    mouse.release ({ 765, 200 });
+    EXPECT_TRUE (applied (moveCrossfade (expected, uuid (21), uuid (22), 20 * 441)));
+    expectProject (1);
+}
+
+TEST_F (TimelineGestures, ARubberBandSelectsEveryClipItTouches)
+{
+    // From the empty end of the Bass lane up-left over the top of the Keys clip; clip 11 ends at x 670.
+    mouse.stroke ({ 1100, 100 }, { 600, 230 });
+    select ({ 11, 12, 21, 22, 31 });
+    // A selection is view state: the workspace refreshes but commits no undo step for it.
+    expectProject (0);
+    EXPECT_GT (workspace.selectionReports, 1) << "the selection follows every drag event";
+
+    // A click on an empty lane clears the selection and seeks there.
+    mouse.press ({ 1200, 110 });
+    mouse.release ({ 1200, 110 }, {}, false);
+    EXPECT_TRUE (workspace.project.uiState.selectedClipIds.empty());
+    EXPECT_EQ (workspace.playhead, 830 * 441);
+}
+
+TEST_F (TimelineGestures, AGainDragReportsStepsAndOneFinalCommit)
+{
+    juce::Array<bool> finals;
+    const auto bound = timeline.onTrackGain;
+    timeline.onTrackGain = [&] (const juce::String& id, double dB, bool final) {
+        finals.add (final);
+        bound (id, dB, final);  // the workspace refreshes the timeline on every step
+    };
+    mouse.stroke ({ 217, 130 }, { 290, 130 });
+    EXPECT_EQ (finals.getLast(), true);
+    EXPECT_EQ (finals.size(), 8) << "press, six drags, release";
+    for (int i = 0; i + 1 < finals.size(); ++i)
+        EXPECT_FALSE (finals[i]);
+    expected.tracks[0].gainDb = 6.0;
+    expectProject (1);
+}
+
+TEST_F (TimelineGestures, PressesThatActAtOnce)
+{
+    mouse.press ({ 75, 130 });  // S of Bass
+    mouse.release ({ 75, 130 }, {}, false);
+    EXPECT_TRUE (workspace.project.tracks[0].solo);
+    EXPECT_EQ (workspace.undoSteps(), 1u);
+
+    // A press on a clip without moving 3 px only selects it; Ctrl-press takes it out again.
+    mouse.press ({ 570, 110 });
+    mouse.drag ({ 572, 110 });
+    mouse.release ({ 572, 110 });
+    EXPECT_EQ (workspace.project.uiState.selectedClipIds, std::vector<juce::String> { uuid (11) });
+    mouse.press ({ 570, 110 }, juce::ModifierKeys::ctrlModifier);
+    mouse.release ({ 570, 110 }, juce::ModifierKeys::ctrlModifier, false);
+    EXPECT_TRUE (workspace.project.uiState.selectedClipIds.empty());
+    EXPECT_EQ (workspace.undoSteps(), 1u);
+
+    // Alt-click splits at the frame under the pointer.
+    mouse.press ({ 570, 110 }, juce::ModifierKeys::altModifier);
+    mouse.release ({ 570, 110 }, juce::ModifierKeys::altModifier, false);
+    EXPECT_EQ (workspace.undoSteps(), 2u);
+    EXPECT_EQ (workspace.project.tracks[0].clips.size(), 3u);
+    EXPECT_EQ (clipEndFrame (*findClip (workspace.project, uuid (11))), 2 * sr);
+}
+
+TEST_F (TimelineGestures, ALoopDrawnOnTheLoopBar)
+{
+    mouse.stroke ({ 470, 44 }, { 670, 44 });
+    EXPECT_TRUE (applied (setLoopRange (expected, RenderRange { sr, 3 * sr })));
+    expectProject (1);
+    mouse.stroke ({ 900, 44 }, { 901, 44 }, {}, 1);  // a click without a drag seeks
+    EXPECT_EQ (workspace.playhead, 531 * 441);
+    EXPECT_EQ (workspace.undoSteps(), 1u);
+}
