@@ -1,5 +1,7 @@
 #include "lab/TimelineFixtures.h"
 
+#include "audio/AllocationCounter.h"
+
 #include "lab/TimelineGeometry.h"
 #include "model/TempoGrid.h"
 
@@ -206,4 +208,26 @@ TEST_F (TimelineGeometryTable, DropTargetsFreeSpotsOrANewTrack)
     EXPECT_EQ (view.dropTarget ({ 200, 110 }, sr / 2, {}).frame, 0) << "left of the lanes: frame 0";
     EXPECT_EQ (view.dropTarget ({ 200, 110 }, sr / 2, {}).lane, 0) << "half a second before clip 11 is free";
     EXPECT_EQ (view.dropTarget ({ 200, 110 }, 2 * sr, {}).lane, -1) << "two seconds would cover clip 11";
+}
+
+TEST_F (TimelineGeometryTable, HitTestingAndSnappingAllocateNothingOnceWarm)
+{
+    view.snapOn = true;
+    project.tempoBpm = 120.0;
+    std::vector<juce::Point<float>> points;
+    for (float y = 0; y < 400; y += 7)
+        for (float x = 0; x < 1920; x += 13)
+            points.push_back ({ x, y });
+    for (const auto& p : points)
+        (void) view.hitTest (p);  // the order buffer grows to the largest track once
+    qvtest::AllocationScope scope;
+    int kinds = 0;
+    for (const auto& p : points)
+    {
+        const auto hit = view.hitTest (p);
+        const auto s = view.snap (view.xToFrame (p.x), hit.clipId, true, sr);
+        kinds += hit.kind + static_cast<int> (s.frame & 1);
+    }
+    EXPECT_EQ (scope.allocations(), 0u);
+    EXPECT_GT (kinds, 0);
 }
