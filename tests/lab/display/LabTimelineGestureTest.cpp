@@ -159,3 +159,34 @@ TEST_F (TimelineGestures, ALoopDrawnOnTheLoopBar)
     EXPECT_EQ (workspace.playhead, 531 * 441);
     EXPECT_EQ (workspace.undoSteps(), 1u);
 }
+
+TEST_F (TimelineGestures, TheWheelZoomsAroundThePointerAndScrollsWithinBounds)
+{
+    int viewChanges = 0;
+    timeline.onViewChanged = [&] { ++viewChanges; };
+    auto wheel = [&] (juce::Point<float> p, float dx, float dy, juce::ModifierKeys mods) {
+        juce::MouseWheelDetails d { dx, dy, false, false, false };
+        timeline.mouseWheelMove (mouse.event (p, mods, false), d);
+    };
+    timeline.view.pixelsPerSecond = 19000;
+    timeline.view.viewStart = sr;
+    const auto under = timeline.view.xToFrame (800);
+    wheel ({ 800, 200 }, 0, 1, juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ (timeline.view.pixelsPerSecond, 20000.0);
+    EXPECT_NEAR (timeline.view.frameToX (under), 800.0f, 0.5f) << "the frame under the pointer stays under it";
+    timeline.view.pixelsPerSecond = 2.2;
+    wheel ({ 800, 200 }, 0, -1, juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ (timeline.view.pixelsPerSecond, 2.0);
+    EXPECT_EQ (timeline.view.viewStart, 0);
+
+    timeline.view.pixelsPerSecond = 100;
+    timeline.view.viewStart = sr / 10;
+    wheel ({ 800, 200 }, 0, 0.5f, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ (timeline.view.viewStart, 0) << "a scroll before frame 0 stops at 0";
+    wheel ({ 800, 200 }, -0.25f, 0, {});
+    EXPECT_EQ (timeline.view.viewStart, sr);
+    EXPECT_EQ (viewChanges, 4);
+
+    wheel ({ 800, 200 }, 0, -1, {});
+    EXPECT_EQ (timeline.view.scrollY, 0.0f) << "three lanes fit: nothing to scroll";
+}
