@@ -118,6 +118,12 @@ void LabTimeline::ensureTrackVisible (int trackIndex)
     repaint();
 }
 
+void LabTimeline::followPlayhead (int64_t frame)
+{
+    if (view.followPlayhead (frame))
+        repaint();
+}
+
 void LabTimeline::clampScroll()
 {
     view.clampScroll();

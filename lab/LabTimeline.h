@@ -58,6 +58,7 @@ public:
     void zoomAround (double pixelsPerSecond, int64_t anchorFrame);
     void zoomToFit();
     void ensureTrackVisible (int trackIndex);
+    void followPlayhead (int64_t frame);
     void clampScroll();
     // What the workspace calls after it changed the project or the handed members: the scroll is
     // clamped and the view repainted; a gesture in progress keeps its live values.

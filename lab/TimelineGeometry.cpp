@@ -113,6 +113,16 @@ void TimelineGeometry::zoomToFit()
     viewStart = 0;
 }
 
+bool TimelineGeometry::followPlayhead (int64_t frame)
+{
+    const auto x = frameToX (frame);
+    if (x <= laneAreaRight() - 8.0f && x >= headerWidth())
+        return false;
+    const auto lead = static_cast<int64_t> (static_cast<double> (laneAreaRight() - headerWidth()) * 0.1 / pixelsPerSecond * rate());
+    viewStart = std::max<int64_t> (0, frame - lead);
+    return true;
+}
+
 double TimelineGeometry::trackGainFromX (float x) const
 {
     const auto p = (static_cast<double> (x) - 166.0 * sx) / (102.0 * sx);

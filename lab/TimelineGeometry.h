@@ -91,6 +91,9 @@ public:
     // Zoom to z keeping the anchor frame at its x.
     void zoomAround (double z, int64_t anchorFrame);
     void zoomToFit();
+    // When the frame lies outside the lane area (or within 8 px of its right end), moves the view so
+    // that it sits a tenth of the way in; false when the view stays.
+    bool followPlayhead (int64_t frame);
     // The gain the header's slider gives at x: its middle is 0 dB, -120 dB stands for silence.
     double trackGainFromX (float x) const;
 

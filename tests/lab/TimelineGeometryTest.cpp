@@ -175,6 +175,13 @@ TEST_F (TimelineGeometryTable, ZoomScrollAndGain)
     EXPECT_EQ (view.viewStart, 0);
     EXPECT_NEAR (view.pixelsPerSecond, (1920.0 - 34 - 370) / (6.0 * 1.08), 1e-9);
 
+    view.pixelsPerSecond = 100;
+    EXPECT_FALSE (view.followPlayhead (10 * sr)) << "on screen: the view stays";
+    EXPECT_TRUE (view.followPlayhead (16 * sr)) << "within 8 px of the right end";
+    EXPECT_EQ (view.viewStart, 16 * sr - static_cast<int64_t> (1516 * 0.1 / 100 * sr));
+    EXPECT_TRUE (view.followPlayhead (sr));
+    EXPECT_EQ (view.viewStart, 0) << "never before frame 0";
+
     view.scrollY = 500;
     view.clampScroll();
     EXPECT_EQ (view.scrollY, 0.0f) << "three lanes fit: the scroll limit is 0";

@@ -190,3 +190,66 @@ TEST_F (TimelineGestures, TheWheelZoomsAroundThePointerAndScrollsWithinBounds)
     wheel ({ 800, 200 }, 0, -1, {});
     EXPECT_EQ (timeline.view.scrollY, 0.0f) << "three lanes fit: nothing to scroll";
 }
+
+TEST_F (TimelineGestures, MoveAndTrimLimits)
+{
+    // Dragged far below the last lane, clip 12 targets the last track (Keys, free at 7 s).
+    mouse.stroke ({ 900, 110 }, { 1100, 900 });
+    select ({ 12 });
+    EXPECT_TRUE (applied (moveClip (expected, uuid (12), uuid (102), 7 * sr)));
+    expectProject (1);
+
+    // Three selected clips moved left past frame 0 stop when the earliest (clip 21 at 1 s) gets there.
+    workspace.project.uiState.selectedClipIds = { uuid (11), uuid (21), uuid (31) };
+    bool reported = false;
+    timeline.onMoveClips = [&] (const juce::StringArray& ids, int64_t delta, int trackDelta, bool duplicate) {
+        reported = true;
+        EXPECT_EQ (ids.size(), 3);
+        EXPECT_EQ (delta, -sr);
+        EXPECT_EQ (trackDelta, 0);
+        EXPECT_FALSE (duplicate);
+    };
+    mouse.stroke ({ 570, 110 }, { 100 + 370, 110 });
+    EXPECT_TRUE (reported);
+
+    // A trim of a start to the right stops 16 frames before the clip's end.
+    workspace.project.uiState.selectedClipIds.clear();
+    mouse.stroke ({ 1072, 250 }, { 1300, 250 });  // clip 12, now at 7 s on Keys: x 1070 to 1170
+    EXPECT_EQ (findClip (workspace.project, uuid (12))->timelineStartFrame, 8 * sr - 16) << workspace.refusals.joinIntoString ("; ");
+}
+
+TEST_F (TimelineGestures, StretchStaysWithinHalfAndDoubleTheNaturalLength)
+{
+    // Clip 12 (1 s at 5 s on Bass) stretched far right: 200 %; far left: 50 %.
+    mouse.stroke ({ 963, 135 }, { 1600, 135 });
+    EXPECT_EQ (findClip (workspace.project, uuid (12))->timelineDurationFrames, 2 * sr);
+    mouse.stroke ({ 1063, 135 }, { 600, 135 });
+    EXPECT_EQ (findClip (workspace.project, uuid (12))->timelineDurationFrames, sr / 2);
+    EXPECT_EQ (workspace.undoSteps(), 2u);
+}
+
+TEST_F (TimelineGestures, RightClicksAndShortLoops)
+{
+    juce::String menuClip = "unset";
+    timeline.onClipMenu = [&] (const juce::String& id, juce::Point<int>) { menuClip = id; };
+    juce::StringArray crossfade;
+    timeline.onCrossfadeMenu = [&] (const juce::String& a, const juce::String& b, juce::Point<int>) { crossfade = { a, b }; };
+    auto rightClick = [&] (juce::Point<float> p) {
+        timeline.mouseDown (mouse.event (p, juce::ModifierKeys::rightButtonModifier, false));
+        timeline.mouseUp (mouse.event (p, juce::ModifierKeys::rightButtonModifier, false));
+    };
+    rightClick ({ 1200, 110 });
+    EXPECT_EQ (menuClip, "") << "empty space: an empty id";
+    rightClick ({ 570, 110 });
+    EXPECT_EQ (menuClip, uuid (11));
+    EXPECT_EQ (workspace.project.uiState.selectedClipIds, std::vector<juce::String> { uuid (11) });
+    rightClick ({ 745, 180 });
+    EXPECT_EQ (crossfade, (juce::StringArray { uuid (21), uuid (22) }));
+    EXPECT_FALSE (timeline.isGestureInProgress()) << "a right press leaves no gesture behind";
+
+    // A loop of less than 16 frames is dropped (Shift keeps the frames unsnapped).
+    timeline.view.pixelsPerSecond = 20000;  // 16 frames are 7.3 px
+    mouse.stroke ({ 600, 44 }, { 606, 44 }, juce::ModifierKeys::shiftModifier);
+    EXPECT_FALSE (workspace.project.renderRange.has_value());
+    EXPECT_EQ (workspace.undoSteps(), 0u);
+}
