@@ -86,6 +86,16 @@ TEST (LabTimelineScreens, ClipsFadesCrossfadeLoopAndMissingMediaInBothThemes)
         EXPECT_GT (qvtest::countPixels (image, { 1010, 200, 200, 30 }, juce::Colour (0xFFF6F5F1), 10), 200) << "hint bubble";
         EXPECT_GT (qvtest::countPixels (image, { 1010, 200, 200, 30 }, juce::Colour (0xFF151514), 60), 10) << "hint text";
         mouse.release ({ 1000, 240 });
+
+        // A sound dragged over a taken spot: its ghost waits on a new row with the hint.
+        t.setDragHover ("artifact:abc", { 600, 180 });
+        image = qvtest::renderComponent (w.host);
+        qvtest::saveScreenshot (image, juce::String ("lab-timeline-drop-") + themeName (theme));
+        EXPECT_TRUE (t.dropPreview().hint.endsWith ("  NEW TRACK")) << t.dropPreview().hint;
+        const auto ghostX = juce::roundToInt (t.view.frameToX (t.dropPreview().frame));
+        EXPECT_GT (qvtest::countPixels (image, { ghostX + 10, 285, 150, 4 }, juce::Colour (0xFFF6F5F1), 60), 100)
+            << "the ghost's outline on the row after the last track";
+        t.clearDragHover();
     }
 }
 
