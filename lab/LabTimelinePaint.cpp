@@ -632,12 +632,10 @@ void LabTimeline::paintCrossfade (juce::Graphics& g, const Clip& outgoing, const
     g.setColour (Colour (light));
     g.fillPath (diamond);
 
-    if (w > 70.0f)
+    if (const auto label = timeline::crossfadeLabel (outgoing.fadeCurve, incoming.fadeCurve, length, v.rate(), w); label.isNotEmpty())
     {
-        const auto ms = static_cast<double> (length) * 1000.0 / v.rate();
         g.setFont (monoFont (9.0f));
-        g.drawText ("XF " + juce::String (ms, 0) + " ms " + timeline::crossfadeCurveText (outgoing.fadeCurve, incoming.fadeCurve),
-                    juce::Rectangle<float> (x + 4.0f, y + 2.0f, std::max (0.0f, w - 8.0f), 12.0f), juce::Justification::centredLeft, true);
+        g.drawText (label, juce::Rectangle<float> (x + 4.0f, y + 2.0f, std::max (0.0f, w - 8.0f), 12.0f), juce::Justification::centredLeft, true);
     }
 }
 
@@ -688,14 +686,7 @@ void LabTimeline::paintDropGhost (juce::Graphics& g) const
 void LabTimeline::paintHint (juce::Graphics& g, const juce::String& text, juce::Point<float> pointer) const
 {
     const auto font = monoFont (10.5f);
-    const auto width = font.getStringWidthFloat (text) + 20.0f;
-    auto left = pointer.x + 14.0f;
-    if (left + width > static_cast<float> (getWidth()) - 4.0f)
-        left = pointer.x - width - 14.0f;
-    auto top = pointer.y - 34.0f;
-    if (top < 2.0f)
-        top = pointer.y + 16.0f;
-    const juce::Rectangle<float> bubble { left, top, width, 24.0f };
+    const auto bubble = TimelineGeometry::hintBubble (font.getStringWidthFloat (text), pointer, static_cast<float> (getWidth()));
     g.setColour (Colour (0xF0F6F5F1));
     g.fillRoundedRectangle (bubble, 5.0f);
     // The bubble is light in both themes, so its text is always the dark ink.

@@ -131,6 +131,18 @@ double TimelineGeometry::trackGainFromX (float x) const
     return std::clamp (20.0 * std::log10 (2.0 * std::min (p, 1.0)), -120.0, 6.0);
 }
 
+juce::Rectangle<float> TimelineGeometry::hintBubble (float textWidth, juce::Point<float> pointer, float componentWidth)
+{
+    const auto width = textWidth + 20.0f;
+    auto left = pointer.x + 14.0f;
+    if (left + width > componentWidth - 4.0f)
+        left = pointer.x - width - 14.0f;
+    auto top = pointer.y - 34.0f;
+    if (top < 2.0f)
+        top = pointer.y + 16.0f;
+    return { left, top, width, 24.0f };
+}
+
 const std::vector<int>& TimelineGeometry::clipsByStart (const Track& track) const
 {
     order.clear();

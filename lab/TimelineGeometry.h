@@ -97,6 +97,10 @@ public:
     // The gain the header's slider gives at x: its middle is 0 dB, -120 dB stands for silence.
     double trackGainFromX (float x) const;
 
+    // Where the hint bubble of a text so wide sits beside the pointer: right of and above it, to
+    // its left near the right edge, below it near the top.
+    static juce::Rectangle<float> hintBubble (float textWidth, juce::Point<float> pointer, float componentWidth);
+
     TimelineGesture hitTest (juce::Point<float> p) const;
     TimelineSnap snap (int64_t frame, const juce::String& excludedClipId, bool gridAllowed,
                        std::optional<int64_t> playhead) const;

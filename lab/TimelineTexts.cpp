@@ -106,4 +106,13 @@ juce::String crossfadeCurveText (const juce::String& outgoingCurve, const juce::
         return "S";
     return "LINEAR";
 }
+
+juce::String crossfadeLabel (const juce::String& outgoingCurve, const juce::String& incomingCurve, int64_t lengthFrames,
+                             double rate, float width)
+{
+    if (! (width > 70.0f))
+        return {};
+    return "XF " + juce::String (static_cast<double> (lengthFrames) * 1000.0 / rate, 0) + " ms "
+         + crossfadeCurveText (outgoingCurve, incomingCurve);
+}
 } // namespace marrowick::lab::timeline

@@ -32,4 +32,8 @@ juce::String channelName (const Project& project, const juce::String& channelId,
 juce::String playheadReadout (const Project& project, bool barsRuler, int64_t playheadFrame);
 // The curve name of a crossfade's label: both clips' shared curve, or "MIXED" when they differ.
 juce::String crossfadeCurveText (const juce::String& outgoingCurve, const juce::String& incomingCurve);
+// The label drawn on a crossfade of the given width in px: "XF " + its length in ms + " ms " + the
+// curve text; empty when the crossfade is 70 px wide or less.
+juce::String crossfadeLabel (const juce::String& outgoingCurve, const juce::String& incomingCurve, int64_t lengthFrames,
+                             double rate, float width);
 } // namespace marrowick::lab::timeline

@@ -238,3 +238,15 @@ TEST_F (TimelineGeometryTable, HitTestingAndSnappingAllocateNothingOnceWarm)
     EXPECT_EQ (scope.allocations(), 0u);
     EXPECT_GT (kinds, 0);
 }
+
+TEST (TimelineHintBubble, SitsAboveRightAndFlipsAtTheEdges)
+{
+    struct Case { float px, py; juce::Rectangle<float> bubble; };
+    const Case cases[] = {
+        { 500, 300, { 514, 266, 120, 24 } },
+        { 1800, 300, { 1666, 266, 120, 24 } },  // would pass width - 4: left of the pointer
+        { 500, 30, { 514, 46, 120, 24 } },      // would start above 2: below the pointer
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (TimelineGeometry::hintBubble (100.0f, { c.px, c.py }, 1920.0f), c.bubble) << c.px << "," << c.py;
+}

@@ -45,6 +45,9 @@ TEST (TimelineTexts, FormatsReadAsTheLabShowsThem)
         { tl::crossfadeCurveText ("s-curve", "s-curve"), "S" },
         { tl::crossfadeCurveText ("linear", "linear"), "LINEAR" },
         { tl::crossfadeCurveText ("linear", "s-curve"), "MIXED" },
+        { tl::crossfadeLabel ("equal-power", "equal-power", sr / 2, sr, 71.0f), "XF 500 ms EQ POWER" },
+        { tl::crossfadeLabel ("equal-power", "linear", 441, sr, 300.0f), "XF 10 ms MIXED" },
+        { tl::crossfadeLabel ("linear", "linear", sr / 2, sr, 70.0f), "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (c.actual, juce::String (juce::CharPointer_UTF8 (c.expected)));
