@@ -253,3 +253,47 @@ TEST_F (TimelineGestures, RightClicksAndShortLoops)
     EXPECT_FALSE (workspace.project.renderRange.has_value());
     EXPECT_EQ (workspace.undoSteps(), 0u);
 }
+
+TEST_F (TimelineGestures, HeaderAndRulerPressesReportTheirCallbacks)
+{
+    juce::StringArray calls;
+    timeline.onTrackMenu = [&] (const juce::String& id, juce::Rectangle<int> area) {
+        calls.add ("menu " + id.getLastCharacters (3) + " " + juce::String (area.getWidth()));
+    };
+    timeline.onSelectTrack = [&] (const juce::String& id) { calls.add ("select " + id.getLastCharacters (3)); };
+    timeline.onTrackEffects = [&] (const juce::String& id) { calls.add ("effects " + id.getLastCharacters (3)); };
+    timeline.onRulerMode = [&] (bool bars) { calls.add (bars ? "bars" : "time"); };
+    timeline.onTrackDragOut = [&] (const juce::String& id) { calls.add ("drag out " + id.getLastCharacters (3)); };
+
+    struct Case { juce::Point<float> from, to; const char* expected; };
+    const Case cases[] = {
+        { { 300, 145 }, { 300, 145 }, "menu 100 22" },
+        { { 280, 161 }, { 280, 161 }, "select 101,effects 101" },
+        { { 100, 60 }, { 100, 60 }, "bars" },
+        { { 30, 60 }, { 30, 60 }, "time" },
+        { { 28, 236 }, { 60, 260 }, "select 102,drag out 102" },  // the Keys glyph dragged 8 px or more
+        { { 150, 100 }, { 190, 100 }, "select 100" },             // the header beside the glyph: no drag out
+    };
+    for (const auto& c : cases)
+    {
+        calls.clear();
+        mouse.stroke (c.from, c.to);
+        EXPECT_EQ (calls.joinIntoString (","), c.expected);
+        EXPECT_FALSE (timeline.isGestureInProgress());
+    }
+    EXPECT_EQ (workspace.undoSteps(), 0u);
+}
+
+TEST_F (TimelineGestures, TheScrollBarDragScrollsTheLanes)
+{
+    for (int i = 0; i < 20; ++i)
+        workspace.project.tracks.push_back (Track { uuid (300 + i), "Layer", "aqua" });
+    timeline.refresh();
+    const auto visible = timeline.view.visibleLaneHeight();
+    ASSERT_EQ (timeline.view.hitTest ({ 1390, 300 }).kind, hitScrollBar);
+    mouse.stroke ({ 1390, 300 }, { 1390, 400 });
+    const auto expectedScroll = std::min (23 * 66.0f * ((400.0f - 86.0f) / visible) - visible / 2.0f, 23 * 66.0f - visible);
+    EXPECT_FLOAT_EQ (timeline.view.scrollY, expectedScroll);
+    mouse.stroke ({ 1390, 300 }, { 1390, 90 });
+    EXPECT_EQ (timeline.view.scrollY, 0.0f);
+}
