@@ -426,13 +426,10 @@ void LabTimeline::mouseDrag (const juce::MouseEvent& e)
             live.hint = "MOVE CROSSFADE " + timeline::signedSecondsText (live.newEdge, view.rate()) + "  (LENGTH KEPT)";
             repaint();
             break;
-        case hitClipBody:
-        case hitTrimStart:
-        case hitTrimEnd:
-        case hitFadeIn:
-        case hitFadeOut:
-        case hitStretch: dragClip (e); break;
-        default: break;
+        default:
+            if (isClipHit (live.kind))
+                dragClip (e);
+            break;
     }
 }
 

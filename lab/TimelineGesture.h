@@ -29,6 +29,12 @@ enum TimelineHitKind : int
     hitEffectsBadge = 17
 };
 
+// The kinds a press on a clip starts: body, edges, fade handles and the stretch corner.
+inline bool isClipHit (int kind)
+{
+    return (kind >= hitClipBody && kind <= hitFadeOut) || kind == hitStretch;
+}
+
 // Parts of the loop bar a press can take.
 enum TimelineLoopPart : int
 {
