@@ -1,5 +1,7 @@
 #include "lab/LabTexts.h"
 
+#include "lab/TimelineTexts.h"
+
 #include "core/ValueText.h"
 #include "lab/ViewSettings.h"
 #include "model/TempoGrid.h"
@@ -8,14 +10,12 @@ namespace marrowick::lab
 {
 juce::String timeText (const Project& project, int64_t frame)
 {
-    return formatTime (frame, project.projectSampleRate, false);
+    return timeline::timeText (&project, frame);
 }
 
 juce::String positionText (const Project& project, int64_t frame)
 {
-    if (barsRulerActive (project))
-        return formatBarBeatTick (*tempoGrid (project), project.projectSampleRate, frame);
-    return timeText (project, frame);
+    return timeline::positionText (&project, barsRulerActive (project), frame);
 }
 
 juce::String fixedText (double value, int decimals)

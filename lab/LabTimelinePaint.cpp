@@ -1,0 +1,722 @@
+// The timeline's painting: the order of the layers, their clipping and every painter.
+#include "lab/LabTimeline.h"
+
+#include "audio/MixClip.h"
+#include "audio/MixSnapshot.h"
+#include "core/ValueText.h"
+#include "lab/TimelineColours.h"
+#include "lab/TimelineTexts.h"
+#include "model/PitchTimeEdits.h"
+#include "model/ProjectQueries.h"
+#include "model/TempoGrid.h"
+#include "visual/Fonts.h"
+#include "visual/Icons.h"
+#include "visual/Palette.h"
+
+#include <cmath>
+
+namespace marrowick::lab
+{
+namespace
+{
+using juce::Colour;
+using visual::monoFont;
+using visual::uiFont;
+
+constexpr auto titleText = 0xFFB9BCBB;
+constexpr auto titleDivider = 0xFF2C2F30;
+constexpr auto tickMinor = 0xFF3A3E3F;
+constexpr auto tickMajor = 0xFF5C6162;
+constexpr auto rulerLabel = 0xFFC4C6C5;
+constexpr auto gridBar = 0xFF26292A;
+constexpr auto gridLabelled = 0xFF1E2122;
+constexpr auto gridTime = 0xFF222526;
+constexpr auto emptyMessage = 0xFF8E9392;
+constexpr auto selectedHeader = 0xFF1D2021;
+constexpr auto laneSeparator = 0xFF222526;
+constexpr auto meterBackground = 0xFF111314;
+constexpr auto meterClip = 0xFFE0705A;
+constexpr auto trackName = 0xFFF1F0EC;
+constexpr auto glyphMarks = 0xFF1B1C1C;
+constexpr auto buttonOff = 0xFF3A3D3E;
+constexpr auto muteOn = 0xFFE9E7E2;
+constexpr auto letterOff = 0xFFC9CBCA;
+constexpr auto sliderTrack = 0xFF4A4E4F;
+constexpr auto light = 0xFFF6F5F1;
+constexpr auto chevron = 0xFFA9ADAC;
+constexpr auto scrollTrack = 0xFF2B2E2F;
+constexpr auto scrollThumb = 0xFF6C7171;
+constexpr auto shadow = 0xFF0D0E0F;
+constexpr auto hintTextColour = 0xFF151514;
+
+const juce::String emptyProjectMessage { "Add a sound to start building. Each sound gets its own track on one shared timeline." };
+
+Colour withAlpha (juce::uint32 argb, float a)
+{
+    return Colour (argb).withMultipliedAlpha (a);
+}
+
+juce::String tempoText (double bpm)
+{
+    return bpm == std::floor (bpm) ? juce::String (static_cast<int64_t> (bpm)) : juce::String (bpm, 2);
+}
+
+// The bars-ruler steps in whole notes, shortest first.
+std::vector<double> barSteps (const TempoGrid& grid)
+{
+    const auto beat = 1.0 / grid.denominator;
+    const auto bar = static_cast<double> (grid.numerator) / grid.denominator;
+    std::vector<double> steps;
+    for (const auto s : { 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2 })
+        if (s < beat)
+            steps.push_back (s);
+    steps.push_back (beat);
+    for (int m = 1; m <= 256; m *= 2)
+        steps.push_back (bar * m);
+    return steps;
+}
+} // namespace
+
+void LabTimeline::paint (juce::Graphics& g)
+{
+    if (view.project == nullptr)
+        return;
+    view.width = static_cast<float> (getWidth());
+    view.height = static_cast<float> (getHeight());
+    const auto& v = view;
+    const auto W = v.width, Ht = v.height;
+
+    paintTitleRow (g);
+    paintRulerHeader (g);
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (juce::Rectangle<float> (v.headerWidth() - 40.0f, 0.0f, W - v.rightMargin() + 40.0f - (v.headerWidth() - 40.0f), Ht)
+                                .getSmallestIntegerContainer());
+        paintRulerTicks (g);
+        paintLoopStrip (g);
+    }
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (juce::Rectangle<float> (0.0f, v.lanesTop() - 2.0f, W, Ht - v.lanesTop() + 2.0f).getSmallestIntegerContainer());
+        const auto count = v.trackCount();
+        for (int i = 0; i < count; ++i)
+        {
+            const auto top = v.laneTop (i);
+            if (top <= Ht && top + v.laneHeight() >= v.lanesTop())
+                paintTrack (g, i);
+        }
+        if (count == 0)
+        {
+            g.setColour (Colour (emptyMessage));
+            g.setFont (uiFont (13.0f));
+            g.drawFittedText (emptyProjectMessage,
+                              juce::Rectangle<float> (v.headerWidth(), v.lanesTop(), W - v.rightMargin() - v.headerWidth(), 2.0f * v.laneHeight())
+                                  .toNearestInt(),
+                              juce::Justification::centred, 2);
+        }
+        if (live.kind == hitClipBody && live.dragging)
+            paintMoveGhosts (g);
+        if (live.kind == hitRubberBand && live.dragging)
+        {
+            g.setColour (timeline::accentColour().withMultipliedAlpha (0.08f));
+            g.fillRect (live.rubberBand);
+            g.setColour (timeline::accentColour().withMultipliedAlpha (0.7f));
+            g.drawRect (live.rubberBand, 1.0f);
+        }
+        if (drop.visible)
+            paintDropGhost (g);
+    }
+    paintPlayheadAndScrollBar (g);
+    if (live.kind != hitNothing && live.kind != hitTrackGain && live.hint.isNotEmpty())
+        paintHint (g, live.hint, lastPointer);
+    if (focusedByTab && hasKeyboardFocus (false))
+    {
+        g.setColour (timeline::accentColour().withMultipliedAlpha (0.5f));
+        g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (1.0f), 6.0f, 1.0f);
+    }
+}
+
+void LabTimeline::paintTitleRow (juce::Graphics& g) const
+{
+    const auto& v = view;
+    const auto W = v.width;
+    g.setFont (monoFont (10.5f));
+    g.setColour (Colour (titleText));
+    g.drawText ("PROJECT / " + v.project->title.toUpperCase(),
+                juce::Rectangle<float> (14.0f, 0.0f, 0.6f * (W - 34.0f * v.sx), 26.0f * v.sy), juce::Justification::centredLeft, true);
+    const auto tracks = v.trackCount();
+    const auto visible = std::max (1, static_cast<int> (std::floor ((v.height - v.lanesTop()) / v.laneHeight())));
+    juce::String count;
+    if (tracks > visible)
+        count = juce::String (visible) + juce::String (juce::CharPointer_UTF8 (" VISIBLE \xc2\xb7 SCROLL FOR MORE"));
+    else if (tracks == 1)
+        count = "1 TRACK";
+    else if (tracks > 1)
+        count = juce::String (tracks) + " TRACKS";
+    if (count.isNotEmpty())
+        g.drawText (count, juce::Rectangle<float> (0.5f * (W - 34.0f * v.sx), 0.0f, 0.5f * (W - 34.0f * v.sx), 26.0f * v.sy),
+                    juce::Justification::centredRight, true);
+    g.setColour (Colour (titleDivider));
+    g.drawHorizontalLine (static_cast<int> (v.rulerTop()), 14.0f, W - v.rightMargin());
+}
+
+void LabTimeline::paintRulerHeader (juce::Graphics& g) const
+{
+    const auto& v = view;
+    const auto tempo = tempoGrid (*v.project);
+    const bool barsActive = v.barsRuler && tempo.has_value();
+    const auto h = std::max (24.0f * v.sy, 18.0f);
+    g.setFont (monoFont (10.0f, juce::Font::bold));
+    auto button = [&] (float x, const char* text, bool active, bool unavailable) {
+        const juce::Rectangle<float> r { x, 48.0f * v.sy, 58.0f * v.sx, h };
+        g.setColour (Colour (active ? buttonOff : selectedHeader));
+        g.fillRoundedRectangle (r, h / 2.0f);
+        g.setColour (Colour (active ? trackName : unavailable ? 0xFF5A5F5E : chevron));
+        g.drawText (text, r, juce::Justification::centred, false);
+    };
+    button (14.0f * v.sx, "TIME", ! barsActive, false);
+    button (76.0f * v.sx, "BARS", barsActive, ! tempo.has_value());
+    g.setFont (monoFont (10.0f));
+    g.setColour (Colour (0xFF9AA09F));
+    const auto text = tempo.has_value() ? tempoText (tempo->bpm) + " BPM  " + juce::String (tempo->numerator) + "/" + juce::String (tempo->denominator)
+                                        : juce::String ("TEMPO NOT SET");
+    g.drawText (text, juce::Rectangle<float> (12.0f * v.sx + 134.0f * v.sx, 48.0f * v.sy, 370.0f * v.sx - 134.0f * v.sx - 24.0f * v.sx, h),
+                juce::Justification::centredLeft, true);
+}
+
+void LabTimeline::paintRulerTicks (juce::Graphics& g) const
+{
+    const auto& v = view;
+    const auto H = v.headerWidth(), right = v.laneAreaRight(), Ht = v.height;
+    const auto L0 = v.lanesTop();
+    const auto Ly = 37.0f * v.sy + std::max (13.0f * v.sy, 10.0f) + 1.0f;
+    const auto Lh = 70.0f * v.sy - Ly;
+    const auto rate = v.rate();
+    g.setFont (monoFont (10.5f));
+    auto tick = [&] (float x, bool major) {
+        g.setColour (Colour (major ? tickMajor : tickMinor));
+        g.drawVerticalLine (static_cast<int> (x), L0 - (major ? 14.0f : 8.0f) * v.sy, L0 - 4.0f * v.sy);
+    };
+
+    const auto tempo = tempoGrid (*v.project);
+    if (v.barsRuler && tempo.has_value())
+    {
+        const auto steps = barSteps (*tempo);
+        const auto px = [&] (double s) { return s * 240.0 / tempo->bpm * v.pixelsPerSecond; };
+        double I = steps.back(), J = steps.back();
+        for (auto s : steps)
+            if (px (s) >= 10.0 * v.sx) { I = s; break; }
+        for (auto s : steps)
+            if (px (s) >= 80.0 * v.sx) { J = s; break; }
+        const auto bar = static_cast<double> (tempo->numerator) / tempo->denominator;
+        const auto beat = 1.0 / tempo->denominator;
+        const auto k = std::max<int64_t> (1, roundToFrames (J / I));
+        const auto K = roundToFrames (bar / I);
+        auto index = std::max<int64_t> (0, static_cast<int64_t> (std::floor (framesToWholeNotes (*tempo, rate, v.viewStart) / I)));
+        for (int guard = 0; guard < 10000; ++guard, ++index)
+        {
+            const auto frame = wholeNotesToFrames (*tempo, rate, static_cast<double> (index) * I);
+            const auto x = v.frameToX (frame);
+            if (x > right + 1.0f)
+                break;
+            if (x < H - 1.0f)
+                continue;
+            const bool labelled = index % k == 0;
+            const bool barLine = I <= bar && K > 0 && index % K == 0;
+            tick (x, labelled);
+            if (v.gridLinesShown && (labelled || barLine))
+            {
+                g.setColour (Colour (barLine ? gridBar : gridLabelled));
+                g.drawVerticalLine (static_cast<int> (x), L0, Ht);
+            }
+            if (labelled)
+            {
+                auto text = formatBarBeatTick (*tempo, rate, frame);
+                if (J >= bar)
+                    text = text.upToFirstOccurrenceOf (".", false, false);
+                else if (J >= beat)
+                    text = text.upToLastOccurrenceOf (".", false, false);
+                g.setColour (Colour (rulerLabel));
+                g.drawText (text, juce::Rectangle<float> (x + 3.0f, Ly, 80.0f, Lh), juce::Justification::centredLeft, false);
+            }
+        }
+        return;
+    }
+
+    static constexpr double timeSteps[] = { 0.001, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2, 5, 10, 15, 30, 60, 120, 300 };
+    double A = 300.0;
+    for (auto s : timeSteps)
+        if (s * v.pixelsPerSecond >= 170.0 * v.sx) { A = s; break; }
+    const auto step = A / 4.0;
+    const auto first = static_cast<int64_t> (std::floor (static_cast<double> (v.viewStart) / rate / step));
+    const auto last = static_cast<double> (v.viewStart) / rate + (right - H) / v.pixelsPerSecond;
+    for (auto i = first; static_cast<double> (i) * step <= last; ++i)
+    {
+        const auto t = static_cast<double> (i) * step;
+        const auto frame = roundToFrames (rate * t);
+        const auto x = v.frameToX (frame);
+        if (x < H - 1.0f)
+            continue;
+        const bool major = std::abs (std::remainder (t, A)) < A * 1e-6;
+        tick (x, major);
+        if (! major)
+            continue;
+        g.setColour (Colour (rulerLabel));
+        g.drawText (formatTime (frame, static_cast<int64_t> (rate), false), juce::Rectangle<float> (x - 60.0f, Ly, 120.0f, Lh),
+                    juce::Justification::centred, false);
+        if (v.gridLinesShown)
+        {
+            g.setColour (Colour (gridTime));
+            g.drawVerticalLine (static_cast<int> (x), L0, Ht);
+        }
+    }
+}
+
+void LabTimeline::paintLoopStrip (juce::Graphics& g) const
+{
+    const auto& v = view;
+    const juce::Rectangle<float> strip { v.headerWidth(), v.loopBarTop(), v.laneAreaRight() - v.headerWidth(), v.loopBarHeight() };
+    g.setColour (Colour (0xFF1B1D1E));
+    g.fillRoundedRectangle (strip, 3.0f);
+    std::optional<RenderRange> range = v.project->renderRange;
+    if (live.kind == hitLoopBar && live.dragging)
+        range = RenderRange { live.loopStart, live.loopEnd };
+    if (! range.has_value())
+    {
+        g.setColour (Colour (0xFF5A5F5E));
+        g.setFont (monoFont (9.0f));
+        g.drawText ("DRAG HERE TO SET A LOOP RANGE", juce::Rectangle<float> (v.headerWidth() + 8.0f, strip.getY(), 320.0f, strip.getHeight()),
+                    juce::Justification::centredLeft, true);
+        return;
+    }
+    const auto x0 = v.frameToX (range->startFrame), x1 = v.frameToX (range->endFrame);
+    auto bar = juce::Rectangle<float> (x0, strip.getY(), std::max (2.0f, x1 - x0), strip.getHeight()).getIntersection (strip);
+    if (bar.isEmpty())
+        return;
+    const auto accent = timeline::accentColour();
+    if (v.loopOn)
+    {
+        g.setColour (accent.withMultipliedAlpha (0.035f));
+        g.fillRect (juce::Rectangle<float> (x0, v.lanesTop(), x1 - x0, v.height - v.lanesTop()));
+        g.setColour (accent.withMultipliedAlpha (0.45f));
+        g.drawVerticalLine (static_cast<int> (x0), strip.getY(), v.height);
+        g.drawVerticalLine (static_cast<int> (x1), strip.getY(), v.height);
+    }
+    g.setColour (v.loopOn ? accent.withMultipliedAlpha (0.85f) : withAlpha (0xFF7A7F7E, 0.55f));
+    g.fillRoundedRectangle (bar, 3.0f);
+    if (bar.getWidth() > 70.0f)
+    {
+        g.setColour (v.loopOn ? visual::colour (visual::Role::onAccent) : Colour (0xFF151718));
+        g.setFont (monoFont (9.0f, juce::Font::bold));
+        g.drawText (v.loopOn ? "LOOP" : "LOOP OFF", bar.withTrimmedLeft (6.0f).withTrimmedRight (6.0f), juce::Justification::centredLeft, true);
+    }
+}
+
+void LabTimeline::paintTrack (juce::Graphics& g, int index) const
+{
+    const auto& v = view;
+    const auto& track = v.project->tracks[static_cast<size_t> (index)];
+    const auto top = v.laneTop (index);
+    paintHeader (g, track, index, top);
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (juce::Rectangle<float> (v.headerWidth() - 10.0f, top, v.laneAreaRight() - v.headerWidth() + 10.0f, v.laneHeight())
+                            .getSmallestIntegerContainer());
+    const bool moving = live.kind == hitClipBody && live.dragging && ! live.duplicate;
+    paintOrder = v.clipsByStart (track);
+    for (const auto i : paintOrder)
+    {
+        const auto& clip = track.clips[static_cast<size_t> (i)];
+        auto start = clip.timelineStartFrame;
+        auto length = clip.timelineDurationFrames;
+        auto fadeIn = clip.fadeInFrames, fadeOut = clip.fadeOutFrames;
+        float alpha = 1.0f;
+        if (live.dragging && clip.clipId == live.clipId)
+        {
+            if (live.kind == hitTrimStart)
+            {
+                length += start - live.newEdge;
+                start = live.newEdge;
+            }
+            else if (live.kind == hitTrimEnd || live.kind == hitStretch)
+                length = live.newEdge - start;
+            else if (live.kind == hitFadeIn || live.kind == hitFadeOut)
+            {
+                fadeIn = live.fadeIn;
+                fadeOut = live.fadeOut;
+            }
+        }
+        if (moving && (clip.clipId == live.clipId || live.movingClips.contains (clip.clipId)))
+            alpha = 0.35f;
+        paintClip (g, clip, track, index, start, length, fadeIn, fadeOut, alpha);
+    }
+    for (size_t k = 0; k + 1 < paintOrder.size(); ++k)
+    {
+        const auto& a = track.clips[static_cast<size_t> (paintOrder[k])];
+        const auto& b = track.clips[static_cast<size_t> (paintOrder[k + 1])];
+        const auto aEnd = clipEndFrame (a);
+        if (b.timelineStartFrame < aEnd && b.timelineStartFrame != a.timelineStartFrame && aEnd < clipEndFrame (b))
+            paintCrossfade (g, a, b, track, index);
+    }
+}
+
+void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index, float top) const
+{
+    const auto& v = view;
+    const auto L = v.laneHeight();
+    const auto H = v.headerWidth();
+    const auto colour = timeline::trackColour (track.colorToken);
+    if (track.trackId == selectedTrackId)
+    {
+        g.setColour (Colour (selectedHeader));
+        g.fillRect (juce::Rectangle<float> (0.0f, top, H - 12.0f, L - 1.0f));
+        g.setColour (timeline::accentColour());
+        g.fillRect (juce::Rectangle<float> (0.0f, top + 6.0f, 2.0f, L - 13.0f));
+    }
+    g.setColour (Colour (laneSeparator));
+    g.drawHorizontalLine (static_cast<int> (top + L - 1.0f), 0.0f, v.laneAreaRight());
+
+    if (getTrackMeter)
+    {
+        const auto meter = getTrackMeter (index);
+        for (int c = 0; c < 2; ++c)
+        {
+            const juce::Rectangle<float> bar { (330.0f + 6.0f * static_cast<float> (c)) * v.sx, top + 8.0f, 4.0f, L - 20.0f };
+            g.setColour (Colour (meterBackground));
+            g.fillRect (bar);
+            g.setColour (colour);
+            g.fillRect (bar.withTrimmedTop (bar.getHeight() * (1.0f - timeline::meterFraction (meter[static_cast<size_t> (c)]))));
+        }
+        if (meter[2] > 0.0f)
+        {
+            g.setColour (Colour (meterClip));
+            g.fillRect (juce::Rectangle<float> (330.0f * v.sx, top + 4.0f, 10.0f, 2.0f));
+        }
+    }
+
+    const auto glyph = v.glyphSquare (top);
+    const auto side = glyph.getWidth();
+    g.setColour (track.mute ? colour.withMultipliedAlpha (0.35f) : colour);
+    g.fillEllipse (glyph);
+    g.setColour (withAlpha (glyphMarks, 0.85f));
+    for (int j = 0; j < 9; ++j)
+    {
+        const auto h = j % 3 == 1 ? 0.34f : (j % 2 == 1 ? 0.22f : 0.12f);
+        const auto x = 2.0f + 0.26f * side + static_cast<float> (j) * 0.055f * side;
+        g.fillRect (juce::Rectangle<float> (x - 0.6f, glyph.getCentreY() - side * h / 2.0f, 1.2f, side * h));
+    }
+
+    const auto B = v.badgeWidth();
+    g.setColour (Colour (trackName));
+    g.setFont (uiFont (13.0f, juce::Font::bold));
+    g.drawFittedText (track.name.toUpperCase(),
+                      juce::Rectangle<float> (70.0f * v.sx, top + 4.0f, 310.0f * v.sx - B - 70.0f * v.sx - 6.0f, 0.45f * L).toNearestInt(),
+                      juce::Justification::centredLeft, 1, 0.9f);
+
+    // Effects badge: the insert count, and a dot when the channel EQ is on.
+    const auto badge = v.effectsBadge (top);
+    g.setColour (Colour (buttonOff));
+    g.drawRoundedRectangle (badge.reduced (0.5f), 4.0f, 1.0f);
+    g.setColour (Colour (track.inserts.empty() ? 0xFF8E9392 : letterOff));
+    g.setFont (monoFont (9.0f, juce::Font::bold));
+    g.drawText (track.inserts.empty() ? juce::String ("+ FX") : "FX " + juce::String (track.inserts.size()), badge,
+                juce::Justification::centred, false);
+    if (track.channelEq.on)
+    {
+        g.setColour (timeline::accentColour());
+        g.fillEllipse (badge.getRight() - 7.0f, badge.getY() + 3.0f, 4.0f, 4.0f);
+    }
+
+    g.setFont (uiFont (10.5f, juce::Font::bold));
+    auto roundButton = [&] (juce::Rectangle<float> r, const char* letter, bool on, Colour onColour) {
+        g.setColour (on ? onColour : Colour (buttonOff));
+        g.fillEllipse (r);
+        g.setColour (on ? visual::colour (visual::Role::onAccent) : Colour (letterOff));
+        g.drawText (letter, r, juce::Justification::centred, false);
+    };
+    roundButton (v.soloButton (top), "S", track.solo, visual::colour (visual::Role::yellow));
+    roundButton (v.muteButton (top), "M", track.mute, Colour (muteOn));
+
+    const auto y0 = v.gainSliderCentreY (top);
+    const auto fill = std::clamp (gainFromDb (track.gainDb) / 2.0f, 0.0f, 1.0f);
+    g.setColour (Colour (sliderTrack));
+    g.fillRoundedRectangle (juce::Rectangle<float> (166.0f * v.sx, y0 - 1.5f, 102.0f * v.sx, 3.0f), 1.5f);
+    g.setColour (timeline::accentColour());
+    g.fillRoundedRectangle (juce::Rectangle<float> (166.0f * v.sx, y0 - 1.5f, 102.0f * v.sx * fill, 3.0f), 1.5f);
+    g.setColour (Colour (light));
+    g.fillEllipse (166.0f * v.sx + 102.0f * v.sx * fill - 7.0f, y0 - 7.0f, 14.0f, 14.0f);
+
+    visual::drawChevron (g, { 288.0f * v.sx + 11.0f, top + L / 2.0f + 11.0f }, Colour (chevron), 3.5f);
+}
+
+void LabTimeline::paintClip (juce::Graphics& g, const Clip& clip, const Track& track, int lane, int64_t start, int64_t length,
+                             int64_t fadeIn, int64_t fadeOut, float alpha) const
+{
+    const auto& v = view;
+    const auto r = v.clipRect (lane, start, length);
+    const auto x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
+    const auto colour = timeline::trackColour (track.colorToken);
+    const bool selected = std::find (v.project->uiState.selectedClipIds.begin(), v.project->uiState.selectedClipIds.end(), clip.clipId)
+                       != v.project->uiState.selectedClipIds.end();
+
+    g.setColour (colour.withMultipliedAlpha (0.2f * alpha).overlaidWith (withAlpha (0xFF151718, 0.15f * alpha)));
+    g.fillRoundedRectangle (r, 6.0f);
+
+    const auto textArea = juce::Rectangle<float> (x + 10.0f, y, std::max (0.0f, w - 20.0f), h);
+    const auto state = media != nullptr ? media->mediaState (clip.assetSha256) : TimelineMediaState::loading;
+    if (state == TimelineMediaState::missing || state == TimelineMediaState::changed)
+    {
+        {
+            juce::Graphics::ScopedSaveState hatch (g);
+            g.reduceClipRegion (r.getSmallestIntegerContainer());
+            g.setColour (withAlpha (0xFF6B4A3F, 0.6f * alpha));
+            for (float s = x - h; s < x + w; s += 10.0f)
+                g.drawLine (s, y + h, s + h, y, 2.0f);
+        }
+        g.setColour (withAlpha (0xFFF1D6CC, alpha));
+        g.setFont (monoFont (10.5f, juce::Font::bold));
+        g.drawText (state == TimelineMediaState::changed ? "MEDIA CHANGED ON DISK - NOT PLAYED" : "MISSING MEDIA - NOT PLAYED", textArea,
+                    juce::Justification::centredLeft, true);
+    }
+    else if (state == TimelineMediaState::ready)
+        paintWaveform (g, clip, r, alpha);
+    else
+    {
+        g.setColour (withAlpha (0xFF9AA09F, alpha));
+        g.setFont (monoFont (10.0f));
+        g.drawText ("LOADING", textArea, juce::Justification::centredLeft, true);
+    }
+    if (media != nullptr && media->isPitchTimeRenderPending (clip.clipId))
+    {
+        g.setColour (withAlpha (0xFFC9CBCA, alpha));
+        g.setFont (monoFont (10.0f));
+        g.drawText ("RENDERING PITCH/TIME...", textArea, juce::Justification::centredLeft, true);
+    }
+    if (const auto settings = pitchTimeSettings (clip); settings.has_value() && w > 90.0f)
+    {
+        const auto semis = settings->pitchSemitones + settings->pitchCents / 100.0;
+        double ratio = stretchRatio (*v.project, clip);
+        if (settings->bypass)
+        {
+            const auto natural = static_cast<double> (clipSourceLengthInProjectFrames (*v.project, clip));
+            ratio = settings->targetFrames > 0 && natural > 0.0 ? static_cast<double> (settings->targetFrames) / natural : settings->timeRatio;
+        }
+        auto text = (semis >= 0.0 ? "+" : "") + juce::String (semis, 2) + " st  " + juce::String (ratio * 100.0, 1) + "%";
+        if (settings->followTempo)
+            text << "  FOLLOW " << formatNumber (std::round (settings->sourceBpm * 100.0) / 100.0) << " BPM";
+        if (settings->bypass)
+            text << "  BYPASSED";
+        g.setColour (withAlpha (light, (settings->bypass ? 0.5f : 0.85f) * alpha));
+        g.setFont (monoFont (9.5f));
+        g.drawText (text, juce::Rectangle<float> (x + 8.0f, y + 3.0f, std::max (0.0f, w - 16.0f), 13.0f), juce::Justification::centredLeft, true);
+    }
+
+    const auto bright = colour.brighter (0.3f).withMultipliedAlpha (alpha);
+    const auto xIn = v.frameToX (start + fadeIn);
+    const auto xOut = v.frameToX (start + length - fadeOut);
+    if (fadeIn > 0)
+    {
+        juce::Path p;
+        p.addTriangle (x, y, xIn, y, x, y + h);
+        g.setColour (withAlpha (shadow, 0.55f * alpha));
+        g.fillPath (p);
+        g.setColour (bright);
+        g.drawLine (x, y + h, xIn, y, 1.2f);
+    }
+    if (fadeOut > 0)
+    {
+        juce::Path p;
+        p.addTriangle (xOut, y, x + w, y, x + w, y + h);
+        g.setColour (withAlpha (shadow, 0.55f * alpha));
+        g.fillPath (p);
+        g.setColour (bright);
+        g.drawLine (xOut, y, x + w, y + h, 1.2f);
+    }
+
+    g.setColour (selected ? colour.brighter (0.15f).withMultipliedAlpha (alpha) : colour.withMultipliedAlpha (0.82f * alpha));
+    g.drawRoundedRectangle (r.reduced (0.5f), 6.0f, selected ? 2.2f : 1.2f);
+
+    if (selected)
+    {
+        const auto accent = timeline::accentColour().withMultipliedAlpha (alpha);
+        g.setColour (accent);
+        g.fillRoundedRectangle (x - 2.0f, r.getCentreY() - 9.0f, 5.0f, 18.0f, 2.0f);
+        g.fillRoundedRectangle (x + w - 3.0f, r.getCentreY() - 9.0f, 5.0f, 18.0f, 2.0f);
+        g.setColour (withAlpha (light, alpha));
+        g.fillEllipse (xIn - 3.5f, y - 1.0f, 7.0f, 7.0f);
+        g.fillEllipse (xOut - 3.5f, y - 1.0f, 7.0f, 7.0f);
+        if (w > 30.0f)
+        {
+            const auto k = std::max (13.0f * v.sy, 10.0f);
+            const auto side = k - 3.0f;
+            const auto ox = x + w - k + 1.5f, oy = y + h - k + 1.5f;
+            juce::Path p;
+            p.addTriangle (ox + side, oy, ox + side, oy + side, ox, oy + side);
+            g.setColour (accent);
+            g.fillPath (p);
+        }
+    }
+}
+
+void LabTimeline::paintWaveform (juce::Graphics& g, const Clip& clip, juce::Rectangle<float> rect, float alpha) const
+{
+    const auto& v = view;
+    const auto* table = media != nullptr ? media->peaks (clipAudioSha256 (clip)) : nullptr;
+    if (table == nullptr || table->peaks.empty())
+        return;
+    const auto* asset = findAsset (*v.project, clip.assetSha256);
+    const bool rendered = isPitchTimeActive (clip);
+    const auto assetRate = asset != nullptr && asset->sampleRate > 0 && ! rendered ? asset->sampleRate : v.project->projectSampleRate;
+    const auto sourceIn = rendered ? 0 : clip.sourceInFrame;
+    const auto gain = gainFromDb (clip.gainDb);
+    const auto mid = rect.getCentreY();
+    const auto limit = std::min (v.laneAreaRight(), rect.getRight() - 6.0f);
+    g.setColour (withAlpha (0xFFF4F3EE, alpha * 0.92f));
+    for (auto cx = std::max (v.headerWidth(), rect.getX() + 6.0f); cx < limit; cx += 3.0f)
+    {
+        auto toAsset = [&] (float px) {
+            const auto offset = v.xToFrame (px) - clip.timelineStartFrame;
+            return std::clamp<int64_t> (convertFrames (offset, v.project->projectSampleRate, assetRate) + sourceIn, 0, table->frames);
+        };
+        const auto first = toAsset (cx), last = toAsset (cx + 3.0f);
+        if (last <= first)
+            continue;
+        float peak = 0.0f;
+        const auto lastEntry = std::min<int64_t> ((last - 1) / timelinePeakBlock, static_cast<int64_t> (table->peaks.size()) - 1);
+        for (auto i = first / timelinePeakBlock; i <= lastEntry; ++i)
+            peak = std::max (peak, table->peaks[static_cast<size_t> (i)]);
+        const auto barHeight = std::max (1.0f, 2.0f * rect.getHeight() * 0.42f * std::min (1.0f, peak * gain));
+        g.fillRect (juce::Rectangle<float> (cx - 0.75f, mid - barHeight / 2.0f, 1.5f, barHeight));
+    }
+}
+
+void LabTimeline::paintCrossfade (juce::Graphics& g, const Clip& outgoing, const Clip& incoming, const Track&, int lane) const
+{
+    const auto& v = view;
+    const auto length = clipEndFrame (outgoing) - incoming.timelineStartFrame;
+    auto r = v.clipRect (lane, incoming.timelineStartFrame, length);
+    if (live.kind == hitCrossfade && live.dragging && live.outgoingClipId == outgoing.clipId && live.incomingClipId == incoming.clipId)
+        r = r.translated (static_cast<float> (static_cast<double> (live.newEdge) / v.rate() * v.pixelsPerSecond), 0.0f);
+    const auto x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
+    g.setColour (withAlpha (shadow, 0.45f));
+    g.fillRect (r);
+
+    auto curveIndex = [] (const juce::String& name) { return name == "equal-power" ? 1 : name == "s-curve" ? 2 : 0; };
+    const auto n = std::clamp (static_cast<int> (std::floor (w / 3.0f)), 2, 64);
+    juce::Path out, in;
+    for (int i = 0; i <= n; ++i)
+    {
+        const auto t = static_cast<double> (i) / n;
+        const auto px = x + static_cast<float> (t) * w;
+        const auto go = fadeGain (curveIndex (outgoing.fadeCurve), 1.0 - t);
+        const auto gi = fadeGain (curveIndex (incoming.fadeCurve), t);
+        if (i == 0)
+        {
+            out.startNewSubPath (px, y + h - go * h);
+            in.startNewSubPath (px, y + h - gi * h);
+        }
+        else
+        {
+            out.lineTo (px, y + h - go * h);
+            in.lineTo (px, y + h - gi * h);
+        }
+    }
+    g.setColour (withAlpha (light, 0.85f));
+    g.strokePath (out, juce::PathStrokeType (1.4f));
+    g.setColour (timeline::accentColour());
+    g.strokePath (in, juce::PathStrokeType (1.4f));
+
+    juce::Path diamond;
+    diamond.addRectangle (-5.0f, -5.0f, 10.0f, 10.0f);
+    diamond.applyTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::pi / 4.0f).translated (x + w / 2.0f, y + h - 6.0f));
+    g.setColour (Colour (light));
+    g.fillPath (diamond);
+
+    if (const auto label = timeline::crossfadeLabel (outgoing.fadeCurve, incoming.fadeCurve, length, v.rate(), w); label.isNotEmpty())
+    {
+        g.setFont (monoFont (9.0f));
+        g.drawText (label, juce::Rectangle<float> (x + 4.0f, y + 2.0f, std::max (0.0f, w - 8.0f), 12.0f), juce::Justification::centredLeft, true);
+    }
+}
+
+void LabTimeline::paintMoveGhosts (juce::Graphics& g) const
+{
+    const auto& v = view;
+    const auto base = live.overlap ? 0xFFE0705A : light;
+    auto ids = live.movingClips;
+    if (ids.isEmpty())
+        ids.add (live.clipId);
+    for (const auto& id : ids)
+    {
+        const Track* track = nullptr;
+        const auto* clip = findClip (*v.project, id, &track);
+        if (clip == nullptr)
+            continue;
+        const auto lane = trackIndex (*v.project, track->trackId) + live.trackDelta;
+        if (lane < 0 || lane >= v.trackCount())
+            continue;
+        const auto r = v.clipRect (lane, clip->timelineStartFrame + live.newEdge - live.edgeAtPress, clip->timelineDurationFrames);
+        g.setColour (withAlpha (base, 0.12f));
+        g.fillRoundedRectangle (r, 6.0f);
+        g.setColour (withAlpha (base, 0.8f));
+        g.drawRoundedRectangle (r, 6.0f, 1.5f);
+        if (media != nullptr && media->mediaState (clip->assetSha256) == TimelineMediaState::ready)
+        {
+            auto shifted = *clip;
+            shifted.timelineStartFrame += live.newEdge - live.edgeAtPress;
+            paintWaveform (g, shifted, r, 0.8f);
+        }
+    }
+}
+
+void LabTimeline::paintDropGhost (juce::Graphics& g) const
+{
+    const auto& v = view;
+    const auto lane = drop.lane >= 0 ? drop.lane : v.trackCount();
+    const auto x = v.frameToX (drop.frame);
+    const auto w = std::max (24.0f, v.frameToX (drop.frame + std::max<int64_t> (1, drop.length)) - x);
+    const juce::Rectangle<float> r { x, v.laneTop (lane) + 3.0f * v.sy, w, v.laneHeight() - 12.0f * v.sy };
+    g.setColour (withAlpha (light, 0.1f));
+    g.fillRoundedRectangle (r, 6.0f);
+    g.setColour (Colour (light));
+    g.drawRoundedRectangle (r, 6.0f, 1.5f);
+    paintHint (g, drop.hint, drop.pointer);
+}
+
+void LabTimeline::paintHint (juce::Graphics& g, const juce::String& text, juce::Point<float> pointer) const
+{
+    const auto font = monoFont (10.5f);
+    const auto bubble = TimelineGeometry::hintBubble (font.getStringWidthFloat (text), pointer, static_cast<float> (getWidth()));
+    g.setColour (Colour (0xF0F6F5F1));
+    g.fillRoundedRectangle (bubble, 5.0f);
+    // The bubble is light in both themes, so its text is always the dark ink.
+    g.setColour (Colour (hintTextColour));
+    g.setFont (font);
+    g.drawText (text, bubble, juce::Justification::centred, false);
+}
+
+void LabTimeline::paintPlayheadAndScrollBar (juce::Graphics& g) const
+{
+    const auto& v = view;
+    const auto L0 = v.lanesTop();
+    const auto x = v.frameToX (getPlayheadFrame ? getPlayheadFrame() : 0);
+    if (x >= v.headerWidth() - 1.0f && x <= v.laneAreaRight())
+    {
+        g.setColour (timeline::accentColour());
+        g.drawLine (x, L0 - 12.0f * v.sy, x, v.height, 1.0f);
+        juce::Path head;
+        head.addTriangle (x - 6.0f, L0 - 18.0f * v.sy, x + 6.0f, L0 - 18.0f * v.sy, x, L0 - 8.0f * v.sy);
+        g.fillPath (head);
+    }
+    const auto CH = v.contentHeight(), VH = v.visibleLaneHeight();
+    if (CH > VH)
+    {
+        const auto TH = std::max (VH * VH / CH, 24.0f);
+        const auto thumbTop = L0 + (VH - TH) * v.scrollY / std::max (CH - VH, 1.0f);
+        g.setColour (Colour (scrollTrack));
+        g.fillRoundedRectangle (juce::Rectangle<float> (v.width - 14.0f * v.sx, L0, 3.0f, VH), 1.5f);
+        g.setColour (Colour (scrollThumb));
+        g.fillRoundedRectangle (juce::Rectangle<float> (v.width - 14.0f * v.sx, thumbTop, 3.0f, TH), 1.5f);
+    }
+}
+} // namespace marrowick::lab

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace marrowick::lab::timeline
+{
+// The colour of a track's colour token: fixed for "cyan", "neutral" and "aqua", the style's yellow
+// for "yellow" and its accent (which follows the theme) for "orange" and anything else.
+juce::Colour trackColour (const juce::String& token);
+// The style's accent colour of the current theme.
+juce::Colour accentColour();
+// Where a level in dB sits on a meter, 0 (at or below -60 dB) to 1 (at or above +6 dB).
+float meterFraction (float dB);
+} // namespace marrowick::lab::timeline
