@@ -29,19 +29,19 @@ void SeekBar::setOnDarkStage (bool onDark)
     }
 }
 
-double seekFraction (float x, int width)
+double seekFraction (int x, int width)
 {
-    return juce::jlimit (0.0, 1.0, (double) (x - 5.0f) / std::max (width - 10, 1));
+    return juce::jlimit (0.0, 1.0, (double) (x - 5) / std::max (width - 10, 1));
 }
 
-void SeekBar::seekTo (float x)
+void SeekBar::seekTo (int x)
 {
     if (isEnabled() && onSeek)
         onSeek (seekFraction (x, getWidth()));
 }
 
-void SeekBar::mouseDown (const juce::MouseEvent& e) { seekTo (e.position.x); }
-void SeekBar::mouseDrag (const juce::MouseEvent& e) { seekTo (e.position.x); }
+void SeekBar::mouseDown (const juce::MouseEvent& e) { seekTo (e.x); }
+void SeekBar::mouseDrag (const juce::MouseEvent& e) { seekTo (e.x); }
 
 void SeekBar::paint (juce::Graphics& g)
 {

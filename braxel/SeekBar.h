@@ -25,12 +25,12 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
 
 private:
-    void seekTo (float x);
+    void seekTo (int x);
 
     double playhead = 0.0;
     bool onDarkStage = false;
 };
 
-// The fraction a press at x asks for on a bar of `width`: (x - 5) / max(width - 10, 1), within 0..1.
-double seekFraction (float x, int width);
+// The fraction a press at pixel x asks for on a bar of `width`: (x - 5) / max(width - 10, 1), within 0..1.
+double seekFraction (int x, int width);
 } // namespace marrowick

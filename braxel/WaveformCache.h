@@ -33,6 +33,8 @@ public:
     const std::vector<float>* findThumbnail (const juce::String& id) const;
     // Lets a later request try the id again, unless its peaks are already known.
     void dropRequest (const juce::String& id);
+    // The id was taken by requestThumbnail and not dropped since.
+    bool wasRequested (const juce::String& id) const { return requested.count (id) != 0; }
 
     // The peaks of one cached sound file whose bytes must have `id` as their SHA-256; empty when
     // any check fails or `abandon` answers true between bins. Exposed for tests.
