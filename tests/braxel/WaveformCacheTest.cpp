@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace marrowick;
 using namespace std::chrono_literals;
@@ -186,4 +187,34 @@ TEST (PeakBars, GeometryFollowsTheCountAndTheArea)
     EXPECT_EQ (image.getPixelAt (11, 40), juce::Colours::red);
     EXPECT_EQ (image.getPixelAt (11, 25).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (11, 31), juce::Colours::red);
+}
+
+// Destroying the cache while its thread computes waits for the thread; results it had posted are
+// dropped and the callback never runs.
+TEST (WaveformCacheConcurrent, DestructionWhileComputingGivesNoLateCallback)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    qvtest::TempDir state;
+    juce::StringArray ids;
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto bytes = qvtest::makeWav (qvtest::floatWav (2, 48000, 48000 * (1 + i * 3), [i] (juce::int64, int) { return 0.1f * (float) i; }));
+        const juce::String id = qvtest::sha256Hex (std::string ((const char*) bytes.getData(), bytes.getSize()));
+        soundCacheFile (state.file(), id).getParentDirectory().createDirectory();
+        soundCacheFile (state.file(), id).replaceWithData (bytes.getData(), bytes.getSize());
+        ids.add (id);
+    }
+    auto calls = std::make_shared<std::atomic<int>> (0);
+    for (int round = 0; round < 6; ++round)
+    {
+        {
+            WaveformCache cache ([calls] { ++*calls; }, state.file());
+            for (const auto& id : ids)
+                cache.requestThumbnail (id);
+            std::this_thread::sleep_for (std::chrono::milliseconds (round * 4));
+        }
+        qvtest::pumpMessagesFor (30ms);
+    }
+    qvtest::pumpMessagesFor (300ms);
+    EXPECT_EQ (calls->load(), 0);
 }
