@@ -1,0 +1,49 @@
+#include "BraxelWidgetDisplay.h"
+
+#include "support/MessagePump.h"
+#include "visual/Palette.h"
+#include "visual/display/ShellDisplay.h"
+
+using namespace std::chrono_literals;
+
+namespace qvtest
+{
+void WidgetWindow::Host::paint (juce::Graphics& g) { g.fillAll (marrowick::visual::colour (marrowick::visual::Role::paper)); }
+
+WidgetWindow::WidgetWindow (juce::Component& content)
+    : window ("widgets", marrowick::visual::colour (marrowick::visual::Role::paper), 0)
+{
+    useShellDisplay();
+    host.setLookAndFeel (&style);
+    host.addAndMakeVisible (content);
+    host.setSize (content.getRight() + 20, content.getBottom() + 20);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&host, true);
+    window.setTopLeftPosition (60, 60);
+    window.setVisible (true);
+    pumpMessagesUntil ([this] {
+        window.toFront (true);
+        return window.isShowing() && window.getPeer() != nullptr;
+    }, 10s);
+}
+
+WidgetWindow::~WidgetWindow()
+{
+    window.clearContentComponent();
+    host.setLookAndFeel (nullptr);
+}
+
+void WidgetWindow::mouse (juce::Component& target, juce::Point<float> local, bool down)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return;
+    const auto at = peer->getComponent().getLocalPoint (&target, local);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                            down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis());
+}
+
+juce::Image WidgetWindow::snapshot() { return host.createComponentSnapshot (host.getLocalBounds()); }
+} // namespace qvtest
