@@ -39,11 +39,16 @@ void WidgetWindow::mouse (juce::Component& target, juce::Point<float> local, boo
     if (peer == nullptr)
         return;
     const auto at = peer->getComponent().getLocalPoint (&target, local);
+    // The framework asks the X server where the pointer is when it decides what lies under it,
+    // so the real pointer goes there too.
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (target.localPointToGlobal (local));
     peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
                             down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             juce::Time::currentTimeMillis());
 }
+
+void WidgetWindow::raise() { window.toFront (true); }
 
 juce::Image WidgetWindow::snapshot() { return host.createComponentSnapshot (host.getLocalBounds()); }
 } // namespace qvtest

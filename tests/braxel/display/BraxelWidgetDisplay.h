@@ -21,6 +21,8 @@ public:
     void release (juce::Component& target, juce::Point<float> at) { mouse (target, at, false); }
 
     juce::Image snapshot();
+    // Asks the window manager to activate the window (it may do so a little later).
+    void raise();
 
     struct Host : juce::Component, juce::DragAndDropContainer
     {
