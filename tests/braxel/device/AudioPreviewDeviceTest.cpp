@@ -190,6 +190,9 @@ TEST_F (PreviewOnJack, PauseResumeAndSeekLandWhereTheyShould)
     preview->resume();
     record (4800);
     preview->stop();
+    // The recorder may run after the preview within a device cycle: the faded block reaches it
+    // only later, so it records on into the silence before the next stretch begins.
+    record (4800);
     const auto resumed = heardFrom (resumeFrom);
     ASSERT_FALSE (resumed.empty());
     EXPECT_EQ (frameOf (resumed[0]), lastFull + 257) << "continues after the faded block";
