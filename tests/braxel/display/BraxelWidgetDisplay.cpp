@@ -4,6 +4,8 @@
 #include "visual/Palette.h"
 #include "visual/display/ShellDisplay.h"
 
+#include <utility>
+
 using namespace std::chrono_literals;
 
 namespace qvtest
@@ -25,6 +27,13 @@ WidgetWindow::WidgetWindow (juce::Component& content)
         window.toFront (true);
         return window.isShowing() && window.getPeer() != nullptr;
     }, 10s);
+    // The window manager places the window after it is shown; the pointer is aimed only once it stands.
+    auto placed = window.getScreenBounds();
+    pumpMessagesUntil ([&] {
+        pumpMessagesFor (50ms);
+        const auto now = window.getScreenBounds();
+        return std::exchange (placed, now) == now;
+    }, 2s);
 }
 
 WidgetWindow::~WidgetWindow()
