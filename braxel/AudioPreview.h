@@ -1,0 +1,63 @@
+#pragma once
+
+#include "braxel/AudioView.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace marrowick
+{
+// Plays single sounds for listening. A request names a WAV file; the thread "WAV preparation"
+// checks, decodes and measures it, and the message thread installs the latest result into the
+// transport, which plays on the audio device. Results of requests that a newer one replaced are
+// dropped. Message thread only, apart from the thread's own work.
+class AudioPreview : private juce::Thread
+{
+public:
+    using Callback = std::function<void (const AudioView&)>;
+
+    // With openDevice false the device stays closed (tests open one themselves through deviceManager()).
+    AudioPreview (Callback callback, bool openDevice);
+    ~AudioPreview() override;
+
+    // Stops the sound at once and asks for `file`; an empty path only cancels what is being prepared.
+    void requestPreview (const juce::File& file, bool autoplay);
+
+    // Starts the installed sound, from the beginning when it had reached its end.
+    void resume();
+    void stop();
+    void stopAndRewind();
+    // Moves to `seconds`, kept within the sound.
+    void seek (double seconds);
+
+    // The workspace reads and sets position, length, playing state and gain here directly.
+    juce::AudioTransportSource& transport() { return transportSource; }
+    // The device the preview plays through; LAB plays through the same one.
+    juce::AudioDeviceManager& deviceManager() { return devices; }
+
+private:
+    struct Prepared;
+    class SoundSource;
+
+    void run() override;
+    void install (const std::shared_ptr<Prepared>& prepared);
+
+    juce::AudioDeviceManager devices;
+    juce::AudioSourcePlayer player;
+    juce::AudioTransportSource transportSource;
+    std::unique_ptr<SoundSource> source;
+    Callback callback;
+
+    juce::CriticalSection pendingLock;
+    juce::File pendingFile;
+    bool pendingAutoplay = false;
+    double pendingRate = 0.0;
+
+    std::atomic<juce::int64> requestCounter { 0 };
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
+};
+} // namespace marrowick

@@ -1,0 +1,63 @@
+#include "BraxelWidgetDisplay.h"
+
+#include "support/MessagePump.h"
+#include "visual/Palette.h"
+#include "visual/display/ShellDisplay.h"
+
+#include <utility>
+
+using namespace std::chrono_literals;
+
+namespace qvtest
+{
+void WidgetWindow::Host::paint (juce::Graphics& g) { g.fillAll (marrowick::visual::colour (marrowick::visual::Role::paper)); }
+
+WidgetWindow::WidgetWindow (juce::Component& content)
+    : window ("widgets", marrowick::visual::colour (marrowick::visual::Role::paper), 0)
+{
+    useShellDisplay();
+    host.setLookAndFeel (&style);
+    host.addAndMakeVisible (content);
+    host.setSize (content.getRight() + 20, content.getBottom() + 20);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&host, true);
+    window.setTopLeftPosition (60, 60);
+    window.setVisible (true);
+    pumpMessagesUntil ([this] {
+        window.toFront (true);
+        return window.isShowing() && window.getPeer() != nullptr;
+    }, 10s);
+    // The window manager places the window after it is shown; the pointer is aimed only once it stands.
+    auto placed = window.getScreenBounds();
+    pumpMessagesUntil ([&] {
+        pumpMessagesFor (50ms);
+        const auto now = window.getScreenBounds();
+        return std::exchange (placed, now) == now;
+    }, 2s);
+}
+
+WidgetWindow::~WidgetWindow()
+{
+    window.clearContentComponent();
+    host.setLookAndFeel (nullptr);
+}
+
+void WidgetWindow::mouse (juce::Component& target, juce::Point<float> local, bool down)
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return;
+    const auto at = peer->getComponent().getLocalPoint (&target, local);
+    // The framework asks the X server where the pointer is when it decides what lies under it,
+    // so the real pointer goes there too.
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (target.localPointToGlobal (local));
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+                            down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis());
+}
+
+void WidgetWindow::raise() { window.toFront (true); }
+
+juce::Image WidgetWindow::snapshot() { return host.createComponentSnapshot (host.getLocalBounds()); }
+} // namespace qvtest
