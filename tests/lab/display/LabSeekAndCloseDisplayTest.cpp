@@ -136,17 +136,16 @@ TEST (LabSeekDisplay, SeekBarAndCloseButtonsInBothThemes)
         StripWindow w;
         auto& strip = w.strip;
         strip.seek.setPosition (0.4);
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
-            strip.seek.grabKeyboardFocus();
-            return strip.seek.hasKeyboardFocus (false);
-        }, 10s));
-
-        // The real pointer over the light close button lights its plate.
+        // The seek bar holds the keyboard focus while the real pointer lights the light close
+        // button's plate; both are asked for until they hold together (the window manager may
+        // still be activating the window).
         auto mouse = juce::Desktop::getInstance().getMainMouseSource();
         ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+            w.window.toFront (true);
+            strip.seek.grabKeyboardFocus();
             mouse.setScreenPosition (strip.lightClose.getScreenBounds().toFloat().getCentre());
-            return strip.lightClose.getState() == juce::Button::buttonOver;
-        }, 10s)) << "the pointer never reached the close button";
+            return strip.seek.hasKeyboardFocus (false) && strip.lightClose.getState() == juce::Button::buttonOver;
+        }, 10s)) << "no focus or no pointer";
 
         const auto image = qvtest::renderComponent (strip);
         qvtest::saveScreenshot (image, "lab-seek-and-close-" + name);
