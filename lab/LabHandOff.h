@@ -46,8 +46,9 @@ struct LabHandOffCallbacks
     // Operation word -> whether the LAB may send it now.
     std::function<bool (const juce::String& operation)> onCanUseEngine;
     std::function<void (const juce::String& soundId)> onSelectSoundForPlay;
-    std::function<void (const juce::File& file, const juce::String& title, const juce::String& sampleClass,
-                        double durationSeconds)> onRequestBounceToLibrary;
+    // The file to keep, its name, its lineage (JSON) and the request id the outcome is matched by.
+    std::function<void (const juce::File& file, const juce::String& name, const juce::var& lineage,
+                        const juce::String& requestId)> onRequestBounceToLibrary;
     std::function<void (const juce::File& file)> onUseAsBraxelSource;
     std::function<void (const juce::String& prompt, double durationSec, int variants, const GenerationOptions& options)>
         onRequestGeneration;
