@@ -21,7 +21,30 @@ LabProjectOpening::~LabProjectOpening() = default;
 
 bool LabProjectOpening::openProject (const juce::File& folder, bool verifyMedia)
 {
-    auto read = openPackage (folder);
+    ++latestOpenRequest;
+    return adoptRead (openPackage (folder), folder, verifyMedia);
+}
+
+void LabProjectOpening::openProjectInBackground (const juce::File& folder, bool verifyMedia, std::function<void (bool)> done)
+{
+    const auto request = ++latestOpenRequest;
+    const std::weak_ptr<LabProjectOpening*> owner = self;
+    pool.add ([owner, request, folder, verifyMedia, done = std::move (done), &poster = poster] (const std::atomic<bool>& cancelled) {
+        if (cancelled.load())
+            return;
+        auto read = std::make_shared<Outcome<Project>> (openPackage (folder));
+        poster.post ([owner, request, folder, verifyMedia, done, read] {
+            const auto alive = owner.lock();
+            const bool latest = alive != nullptr && (*alive)->latestOpenRequest == request;
+            const bool opened = latest && (*alive)->adoptRead (std::move (*read), folder, verifyMedia);
+            if (done)
+                done (opened);
+        });
+    });
+}
+
+bool LabProjectOpening::adoptRead (Outcome<Project> read, const juce::File& folder, bool verifyMedia)
+{
     if (read.failed())
     {
         cycle.setStatus (read.getErrorMessage(), StatusKind::error);

@@ -2,6 +2,7 @@
 
 #include "lab/LabEditCycle.h"
 #include "lab/LabJobPool.h"
+#include "core/Outcome.h"
 
 #include <map>
 #include <memory>
@@ -29,6 +30,11 @@ public:
     // empty one becomes "Untitled") and shows the reader's sentence as a problem.
     bool openProject (const juce::File& folder, bool verifyMedia);
 
+    // The same with "project.json" read on the job thread, so the message thread never waits on
+    // it; `done` gets openProject's answer. Only the latest request is applied: an earlier one that
+    // finishes later is dropped (done(false)).
+    void openProjectInBackground (const juce::File& folder, bool verifyMedia, std::function<void (bool opened)> done);
+
     // The verification status of each media record (DecodeResult::Status) by its hash.
     const std::map<juce::String, int32_t>& mediaStatus() const { return statusByHash; }
 
@@ -37,12 +43,14 @@ public:
 private:
     struct Verified;
     void verified (const Verified& result);
+    bool adoptRead (Outcome<Project> read, const juce::File& folder, bool verifyMedia);
 
     LabEditCycle& cycle;
     LabJobPool& pool;
     MessagePoster& poster;
     juce::String folderName;
     std::map<juce::String, int32_t> statusByHash;
+    int64_t latestOpenRequest = 0;
     std::shared_ptr<LabProjectOpening*> self;
 };
 } // namespace marrowick::lab

@@ -170,3 +170,25 @@ TEST_F (ProjectOpeningTest, AFailedOpenWithoutAProjectStartsUntitled)
     EXPECT_EQ (cycle.project().projectSampleRate, 44100);
     EXPECT_TRUE (cycle.status.isProblem());
 }
+
+TEST_F (ProjectOpeningTest, ReadingInTheBackgroundAppliesOnlyTheLatestRequest)
+{
+    const auto first = savePackage ("Early", 1);
+    const auto second = savePackage ("Late", 1);
+    std::vector<bool> answers;
+    opening.openProjectInBackground (first, true, [&] (bool opened) { answers.push_back (opened); });
+    opening.openProjectInBackground (second, true, [&] (bool opened) { answers.push_back (opened); });
+    EXPECT_NE (cycle.project().title, "Late");  // nothing is read on this thread
+    finishJobs();  // both reads, in order
+    EXPECT_EQ (answers, (std::vector<bool> { false, true }));
+    EXPECT_EQ (cycle.project().title, "Late");
+    finishJobs();  // the media of the project that was opened
+    EXPECT_TRUE (cycle.status.text().startsWith ("Opened Late.kestrap")) << cycle.status.text();
+    EXPECT_TRUE (cycle.status.text().endsWith ("all media verified"));
+
+    opening.openProjectInBackground (dir / "missing.kestrap", true, [&] (bool opened) { answers.push_back (opened); });
+    finishJobs();
+    EXPECT_FALSE (answers.back());
+    EXPECT_EQ (cycle.project().title, "Late");
+    EXPECT_TRUE (cycle.status.isProblem());
+}
