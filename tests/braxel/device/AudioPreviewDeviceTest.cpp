@@ -105,7 +105,7 @@ TEST_F (PreviewOnJack, ASoundAtTheDeviceRateIsHeardExactly)
     size_t mismatches = 0;
     for (juce::int64 i = 0; i < rampFrames; ++i)
         mismatches += (left[(size_t) i] == rampValue (i) && right[(size_t) i] == -0.5f * rampValue (i)) ? 0 : 1;
-    EXPECT_EQ (mismatches, 0u);
+    EXPECT_EQ (mismatches, 0u) << "(the server reported " << recorder->overruns() << " overruns)";
     EXPECT_EQ (left[(size_t) rampFrames], 0.0f) << "silent after the end";
 }
 
@@ -147,7 +147,7 @@ TEST_F (PreviewOnJack, ASoundAtAnotherRateIsHeardAsItsConversion)
         if (n >= 100 && n < converted.size() - 100)
             worst = std::max (worst, std::abs ((double) heard[n] - 0.5 * std::cos (2.0 * pi * 1000.0 * (double) n / 48000.0)));
     }
-    EXPECT_EQ (mismatches, 0u);
+    EXPECT_EQ (mismatches, 0u) << "(the server reported " << recorder->overruns() << " overruns)";
     EXPECT_LT (worst, 1e-5);
     EXPECT_EQ (heard[converted.size()], 0.0f);
     EXPECT_DOUBLE_EQ (preview->transport().getLengthInSeconds(), 1.0);

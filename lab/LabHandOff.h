@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/SourceItem.h"
+#include "session/GenerationOptions.h"
+#include "session/SessionView.h"
+#include "session/SoundItem.h"
+
+#include <functional>
+#include <vector>
+
+namespace marrowick::lab
+{
+// What the generation workspace hands the LAB from every session view, and what the LAB asks of
+// it in return. The LAB never talks to the session itself.
+
+// The compact generation status rebuilt from each view.
+struct LabGenerationStatus
+{
+    bool connected = false;
+    bool engineReady = false;
+    bool jobActive = false;
+    bool jobIsLabs = false;  // the running job was started from LAB
+    bool musicAvailable = false;
+    bool adaptersAvailable = false;
+    juce::String progressText;
+    juce::String errorText;  // only errors of LAB work
+    juce::String jobState;
+    juce::String jobId;
+    juce::uint64 errorCounter = 0;  // the LAB shows an error once per new count
+    bool submissionUnknown = false;
+};
+
+// adapterIds: the adapters the engine lists (the session view does not carry them).
+LabGenerationStatus labGenerationStatus (const SessionView& view, const juce::StringArray& adapterIds = {});
+
+// One LAB source entry per sound, in order: kind 1 for the Library's kept sounds, 3 for the LAB's
+// generation results; a sound not on disk yet gets an empty path and is fetched when used.
+std::vector<SourceItem> sourceEntriesFromSounds (const std::vector<SoundItem>& sounds, int32_t kind);
+
+// The sound's name as the Library shows it: its title without a ".wav" ending.
+juce::String soundDisplayName (const SoundItem& sound);
+
+// The callbacks the generation workspace fills when it creates the LAB; each is skipped when empty.
+struct LabHandOffCallbacks
+{
+    // Operation word -> whether the LAB may send it now.
+    std::function<bool (const juce::String& operation)> onCanUseEngine;
+    std::function<void (const juce::String& soundId)> onSelectSoundForPlay;
+    // The file to keep, its name, its lineage (JSON) and the request id the outcome is matched by.
+    std::function<void (const juce::File& file, const juce::String& name, const juce::var& lineage,
+                        const juce::String& requestId)> onRequestBounceToLibrary;
+    std::function<void (const juce::File& file)> onUseAsBraxelSource;
+    std::function<void (const juce::String& prompt, double durationSec, int variants, const GenerationOptions& options)>
+        onRequestGeneration;
+    std::function<void()> onCancelLabJob;
+    std::function<void()> onShowEngineSetup;
+    std::function<void (const juce::String& path)> onPreviewFile;
+    std::function<void()> onStopPreview;
+    std::function<bool()> onIsPreviewPlaying;
+    // Sound id -> the waveform peaks the cache holds for it now (possibly none).
+    std::function<std::vector<float> (const juce::String& soundId)> onWaveformFor;
+};
+
+// The generation workspace's answer to onCanUseEngine: true when the engine is ready and no
+// results recovery is pending. During a recovery it asks for one reconnect (not while a job is
+// active) and answers false; it asks again only after a view without the recovery.
+class LabEngineGate
+{
+public:
+    bool canUseEngine (const SessionView& view, const std::function<void()>& sendConnect);
+    void viewArrived (const SessionView& view);
+
+private:
+    bool connectSent = false;
+};
+} // namespace marrowick::lab
