@@ -2,8 +2,9 @@
 
 #include "ProductVersion.h"
 #include "app/CommandLine.h"
+#include "app/ProcessWorkbenchServices.h"
 #include "app/UiPreferences.h"
-#include "app/Workbench.h"
+#include "braxel/Workbench.h"
 #include "visual/DesktopAppearance.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
@@ -47,7 +48,7 @@ void App::initialise (const juce::String& commandLine)
 
 void App::openMainWindow (visual::Theme theme)
 {
-    auto window = std::make_unique<Window> (theme, WorkbenchServices::forProcess());
+    auto window = std::make_unique<Window> (theme, processWorkbenchServices());
     mainWindow = std::move (window);
     mainWindow->setVisible (true);
 }
