@@ -91,11 +91,13 @@ App::Window::Window (visual::Theme theme, WorkbenchServices services)
                             juce::DocumentWindow::allButtons, true)
 {
     setUsingNativeTitleBar (true);
+    // Making the window resizable recreates its native window; done before the content comes, the
+    // window that appears on screen is the one that stays.
+    setResizable (true, true);
+    setResizeLimits (1280, 800, 3840, 2160);
     workbench = new Workbench (theme, std::move (services));
     setContentOwned (workbench, true);
     setBackgroundColour (visual::colour (visual::Role::paper));
-    setResizable (true, true);
-    setResizeLimits (1280, 800, 3840, 2160);
     centreWithSize (1440, 900);
     if (auto* peer = getPeer())
         setDarkTitleBar (peer->getNativeHandle(), visual::currentTheme() == visual::Theme::dark);

@@ -109,7 +109,8 @@ TEST (WorkbenchStandin, TypedPromptAndGenerateGiveSoundsInTheViewAndTheResultTil
     // Built in this order, the session last.
     const std::vector<std::string> built { "waveforms built", "preview built", "lab built", "session built" };
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return s.log->events().size() >= 4; }, 10s));
-    EXPECT_EQ (std::vector<std::string> (s.log->events().begin(), s.log->events().begin() + 4), built);
+    const auto events = s.log->events();
+    EXPECT_EQ (std::vector<std::string> (events.begin(), events.begin() + 4), built);
 
     s.readyToGenerate ("dark kick");
     s.clickGenerate();
@@ -137,6 +138,7 @@ TEST (WorkbenchStandin, ClosingDuringAGenerationLetsTheSessionSaveBeforeTheParts
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return s.view().jobActive; }, 30s));
     // An edit the session has only queued when the window closes.
     s.bench().promptEditor().insertTextAtCaret (" with grit");
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return s.bench().generationFlow().composer.prompt.endsWith ("grit"); }, 5s));
     s.log->add ("closing");
     s.w->close();
 
