@@ -35,19 +35,9 @@ struct RecordingStorage : marrowick::SavedSessionStorage
 struct StandinWorkbench
 {
     qvtest::LaunchableInstallation engine;
-    juce::File stateFolder = engine.temp / "client-state";
-    qvtest::ScopedEnvironment localAppData { "LOCALAPPDATA", engine.localAppData.getFullPathName().toRawUTF8() };
-    qvtest::ScopedEnvironment runtime { "XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toRawUTF8() };
-    qvtest::ScopedEnvironment tmp { "TMPDIR", [this] {
-                                        (engine.temp / "tmp").createDirectory();
-                                        return (engine.temp / "tmp").getFullPathName();
-                                    }().toRawUTF8() };
-    // An engine left behind by a failed test ends by itself.
-    qvtest::ScopedEnvironment faults { "ORVEX_STANDIN_FAULTS", "idleSec=30" };
-    qvtest::ScopedEnvironment stateDir { "MW_CLIENT_STATE_DIR", stateFolder.getFullPathName().toRawUTF8() };
+    qvtest::StandinClientEnvironment client { engine };
+    juce::File stateFolder = client.stateFolder;
     qvtest::ScopedEnvironment labRoot { "MW_LAB_ROOT", (engine.temp / "lab").getFullPathName().toRawUTF8() };
-    qvtest::ScopedEnvironment launcher { "MW_LAUNCHER_PATH",
-                                         engine.folder.getChildFile ("launcher/launcher.exe").getFullPathName().toRawUTF8() };
     std::shared_ptr<qvtest::EventLog> log = std::make_shared<qvtest::EventLog>();
     std::shared_ptr<juce::ThreadPool> pool = std::make_shared<juce::ThreadPool> (1);
     std::unique_ptr<qvtest::WorkbenchWindow> w;
