@@ -2,8 +2,9 @@
 
 #include "ProductVersion.h"
 #include "app/CommandLine.h"
+#include "app/ProcessWorkbenchServices.h"
 #include "app/UiPreferences.h"
-#include "app/Workbench.h"
+#include "braxel/Workbench.h"
 #include "visual/DesktopAppearance.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
@@ -47,7 +48,7 @@ void App::initialise (const juce::String& commandLine)
 
 void App::openMainWindow (visual::Theme theme)
 {
-    auto window = std::make_unique<Window> (theme, WorkbenchServices::forProcess());
+    auto window = std::make_unique<Window> (theme, processWorkbenchServices());
     mainWindow = std::move (window);
     mainWindow->setVisible (true);
 }
@@ -90,11 +91,13 @@ App::Window::Window (visual::Theme theme, WorkbenchServices services)
                             juce::DocumentWindow::allButtons, true)
 {
     setUsingNativeTitleBar (true);
+    // Making the window resizable recreates its native window; done before the content comes, the
+    // window that appears on screen is the one that stays.
+    setResizable (true, true);
+    setResizeLimits (1280, 800, 3840, 2160);
     workbench = new Workbench (theme, std::move (services));
     setContentOwned (workbench, true);
     setBackgroundColour (visual::colour (visual::Role::paper));
-    setResizable (true, true);
-    setResizeLimits (1280, 800, 3840, 2160);
     centreWithSize (1440, 900);
     if (auto* peer = getPeer())
         setDarkTitleBar (peer->getNativeHandle(), visual::currentTheme() == visual::Theme::dark);

@@ -14,7 +14,4 @@ juce::String sessionDiagnosticsLines (const SessionView& view);
 // The whole report: the connection report (local paths only when asked) and the session lines.
 // Reads files: never on the message thread.
 juce::String diagnosticsReport (bool showLocalPaths, const SessionView& view, const juce::String& buildRevision);
-
-inline constexpr const char* safeDiagnosticsTitle = "QUORVANE Diagnostics";
-inline constexpr const char* privateDiagnosticsTitle = "Diagnostics - local paths (private)";
 } // namespace marrowick

@@ -48,6 +48,8 @@ std::vector<MenuEntry> settingsMenu (const SessionView& view, bool darkTheme)
              entry (quickStartId, "Quick start / setup") };
 }
 
+bool settingsEntryReadsFolders (int result) { return result == openLibraryId || result == openSessionsId; }
+
 SettingsAction settingsMenuAction (int result, const SettingsContext& c)
 {
     using K = SettingsAction::Kind;

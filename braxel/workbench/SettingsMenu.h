@@ -59,6 +59,10 @@ struct SettingsContext
     std::function<bool (const juce::File&)> isFolder;
 };
 
+// The entries whose action looks at folders on the disk ("Open Library folder", "Open session
+// folder"): their action is decided away from the message thread.
+bool settingsEntryReadsFolders (int result);
+
 // The action for the menu's result; any other result (the menu dismissed) gives none.
 SettingsAction settingsMenuAction (int result, const SettingsContext& context);
 

@@ -58,7 +58,7 @@ TEST (LayerCheck, PassesOnTheTreeAndNamesEveryPlantedCrossing)
         { "the look includes the application", "visual/Style.cpp", "#include \"app/App.h\"", true },
         { "the look includes the session", "visual/Planted.cpp", "#include \"session/SessionView.h\"", true },
         { "the look links the generation workspace", "visual/CMakeLists.txt", "target_link_libraries(qv_visual PUBLIC qv_braxel)", true },
-        { "the look's tests include the application", "tests/visual/Planted.cpp", "#include \"app/Workbench.h\"", true },
+        { "the look's tests include the application", "tests/visual/Planted.cpp", "#include \"app/App.h\"", true },
         { "the generation workspace includes the look", "braxel/Planted.cpp", "#include \"visual/Style.h\"", false },
         { "the LAB workspace includes the look", "lab/Planted.cpp", "#include \"visual/StyledAlert.h\"", false },
         { "the look includes core", "visual/Planted.cpp", "#include \"core/AtomicWrite.h\"", false },

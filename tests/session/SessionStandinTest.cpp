@@ -20,18 +20,7 @@ namespace
 struct StandinSession
 {
     qvtest::LaunchableInstallation engine;
-    qvtest::ScopedEnvironment localAppData { "LOCALAPPDATA", engine.localAppData.getFullPathName().toRawUTF8() };
-    qvtest::ScopedEnvironment runtime { "XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toRawUTF8() };
-    qvtest::ScopedEnvironment tmp { "TMPDIR", [this] {
-                                        (engine.temp / "tmp").createDirectory();
-                                        return (engine.temp / "tmp").getFullPathName();
-                                    }().toRawUTF8() };
-    // An engine left behind by a failed test ends by itself.
-    qvtest::ScopedEnvironment faults { "ORVEX_STANDIN_FAULTS", "idleSec=30" };
-    // The isolated state folder and the launcher override, as a developer would run the program.
-    qvtest::ScopedEnvironment stateDir { "MW_CLIENT_STATE_DIR", (engine.temp / "client-state").getFullPathName().toRawUTF8() };
-    qvtest::ScopedEnvironment launcher { "MW_LAUNCHER_PATH",
-                                         engine.folder.getChildFile ("launcher/launcher.exe").getFullPathName().toRawUTF8() };
+    qvtest::StandinClientEnvironment client { engine };
     Rig rig;
 
     StandinSession()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ChildProcess.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 #include <httplib.h>
@@ -219,5 +220,27 @@ public:
 
     httplib::Client client;
     std::string token, leaseId, sessionToken;
+};
+// This process as a client of the installation, run as a developer runs the program: the
+// installation's per-user, run and temporary folders, an isolated state folder ("client-state")
+// and the launcher override. An engine left behind by a failed test ends by itself.
+struct StandinClientEnvironment
+{
+    explicit StandinClientEnvironment (LaunchableInstallation& engine)
+        : stateFolder (engine.temp / "client-state"),
+          localAppData ("LOCALAPPDATA", engine.localAppData.getFullPathName().toRawUTF8()),
+          runtime ("XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toRawUTF8()),
+          tmp ("TMPDIR", [&engine] {
+              (engine.temp / "tmp").createDirectory();
+              return (engine.temp / "tmp").getFullPathName();
+          }().toRawUTF8()),
+          faults ("ORVEX_STANDIN_FAULTS", "idleSec=30"),
+          stateDir ("MW_CLIENT_STATE_DIR", stateFolder.getFullPathName().toRawUTF8()),
+          launcher ("MW_LAUNCHER_PATH", engine.folder.getChildFile ("launcher/launcher.exe").getFullPathName().toRawUTF8())
+    {
+    }
+
+    juce::File stateFolder;
+    ScopedEnvironment localAppData, runtime, tmp, faults, stateDir, launcher;
 };
 } // namespace qvtest

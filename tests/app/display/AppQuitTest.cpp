@@ -52,7 +52,7 @@ struct RunningApp
     {
         marrowick::SessionView view = window->getWorkbench()->sessionView();
         view.unsavedChanges = true;
-        window->getWorkbench()->sessionViewChanged (view);
+        window->getWorkbench()->applySessionView (view);
     }
 
     static int openAlerts()

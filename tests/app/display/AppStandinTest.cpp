@@ -23,7 +23,7 @@ juce::Image captureWindow (const std::string& windowId, const juce::File& file)
 } // namespace
 
 // The program as the run command starts it on the stand-in engine: the start-up cover shows until
-// the real session has restored its state and has the engine ready, then gives way to the page.
+// the real session has restored its state and has the engine ready, then gives way to the workbench.
 TEST (AppWithStandin, CoverGivesWayOnceTheSessionHasTheEngineReady)
 {
     qvtest::DisplayServer display;
@@ -48,7 +48,8 @@ TEST (AppWithStandin, CoverGivesWayOnceTheSessionHasTheEngineReady)
     // The light theme (no preferences saved): the wordmark in ink over paper while the cover shows.
     const auto light = lightPalette();
     const juce::Rectangle<int> wordmark { 720 - 205, 450 - 127, 410, 42 };
-    const juce::Rectangle<int> statusLine { 720 - 200, 450 - 20, 400, 40 };
+    // The navigation bar, whose button of the current mode is lit once the workbench shows.
+    const juce::Rectangle<int> navBar { 480, 105, 480, 70 };
     const auto capture = engine.temp / "window.png";
     bool coverSeen = false;
     juce::Image page;
@@ -60,7 +61,7 @@ TEST (AppWithStandin, CoverGivesWayOnceTheSessionHasTheEngineReady)
             return false;
         const auto mark = qvtest::countPixels (page, wordmark, light[Role::wordmark], 10);
         coverSeen = coverSeen || mark > 500;
-        return mark == 0 && qvtest::countPixels (page, statusLine, light[Role::muted], 40) > 20;
+        return mark == 0 && qvtest::countPixels (page, navBar, light[Role::orange], 30) > 500;
     }, 90s);
     engine.rememberEngine();
     ASSERT_TRUE (app.running()) << "the program ended while starting";

@@ -75,7 +75,7 @@ TEST (DiagnosticsDialog, SafeReportCopiesWholeAndLeadsToThePrivateOneAndBack)
     // A failure code longer than an alert can show: the copy still holds all of the report.
     marrowick::SessionView view;
     view.failureCode = juce::String::repeatedString ("ENGINE_START_FAILED_", 150);
-    w.window->getWorkbench()->sessionViewChanged (view);
+    w.window->getWorkbench()->applySessionView (view);
     const auto expected = marrowick::diagnosticsReport (false, view, marrowick::buildRevision);
     ASSERT_GT (expected.length(), 2048);
 
@@ -111,7 +111,7 @@ TEST (DiagnosticsDialog, BothFormsInBothThemes)
         DiagnosticsWindow w (theme);
         marrowick::SessionView view;
         view.connected = true;
-        w.window->getWorkbench()->sessionViewChanged (view);
+        w.window->getWorkbench()->applySessionView (view);
         for (bool paths : { false, true })
         {
             auto* alert = w.open (paths);

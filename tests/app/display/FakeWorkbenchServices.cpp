@@ -1,5 +1,9 @@
 #include "FakeWorkbenchServices.h"
 
+#include "BuildRevision.h"
+#include "app/Diagnostics.h"
+#include "app/UiPreferences.h"
+
 namespace qvtest
 {
 marrowick::WorkbenchServices FakeWorkbenchServices::services()
@@ -12,6 +16,10 @@ marrowick::WorkbenchServices FakeWorkbenchServices::services()
     };
     s.reducedMotion = [this] { return reducedMotion; };
     s.clock = [this] { return now; };
+    s.diagnosticsReport = [] (bool showLocalPaths, const marrowick::SessionView& view) {
+        return marrowick::diagnosticsReport (showLocalPaths, view, marrowick::buildRevision);
+    };
+    s.saveAppearance = [] (marrowick::visual::Theme theme) { (void) marrowick::writeUiPreferences (theme); };
     return s;
 }
 

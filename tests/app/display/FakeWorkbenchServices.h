@@ -1,14 +1,15 @@
 #pragma once
 
-#include "app/Workbench.h"
+#include "braxel/Workbench.h"
 
 #include <functional>
 #include <vector>
 
 namespace qvtest
 {
-// Workbench services a test answers: no session, a clock the test sets, background jobs that wait
-// until the test runs them, and a clipboard the test reads.
+// Workbench services a test answers: no session, no start-up facts (no folder is known), a clock
+// the test sets, background jobs that wait until the test runs them, a clipboard the test reads,
+// and the program's own Diagnostics report and preferences file.
 struct FakeWorkbenchServices
 {
     marrowick::WorkbenchServices services();

@@ -93,13 +93,16 @@ TEST (ShellWindow, OpensAt1440By900WithTheStartupCoverInBothThemes)
         ready.sessionRestored = true;
         ready.connected = ready.ready = true;
         ready.statusLine = "Engine ready";
-        w.workbench().sessionViewChanged (ready);
+        w.workbench().applySessionView (ready);
         ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! w.startup().isVisible(); }, 10s));
         EXPECT_FALSE (w.startup().hasKeyboardFocus (false));
         const auto page = w.snapshot();
         qvtest::saveScreenshot (page, juce::String ("window-ready-") + themeName (theme));
-        EXPECT_EQ (qvtest::countPixels (page, wordmarkBox, colour (Role::wordmark), 10), 0);
-        EXPECT_GT (qvtest::countPixels (page, { cx - 100, cy - 20, 200, 40 }, colour (Role::muted), 40), 20) << "the status line";
+        // The workspace in its place: the preview's dark stage where the squares turned, and the
+        // BRAXEL navigation button lit.
+        const auto& layout = w.workbench().currentLayout();
+        EXPECT_EQ (page.getPixelAt (cx, (int) layout.previewArea.getCentreY()), juce::Colour (0xFF17191A));
+        EXPECT_GT (qvtest::countPixels (page, layout[marrowick::WorkbenchControl::navBraxel], colour (Role::orange), 30), 500);
     }
 }
 

@@ -1,0 +1,37 @@
+#include "app/ProcessWorkbenchServices.h"
+
+#include "BuildRevision.h"
+#include "app/Diagnostics.h"
+#include "app/UiPreferences.h"
+#include "engine/ClientFolders.h"
+#include "session/SavedSessionStorage.h"
+#include "session/SessionEngineSetupServices.h"
+#include "visual/DesktopAppearance.h"
+
+namespace marrowick
+{
+WorkbenchServices processWorkbenchServices()
+{
+    WorkbenchServices services;
+    services.makeSession = [] (SessionController::Listener listener, bool firstRun) {
+        auto environment = SessionEnvironment::fromProcess (makeSessionEngineSetup(), std::make_shared<SavedSessionStorage>());
+        // Connects at once: the session queues the connect before its thread starts.
+        return std::make_unique<SessionController> (std::move (listener), firstRun, true, std::move (environment));
+    };
+    // One thread, so background writes happen in the order they were asked for; the pool goes
+    // with the last copy of this function, waiting for a job that is still running.
+    auto pool = std::make_shared<juce::ThreadPool> (1);
+    services.runInBackground = [pool] (std::function<void()> job) { pool->addJob (std::move (job)); };
+    services.copyToClipboard = [] (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); };
+    services.reducedMotion = [] { return marrowick::reducedMotion(); };
+    services.clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    services.readStartupFacts = [] { return readWorkbenchStartupFacts(); };
+    services.diagnosticsReport = [] (bool showLocalPaths, const SessionView& view) {
+        return diagnosticsReport (showLocalPaths, view, buildRevision);
+    };
+    services.saveAppearance = [] (visual::Theme theme) { (void) writeUiPreferences (theme); };
+    services.libraryFolder = [] { return libraryDirectory(); };
+    services.folders = makeDesktopFolderService();
+    return services;
+}
+} // namespace marrowick

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "braxel/WorkbenchServices.h"
+#include "braxel/workbench/ControlRules.h"
+#include "braxel/workbench/GenerationFlow.h"
+#include "braxel/workbench/StartupOverlayTiming.h"
+#include "braxel/workbench/StatusNotices.h"
+#include "braxel/workbench/StatusTexts.h"
+#include "braxel/workbench/WorkbenchLayout.h"
+#include "visual/StartupSurface.h"
+#include "visual/Style.h"
+
+#include <array>
+#include <memory>
+
+namespace marrowick
+{
+// The main window's content and the generation workspace: the composer (prompt, operations,
+// recipe, GENERATE), the result tiles and preview controls, the Library views, the LAB workspace,
+// the start-up cover and the session that talks to the engine. It keeps the latest session view,
+// decides every control's state in refreshControls from it and its own state, and sends what the
+// user does to the session.
+class Workbench : public juce::Component, private juce::Timer, private juce::ListBoxModel
+{
+public:
+    Workbench (visual::Theme initialTheme, WorkbenchServices services);
+    ~Workbench() override;
+
+    const SessionView& sessionView() const { return view; }
+    StartupSurface& startupSurface() { return startup; }
+    visual::Style& style() { return lookAndFeel; }
+    WorkbenchMode workspaceMode() const { return mode; }
+    bool overlayActive() const { return overlay.active(); }
+    const GenerationFlow& generationFlow() const { return flow; }
+    const WorkbenchLayout& currentLayout() const { return layout; }
+    const QuickStartFlags& quickStartFlags() const { return quickStart; }
+    bool hasSession() const { return session != nullptr; }
+
+    // The children, for the window's tests and the parts that come later.
+    juce::Component* control (WorkbenchControl c);
+    juce::TextButton& button (WorkbenchControl c);
+    juce::TextEditor& promptEditor() { return prompt; }
+    SoundTileView& resultTile (int i) { return *resultTiles[(size_t) i]; }
+    SoundTileView& libraryTile (int i) { return *libraryTiles[(size_t) i]; }
+    juce::Label& statusLabel() { return status; }
+
+    // Switches the running program to `theme` and, when asked, saves the choice in the background.
+    void applyAppearance (visual::Theme theme, bool persist);
+
+    // Builds the report away from the message thread and then shows it in a styled alert.
+    void showDiagnostics (bool showLocalPaths);
+
+    // Takes one session view, as the session's listener does (also for tests).
+    void applySessionView (const SessionView& newView);
+
+    void setWorkspaceMode (WorkbenchMode newMode);
+    void showSettingsMenu();
+    // What a settings menu result does; the menu's asynchronous answer comes here.
+    void settingsMenuAction (int result);
+
+    void refreshControls();
+
+    // The line at the bottom and the engine button's tooltip, from the stored view and the clock.
+    StatusLine statusLine() const;
+    juce::String engineStatusText() const;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void timerCallback() override;
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+    void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+
+    void buildControls();
+    void connectControls();
+    void takeStartupFacts (const WorkbenchStartupFacts& facts);
+    void startSession();
+    void showDiagnosticsReport (const juce::String& report, bool showLocalPaths);
+    void showEngineLocationAlert (const juce::String& message);
+
+    double now() const;
+    FlowContext flowContext() const;
+    WorkbenchState workbenchState() const;
+    PreviewStatus previewStatus() const;
+    // Sends the outcome's commands and does what it asks of the workspace.
+    void apply (const FlowOutcome& outcome);
+    void send (const WorkbenchCommands& commands);
+    void loadComposerIntoControls();
+    void syncRecipe();
+    void previewSource();
+    void previewSound (const SoundItem& sound, bool autoplay);
+    void chooseSound (const juce::String& soundId);
+    void confirmGeneration();
+    void startGeneration();
+    void applyControls (const WorkbenchControls& controls);
+    void refreshFilteredLibrary();
+    void refreshTiles();
+    void markQuickStartCompleted();
+    void writeMarker (const juce::String& word);
+
+    WorkbenchServices services;
+    WorkbenchParts parts;
+
+    // Notices, waveform bookkeeping, the setup button and the quick start.
+    StatusNotices notices;
+    juce::StringArray waveformsWanted;
+    juce::TextButton setupButton { "Check setup" };
+    std::unique_ptr<QuickStartView> quickStartCard;
+    juce::File markerFile;
+    QuickStartFlags quickStart;
+    bool startupFactsKnown = false;
+
+    // The start-up cover and the look.
+    StartupSurface startup;
+    StartupOverlayClock overlay;
+    bool overlayFocusAsked = false;
+    visual::Style lookAndFeel;
+
+    // The composer and its drafts.
+    WorkbenchMode mode = WorkbenchMode::braxel;
+    GenerationFlow flow;
+    std::unique_ptr<RecipeView> recipe;
+    juce::Slider variationSlider, continuationSlider;
+    juce::TextButton review;
+    std::unique_ptr<AdvancedView> advancedPanel;
+    std::unique_ptr<RegionEditorView> regionEditor;
+    juce::TextButton editSource { "EDIT SOURCE" }, sourceButton { "CHOOSE WAV..." }, sourceToggle { "SOURCE" },
+        resultToggle { "RESULT" }, soundButton { "SOUND" };
+    juce::ComboBox classBox;
+    juce::TextEditor amountField, startField, endField;
+
+    // The button row, in the order of WorkbenchControl.
+    std::array<juce::TextButton, (size_t) WorkbenchControl::volume + 1> row;
+    std::array<std::unique_ptr<SoundTileView>, resultTileCount> resultTiles;
+    std::array<std::unique_ptr<SoundTileView>, libraryTileCount> libraryTiles;
+
+    juce::TextEditor prompt, durationField, searchEditor;
+    juce::ComboBox candidatesBox;
+    juce::ListBox libraryList;
+    juce::Label emptyLabel, promptCounter;
+    juce::Slider volumeSlider;
+    std::unique_ptr<SeekBarView> seekBar;
+
+    // Owned by pointer, created in this order and destroyed in the reverse order but for the
+    // session, which goes first.
+    std::unique_ptr<WaveformSource> waveforms;
+    std::unique_ptr<PreviewPlayer> preview;
+    std::unique_ptr<LabPane> lab;
+    std::unique_ptr<SessionController> session;
+
+    // The session's state and the workspace's own.
+    SessionView view;
+    juce::String pendingSelection;
+    bool previewShowsSource = false, previewSourceFromRecord = false;
+    std::map<juce::String, GenerationSource> jobSources;
+    juce::String lastSourceId;
+    bool sourcePreviewedOnce = false;
+    juce::uint32 seenRepairCounter = 0, seenLocateCounter = 0;
+    juce::uint64 seenPlayFailureCounter = 0;
+    std::vector<SoundItem> filteredLibrary;
+    LibraryViewState library;
+    bool advancedShown = false, volumeShown = false, promptExpanded = false;
+
+    WorkbenchLayout layout;
+    juce::Label status, tileCaption;
+};
+
+inline constexpr const char* safeDiagnosticsTitle = "QUORVANE Diagnostics";
+inline constexpr const char* privateDiagnosticsTitle = "Diagnostics - local paths (private)";
+} // namespace marrowick

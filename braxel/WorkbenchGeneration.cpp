@@ -1,0 +1,234 @@
+// The generation flow on the workbench: what each control sends, the composer's controls loaded
+// from a draft, GENERATE with its question, and the preview of the source and the chosen sound.
+#include "braxel/Workbench.h"
+
+#include "visual/StyledAlert.h"
+
+namespace marrowick
+{
+using C = WorkbenchControl;
+
+namespace
+{
+const char* const operations[] = { "text", "variation", "inpaint", "continue" };
+} // namespace
+
+void Workbench::connectControls()
+{
+    juce::Component::SafePointer<Workbench> weak (this);
+    const auto ctx = [this] { return flowContext(); };
+
+    prompt.onTextChange = [this, ctx] { apply (promptEdited (flow, ctx(), prompt.getText())); };
+    row[(size_t) C::undo].onClick = [this, ctx] { apply (undoPromptEdit (flow, ctx())); };
+    durationField.onTextChange = [this, ctx] { apply (durationEdited (flow, ctx(), durationField.getText())); };
+    candidatesBox.onChange = [this, ctx] { apply (candidatesChosen (flow, ctx(), candidatesBox.getSelectedId())); };
+    recipe->onChange = [this, ctx] (const GenerationOptions& options, double seconds, int count) {
+        apply (recipeChanged (flow, ctx(), options, seconds, count));
+        durationField.setText (flow.composer.durationText, false);
+        candidatesBox.setSelectedId (flow.composer.candidates, juce::dontSendNotification);
+    };
+    classBox.onChange = [this, ctx] { apply (soundClassChosen (flow, ctx(), classBox.getText())); };
+    amountField.onTextChange = [this, ctx] { apply (amountEdited (flow, ctx(), amountField.getText())); };
+    startField.onTextChange = [this, ctx] { apply (startEdited (flow, ctx(), startField.getText())); };
+    endField.onTextChange = [this, ctx] { apply (endEdited (flow, ctx(), endField.getText())); };
+    variationSlider.onValueChange = [this] { amountField.setText (juce::String (variationSlider.getValue(), 2), true); };
+    continuationSlider.onValueChange = [this] { endField.setText (juce::String (continuationSlider.getValue(), 2), true); };
+
+    advancedPanel->onApply = [this, ctx] (const GenerationOptions& options) {
+        apply (advancedApplied (flow, ctx(), options));
+        syncRecipe();
+        advancedShown = false;
+        refreshControls();
+    };
+    advancedPanel->onClose = [this] {
+        advancedShown = false;
+        refreshControls();
+    };
+    row[(size_t) C::advanced].onClick = [this] {
+        advancedShown = ! advancedShown;
+        if (advancedShown)
+        {
+            advancedPanel->showOptions (flow.composer.options, ! view.customProfiles.isEmpty());
+            advancedPanel->toFront (false);
+        }
+        refreshControls();
+    };
+
+    const C modes[] = { C::modeText, C::modeVariation, C::modeInpaint, C::modeContinue };
+    for (int k = 0; k < 4; ++k)
+        row[(size_t) modes[k]].onClick = [this, ctx, op = juce::String (operations[k])] {
+            apply (selectOperation (flow, ctx(), op));
+            syncRecipe();
+            loadComposerIntoControls();
+        };
+
+    row[(size_t) C::generate].onClick = [this] { confirmGeneration(); };
+    setupButton.onClick = [this] { startGeneration(); };
+    row[(size_t) C::cancel].onClick = [this, ctx] { apply (cancelPressed (flow, ctx())); };
+
+    const C nav[] = { C::navPlay, C::navBraxel, C::navLibrary, C::navLab };
+    for (int i = 0; i < 4; ++i)
+        row[(size_t) nav[i]].onClick = [this, i] { setWorkspaceMode ((WorkbenchMode) i); };
+    row[(size_t) C::settings].onClick = [this] { showSettingsMenu(); };
+    row[(size_t) C::engine].onClick = [this] {
+        if (storageBlocked (view))
+        {
+            if (services.dialogs.showConnectionRecovery)
+                services.dialogs.showConnectionRecovery();
+        }
+        else if (session != nullptr)
+            session->connect();
+    };
+
+    row[(size_t) C::transport].onClick = [this] {
+        preview->togglePlayback();
+        refreshControls();
+    };
+    row[(size_t) C::stop].onClick = [this] {
+        preview->stop();
+        refreshControls();
+    };
+    row[(size_t) C::keep].onClick = [this] {
+        if (const auto selected = selectedSound (view); selected && session != nullptr)
+            session->keepResult (selected->artifactId);
+    };
+    seekBar->onSeek = [this] (double fraction) { preview->seek (fraction); };
+
+    for (auto& tile : resultTiles)
+        tile->onChoose = [this, slot = tile.get()] {
+            for (size_t i = 0; i < resultTiles.size(); ++i)
+                if (resultTiles[i].get() == slot && i < view.braxelResults.size())
+                    chooseSound (view.braxelResults[i].artifactId);
+        };
+    for (auto& tile : libraryTiles)
+        tile->onChoose = [this, slot = tile.get()] {
+            for (size_t i = 0; i < libraryTiles.size(); ++i)
+                if (const auto index = i + libraryTiles.size() * (size_t) library.page;
+                    libraryTiles[i].get() == slot && index < filteredLibrary.size())
+                    chooseSound (filteredLibrary[index].artifactId);
+        };
+    quickStartCard->onBrowse = [this] { markQuickStartCompleted(); };
+
+    // The Library's views and pages.
+    const auto libraryChange = [this] {
+        refreshFilteredLibrary();
+        refreshControls();
+        repaint();
+    };
+    row[(size_t) C::allSounds].onClick = [this, libraryChange] { library.recentFilter = false; libraryChange(); };
+    row[(size_t) C::recent].onClick = [this, libraryChange] { library.recentFilter = true; libraryChange(); };
+    row[(size_t) C::galleryView].onClick = [this, libraryChange] { library.listView = false; libraryChange(); };
+    row[(size_t) C::listView].onClick = [this, libraryChange] { library.listView = true; libraryChange(); };
+    row[(size_t) C::pagePrevious].onClick = [this, libraryChange] { library.page = juce::jmax (0, library.page - 1); libraryChange(); };
+    row[(size_t) C::pageNext].onClick = [this, libraryChange] { ++library.page; libraryChange(); };
+    searchEditor.onTextChange = libraryChange;
+    row[(size_t) C::volume].onClick = [this] {
+        volumeShown = ! volumeShown;
+        refreshControls();
+    };
+}
+
+FlowContext Workbench::flowContext() const { return { view, mode, session != nullptr }; }
+
+void Workbench::send (const WorkbenchCommands& commands)
+{
+    if (session != nullptr)
+        sendToSession (*session, commands);
+}
+
+void Workbench::apply (const FlowOutcome& o)
+{
+    send (o.commands);
+    if (o.openConnectionRecovery && services.dialogs.showConnectionRecovery)
+        services.dialogs.showConnectionRecovery();
+    if (o.previewLeavesSource)
+    {
+        previewShowsSource = previewSourceFromRecord = false;
+        preview->unload();
+    }
+    if (o.promptReplaced)
+        prompt.setText (flow.composer.prompt, false);
+    if (o.relayout)
+        resized();
+    if (o.refresh)
+    {
+        refreshControls();
+        repaint();
+    }
+}
+
+void Workbench::loadComposerIntoControls()
+{
+    const auto& c = flow.composer;
+    if (prompt.getText() != c.prompt)
+        prompt.setText (c.prompt, false);
+    durationField.setText (c.durationText, false);
+    candidatesBox.setSelectedId (c.candidates, juce::dontSendNotification);
+    const auto& o = c.options;
+    amountField.setText (juce::String (o.amount, 2), false);
+    startField.setText (juce::String (o.startSec, 2), false);
+    // In CONTINUE the field holds the added length.
+    endField.setText (juce::String (o.operation == "continue" ? o.endSec - view.source.duration : o.endSec, 2), false);
+    int classId = 1; // AUTO
+    for (int i = 0; i < classBox.getNumItems(); ++i)
+        if (o.sampleClass.isNotEmpty() && classBox.getItemText (i) == o.sampleClass)
+            classId = classBox.getItemId (i);
+    classBox.setSelectedId (classId, juce::dontSendNotification);
+    syncRecipe();
+}
+
+void Workbench::syncRecipe() { recipe->syncFrom (flow.composer.options, flow.composer.durationOf (mode), flow.composer.candidates); }
+
+void Workbench::previewSource()
+{
+    preview->load ("source:" + view.source.artifactId, view.source.file, view.source.duration, false);
+    previewShowsSource = true;
+    previewSourceFromRecord = false;
+}
+
+void Workbench::previewSound (const SoundItem& sound, bool autoplay)
+{
+    preview->load (sound.artifactId, sound.file, sound.duration, autoplay);
+    previewShowsSource = previewSourceFromRecord = false;
+    if (! waveformsWanted.contains (sound.artifactId))
+    {
+        waveformsWanted.add (sound.artifactId);
+        waveforms->markWanted (sound.artifactId, sound.file);
+    }
+}
+
+void Workbench::chooseSound (const juce::String& soundId)
+{
+    if (session == nullptr || soundId.isEmpty())
+        return;
+    pendingSelection = soundId;
+    view.selectedId = soundId;
+    session->selectResult (soundId);
+    refreshControls();
+    repaint();
+}
+
+void Workbench::confirmGeneration()
+{
+    if (marrowick::confirmGeneration (view) == GenerationStart::now)
+    {
+        startGeneration();
+        return;
+    }
+    const auto question = anotherGenerationQuestion();
+    auto options = juce::MessageBoxOptions().withTitle (question.title).withMessage (question.body).withAssociatedComponent (this);
+    for (const auto& text : question.buttons)
+        options = options.withButton (text);
+    juce::Component::SafePointer<Workbench> weak (this);
+    visual::showStyledAlert (options, [weak] (int result) {
+        if (weak != nullptr && result == 1)
+            weak->startGeneration();
+    });
+}
+
+void Workbench::startGeneration()
+{
+    const auto state = workbenchState();
+    apply (marrowick::startGeneration (flow, flowContext(), generateEnabled (view, state), setupButtonVisible (view, state)));
+}
+} // namespace marrowick

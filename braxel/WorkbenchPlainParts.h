@@ -1,0 +1,127 @@
+#pragma once
+
+#include "braxel/WorkbenchParts.h"
+
+namespace marrowick
+{
+// The stand-ins the workbench uses until the real parts take their places. They keep what they
+// are given and draw it plainly; none of them reads a file or plays audio.
+
+// Holds the key and length of the sound it was given; it never plays.
+class PlainPreview : public PreviewPlayer
+{
+public:
+    void load (const juce::String& key, const juce::File& file, double lengthSec, bool autoplay) override;
+    void unload() override;
+    void stop() override {}
+    void togglePlayback() override {}
+    void seek (double) override {}
+    juce::String key() const override { return heldKey; }
+    bool isPlaying() const override { return false; }
+    bool failed() const override { return false; }
+    double positionSec() const override { return 0.0; }
+    double lengthSec() const override { return heldLength; }
+
+private:
+    juce::String heldKey;
+    double heldLength = 0.0;
+};
+
+class PlainWaveforms : public WaveformSource
+{
+public:
+    void markWanted (const juce::String&, const juce::File&) override {}
+};
+
+class PlainLabPane : public LabPane
+{
+public:
+    void stopPlayback() override {}
+    void takeSessionView (const SessionView&, const juce::String&) override {}
+    int undoPosition() const override { return 0; }
+    bool canRedo() const override { return false; }
+    void paint (juce::Graphics&) override;
+};
+
+// The sound's title and length on a card; a click chooses it.
+class PlainSoundTile : public SoundTileView
+{
+public:
+    void showSound (const SoundItem* sound, bool selected) override;
+    void paint (juce::Graphics&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+    const juce::String& shownTitle() const { return title; }
+
+private:
+    juce::String title, length;
+    bool occupied = false, chosen = false;
+};
+
+// The model choice alone (Sound or Music); it has no objection to any recipe.
+class PlainRecipe : public RecipeView
+{
+public:
+    PlainRecipe();
+    void syncFrom (const GenerationOptions& options, double durationSec, int candidates) override;
+    juce::String message() const override { return {}; }
+    void setExtrasShown (bool) override {}
+    void setMusicAvailable (bool available) override;
+    void resized() override;
+
+private:
+    juce::ComboBox model;
+    GenerationOptions options;
+    double durationSec = 4.0;
+    int candidates = 4;
+};
+
+// A cover with a "Close" button; it changes no option.
+class PlainAdvanced : public AdvancedView
+{
+public:
+    PlainAdvanced();
+    void showOptions (const GenerationOptions&, bool) override {}
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    juce::TextButton close { "Close" };
+};
+
+// The region as a band over the source's length.
+class PlainRegionEditor : public RegionEditorView
+{
+public:
+    void setRegion (const RegionEditorInput& region) override;
+    void paint (juce::Graphics&) override;
+
+private:
+    RegionEditorInput region;
+};
+
+class PlainSeekBar : public SeekBarView
+{
+public:
+    void setProgress (double fraction) override;
+    void setOnDarkStage (bool dark) override;
+    void paint (juce::Graphics&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+
+private:
+    double progress = 0.0;
+    bool darkStage = true;
+};
+
+// A heading, one line and the browse button.
+class PlainQuickStart : public QuickStartView
+{
+public:
+    PlainQuickStart();
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+private:
+    juce::TextButton browse { "Start creating" };
+};
+} // namespace marrowick

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "braxel/Workbench.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qvtest
+{
+// What the recording parts and the session's storage write down, in order, from any thread.
+struct EventLog
+{
+    void add (const std::string& event);
+    std::vector<std::string> events();
+    // The position of the first event at or after `from`, or -1.
+    int find (const std::string& event, int from = 0);
+
+    std::mutex lock;
+    std::vector<std::string> entries;
+};
+
+// Parts that say when they are built and when they go.
+marrowick::WorkbenchParts recordingParts (std::shared_ptr<EventLog> log);
+
+// A workbench in a window of its own on the test display, 1440 x 900 unless resized.
+struct WorkbenchWindow
+{
+    WorkbenchWindow (marrowick::visual::Theme theme, marrowick::WorkbenchServices services);
+    ~WorkbenchWindow();
+
+    marrowick::Workbench& workbench() { return *bench; }
+    juce::Image snapshot() { return window->createComponentSnapshot (window->getLocalBounds()); }
+    // Destroys the workbench (and its window) now.
+    void close();
+
+    std::unique_ptr<juce::DocumentWindow> window;
+    marrowick::Workbench* bench = nullptr;
+};
+} // namespace qvtest
