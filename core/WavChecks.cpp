@@ -282,13 +282,18 @@ juce::String acceptWav (const juce::AudioFormatReader* reader)
     if (reader->numChannels < 1 || reader->numChannels > 2)
         return "Only mono or stereo WAV files can be added.";
     const double rate = reader->sampleRate;
-    if (! (rate >= 8000.0 && rate <= 384000.0) || rate != std::floor (rate))
+    if (! isSupportedWavRate (rate))
         return "Unsupported WAV sample rate.";
     if (reader->lengthInSamples < 1)
         return "The WAV file has no audio.";
     if ((double) reader->lengthInSamples / rate > 600.0)
         return "LAB accepts sounds up to 600 seconds.";
     return {};
+}
+
+bool isSupportedWavRate (double rate)
+{
+    return rate >= 8000.0 && rate <= 384000.0 && rate == std::floor (rate);
 }
 
 bool isMonoOrStereoWithSamples (const juce::AudioFormatReader* reader)

@@ -35,6 +35,9 @@ std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::MemoryBlock&
 // Empty, or the sentence of the first rule the WAV breaks (channels, rate, length).
 juce::String acceptWav (const juce::AudioFormatReader* reader);
 
+// The sample rates a sound may have: a whole number of hertz from 8 kHz to 384 kHz.
+bool isSupportedWavRate (double rate);
+
 // True for a reader of one or two channels with a sample rate and at least one frame: the sounds
 // the engine and its clients exchange. False for none.
 bool isMonoOrStereoWithSamples (const juce::AudioFormatReader* reader);

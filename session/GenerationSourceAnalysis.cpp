@@ -37,14 +37,16 @@ Outcome<GenerationSource> analyseSourceWav (const juce::File& file, juce::Memory
         bytes.setSize ((size_t) size);
     }
 
-    // The same layout and sample-size rules as a LAB import; a data chunk shorter than its header
-    // claims is refused before any frame is read.
+    // The same layout, sample-size and rate rules as a LAB import; a data chunk shorter than its
+    // header claims is refused before any frame is read.
     WavLayout layout;
     const auto reader = openWavReader (bytes, &layout);
     if (layout == WavLayout::truncated)
         return fail ("Source WAV samples could not be decoded.");
     if (! isMonoOrStereoWithSamples (reader.get()))
         return fail ("Source must be a mono/stereo WAV.");
+    if (! isSupportedWavRate (reader->sampleRate))
+        return fail ("Unsupported WAV sample rate.");
 
     const auto frames = reader->lengthInSamples;
     const double duration = (double) frames / reader->sampleRate;

@@ -138,7 +138,9 @@ TEST (GenerationSourceAnalysis, SourceWavsToResultsOrMessages)
         { "capital extension", "LOUD.WAV", toneWav (1, 44100, 4410), "" },
         { "0.05 s", "short.wav", toneWav (1, 20000, 1000), "" },
         { "0.049 s", "shorter.wav", toneWav (1, 20000, 980), "Source duration must be between 0.05 and 120 seconds." },
-        { "over 120 s", "long.wav", toneWav (1, 100, 12001), "Source duration must be between 0.05 and 120 seconds." },
+        { "over 120 s", "long.wav", toneWav (1, 8000, 960008), "Source duration must be between 0.05 and 120 seconds." },
+        { "rate below the import's", "slow.wav", toneWav (1, 4000, 4000), "Unsupported WAV sample rate." },
+        { "rate above the import's", "fast.wav", toneWav (1, 400000, 40000), "Unsupported WAV sample rate." },
         { "NaN sample", "nan.wav", wavBytes (2, 44100, withNan, true), "Source contains non-finite audio samples." },
         { "infinite sample", "inf.wav", wavBytes (1, 44100, withInf, true), "Source contains non-finite audio samples." },
         { "FLAC named .wav", "flac.wav", juce::MemoryBlock ("fLaC\0\0\0\x22\x10\x00\x10\x00", 12), "Source must be a mono/stereo WAV." },
@@ -202,19 +204,19 @@ TEST (GenerationSourceAnalysis, HostileSourcesAreRefusedAndValidEdgesAccepted)
 TEST (GenerationSourceAnalysis, DurationAndPeaks)
 {
     TempDir dir;
-    // 100 frames at 1000 Hz: 0.1 s; frame i maps to bin floor(i * 256 / 100).
-    std::vector<float> samples (100, 0.0f);
+    // 800 frames at 8000 Hz: 0.1 s; frame i maps to bin floor(i * 256 / 800).
+    std::vector<float> samples (800, 0.0f);
     samples[0] = -0.25f;
-    samples[99] = 0.5f;
-    samples[50] = 2.0f; // float samples beyond full scale are clamped to 1
-    writeBytes (dir / "p.wav", wavBytes (1, 1000, samples, true));
+    samples[799] = 0.5f;
+    samples[400] = 2.0f; // float samples beyond full scale are clamped to 1
+    writeBytes (dir / "p.wav", wavBytes (1, 8000, samples, true));
     GenerationSource source;
     juce::String message;
     ASSERT_TRUE (qvtest::succeeded (analyseSourceWav (dir / "p.wav"), source, message)) << message;
     EXPECT_DOUBLE_EQ (source.duration, 0.1);
     EXPECT_FLOAT_EQ (source.peaks[0], 0.25f);
     EXPECT_FLOAT_EQ (source.peaks[128], 1.0f);
-    EXPECT_FLOAT_EQ (source.peaks[253], 0.5f);
+    EXPECT_FLOAT_EQ (source.peaks[255], 0.5f);
     int nonZero = 0;
     for (const auto peak : source.peaks)
         nonZero += peak > 0.0f ? 1 : 0;
@@ -258,7 +260,7 @@ TEST (GenerationSourceChoice, ChooseLibrarySound)
     s.options.operation = "inpaint";
     s.options.startSec = 2;
     s.options.endSec = 12;
-    const auto id = s.host.addArtifact (toneWav (2, 1000, 10000),
+    const auto id = s.host.addArtifact (toneWav (2, 8000, 80000),
                                         juce::JSON::parse (R"({"generation":{"backend":"orvex-small","modelId":"small-music"}})"));
     s.message = "old";
     ASSERT_TRUE (chooseSourceSound (s.host, s.draft, id)) << s.message;
@@ -276,7 +278,7 @@ TEST (GenerationSourceChoice, ChooseLibrarySound)
     EXPECT_EQ (s.host.dirtyDelays, std::vector<int> { 500 });
     EXPECT_EQ (s.host.publications, 1);
 
-    const auto other = s.host.addArtifact (toneWav (1, 1000, 1000),
+    const auto other = s.host.addArtifact (toneWav (1, 8000, 8000),
                                            juce::JSON::parse (R"({"generation":{"backend":"elsewhere","modelId":"small-music"}})"));
     ASSERT_TRUE (chooseSourceSound (s.host, s.draft, other));
     EXPECT_EQ (s.source.modelId, "");
@@ -286,7 +288,7 @@ TEST (GenerationSourceChoice, LibrarySoundFailingIntegrity)
 {
     std::vector<float> withNan (1000, 0.1f);
     withNan[10] = std::nanf ("");
-    for (const auto& bytes : { toneWav (1, 100, 12100), wavBytes (1, 1000, withNan, true) })
+    for (const auto& bytes : { toneWav (1, 8000, 968000), wavBytes (1, 8000, withNan, true) })
     {
         SourceSession s;
         const auto id = s.host.addArtifact (bytes);
@@ -303,7 +305,7 @@ TEST (GenerationSourceChoice, PrepareSharesOnePrivateCopy)
 {
     SourceSession s;
     s.options.operation = "variation";
-    const auto wav = toneWav (2, 1000, 2000);
+    const auto wav = toneWav (2, 8000, 16000);
     const auto userFile = s.dir / "mine.wav";
     writeBytes (userFile, wav);
 
@@ -331,7 +333,7 @@ TEST (GenerationSourceChoice, PrepareSharesOnePrivateCopy)
 TEST (GenerationSourceChoice, PrepareRefusals)
 {
     SourceSession s;
-    const auto wav = toneWav (1, 1000, 2000);
+    const auto wav = toneWav (1, 8000, 16000);
     const auto userFile = s.dir / "mine.wav";
     writeBytes (userFile, wav);
     GenerationSource jobSource;
@@ -363,7 +365,7 @@ TEST (GenerationSourceChoice, PrepareRefusals)
     EXPECT_FALSE (prepareSourceCopy (s.host, s.draft, staleHash, jobSource));
     EXPECT_EQ (s.message, "The source selection changed. Review it before generating.");
 
-    writeBytes (userFile, toneWav (1, 1000, 2001));
+    writeBytes (userFile, toneWav (1, 8000, 16008));
     GenerationOptions changed;
     changed.sourcePath = userFile.getFullPathName();
     EXPECT_FALSE (prepareSourceCopy (s.host, s.draft, changed, jobSource));

@@ -162,8 +162,8 @@ TEST (OptionDraftsModeSwitch, EachOperationKeepsItsDraftAcrossSwitches)
     DraftSession s;
     const auto takeA = s.dir / "a.wav";
     const auto takeB = s.dir / "b.wav";
-    qvtest::writeBytes (takeA, qvtest::toneWav (1, 1000, 10000)); // 10 s
-    qvtest::writeBytes (takeB, qvtest::toneWav (2, 1000, 20000)); // 20 s
+    qvtest::writeBytes (takeA, qvtest::toneWav (1, 8000, 80000)); // 10 s
+    qvtest::writeBytes (takeB, qvtest::toneWav (2, 8000, 160000)); // 20 s
 
     s.switchTo ("variation");
     ASSERT_TRUE (chooseLocalWav (s.host, s.draft, takeA));
@@ -216,11 +216,11 @@ TEST (OptionDraftsModeSwitch, RestoredSourceIsReverified)
 {
     DraftSession s;
     const auto take = s.dir / "a.wav";
-    qvtest::writeBytes (take, qvtest::toneWav (1, 1000, 10000));
+    qvtest::writeBytes (take, qvtest::toneWav (1, 8000, 80000));
     s.switchTo ("variation");
     ASSERT_TRUE (chooseLocalWav (s.host, s.draft, take));
     s.switchTo ("text");
-    qvtest::writeBytes (take, qvtest::toneWav (1, 1000, 9000));
+    qvtest::writeBytes (take, qvtest::toneWav (1, 8000, 72000));
     s.switchTo ("variation");
     EXPECT_EQ (s.source.file, take);
     EXPECT_FALSE (s.source.valid);
@@ -230,7 +230,7 @@ TEST (OptionDraftsModeSwitch, RestoredSourceIsReverified)
 TEST (OptionDraftsModeSwitch, SwitchWithSourceIdChoosesThatSound)
 {
     DraftSession s;
-    const auto id = s.host.addArtifact (qvtest::toneWav (1, 1000, 8000));
+    const auto id = s.host.addArtifact (qvtest::toneWav (1, 8000, 64000));
     s.switchTo ("inpaint", id, true);
     EXPECT_EQ (s.source.artifactId, id);
     EXPECT_EQ (s.options.sourceArtifactId, id);
@@ -252,7 +252,7 @@ TEST (OptionDraftsModeSwitch, UnchangedOperationAndRefusal)
 {
     DraftSession s;
     const auto take = s.dir / "a.wav";
-    qvtest::writeBytes (take, qvtest::toneWav (1, 1000, 10000));
+    qvtest::writeBytes (take, qvtest::toneWav (1, 8000, 80000));
     s.switchTo ("variation");
     ASSERT_TRUE (chooseLocalWav (s.host, s.draft, take));
     // A stale variation draft that must not be read while the operation stays the same.

@@ -239,7 +239,7 @@ struct SourceChangingStorage : FakeStorage
                        const juce::var& drafts) override
     {
         if (state.jobState == "submitting")
-            qvtest::writeBytes (source, qvtest::toneWav (1, 1000, 2001));
+            qvtest::writeBytes (source, qvtest::toneWav (1, 8000, 16008));
         return FakeStorage::save (folder, state, job, drafts);
     }
 };
@@ -252,7 +252,7 @@ TEST (SessionJobs, ASourceChangedWhileSubmittingIsNotSent)
         Rig rig;
         auto storage = std::make_shared<SourceChangingStorage>();
         storage->source = rig.dir / "take.wav";
-        qvtest::writeBytes (storage->source, qvtest::toneWav (1, 1000, 2000));
+        qvtest::writeBytes (storage->source, qvtest::toneWav (1, 8000, 16000));
         rig.storageOverride = storage;
         rig.start();
         ASSERT_TRUE (rig.waitConnected());

@@ -12,7 +12,7 @@ TEST (SessionSourceCommands, SourceChoicesAndModeSwitchesRunOnTheSessionThread)
     Rig rig;
     rig.storageOverride = std::make_shared<SavedSessionStorage>();
     const auto take = rig.dir / "take.wav";
-    qvtest::writeBytes (take, qvtest::toneWav (1, 1000, 10000));
+    qvtest::writeBytes (take, qvtest::toneWav (1, 8000, 80000));
     const auto flac = rig.dir / "fake.wav";
     qvtest::writeBytes (flac, juce::MemoryBlock ("fLaC\0\0\0\x22", 8));
     rig.start (false);
