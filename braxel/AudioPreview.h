@@ -42,12 +42,25 @@ public:
 private:
     struct Prepared;
     class SoundSource;
+    // The device callback with denormals flushed: the transport's resampling filters would
+    // otherwise sink into subnormal numbers once a sound has ended.
+    class DenormalFreePlayer final : public juce::AudioSourcePlayer
+    {
+    public:
+        void audioDeviceIOCallbackWithContext (const float* const* input, int numInputs, float* const* output,
+                                               int numOutputs, int numSamples,
+                                               const juce::AudioIODeviceCallbackContext& context) override
+        {
+            const juce::ScopedNoDenormals noDenormals;
+            AudioSourcePlayer::audioDeviceIOCallbackWithContext (input, numInputs, output, numOutputs, numSamples, context);
+        }
+    };
 
     void run() override;
     void install (const std::shared_ptr<Prepared>& prepared);
 
     juce::AudioDeviceManager devices;
-    juce::AudioSourcePlayer player;
+    DenormalFreePlayer player;
     juce::AudioTransportSource transportSource;
     std::unique_ptr<SoundSource> source;
     Callback callback;
