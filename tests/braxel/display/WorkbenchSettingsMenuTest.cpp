@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 #include "visual/Palette.h"
 #include "visual/VisualTestSupport.h"
+#include "visual/display/ShellDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,11 @@ namespace
 {
 struct AnsweredFolders : marrowick::FolderService
 {
-    void chooseFolder (const juce::String& title, std::function<void (const juce::File&)> chosen) override
+    void chooseFolder (const juce::String& title, const juce::File& initialFolder,
+                       std::function<void (const juce::File&)> chosen) override
     {
         titles.add (title);
+        starts.push_back (initialFolder);
         answer = std::move (chosen);
     }
     bool openFolder (const juce::File& folder) override
@@ -29,6 +32,7 @@ struct AnsweredFolders : marrowick::FolderService
         return true;
     }
     juce::StringArray titles;
+    std::vector<juce::File> starts;
     std::function<void (const juce::File&)> answer;
     std::vector<juce::File> opened;
 };
@@ -42,7 +46,6 @@ struct MenuBench
         s.libraryFolder = [this] { return temp.path(); };
         s.saveAppearance = [this] (Theme theme) { saved.push_back (theme); };
         s.folders = folders;
-        s.dialogs.showConnectionRecovery = [this] { ++recoveries; };
         w = std::make_unique<qvtest::WorkbenchWindow> (Theme::light, std::move (s));
         w->workbench().applySessionView (qvtest::readyView());
     }
@@ -67,7 +70,6 @@ struct MenuBench
     std::shared_ptr<AnsweredFolders> folders = std::make_shared<AnsweredFolders>();
     std::vector<std::function<void()>> jobs;
     std::vector<Theme> saved;
-    int recoveries = 0;
     std::unique_ptr<qvtest::WorkbenchWindow> w;
 };
 } // namespace
@@ -121,14 +123,15 @@ TEST (WorkbenchSettingsMenu, AnswersGoThroughTheFolderServiceTheDialogsAndTheWor
     ASSERT_EQ (m.folders->opened.size(), 2u);
     EXPECT_EQ (m.folders->opened[1], m.temp / "sessions");
 
-    // "Locate ORVEX...": the native chooser with its title; a dismissed chooser changes nothing.
-    bench.settingsMenuAction (16);
-    ASSERT_EQ (m.folders->titles, juce::StringArray { "Locate the ORVEX Engine & Models installation folder" });
-    m.folders->answer ({});
-
-    // "Reconnect sound engine" without a session: the connection recovery dialog.
-    bench.settingsMenuAction (1);
-    EXPECT_EQ (m.recoveries, 1);
+    // Without a session the setup entries start nothing: no chooser, no dialog (with one, they
+    // run the connection recovery, which the recovery's own tests follow).
+    for (int setupEntry : { 1, 16, 17, 18, 19 })
+    {
+        bench.settingsMenuAction (setupEntry);
+        qvtest::pumpMessagesFor (20ms);
+        EXPECT_TRUE (m.folders->titles.isEmpty()) << setupEntry;
+        EXPECT_EQ (qvtest::currentModalAlert(), nullptr) << setupEntry;
+    }
 
     // "Dark": applied after the menu has gone, and saved.
     bench.settingsMenuAction (21);
