@@ -1,5 +1,6 @@
 // The settings menu on the workbench: the pop-up drawn with the workspace's style, and what its
 // answers do through the services a test answers.
+#include "RecoveryDriving.h"
 #include "WorkbenchWindow.h"
 
 #include "braxel/WorkbenchFixtures.h"
@@ -17,26 +18,6 @@ using marrowick::WorkbenchMode;
 
 namespace
 {
-struct AnsweredFolders : marrowick::FolderService
-{
-    void chooseFolder (const juce::String& title, const juce::File& initialFolder,
-                       std::function<void (const juce::File&)> chosen) override
-    {
-        titles.add (title);
-        starts.push_back (initialFolder);
-        answer = std::move (chosen);
-    }
-    bool openFolder (const juce::File& folder) override
-    {
-        opened.push_back (folder);
-        return true;
-    }
-    juce::StringArray titles;
-    std::vector<juce::File> starts;
-    std::function<void (const juce::File&)> answer;
-    std::vector<juce::File> opened;
-};
-
 struct MenuBench
 {
     MenuBench()
@@ -67,7 +48,7 @@ struct MenuBench
     }
 
     qvtest::TempDir temp;
-    std::shared_ptr<AnsweredFolders> folders = std::make_shared<AnsweredFolders>();
+    std::shared_ptr<qvtest::AnsweredFolderService> folders = std::make_shared<qvtest::AnsweredFolderService>();
     std::vector<std::function<void()>> jobs;
     std::vector<Theme> saved;
     std::unique_ptr<qvtest::WorkbenchWindow> w;
