@@ -29,13 +29,13 @@ void AnsweredFolderService::answer (const juce::File& chosen)
         handler (chosen);
 }
 
-marrowick::visual::StyledAlert* waitForAlert (const juce::String& title)
+marrowick::visual::StyledAlert* waitForAlert (const juce::String& title, std::chrono::milliseconds timeout)
 {
     marrowick::visual::StyledAlert* found = nullptr;
     pumpMessagesUntil ([&] {
         found = dynamic_cast<marrowick::visual::StyledAlert*> (currentModalAlert());
         return found != nullptr && found->isShowing() && found->getName() == title;
-    }, 10s);
+    }, timeout);
     return found != nullptr && found->getName() == title ? found : nullptr;
 }
 
@@ -67,14 +67,46 @@ juce::Component* waitForPopupMenu()
     return menu;
 }
 
-void chooseFromPopupMenu (juce::Component& menu, int position)
+namespace
+{
+juce::AccessibilityHandler* menuItem (juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* handler = child->getAccessibilityHandler();
+            handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
+            return handler;
+        if (auto* found = menuItem (*child, text))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+juce::StringArray popupMenuItems (juce::Component& menu)
+{
+    juce::StringArray texts;
+    std::function<void (juce::Component&)> collect = [&] (juce::Component& parent) {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* handler = child->getAccessibilityHandler(); handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
+                texts.add (handler->getTitle());
+            collect (*child);
+        }
+    };
+    collect (menu);
+    return texts;
+}
+
+bool chooseFromPopupMenu (juce::Component& menu, const juce::String& text)
 {
     juce::Component::SafePointer<juce::Component> weak (&menu);
-    for (int i = 0; i < position && weak != nullptr; ++i)
-        weak->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    if (weak != nullptr)
-        weak->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    auto* item = menuItem (menu, text);
+    // Only an enabled item can be pressed.
+    if (item == nullptr || ! item->getActions().invoke (juce::AccessibilityActionType::press))
+        return false;
     pumpMessagesUntil ([&] { return weak == nullptr || ! weak->isShowing(); }, 10s);
+    return true;
 }
 
 juce::Image snapshotWithOverlay (juce::Component& window, juce::Component& top)

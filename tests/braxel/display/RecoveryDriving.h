@@ -3,6 +3,7 @@
 #include "braxel/FolderService.h"
 #include "visual/StyledAlert.h"
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -26,16 +27,19 @@ struct AnsweredFolderService : marrowick::FolderService
     std::vector<juce::File> opened;
 };
 
-// The styled alert titled `title` once it shows (none after 10 s).
-marrowick::visual::StyledAlert* waitForAlert (const juce::String& title);
+// The styled alert titled `title` once it shows (none after `timeout`).
+marrowick::visual::StyledAlert* waitForAlert (const juce::String& title,
+                                             std::chrono::milliseconds timeout = std::chrono::seconds (10));
 // Presses the alert's button `index` (from 0) and waits until the alert has gone.
 void pressAlertButton (marrowick::visual::StyledAlert& alert, int index);
 
 // The pop-up menu on the desktop once one shows (none after 10 s).
 juce::Component* waitForPopupMenu();
-// Chooses the `position`-th enabled item (from 1) of the open pop-up menu with the keyboard, as a
-// user would, and waits until the menu has gone.
-void chooseFromPopupMenu (juce::Component& menu, int position);
+// The texts of the pop-up menu's items in order.
+juce::StringArray popupMenuItems (juce::Component& menu);
+// Presses the menu's item of this text, as the desktop's accessibility does, and waits until the
+// menu has gone; false when there is no such enabled item.
+bool chooseFromPopupMenu (juce::Component& menu, const juce::String& text);
 
 // The window with `top` drawn over it where it stands on the screen.
 juce::Image snapshotWithOverlay (juce::Component& window, juce::Component& top);

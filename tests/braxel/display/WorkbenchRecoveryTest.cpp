@@ -189,12 +189,15 @@ struct RecoveryBench
         EXPECT_EQ (folders->titles.isEmpty() ? juce::String() : folders->titles[folders->titles.size() - 1], title);
     }
 
-    // Picks the `position`-th enabled item of the next pop-up menu.
-    void choose (int position)
+    // The items of the next pop-up menu; the one of `text` is then chosen.
+    juce::StringArray choose (const juce::String& text)
     {
         auto* menu = qvtest::waitForPopupMenu();
-        ASSERT_NE (menu, nullptr);
-        qvtest::chooseFromPopupMenu (*menu, position);
+        if (menu == nullptr)
+            return {};
+        const auto items = qvtest::popupMenuItems (*menu);
+        EXPECT_TRUE (qvtest::chooseFromPopupMenu (*menu, text)) << text;
+        return items;
     }
 
     qvtest::TempDir temp;
@@ -212,10 +215,11 @@ TEST (WorkbenchRecovery, RepairEntryLeadsThroughTheChoosersToTheRepairTheSession
     RecoveryBench b;
     const juce::File movedState ("/mnt/moved/state"), movedLibrary ("/mnt/moved/state/Library");
 
-    // "Repair saved connection...": the menu holds only the fixed items; the second is
-    // "Choose existing state and Library folders...".
+    // "Repair saved connection...": no candidate, so the menu holds only the fixed items.
     b.bench().settingsMenuAction (18);
-    b.choose (2);
+    EXPECT_EQ (b.choose ("Choose existing state and Library folders..."),
+               (juce::StringArray { "Locate / choose Library...", "Choose existing state and Library folders...",
+                                    "Create folder automatically...", "Choose a different new folder...", "Diagnostics..." }));
     b.waitForChooser ("Choose your original QUORVANE state folder");
     EXPECT_EQ (b.folders->starts.back(), b.documents) << "the saved state folder is gone";
     EXPECT_TRUE (b.flags().chooserOpen);
@@ -224,8 +228,9 @@ TEST (WorkbenchRecovery, RepairEntryLeadsThroughTheChoosersToTheRepairTheSession
     b.waitForChooser ("Choose the original local QUORVANE Library (not the ORVEX engine folder)");
     b.folders->answer (movedLibrary);
 
-    // The engine folder menu: the known installation first.
-    b.choose (1);
+    // The engine folder menu: the known installation, then the chooser and Diagnostics.
+    EXPECT_EQ (b.choose (knownEngine.getFullPathName()),
+               (juce::StringArray { knownEngine.getFullPathName(), "Locate installed ORVEX folder...", "Diagnostics..." }));
     auto* confirm = waitForAlert ("Repair existing connection?");
     ASSERT_NE (confirm, nullptr);
     EXPECT_TRUE (confirm->messageText().contains ("State: " + movedState.getFullPathName()));
