@@ -342,9 +342,9 @@ TEST (WorkbenchRecovery, ADialogOrChooserWhoseWorkbenchIsGoneDoesNothing)
         ASSERT_NE (dialog, nullptr);
         juce::Component::SafePointer<StyledAlert> open (dialog);
         b.w->close();
-        // "Repair connection", if the alert outlived its workbench: no menu follows.
-        if (open != nullptr)
-            pressAlertButton (*open, 1);
+        // The alert outlives its workbench; "Repair connection" there opens no menu.
+        ASSERT_NE (open, nullptr);
+        pressAlertButton (*open, 1);
         qvtest::pumpMessagesFor (300ms);
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
@@ -401,4 +401,36 @@ TEST (WorkbenchRecovery, RecoveryAndDiagnosticsDialogsOverTheWorkbenchInBothThem
         probe (image, *report);
         pressAlertButton (*report, 2);
     }
+}
+
+TEST (WorkbenchRecovery, ANewWorkspaceInAChosenParentEndsInARepairThatCreatesIt)
+{
+    RecoveryBench b;
+    const juce::File parent ("/home/user/Sounds");
+
+    // No local application data folder here: the user is asked to choose one.
+    b.bench().settingsMenuAction (18);
+    b.choose ("Create folder automatically...");
+    auto* choose = waitForAlert ("Choose a folder");
+    ASSERT_NE (choose, nullptr);
+    pressAlertButton (*choose, 0);
+    b.waitForChooser ("Choose a parent folder for a NEW local QUORVANE workspace");
+    EXPECT_EQ (b.folders->starts.back(), b.documents);
+    b.folders->answer (parent);
+
+    b.choose (knownEngine.getFullPathName());
+    auto* confirm = waitForAlert ("Create new local workspace?");
+    ASSERT_NE (confirm, nullptr);
+    ASSERT_EQ (confirm->alertButtons().size(), 2);
+    EXPECT_EQ (confirm->alertButtons()[0]->getButtonText(), "Create folder automatically");
+    pressAlertButton (*confirm, 0);
+    ASSERT_NE (waitForAlert ("Connection repaired - restart QUORVANE"), nullptr);
+
+    const auto repairs = b.setup->repairChoices();
+    ASSERT_EQ (repairs.size(), 1u);
+    EXPECT_TRUE (repairs[0].createsNewWorkspace);
+    EXPECT_EQ (repairs[0].label, "NEW local workspace");
+    EXPECT_EQ (repairs[0].stateDirectory, parent.getChildFile ("QUORVANE Workspace"));
+    EXPECT_EQ (repairs[0].libraryRoot, parent.getChildFile ("QUORVANE Workspace/Library"));
+    EXPECT_EQ (repairs[0].launcherPath, knownEngine.getChildFile ("launcher/launcher.exe"));
 }
