@@ -9,10 +9,11 @@ namespace
 class DesktopFolderService : public FolderService
 {
 public:
-    void chooseFolder (const juce::String& title, std::function<void (const juce::File&)> chosen) override
+    void chooseFolder (const juce::String& title, const juce::File& initialFolder,
+                       std::function<void (const juce::File&)> chosen) override
     {
         // One chooser at a time: a new request replaces the one still open.
-        chooser = std::make_unique<juce::FileChooser> (title, juce::File(), juce::String(), true);
+        chooser = std::make_unique<juce::FileChooser> (title, initialFolder, juce::String(), true);
         chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                               [done = std::move (chosen)] (const juce::FileChooser& c) {
                                   if (done)

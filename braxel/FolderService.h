@@ -14,9 +14,11 @@ class FolderService
 public:
     virtual ~FolderService() = default;
 
-    // Asks for a folder; `chosen` runs on the message thread with the folder, or with none when
-    // the chooser was dismissed.
-    virtual void chooseFolder (const juce::String& title, std::function<void (const juce::File&)> chosen) = 0;
+    // Asks for a folder, starting in `initialFolder` (none: where the chooser starts by itself);
+    // `chosen` runs on the message thread with the folder, or with none when the chooser was
+    // dismissed.
+    virtual void chooseFolder (const juce::String& title, const juce::File& initialFolder,
+                               std::function<void (const juce::File&)> chosen) = 0;
 
     // Shows the folder in the system's file browser; false when nothing could be started.
     virtual bool openFolder (const juce::File& folder) = 0;

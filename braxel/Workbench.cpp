@@ -108,6 +108,7 @@ Workbench::Workbench (visual::Theme initialTheme, WorkbenchServices workbenchSer
 
     buildControls();
     connectControls();
+    recovery = std::make_unique<ConnectionRecovery> (*this, recoveryServices());
 
     // The LAB workspace; its hand-off callbacks arrive with the LAB's own work.
     lab = parts.makeLab();
@@ -140,6 +141,7 @@ Workbench::Workbench (visual::Theme initialTheme, WorkbenchServices workbenchSer
 Workbench::~Workbench()
 {
     juce::PopupMenu::dismissAllActiveMenus();
+    recovery.reset();
     stopTimer();
     prompt.onFocusLost = nullptr;
     libraryList.setModel (nullptr);
@@ -413,16 +415,6 @@ void Workbench::showDiagnosticsReport (const juce::String& report, bool showLoca
         if (weak != nullptr && result == 1)
             weak->showDiagnostics (false);
     });
-}
-
-void Workbench::showEngineLocationAlert (const juce::String& message)
-{
-    visual::showStyledAlert (juce::MessageBoxOptions()
-                                 .withTitle ("ORVEX location")
-                                 .withMessage (message)
-                                 .withButton ("OK")
-                                 .withAssociatedComponent (this),
-                             nullptr);
 }
 
 void Workbench::paint (juce::Graphics& g)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "braxel/WorkbenchServices.h"
+#include "braxel/recovery/ConnectionRecovery.h"
 #include "braxel/workbench/ControlRules.h"
 #include "braxel/workbench/GenerationFlow.h"
 #include "braxel/workbench/StartupOverlayTiming.h"
@@ -19,14 +20,15 @@ namespace marrowick
 // recipe, GENERATE), the result tiles and preview controls, the Library views, the LAB workspace,
 // the start-up cover and the session that talks to the engine. It keeps the latest session view,
 // decides every control's state in refreshControls from it and its own state, and sends what the
-// user does to the session.
-class Workbench : public juce::Component, private juce::Timer, private juce::ListBoxModel
+// user does to the session. It hosts the connection recovery, whose dialogs end in setup commands
+// for the session.
+class Workbench : public juce::Component, public RecoveryHost, private juce::Timer, private juce::ListBoxModel
 {
 public:
     Workbench (visual::Theme initialTheme, WorkbenchServices services);
     ~Workbench() override;
 
-    const SessionView& sessionView() const { return view; }
+    const SessionView& sessionView() const override { return view; }
     StartupSurface& startupSurface() { return startup; }
     visual::Style& style() { return lookAndFeel; }
     WorkbenchMode workspaceMode() const { return mode; }
@@ -34,7 +36,8 @@ public:
     const GenerationFlow& generationFlow() const { return flow; }
     const WorkbenchLayout& currentLayout() const { return layout; }
     const QuickStartFlags& quickStartFlags() const { return quickStart; }
-    bool hasSession() const { return session != nullptr; }
+    bool hasSession() const override { return session != nullptr; }
+    ConnectionRecovery& connectionRecovery() { return *recovery; }
 
     // The children, for the window's tests and the parts that come later.
     juce::Component* control (WorkbenchControl c);
@@ -48,7 +51,10 @@ public:
     void applyAppearance (visual::Theme theme, bool persist);
 
     // Builds the report away from the message thread and then shows it in a styled alert.
-    void showDiagnostics (bool showLocalPaths);
+    void showDiagnostics (bool showLocalPaths) override;
+    // The connection recovery's commands for the session and its status message.
+    void sendSetupCommand (const SetupCommand& command) override;
+    void showStatusMessage (const juce::String& text, int durationMs) override;
 
     // Takes one session view, as the session's listener does (also for tests).
     void applySessionView (const SessionView& newView);
@@ -78,7 +84,7 @@ private:
     void takeStartupFacts (const WorkbenchStartupFacts& facts);
     void startSession();
     void showDiagnosticsReport (const juce::String& report, bool showLocalPaths);
-    void showEngineLocationAlert (const juce::String& message);
+    RecoveryServices recoveryServices();
 
     double now() const;
     FlowContext flowContext() const;
@@ -149,6 +155,9 @@ private:
     std::unique_ptr<PreviewPlayer> preview;
     std::unique_ptr<LabPane> lab;
     std::unique_ptr<SessionController> session;
+    // The setup dialogs and choosers; it goes before everything else, so that no answer reaches a
+    // workbench on its way out.
+    std::unique_ptr<ConnectionRecovery> recovery;
 
     // The session's state and the workspace's own.
     SessionView view;
@@ -157,7 +166,6 @@ private:
     std::map<juce::String, GenerationSource> jobSources;
     juce::String lastSourceId;
     bool sourcePreviewedOnce = false;
-    juce::uint32 seenRepairCounter = 0, seenLocateCounter = 0;
     juce::uint64 seenPlayFailureCounter = 0;
     std::vector<SoundItem> filteredLibrary;
     LibraryViewState library;

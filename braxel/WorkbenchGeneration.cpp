@@ -72,10 +72,7 @@ void Workbench::connectControls()
     row[(size_t) C::settings].onClick = [this] { showSettingsMenu(); };
     row[(size_t) C::engine].onClick = [this] {
         if (storageBlocked (view))
-        {
-            if (services.dialogs.showConnectionRecovery)
-                services.dialogs.showConnectionRecovery();
-        }
+            recovery->showConnectionRecovery();
         else if (session != nullptr)
             session->connect();
     };
@@ -139,8 +136,8 @@ void Workbench::send (const WorkbenchCommands& commands)
 void Workbench::apply (const FlowOutcome& o)
 {
     send (o.commands);
-    if (o.openConnectionRecovery && services.dialogs.showConnectionRecovery)
-        services.dialogs.showConnectionRecovery();
+    if (o.openConnectionRecovery)
+        recovery->showConnectionRecovery();
     if (o.previewLeavesSource)
     {
         previewShowsSource = previewSourceFromRecord = false;

@@ -95,28 +95,18 @@ void Workbench::settingsMenuAction (int result)
         return;
     }
 
-    const bool canChange = ! services.dialogs.canChangeEngineSetup || services.dialogs.canChangeEngineSetup();
-    const auto action = marrowick::settingsMenuAction (result, { view, session != nullptr, canChange, {}, nullptr });
-    const auto call = [] (const std::function<void()>& f) {
-        if (f)
-            f();
-    };
+    // Whether the engine setup may change now is the recovery's own guard.
+    const auto action = marrowick::settingsMenuAction (result, { view, session != nullptr, true, {}, nullptr });
     switch (action.kind)
     {
         case K::none:
         case K::openFolder: break;
-        case K::connect: send ({ WorkbenchCommand::connect() }); break;
-        case K::openConnectionRecovery: call (services.dialogs.showConnectionRecovery); break;
+        case K::connect:
+        case K::openConnectionRecovery:
         case K::chooseEngineFolder:
-            if (services.folders)
-                services.folders->chooseFolder (action.text, [weak] (const juce::File& folder) {
-                    if (weak != nullptr && folder != juce::File() && weak->session != nullptr)
-                        weak->session->locateEngine (folder);
-                });
-            break;
-        case K::changeLibrary: call (services.dialogs.changeLibrary); break;
-        case K::showDiagnostics: showDiagnostics (false); break;
-        case K::showRecoveryMenu: call (services.dialogs.showRecoveryMenu); break;
+        case K::changeLibrary:
+        case K::showDiagnostics:
+        case K::showRecoveryMenu: recovery->handleSettingsAction (action); break;
         case K::applyAppearance:
             juce::MessageManager::callAsync ([weak, dark = action.darkTheme] {
                 if (weak != nullptr)

@@ -2,12 +2,14 @@
 
 #include "braxel/FolderService.h"
 #include "braxel/WorkbenchParts.h"
+#include "braxel/recovery/RecoveryServices.h"
 #include "braxel/workbench/WorkbenchState.h"
 #include "session/SessionController.h"
 #include "visual/Theme.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace marrowick
 {
@@ -22,18 +24,6 @@ struct WorkbenchStartupFacts
 // Reads the facts from this machine's state folder and LAB root. File work: never on the message
 // thread.
 WorkbenchStartupFacts readWorkbenchStartupFacts();
-
-// The engine setup's dialogs, which the workbench opens and whose results go to the session.
-struct ConnectionDialogs
-{
-    std::function<void()> showConnectionRecovery;
-    std::function<void()> changeLibrary;
-    std::function<void()> showRecoveryMenu;
-    // The result of a connection repair the session reports.
-    std::function<void (const SessionView&)> showRepairResult;
-    // Whether another engine folder may be chosen now.
-    std::function<bool()> canChangeEngineSetup;
-};
 
 // What the workbench takes from outside, so tests can answer for the session, the disk, the
 // clipboard, the background thread, the desktop and the parts still to come.
@@ -55,8 +45,12 @@ struct WorkbenchServices
     std::function<void (visual::Theme)> saveAppearance;
     // The Library folder as the saved connection names it (file work).
     std::function<juce::File()> libraryFolder;
+    // The native folder choosers (the connection recovery's too) and the file browser.
     std::shared_ptr<FolderService> folders;
-    ConnectionDialogs dialogs;
+    // The connection recovery's file work and the environment it reads; when not set, this
+    // machine's (the runtime connection file beside the program, the process environment).
+    std::optional<RecoveryProbes> recoveryProbes;
+    std::function<juce::String (const char* name)> environment;
     WorkbenchParts parts;
 };
 } // namespace marrowick

@@ -25,25 +25,8 @@ void Workbench::applySessionView (const SessionView& newView)
     const bool keep = keepsSelection (pendingSelection, newView);
     view = newView;
 
-    juce::Component::SafePointer<Workbench> weak (this);
-    // 8: the engine location's answer.
-    if (view.locateCounter != seenLocateCounter)
-    {
-        seenLocateCounter = view.locateCounter;
-        juce::MessageManager::callAsync ([weak, message = view.locateMessage] {
-            if (weak != nullptr)
-                weak->showEngineLocationAlert (message);
-        });
-    }
-    // 9: the connection repair's answer.
-    if (view.repairCounter != seenRepairCounter)
-    {
-        seenRepairCounter = view.repairCounter;
-        juce::MessageManager::callAsync ([weak, snapshot = view] {
-            if (weak != nullptr && weak->services.dialogs.showRepairResult)
-                weak->services.dialogs.showRepairResult (snapshot);
-        });
-    }
+    // 8-9: the engine location's and the connection repair's answers.
+    recovery->sessionViewChanged (view);
     // 10: the source each job was made from, for its results.
     if (view.jobId.isNotEmpty() && view.jobSource.valid)
         jobSources[view.jobId] = view.jobSource;

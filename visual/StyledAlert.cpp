@@ -9,7 +9,8 @@ int alertButtonResult (int index, int count) { return index == count - 1 ? 0 : i
 juce::String alertButtonName (int index, int count) { return count >= 2 && index == 0 ? "primary" : "dialog"; }
 
 StyledAlert::StyledAlert (const juce::MessageBoxOptions& options)
-    : juce::AlertWindow (options.getTitle(), {}, juce::MessageBoxIconType::NoIcon, options.getAssociatedComponent())
+    : juce::AlertWindow (options.getTitle(), {}, juce::MessageBoxIconType::NoIcon, options.getAssociatedComponent()),
+      message (options.getMessage())
 {
     setLookAndFeel (&style);
     setMessage (options.getMessage());

@@ -23,10 +23,13 @@ public:
 
     // The alert's buttons in the order of the options.
     const juce::Array<juce::TextButton*>& alertButtons() const { return buttons; }
+    // The message as the options gave it (the window shows its first 2048 characters).
+    const juce::String& messageText() const { return message; }
 
 private:
     Style style;
     juce::Array<juce::TextButton*> buttons;
+    juce::String message;
 };
 
 // Shows the alert modally and returns at once; the alert deletes itself when dismissed and the

@@ -32,10 +32,10 @@ public:
 // the session. The workspace owns this object; a dialog, menu, chooser or posted step that answers
 // after it is gone does nothing.
 //
-// Hosting: the workspace implements RecoveryHost, owns this object (built after its first session
-// view, with RecoveryServices::forComponent on itself and its Settings button), passes every new
-// session view to sessionViewChanged after copying it, hands Settings menu actions to
-// handleSettingsAction, and calls showConnectionRecovery where its engine button would connect
+// Hosting: the workspace implements RecoveryHost, owns this object (built with the workspace,
+// before any session view, with RecoveryServices::forComponent on itself and its Settings button),
+// passes every new session view to sessionViewChanged after copying it, hands Settings menu actions
+// to handleSettingsAction, and calls showConnectionRecovery where its engine button would connect
 // while savedStateBlocked holds.
 class ConnectionRecovery
 {

@@ -58,10 +58,10 @@ void takeViewNotices (StatusNotices& n,
     }
 }
 
-void showNotice (StatusNotices& n, const juce::String& text, double now)
+void showNotice (StatusNotices& n, const juce::String& text, double now, double durationMs)
 {
     n.notice = text;
-    n.noticeDeadline = now + StatusNotices::noticeMs;
+    n.noticeDeadline = now + durationMs;
 }
 
 juce::String currentNotice (const StatusNotices& n, double now) { return now < n.noticeDeadline ? n.notice : juce::String(); }

@@ -43,8 +43,8 @@ void takeViewNotices (StatusNotices& notices,
                       double nowMs,
                       juce::String& pendingSelection);
 
-// A short notice painted over the workspace for four seconds.
-void showNotice (StatusNotices& notices, const juce::String& text, double nowMs);
+// A short notice painted over the workspace, for four seconds unless told otherwise.
+void showNotice (StatusNotices& notices, const juce::String& text, double nowMs, double durationMs = StatusNotices::noticeMs);
 
 // The notice while its deadline has not passed, else empty.
 juce::String currentNotice (const StatusNotices& notices, double nowMs);

@@ -1,5 +1,6 @@
 // The settings menu on the workbench: the pop-up drawn with the workspace's style, and what its
 // answers do through the services a test answers.
+#include "RecoveryDriving.h"
 #include "WorkbenchWindow.h"
 
 #include "braxel/WorkbenchFixtures.h"
@@ -7,6 +8,7 @@
 #include "support/TempDir.h"
 #include "visual/Palette.h"
 #include "visual/VisualTestSupport.h"
+#include "visual/display/ShellDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +18,6 @@ using marrowick::WorkbenchMode;
 
 namespace
 {
-struct AnsweredFolders : marrowick::FolderService
-{
-    void chooseFolder (const juce::String& title, std::function<void (const juce::File&)> chosen) override
-    {
-        titles.add (title);
-        answer = std::move (chosen);
-    }
-    bool openFolder (const juce::File& folder) override
-    {
-        opened.push_back (folder);
-        return true;
-    }
-    juce::StringArray titles;
-    std::function<void (const juce::File&)> answer;
-    std::vector<juce::File> opened;
-};
-
 struct MenuBench
 {
     MenuBench()
@@ -42,7 +27,6 @@ struct MenuBench
         s.libraryFolder = [this] { return temp.path(); };
         s.saveAppearance = [this] (Theme theme) { saved.push_back (theme); };
         s.folders = folders;
-        s.dialogs.showConnectionRecovery = [this] { ++recoveries; };
         w = std::make_unique<qvtest::WorkbenchWindow> (Theme::light, std::move (s));
         w->workbench().applySessionView (qvtest::readyView());
     }
@@ -64,10 +48,9 @@ struct MenuBench
     }
 
     qvtest::TempDir temp;
-    std::shared_ptr<AnsweredFolders> folders = std::make_shared<AnsweredFolders>();
+    std::shared_ptr<qvtest::AnsweredFolderService> folders = std::make_shared<qvtest::AnsweredFolderService>();
     std::vector<std::function<void()>> jobs;
     std::vector<Theme> saved;
-    int recoveries = 0;
     std::unique_ptr<qvtest::WorkbenchWindow> w;
 };
 } // namespace
@@ -121,14 +104,15 @@ TEST (WorkbenchSettingsMenu, AnswersGoThroughTheFolderServiceTheDialogsAndTheWor
     ASSERT_EQ (m.folders->opened.size(), 2u);
     EXPECT_EQ (m.folders->opened[1], m.temp / "sessions");
 
-    // "Locate ORVEX...": the native chooser with its title; a dismissed chooser changes nothing.
-    bench.settingsMenuAction (16);
-    ASSERT_EQ (m.folders->titles, juce::StringArray { "Locate the ORVEX Engine & Models installation folder" });
-    m.folders->answer ({});
-
-    // "Reconnect sound engine" without a session: the connection recovery dialog.
-    bench.settingsMenuAction (1);
-    EXPECT_EQ (m.recoveries, 1);
+    // Without a session the setup entries start nothing: no chooser, no dialog (with one, they
+    // run the connection recovery, which the recovery's own tests follow).
+    for (int setupEntry : { 1, 16, 17, 18, 19 })
+    {
+        bench.settingsMenuAction (setupEntry);
+        qvtest::pumpMessagesFor (20ms);
+        EXPECT_TRUE (m.folders->titles.isEmpty()) << setupEntry;
+        EXPECT_EQ (qvtest::currentModalAlert(), nullptr) << setupEntry;
+    }
 
     // "Dark": applied after the menu has gone, and saved.
     bench.settingsMenuAction (21);

@@ -1,9 +1,11 @@
 // The workbench end to end: the real session controller in this process starts the stand-in
 // engine through its launcher; the user's typing and GENERATE's click make sounds that reach the
 // session view and the result tiles.
+#include "RecoveryDriving.h"
 #include "WorkbenchWindow.h"
 
 #include "braxel/WorkbenchPlainParts.h"
+#include "engine/RuntimeConnection.h"
 #include "session/SavedSessionStorage.h"
 #include "session/SessionEngineSetupServices.h"
 #include "standin/StandinFixture.h"
@@ -32,6 +34,24 @@ struct RecordingStorage : marrowick::SavedSessionStorage
     std::shared_ptr<qvtest::EventLog> log;
 };
 
+// The workbench's services around the real session on this machine's engine setup.
+marrowick::WorkbenchServices realSessionServices (std::shared_ptr<qvtest::EventLog> log, std::shared_ptr<juce::ThreadPool> pool)
+{
+    marrowick::WorkbenchServices s;
+    s.makeSession = [log] (marrowick::SessionController::Listener listener, bool firstRun) {
+        log->add ("session built");
+        auto environment = marrowick::SessionEnvironment::fromProcess (marrowick::makeSessionEngineSetup(),
+                                                                       std::make_shared<RecordingStorage> (log));
+        return std::make_unique<marrowick::SessionController> (std::move (listener), firstRun, true, std::move (environment));
+    };
+    s.runInBackground = [pool] (std::function<void()> job) { pool->addJob (std::move (job)); };
+    s.reducedMotion = [] { return true; };
+    s.clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    s.readStartupFacts = [] { return marrowick::readWorkbenchStartupFacts(); };
+    s.parts = qvtest::recordingParts (log);
+    return s;
+}
+
 struct StandinWorkbench
 {
     qvtest::LaunchableInstallation engine;
@@ -44,19 +64,7 @@ struct StandinWorkbench
 
     StandinWorkbench()
     {
-        marrowick::WorkbenchServices s;
-        s.makeSession = [log = log] (marrowick::SessionController::Listener listener, bool firstRun) {
-            log->add ("session built");
-            auto environment = marrowick::SessionEnvironment::fromProcess (marrowick::makeSessionEngineSetup(),
-                                                                           std::make_shared<RecordingStorage> (log));
-            return std::make_unique<marrowick::SessionController> (std::move (listener), firstRun, true, std::move (environment));
-        };
-        s.runInBackground = [pool = pool] (std::function<void()> job) { pool->addJob (std::move (job)); };
-        s.reducedMotion = [] { return true; };
-        s.clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
-        s.readStartupFacts = [] { return marrowick::readWorkbenchStartupFacts(); };
-        s.parts = qvtest::recordingParts (log);
-        w = std::make_unique<qvtest::WorkbenchWindow> (marrowick::visual::Theme::light, std::move (s));
+        w = std::make_unique<qvtest::WorkbenchWindow> (marrowick::visual::Theme::light, realSessionServices (log, pool));
     }
 
     ~StandinWorkbench()
@@ -142,4 +150,130 @@ TEST (WorkbenchStandin, ClosingDuringAGenerationLetsTheSessionSaveBeforeTheParts
     EXPECT_LT (lab, waveforms);
     EXPECT_LT (waveforms, preview);
     EXPECT_TRUE (s.stateFolder.getChildFile ("session.json").loadFileAsString().contains ("long metallic riser with grit"));
+}
+
+namespace
+{
+// A user's saved connection beside the program, as an installed program has it (no developer
+// overrides): the workspace it names was moved away since, the installation is the stand-in.
+struct MovedWorkspace
+{
+    qvtest::LaunchableInstallation engine;
+    juce::File exeFolder = engine.temp / "exe";
+    juce::File runtimeFile = exeFolder.getChildFile ("marrowick-runtime.json");
+    juce::File savedState = engine.temp / "Workspace";
+    juce::File movedState = engine.temp / "Moved/Workspace";
+    juce::File movedLibrary = movedState.getChildFile ("Library");
+    juce::File launcher = engine.folder.getChildFile ("launcher/launcher.exe");
+    qvtest::ScopedEnvironment localAppData { "LOCALAPPDATA", engine.localAppData.getFullPathName().toRawUTF8() };
+    qvtest::ScopedEnvironment runtime { "XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toRawUTF8() };
+    qvtest::ScopedEnvironment tmp { "TMPDIR", [this] {
+        (engine.temp / "tmp").createDirectory();
+        return (engine.temp / "tmp").getFullPathName();
+    }().toRawUTF8() };
+    qvtest::ScopedEnvironment faults { "ORVEX_STANDIN_FAULTS", "idleSec=30" };
+    qvtest::ScopedEnvironment noStateOverride { "MW_CLIENT_STATE_DIR", nullptr };
+    qvtest::ScopedEnvironment noLauncherOverride { "MW_LAUNCHER_PATH", nullptr };
+    qvtest::ScopedEnvironment labRoot { "MW_LAB_ROOT", (engine.temp / "lab").getFullPathName().toRawUTF8() };
+    juce::String sessionText = "{\"schemaVersion\": 1, \"prompt\": \"rain on tin\", \"durationSec\": 2.0, \"variants\": 2, "
+                               "\"selectedId\": \"\", \"jobId\": \"\"}";
+    juce::String keptSound = "not really a wave, but the user's";
+
+    MovedWorkspace()
+    {
+        savedState.getChildFile ("Library/kept").createDirectory();
+        savedState.getChildFile ("session.json").replaceWithText (sessionText);
+        savedState.getChildFile ("Library/kept/rain.wav").replaceWithText (keptSound);
+        exeFolder.createDirectory();
+        auto o = juce::DynamicObject::Ptr (new juce::DynamicObject());
+        o->setProperty ("schemaVersion", 1);
+        o->setProperty ("launcherPath", launcher.getFullPathName());
+        o->setProperty ("stateDirectory", savedState.getFullPathName());
+        o->setProperty ("libraryRoot", savedState.getChildFile ("Library").getFullPathName());
+        o->setProperty ("existingLibrary", true);
+        runtimeFile.replaceWithText (juce::JSON::toString (juce::var (o.get())));
+        movedState.getParentDirectory().createDirectory();
+        if (! savedState.moveFileTo (movedState))
+            throw std::runtime_error ("the workspace could not be moved");
+        marrowick::setExecutableFolderOverride (exeFolder);
+    }
+    ~MovedWorkspace()
+    {
+        marrowick::setExecutableFolderOverride ({});
+        engine.rememberEngine();
+    }
+};
+} // namespace
+
+TEST (WorkbenchStandin, MovedSavedFoldersAreFoundAgainThroughTheRecoveryDialog)
+{
+    using qvtest::pressAlertButton;
+    using qvtest::waitForAlert;
+    MovedWorkspace moved;
+    auto log = std::make_shared<qvtest::EventLog>();
+    auto pool = std::make_shared<juce::ThreadPool> (1);
+    auto folders = std::make_shared<qvtest::AnsweredFolderService>();
+    auto services = [&] {
+        auto s = realSessionServices (log, pool);
+        s.folders = folders;
+        return s;
+    };
+    auto w = std::make_unique<qvtest::WorkbenchWindow> (marrowick::visual::Theme::light, services());
+    auto& bench = w->workbench();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+        w->window->toFront (true);
+        return ! bench.overlayActive() && marrowick::storageBlocked (bench.sessionView()) && w->window->getPeer()->isFocused();
+    }, 60s)) << bench.sessionView().statusLine;
+
+    // The engine button leads to the dialog; "Repair connection" to the repair menu.
+    bench.button (WorkbenchControl::engine).triggerClick();
+    auto* dialog = waitForAlert ("Recover saved connection");
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->messageText().startsWith (marrowick::runtime_connection_messages::stateUnavailable));
+    pressAlertButton (*dialog, 1);
+    auto* menu = qvtest::waitForPopupMenu();
+    ASSERT_NE (menu, nullptr);
+    ASSERT_TRUE (qvtest::chooseFromPopupMenu (*menu, "Choose existing state and Library folders..."));
+
+    // The user points at the moved folders, then at the installation the menu knows.
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return folders->waiting(); }, 10s));
+    EXPECT_EQ (folders->titles.joinIntoString ("|"), "Choose your original QUORVANE state folder");
+    folders->answer (moved.movedState);
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return folders->waiting(); }, 10s));
+    EXPECT_EQ (folders->starts.back(), moved.movedLibrary) << "the Library inside the chosen state folder";
+    folders->answer (moved.movedLibrary);
+    menu = qvtest::waitForPopupMenu();
+    ASSERT_NE (menu, nullptr);
+    ASSERT_TRUE (qvtest::chooseFromPopupMenu (*menu, moved.engine.folder.getFullPathName())) << qvtest::popupMenuItems (*menu).joinIntoString ("|");
+
+    auto* confirm = waitForAlert ("Repair existing connection?");
+    ASSERT_NE (confirm, nullptr);
+    EXPECT_TRUE (confirm->messageText().contains ("Local Library: " + moved.movedLibrary.getFullPathName()));
+    pressAlertButton (*confirm, 0);
+    auto* result = waitForAlert ("Connection repaired - restart QUORVANE", 60s);
+    ASSERT_NE (result, nullptr) << bench.sessionView().repairMessage;
+    pressAlertButton (*result, 0);
+
+    // The saved connection names the moved folders; nothing of the user's was changed.
+    const auto saved = marrowick::readSavedConnection (moved.runtimeFile);
+    EXPECT_TRUE (saved.usable) << saved.message;
+    EXPECT_EQ (saved.stateDirectory, moved.movedState);
+    EXPECT_EQ (saved.libraryRoot, moved.movedLibrary);
+    EXPECT_EQ (moved.movedState.getChildFile ("session.json").loadFileAsString(), moved.sessionText);
+    EXPECT_EQ (moved.movedLibrary.getChildFile ("kept/rain.wav").loadFileAsString(), moved.keptSound);
+    EXPECT_FALSE (moved.savedState.exists()) << "no empty workspace made at the old place";
+
+    // Restarted, the program connects through the repaired connection.
+    w.reset();
+    w = std::make_unique<qvtest::WorkbenchWindow> (marrowick::visual::Theme::light, services());
+    auto& restarted = w->workbench();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return restarted.sessionView().ready; }, 120s))
+        << restarted.sessionView().statusLine << " / " << restarted.sessionView().userMessage;
+    moved.engine.rememberEngine();
+    EXPECT_FALSE (marrowick::storageBlocked (restarted.sessionView()));
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! restarted.overlayActive(); }, 30s));
+    EXPECT_EQ (restarted.button (WorkbenchControl::engine).getButtonText(), "ENGINE READY");
+    EXPECT_EQ (restarted.sessionView().prompt, "rain on tin") << "the moved workspace's session";
+    w.reset();
+    pool->removeAllJobs (true, 5000);
 }
