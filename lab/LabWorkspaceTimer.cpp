@@ -38,6 +38,7 @@ void LabWorkspace::timerCallback()
         panelHiddenByDrag = true;
     }
 
+    cycle.playheadFrame = engine.position();
     const auto update = transportTick (shownTransport, engine.position(), engine.isPlaying(), projectEndFrame (cycle.project()));
     if (! update.changed)
         return;
@@ -80,6 +81,7 @@ bool LabWorkspace::hideSourcePanel()
 
 void LabWorkspace::run (LabCommand command)
 {
+    cycle.playheadFrame = engine.position();
     const auto zoomBy = [this] (double factor) {
         timelineView.zoomAround (timelineView.view.pixelsPerSecond * factor, engine.position());
     };

@@ -1,6 +1,7 @@
 #include "lab/LabWorkspace.h"
 
 #include "lab/LabTexts.h"
+#include "lab/TimelineTexts.h"
 #include "model/EffectCatalogue.h"
 #include "model/ProjectQueries.h"
 #include "visual/Fonts.h"
@@ -217,9 +218,8 @@ void LabWorkspace::paintTimelineArea (juce::Graphics& g) const
                 juce::Justification::centredLeft, false);
 
     const auto& project = cycle.project();
-    const auto length = projectEndFrame (project);
     g.setColour (juce::Colour (0xffd1d3d2));
-    g.drawText (positionText (project, engine.position()) + "  /  " + positionText (project, length), l.transportReadout,
+    g.drawText (timeline::playheadReadout (project, timelineView.view.barsRuler, engine.position()), l.transportReadout,
                 juce::Justification::centredLeft, false);
     g.setColour (juce::Colour (0xffaeb2b1));
     g.drawText ("SPEAKER", l.speakerLabel, juce::Justification::centredLeft, false);

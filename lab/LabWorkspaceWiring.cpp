@@ -44,16 +44,27 @@ void LabWorkspace::showMenu (const MenuModel& menu, juce::Rectangle<int> screenA
 
 void LabWorkspace::wireControls()
 {
+    // The commands at the playhead read it from the cycle, which the timer keeps; a click may
+    // come between two ticks.
+    const auto atPlayhead = [this] (std::function<void()> command) {
+        return [this, command = std::move (command)] {
+            cycle.playheadFrame = engine.position();
+            command();
+        };
+    };
     button (Button::edit).onClick = [this] { setViewMode (LabViewMode::edit); };
     button (Button::mix).onClick = [this] { setViewMode (LabViewMode::mix); };
-    button (Button::split).onClick = [this] { (void) commands::splitAtPlayhead (cycle); };
+    button (Button::split).onClick = atPlayhead ([this] { (void) commands::splitAtPlayhead (cycle); });
     button (Button::copy).onClick = [this] { (void) commands::copyClips (cycle, clips); };
     button (Button::cut).onClick = [this] { (void) commands::cutClips (cycle, clips); };
     button (Button::undo).onClick = [this] { cycle.undo(); };
-    button (Button::fadeIn).onClick = [this] { (void) commands::fadeToPlayhead (cycle, true); };
-    button (Button::fadeOut).onClick = [this] { (void) commands::fadeToPlayhead (cycle, false); };
+    button (Button::fadeIn).onClick = atPlayhead ([this] { (void) commands::fadeToPlayhead (cycle, true); });
+    button (Button::fadeOut).onClick = atPlayhead ([this] { (void) commands::fadeToPlayhead (cycle, false); });
     button (Button::trim).onClick = [this] {
-        showMenu (trimMenu(), button (Button::trim).getScreenBounds(), [this] (int id) { handleTrimMenuResult (id, cycle); });
+        showMenu (trimMenu(), button (Button::trim).getScreenBounds(), [this] (int id) {
+            cycle.playheadFrame = engine.position();
+            handleTrimMenuResult (id, cycle);
+        });
     };
     button (Button::snap).onClick = [this] {
         transportCommands.toggleSnap();
@@ -224,6 +235,7 @@ void LabWorkspace::showClipMenu (const juce::String& clipId, juce::Point<int> sc
         menuActions.toggleLoop = [this] { transportCommands.toggleLoop(); };
         menuActions.clearLoopRange = [this] { transportCommands.clearLoopRange(); };
         menuActions.runPasteJob = [this] (commands::PasteJob job) { runPasteJob (std::move (job)); };
+        cycle.playheadFrame = engine.position();
         handleClipMenuResult (id, cycle, clips, pointer, menuActions);
     });
 }
