@@ -35,7 +35,9 @@ int64_t wavLengthAt (const juce::File& file, int32_t projectRate)
 void LabWorkspace::showMenu (const MenuModel& menu, juce::Rectangle<int> screenArea, std::function<void (int)> onChosen)
 {
     juce::Component::SafePointer<LabWorkspace> safe (this);
-    toPopupMenu (menu).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (screenArea),
+    auto popup = toPopupMenu (menu);
+    popup.setLookAndFeel (&getLookAndFeel());  // the page's look, which its window gives it
+    popup.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (screenArea),
                                       [safe, onChosen = std::move (onChosen)] (int id) {
                                           if (safe != nullptr && id != 0)
                                               onChosen (id);

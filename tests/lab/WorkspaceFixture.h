@@ -9,6 +9,7 @@
 #include "lab/LabWorkspace.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironment.h"
+#include "visual/Palette.h"
 
 #include <chrono>
 
@@ -24,6 +25,12 @@ struct RecordedAlerts final : AlertPresenter
     }
     std::vector<AlertRequest> requests;
     std::vector<std::function<void (int)>> answers;
+};
+
+// What the LAB page lies on in its window: the theme's paper.
+struct PageHost final : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (marrowick::visual::colour (marrowick::visual::Role::paper)); }
 };
 
 class WorkspaceFixture : public LabEditFixture
@@ -94,7 +101,7 @@ public:
     juce::File labRootFolder = dir / "LAB";
     qvtest::ScopedEnvironment labRootVariable { "MW_LAB_ROOT", labRootFolder.getFullPathName().toRawUTF8() };
     RecordedAlerts alerts;
-    juce::Component host;
+    PageHost host;
     std::unique_ptr<LabWorkspace> workspace;
 };
 } // namespace labtest
