@@ -364,6 +364,8 @@ void LabWorkspace::refreshWorkspace()
         button (b).setTooltip (b == Button::renderNew ? state.renderTooltip : juce::String (buttonSpecs[(size_t) b].tooltip));
     }
 
+    // Commands that change only the view settings refresh without a rebuild.
+    applyTransportView();
     timelineView.view.project = &cycle.project();
     timelineView.selectedTrackId = state.highlightedTrackId;
     timelineView.refresh();
@@ -377,6 +379,11 @@ void LabWorkspace::refreshWorkspace()
 void LabWorkspace::syncViewState()
 {
     transportCommands.syncViewSettings();
+    applyTransportView();
+}
+
+void LabWorkspace::applyTransportView()
+{
     const auto& v = transportCommands.view;
     auto& t = timelineView.view;
     t.barsRuler = v.barsRuler && cycle.project().tempoBpm.has_value();

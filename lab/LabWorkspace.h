@@ -157,6 +157,7 @@ private:
     // The refresh of every control after a change, and the view settings' share.
     void refreshWorkspace();
     void syncViewState();
+    void applyTransportView();
     void syncZoomSlider();
     void relayout();
     void restoreViewOnNextLayout();
