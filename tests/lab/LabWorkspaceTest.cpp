@@ -2,6 +2,7 @@
 
 #include "lab/TimelineGesture.h"
 #include "model/ProjectQueries.h"
+#include "model/RecoveryJournal.h"
 
 using namespace labtest;
 using Button = LabWorkspace::Button;
@@ -311,4 +312,32 @@ TEST_F (WorkspaceFixture, ThePageGoesWhileItsJobsRunAndLateResultsFindNothing)
     // Whatever the job thread posted before it stopped now runs against nothing.
     qvtest::pumpMessagesFor (std::chrono::milliseconds (100));
     SUCCEED();
+}
+
+TEST_F (WorkspaceFixture, TheTimerWritesTheRecoveryJournalAndTheNextPageOffersIt)
+{
+    Project saved;
+    const auto package = savePackage ("Journal", { "Drums" }, &saved);
+    makeWorkspace();
+    openAndSettle (package);
+    const auto trackId = saved.tracks[0].trackId;
+    workspace->channelActions().setGain (trackId, -9.0, true);
+    workspace->timerCallback();
+    EXPECT_TRUE (scanRecoveryJournals (labRootFolder).empty());  // not before the deadline
+    now += 1600.0;
+    workspace->timerCallback();
+    ASSERT_EQ (scanRecoveryJournals (labRootFolder).size(), 1u);
+    destroyWorkspace();
+
+    // The next page reopens the saved project, then asks whether to restore the edit.
+    makeWorkspace();
+    ASSERT_EQ (alerts.requests.size(), 1u);
+    EXPECT_EQ (alerts.requests[0].title, "Restore unsaved LAB changes?");
+    EXPECT_EQ (findTrack (workspace->editCycle().project(), trackId)->gainDb, 0.0);
+    alerts.answers[0] (1);
+    settle();
+    EXPECT_EQ (findTrack (workspace->editCycle().project(), trackId)->gainDb, -9.0);
+    EXPECT_TRUE (workspace->editCycle().history.hasUnsavedChanges());
+    EXPECT_EQ (workspace->editCycle().media.size(), 1u);  // its media verified again
+    EXPECT_EQ (workspace->editCycle().projectFolder(), package);
 }
