@@ -53,84 +53,82 @@ void LabWorkspace::resized()
     placed = layoutWorkspace (in);
     const auto& l = placed;
 
-    button (Button::inspector).setBounds (l.inspectorButton);
-    button (Button::edit).setBounds (l.edit);
-    button (Button::mix).setBounds (l.mix);
-    button (Button::processMode).setBounds (l.processMode);
-    for (size_t i = 0; i < l.tools.size(); ++i)
-        buttons[(size_t) Button::select + i].setBounds (l.tools[i]);
-    button (Button::fadeIn).setBounds (l.fadeInButton);
-    button (Button::fadeOut).setBounds (l.fadeOutButton);
-    button (Button::trim).setBounds (l.trim);
-    button (Button::snap).setBounds (l.snap);
-    button (Button::grid).setBounds (l.grid);
-    slider (Slider::zoom).setBounds (l.zoomSlider);
-    button (Button::project).setBounds (l.projectButton);
-
-    timelineView.setBounds (l.timeline);
-    timelineView.setVisible (l.timelineVisible);
+    // Each child's rectangle and, where the layout decides it, its visibility.
+    struct Placement
+    {
+        juce::Component& child;
+        juce::Rectangle<int> bounds;
+        std::optional<bool> visible;
+    };
+    const auto always = std::optional<bool>();
+    const auto clip = std::optional<bool> (l.clipControlsVisible), pitchTime = std::optional<bool> (l.pitchTimeVisible);
+    const auto tabs = std::optional<bool> (l.tabsVisible);
+    const Placement placements[] = {
+        { button (Button::inspector), l.inspectorButton, always },
+        { button (Button::edit), l.edit, always },
+        { button (Button::mix), l.mix, always },
+        { button (Button::processMode), l.processMode, always },
+        { button (Button::select), l.tools[0], always },
+        { button (Button::split), l.tools[1], always },
+        { button (Button::copy), l.tools[2], always },
+        { button (Button::cut), l.tools[3], always },
+        { button (Button::undo), l.tools[4], always },
+        { button (Button::fadeIn), l.fadeInButton, always },
+        { button (Button::fadeOut), l.fadeOutButton, always },
+        { button (Button::trim), l.trim, always },
+        { button (Button::snap), l.snap, always },
+        { button (Button::grid), l.grid, always },
+        { slider (Slider::zoom), l.zoomSlider, always },
+        { button (Button::project), l.projectButton, always },
+        { timelineView, l.timeline, l.timelineVisible },
+        { *inspectorView, l.inspector, l.inspectorVisible },
+        { *mixerPanel, l.mixer, l.mixerVisible },
+        { add, l.addButton, always },
+        { button (Button::play), l.play, always },
+        { button (Button::stop), l.stop, always },
+        { button (Button::loop), l.loop, always },
+        { box (Box::tempo), l.tempoBox, always },
+        { box (Box::signature), l.signatureBox, always },
+        { seek, l.seek, always },
+        { slider (Slider::speaker), l.speakerSlider, always },
+        { button (Button::fold), l.foldButton, ! reviewShelf->isVisible() },
+        { button (Button::clipTab), l.tabs[0], tabs },
+        { button (Button::pitchTimeTab), l.tabs[1], tabs },
+        { button (Button::processTab), l.tabs[2], tabs },
+        { button (Button::analyzeTab), l.tabs[3], tabs },
+        { *reviewShelf, l.reviewShelf, always },
+        { *processShelf, l.processShelf, l.processShelfVisible },
+        { slider (Slider::clipGain), l.clipGain, clip },
+        { slider (Slider::trackPan), l.trackPan, clip },
+        { box (Box::fadeIn), l.fadeInBox, clip },
+        { box (Box::fadeOut), l.fadeOutBox, clip },
+        { slider (Slider::pitch), l.pitch, pitchTime },
+        { slider (Slider::fine), l.fine, pitchTime },
+        { slider (Slider::length), l.length, pitchTime },
+        { box (Box::sourceTempo), l.sourceTempo, pitchTime },
+        { button (Button::fit), l.fit, pitchTime },
+        { follow, l.follow, pitchTime },
+        { button (Button::preview), l.preview, pitchTime },
+        { button (Button::ab), l.ab, pitchTime },
+        { button (Button::bypass), l.bypass, pitchTime },
+        { button (Button::revert), l.revert, pitchTime },
+        { button (Button::apply), l.apply, pitchTime },
+        { *renderCard, l.renderCard, always },
+        { button (Button::renderNew), l.renderNew, always },
+        { button (Button::exportButton), l.exportButton, always },
+    };
+    for (const auto& p : placements)
+    {
+        p.child.setBounds (p.bounds);
+        if (p.visible.has_value())
+            p.child.setVisible (*p.visible);
+    }
     timelineView.view.sx = l.scale.sx;
     timelineView.view.sy = l.scale.sy;
-    inspectorView->setBounds (l.inspector);
-    inspectorView->setVisible (l.inspectorVisible);
-    mixerPanel->setBounds (l.mixer);
-    mixerPanel->setVisible (l.mixerVisible);
-
-    add.setBounds (l.addButton);
-    button (Button::play).setBounds (l.play);
-    button (Button::stop).setBounds (l.stop);
-    button (Button::loop).setBounds (l.loop);
-    box (Box::tempo).setBounds (l.tempoBox);
-    box (Box::signature).setBounds (l.signatureBox);
-    seek.setBounds (l.seek);
-    slider (Slider::speaker).setBounds (l.speakerSlider);
-
-    button (Button::fold).setBounds (l.foldButton);
     button (Button::fold).setButtonText (l.foldText);
-    button (Button::fold).setVisible (! reviewShelf->isVisible());
-    const Button tabButtons[] = { Button::clipTab, Button::pitchTimeTab, Button::processTab, Button::analyzeTab };
-    for (size_t i = 0; i < l.tabs.size(); ++i)
-    {
-        button (tabButtons[i]).setBounds (l.tabs[i]);
-        button (tabButtons[i]).setVisible (l.tabsVisible);
-    }
     button (Button::clipTab).setToggleState (tab == LowerTab::clip, juce::dontSendNotification);
     button (Button::pitchTimeTab).setToggleState (tab == LowerTab::pitchTime, juce::dontSendNotification);
     button (Button::processTab).setToggleState (tab == LowerTab::process, juce::dontSendNotification);
-    reviewShelf->setBounds (l.reviewShelf);
-    processShelf->setBounds (l.processShelf);
-    processShelf->setVisible (l.processShelfVisible);
-
-    slider (Slider::clipGain).setBounds (l.clipGain);
-    slider (Slider::trackPan).setBounds (l.trackPan);
-    box (Box::fadeIn).setBounds (l.fadeInBox);
-    box (Box::fadeOut).setBounds (l.fadeOutBox);
-    for (juce::Component* c : { (juce::Component*) &slider (Slider::clipGain), (juce::Component*) &slider (Slider::trackPan),
-                                (juce::Component*) &box (Box::fadeIn), (juce::Component*) &box (Box::fadeOut) })
-        c->setVisible (l.clipControlsVisible);
-
-    slider (Slider::pitch).setBounds (l.pitch);
-    slider (Slider::fine).setBounds (l.fine);
-    slider (Slider::length).setBounds (l.length);
-    box (Box::sourceTempo).setBounds (l.sourceTempo);
-    button (Button::fit).setBounds (l.fit);
-    follow.setBounds (l.follow);
-    button (Button::preview).setBounds (l.preview);
-    button (Button::ab).setBounds (l.ab);
-    button (Button::bypass).setBounds (l.bypass);
-    button (Button::revert).setBounds (l.revert);
-    button (Button::apply).setBounds (l.apply);
-    for (juce::Component* c : { (juce::Component*) &slider (Slider::pitch), (juce::Component*) &slider (Slider::fine),
-                                (juce::Component*) &slider (Slider::length), (juce::Component*) &box (Box::sourceTempo),
-                                (juce::Component*) &button (Button::fit), (juce::Component*) &follow,
-                                (juce::Component*) &button (Button::preview), (juce::Component*) &button (Button::ab),
-                                (juce::Component*) &button (Button::bypass), (juce::Component*) &button (Button::revert),
-                                (juce::Component*) &button (Button::apply) })
-        c->setVisible (l.pitchTimeVisible);
-
-    renderCard->setBounds (l.renderCard);
-    button (Button::renderNew).setBounds (l.renderNew);
-    button (Button::exportButton).setBounds (l.exportButton);
 
     shade.setBounds (getLocalBounds());
     const int w = getWidth(), h = getHeight();

@@ -3,7 +3,9 @@
 // What the LAB's device tests play and how they compare what the JACK recorder heard with an
 // offline render: ramps that never pass through zero, so a recording aligns on its first sound.
 
+#include "../LabEditFixture.h"
 #include "support/JackRecorder.h"
+#include "support/JackServer.h"
 #include "support/WavFixtures.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -29,6 +31,37 @@ inline juce::File writeRamp (const juce::File& folder, const juce::String& name,
     const auto bytes = qvtest::makeWav (shape);
     EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
     return file;
+}
+
+// The JACK dummy device opened for output, with a recorder listening to it.
+inline std::unique_ptr<qvtest::JackRecorder> openDeviceWithRecorder (juce::AudioDeviceManager& devices, const qvtest::JackServer& jack)
+{
+    using namespace std::chrono_literals;
+    devices.getAvailableDeviceTypes();
+    devices.setCurrentAudioDeviceType ("JACK", true);
+    const auto error = devices.initialise (0, 2, nullptr, false);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    auto recorder = std::make_unique<qvtest::JackRecorder> (jack.serverName(), 48000 * 20);
+    if (! qvtest::waitUntil ([&] { return recorder->connectFrom ("JUCEJack"); }, 5s))
+        return nullptr;
+    return recorder;
+}
+
+// Two tracks of ramps imported into the package: 0 - 0.5 s on the first, 0.25 - 0.75 s on the
+// second, panned apart and at different gains.
+inline Project twoRampTracks (LabEditFixture& fixture, const juce::File& package, DecodedAssetMap& media)
+{
+    auto project = newProject ("Device", 48000);
+    addTrack (project, "Low");
+    addTrack (project, "High");
+    project.tracks[0].pan = -0.4;
+    project.tracks[1].gainDb = -6.0;
+    const auto sources = fixture.dir / "sources";
+    const auto low = fixture.importInto (project, package, writeRamp (sources, "low.wav", 0.2f), media);
+    const auto high = fixture.importInto (project, package, writeRamp (sources, "high.wav", -0.3f), media);
+    LabEditFixture::place (project, 0, low, 0, 0, 24000);
+    LabEditFixture::place (project, 1, high, 12000, 0, 24000);
+    return project;
 }
 
 inline juce::AudioBuffer<float> readWav (const juce::File& file)

@@ -18,12 +18,8 @@ class LabWorkspaceDeviceTest : public WorkspaceFixture
 protected:
     void SetUp() override
     {
-        devices.getAvailableDeviceTypes();
-        devices.setCurrentAudioDeviceType ("JACK", true);
-        const auto error = devices.initialise (0, 2, nullptr, false);
-        ASSERT_TRUE (error.isEmpty()) << error;
-        recorder = std::make_unique<qvtest::JackRecorder> (jack.serverName(), 48000 * 20);
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->connectFrom ("JUCEJack"); }, 5s));
+        recorder = openDeviceWithRecorder (devices, jack);
+        ASSERT_NE (recorder, nullptr);
 
         makeWorkspace (1920, 1080, false);
         openAndSettle (saveTwoTrackPackage());
@@ -41,20 +37,11 @@ protected:
         recorder.reset();
     }
 
-    // Two tracks of ramps: 0 - 0.5 s on the first, 0.25 - 0.75 s on the second, panned apart.
     juce::File saveTwoTrackPackage()
     {
-        auto project = newProject ("Device", 48000);
-        addTrack (project, "Low");
-        addTrack (project, "High");
-        project.tracks[0].pan = -0.4;
-        project.tracks[1].gainDb = -6.0;
         auto package = packageFolder ("Device");
         DecodedAssetMap media;
-        const auto low = importInto (project, package, writeRamp (dir / "sources", "low.wav", 0.2f), media);
-        const auto high = importInto (project, package, writeRamp (dir / "sources", "high.wav", -0.3f), media);
-        place (project, 0, low, 0, 0, 24000);
-        place (project, 1, high, 12000, 0, 24000);
+        auto project = twoRampTracks (*this, package, media);
         EXPECT_TRUE (saveToPackage (project, package).wasOk());
         return package;
     }
