@@ -1,3 +1,4 @@
+#include "SyntheticMouse.h"
 #include "WorkspaceFixture.h"
 
 #include "lab/TimelineGesture.h"
@@ -23,29 +24,6 @@ juce::KeyPress key (int code, juce::ModifierKeys mods = {})
     return juce::KeyPress (code, mods, 0);
 }
 
-// Presses, drags and releases as the framework delivers them to a component.
-struct Mouse
-{
-    explicit Mouse (juce::Component& c) : target (c) {}
-    juce::MouseEvent event (juce::Point<float> p, bool dragged) const
-    {
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, juce::ModifierKeys::leftButtonModifier,
-                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target,
-                                 juce::Time::getCurrentTime(), down, downTime, 1, dragged);
-    }
-    void stroke (juce::Point<float> from, juce::Point<float> to)
-    {
-        down = from;
-        downTime = juce::Time::getCurrentTime();
-        target.mouseDown (event (from, false));
-        for (int i = 1; i <= 6; ++i)
-            target.mouseDrag (event (from + (to - from) * ((float) i / 6.0f), true));
-        target.mouseUp (event (to, true));
-    }
-    juce::Component& target;
-    juce::Point<float> down;
-    juce::Time downTime;
-};
 } // namespace
 
 TEST_F (WorkspaceFixture, AFreshPageStartsUntitledInEditWithItsControlsAsDesigned)
@@ -185,7 +163,7 @@ TEST_F (WorkspaceFixture, ATimelineGestureIsOneUndoStepThroughThePage)
     const auto from = juce::Point<float> (start + 30.0f, laneMiddle);
     ASSERT_EQ (t.view.hitTest (from).kind, hitClipBody);
     const auto pixelsPerHalfSecond = (float) (t.view.pixelsPerSecond * 0.5);
-    Mouse (t).stroke (from, from.translated (pixelsPerHalfSecond, 0.0f));
+    qvtest::timeline::SyntheticMouse (t).stroke (from, from.translated (pixelsPerHalfSecond, 0.0f));
 
     const auto* moved = findClip (cycle.project(), clipId);
     ASSERT_NE (moved, nullptr);
