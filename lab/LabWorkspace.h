@@ -66,6 +66,9 @@ public:
     // Opens a package folder: "project.json" is read on the job thread, then each media file is
     // verified there; only the latest request is applied.
     void openProject (const juce::File& folder);
+    // Saves the project into its package (making one in the LAB root the first time); the write
+    // runs on the job thread and reports "Project saved." or why not.
+    void saveProject();
     // Replaces the project by a new empty one with that name.
     void resetToNewProject (const juce::String& name);
 

@@ -121,10 +121,10 @@ void LabWorkspace::run (LabCommand command)
                 actions.openChannelSettings (track.isNotEmpty() ? track : juce::String ("MASTER"), {});
             }
             break;
-        // Export, open, save and bounce in place arrive with the file actions.
+        case LabCommand::save: saveProject(); break;
+        // Export, the open chooser and bounce in place arrive with the file actions.
         case LabCommand::exportChooser:
         case LabCommand::openProject:
-        case LabCommand::save:
         case LabCommand::bounceSelection: break;
     }
 }

@@ -319,3 +319,30 @@ TEST_F (WorkspaceFixture, TheTimerWritesTheRecoveryJournalAndTheNextPageOffersIt
     EXPECT_EQ (workspace->editCycle().media.size(), 1u);  // its media verified again
     EXPECT_EQ (workspace->editCycle().projectFolder(), package);
 }
+
+TEST_F (WorkspaceFixture, CtrlSSavesOnTheJobThreadIntoTheProjectsPackage)
+{
+    // A new project gets its package in the LAB root on its first save.
+    auto& w = makeWorkspace();
+    w.channelActions().setGain ("MASTER", -3.0, true);
+    ASSERT_TRUE (w.editCycle().history.hasUnsavedChanges());
+    EXPECT_TRUE (w.keyPressed (key ('s', juce::ModifierKeys::ctrlModifier)));
+    settle();
+    EXPECT_EQ (status(), "Project saved.");
+    EXPECT_FALSE (w.editCycle().history.hasUnsavedChanges());
+    const auto package = w.editCycle().projectFolder();
+    ASSERT_TRUE (package.isAChildOf (labRootFolder));
+    auto reread = openPackage (package);
+    ASSERT_TRUE (reread.wasOk()) << reread.getErrorMessage();
+    EXPECT_EQ (reread.value().masterGainDb, -3.0);
+    EXPECT_TRUE (labRootFolder.getChildFile ("lab-state.json").loadFileAsString().contains (package.getFileName()));
+
+    // An edit made while the save runs stays unsaved.
+    w.channelActions().setGain ("MASTER", -4.0, true);
+    w.saveProject();
+    w.channelActions().setGain ("MASTER", -5.0, true);
+    settle();
+    EXPECT_EQ (status(), "Project saved.");
+    EXPECT_TRUE (w.editCycle().history.hasUnsavedChanges());
+    EXPECT_EQ (openPackage (package).value().masterGainDb, -4.0);
+}
