@@ -346,3 +346,31 @@ TEST_F (WorkspaceFixture, CtrlSSavesOnTheJobThreadIntoTheProjectsPackage)
     EXPECT_TRUE (w.editCycle().history.hasUnsavedChanges());
     EXPECT_EQ (openPackage (package).value().masterGainDb, -4.0);
 }
+
+TEST_F (WorkspaceFixture, TheHandOffCallbacksTheHostFillsAreTheOnesThePageUses)
+{
+    const auto package = savePackage ("HandOff", { "Drums" });
+    auto& w = makeWorkspace();
+    openAndSettle (package);
+    bool previewPlaying = true;
+    int stops = 0;
+    w.handOff.onIsPreviewPlaying = [&] { return previewPlaying; };
+    w.handOff.onStopPreview = [&] {
+        ++stops;
+        previewPlaying = false;
+    };
+
+    // Play stops the shared preview first; pausing leaves it alone.
+    w.button (Button::play).onClick();
+    EXPECT_EQ (stops, 1);
+    EXPECT_TRUE (w.editCycle().engine.isPlaying());
+    previewPlaying = true;
+    w.button (Button::play).onClick();
+    EXPECT_EQ (stops, 1);
+
+    // With nothing filled in, nothing is called and nothing breaks.
+    w.handOff = {};
+    w.button (Button::play).onClick();
+    EXPECT_TRUE (w.editCycle().engine.isPlaying());
+    w.button (Button::play).onClick();
+}
