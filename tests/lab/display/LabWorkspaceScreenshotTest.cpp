@@ -158,3 +158,32 @@ TEST_F (LabPageScreens, TheGridButtonOpensItsMenuInBothThemes)
         destroyWorkspace();
     }
 }
+
+TEST_F (LabPageScreens, TheFoldedPanelWithTheInspectorAndTheMixViewInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        auto& w = makeWorkspace (1920, 1080, false);
+        dressUp();
+        w.button (Button::fold).onClick();
+        w.button (Button::inspector).onClick();
+        auto image = page();
+        qvtest::saveScreenshot (image, juce::String ("lab-page-folded-inspector-") + themeName (theme));
+        expectPainted (image, "folded");
+        EXPECT_EQ (w.button (Button::fold).getButtonText(), "SHOW CLIP PANEL");
+        EXPECT_EQ (w.button (Button::fold).getBounds(), juce::Rectangle<int> (58, 962, 260, 36));
+        EXPECT_EQ (w.seekBar().getY(), 902);
+        EXPECT_FALSE (w.button (Button::clipTab).isVisible());
+        EXPECT_EQ (w.inspectorPanel().getBounds(), juce::Rectangle<int> (78, 262, 330, 578));
+
+        w.button (Button::mix).onClick();
+        image = page();
+        qvtest::saveScreenshot (image, juce::String ("lab-page-mix-") + themeName (theme));
+        EXPECT_TRUE (w.mixer().isVisible());
+        EXPECT_FALSE (w.inspectorPanel().isVisible());
+        // No MASTER meter under the mixer, which has its own.
+        EXPECT_EQ (qvtest::countPixels (image, w.layout().masterMeter, juce::Colour (0xff8e9392), 20), 0);
+        destroyWorkspace();
+    }
+}
