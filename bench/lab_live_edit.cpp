@@ -2,12 +2,14 @@
 // Cost of one live fader step in the LAB on a 64-track project of 2,000 clips, against the 33.3 ms
 // of one 30 Hz UI frame: the step changes the project, rebuilds the mix the engine plays and runs
 // the refresh rules (which build a second mix, for inspection only). Also the final step, which
-// adds the undo copy of the whole project, and each part on its own.
+// adds the undo copy of the whole project, each part on its own, and the step through the whole
+// LAB page (its refresh sets every control and the timeline; painting happens later, per frame).
 #include "BenchMix.h"
 
 #include "lab/ChannelEdits.h"
 #include "lab/ControlState.h"
 #include "lab/LabEditCycle.h"
+#include "lab/LabWorkspace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,10 +60,33 @@ struct Workspace
     juce::String trackId;
 };
 
-template <typename Step>
+// The LAB page itself, with the same project; its refresh hooks are the page's own.
+struct Page
+{
+    explicit Page (bool effects)
+    {
+        LabWorkspace::Options options;
+        options.reopenLastProject = false;
+        page = std::make_unique<LabWorkspace> (devices, std::move (options));
+        host.setSize (1920, 1080);
+        host.addAndMakeVisible (*page);
+        page->setBounds (host.getLocalBounds());
+        auto mix = largeProject (effects);
+        page->editCycle().adoptProject (std::move (mix.project), {}, std::move (mix.media));
+        trackId = page->editCycle().project().tracks[7].trackId;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    juce::AudioDeviceManager devices;
+    juce::Component host;
+    std::unique_ptr<LabWorkspace> page;
+    juce::String trackId;
+};
+
+template <typename Fixture = Workspace, typename Step>
 void measure (benchmark::State& state, Step step, const char* what)
 {
-    Workspace workspace (state.range (0) != 0);
+    Fixture workspace (state.range (0) != 0);
     int n = 0;
     double seconds = 0.0;
     for (auto _ : state)
@@ -80,6 +105,12 @@ void BM_LiveFaderStep (benchmark::State& state)
 {
     measure (state, [] (Workspace& w, int n) { marrowick::lab::commands::setChannelGain (w.cycle, w.trackId, -0.01 * (n % 1000), false); },
              "live step");
+}
+
+void BM_LiveFaderStepThroughThePage (benchmark::State& state)
+{
+    measure<Page> (state, [] (Page& p, int n) { p.page->channelActions().setGain (p.trackId, -0.01 * (n % 1000), false); },
+                   "live step through the page");
 }
 
 // The release: the same plus the undo copy of the project.
@@ -106,6 +137,7 @@ void BM_UndoCopy (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_LiveFaderStep)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LiveFaderStepThroughThePage)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FinalFaderStep)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EngineMixBuild)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RefreshRules)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

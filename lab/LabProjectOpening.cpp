@@ -43,6 +43,12 @@ void LabProjectOpening::openProjectInBackground (const juce::File& folder, bool 
     });
 }
 
+void LabProjectOpening::adoptAndVerify (Project project, const juce::File& folder)
+{
+    ++latestOpenRequest;
+    (void) adoptRead (Outcome<Project>::success (std::move (project)), folder, true);
+}
+
 bool LabProjectOpening::adoptRead (Outcome<Project> read, const juce::File& folder, bool verifyMedia)
 {
     if (read.failed())

@@ -35,6 +35,9 @@ public:
     // finishes later is dropped (done(false)).
     void openProjectInBackground (const juce::File& folder, bool verifyMedia, std::function<void (bool opened)> done);
 
+    // Adopts a project already read (a restored recovery journal) and verifies its media as above.
+    void adoptAndVerify (Project project, const juce::File& folder);
+
     // The verification status of each media record (DecodeResult::Status) by its hash.
     const std::map<juce::String, int32_t>& mediaStatus() const { return statusByHash; }
 

@@ -1,0 +1,528 @@
+#include "lab/LabWorkspace.h"
+
+#include "lab/ControlState.h"
+#include "lab/LabTexts.h"
+#include "lab/RecoveryPrompt.h"
+#include "lab/ViewSettings.h"
+#include "lab/WorkspacePackageSteps.h"
+#include "model/ProjectPackage.h"
+#include "model/ProjectQueries.h"
+#include "visual/Palette.h"
+#include "visual/StyledAlert.h"
+
+namespace marrowick::lab
+{
+namespace
+{
+struct ButtonSpec
+{
+    const char* text;
+    const char* id;
+    const char* tooltip;
+};
+
+// In the order of LabWorkspace::Button.
+constexpr ButtonSpec buttonSpecs[] = {
+    { "EDIT", "mode", "EDIT: the timeline (F3 toggles EDIT / MIX)" },
+    { "MIX", "mode", "MIX: the channel strips and MASTER (F3)" },
+    { "PROCESS", "mode", "Process mode is not available in this build" },
+    { "SELECT", "tool", "Select tool: click a clip to select it, drag to move, drag its edges to trim, its top corners to fade" },
+    { "SPLIT", "tool", "Split the selected clips at the playhead (S)" },
+    { "COPY", "tool", "Copy the selected clips (Ctrl+C); paste at the playhead with Ctrl+V" },
+    { "CUT", "tool", "Cut the selected clips (Ctrl+X); the gap stays" },
+    { "UNDO", "tool", "Undo (Ctrl+Z); redo with Ctrl+Shift+Z or Ctrl+Y" },
+    { "FADE IN", "tool", "Set the selected clip's fade-in to end at the playhead" },
+    { "FADE OUT", "tool", "Set the selected clip's fade-out to start at the playhead" },
+    { "TRIM", "tool", "Trim the selected clip's start or end to the playhead" },
+    { "SNAP v", "tool",
+      "Snapping (off by default). With a project tempo: the musical grid (GRID menu) plus clip edges, zero and playhead within 8 px. "
+      "Without a tempo: those magnets only. Hold Shift to bypass while dragging; Alt-drag duplicates." },
+    { "GRID v", "tool", "Grid: snap resolution (bar, beat, 1/8, 1/16, 1/32), ruler in time or bars and beats, grid lines on or off" },
+    { "PROJECT v", "tool", "Project: new, open, save, rename, reveal folder, fit in view" },
+    { "Play", "transport", "Play / pause (Space)" },
+    { "", "dark:stop", "Stop and return to zero" },
+    { "CLIP", "mode", "" },
+    { "PITCH / TIME", "mode", "Independent pitch and length for the selected clip (drovelin pitch/time)" },
+    { "PROCESS", "mode", "The selected clip's track effects: open an editor, add an effect, Channel Settings" },
+    { "ANALYZE", "mode", "Analysis is not available in this build" },
+    { "RENDER NEW", "mode", "Render the project offline to a new WAV inside the project (renders/), with provenance" },
+    { "EXPORT", "primary", "Render the project offline and save the WAV where you choose" },
+    { "PREVIEW", "mode", "Render these settings and play them (not applied yet)" },
+    { "A / B", "mode", "Switch the audition between the original clip and the processed version" },
+    { "APPLY", "primary", "Apply to the clip on the timeline (the original audio is kept)" },
+    { "BYPASS", "mode", "Hear the clip without pitch/time, keeping the settings" },
+    { "REVERT", "text", "Remove pitch/time from this clip" },
+    { "FIT v", "tool", "Fit the clip to a number of bars of the project tempo (pitch kept); it then follows the tempo" },
+    { "", "tool", "Fold the lower panel away for a taller editor, or bring it back (saved with the project)" },
+    { "", "dark:loop",
+      "Loop (L): cycle playback inside the loop range. Draw the range on the ruler's top strip, or select clips and press P. "
+      "While loop is on, Render and Export render exactly the loop range." },
+    { "INSPECTOR", "mode", "Channel Inspector (I): the selected track's level, EQ, inserts and pan beside the timeline" },
+};
+static_assert (std::size (buttonSpecs) == (size_t) LabWorkspace::Button::count);
+
+constexpr int tempoValues[] = { 70, 80, 85, 90, 95, 100, 110, 120, 125, 128, 130, 140, 150, 160, 170, 174 };
+constexpr int fadeValues[] = { 0, 5, 10, 25, 56, 100, 250, 320, 500, 1000 };
+
+// A panel from the factory, or the plain one when the factory has none.
+template <typename Make, typename Fallback>
+auto makePanel (const Make& make, const Fallback& fallback)
+{
+    return make ? make() : fallback();
+}
+
+class StyledAlertPresenter final : public AlertPresenter
+{
+public:
+    explicit StyledAlertPresenter (juce::Component& owner) : parent (owner) {}
+    void showAlert (const AlertRequest& request, std::function<void (int)> onResult) override
+    {
+        auto icon = juce::MessageBoxIconType::InfoIcon;
+        if (request.icon == AlertRequest::Icon::warning)
+            icon = juce::MessageBoxIconType::WarningIcon;
+        else if (request.icon == AlertRequest::Icon::question)
+            icon = juce::MessageBoxIconType::QuestionIcon;
+        auto options = juce::MessageBoxOptions().withIconType (icon).withTitle (request.title).withMessage (request.message)
+                           .withAssociatedComponent (&parent);
+        for (const auto& b : request.buttons)
+            options = options.withButton (b);
+        visual::showStyledAlert (options, std::move (onResult));
+    }
+
+private:
+    juce::Component& parent;
+};
+} // namespace
+
+LabWorkspace::LabWorkspace (juce::AudioDeviceManager& devices) : LabWorkspace (devices, Options {})
+{
+}
+
+LabWorkspace::LabWorkspace (juce::AudioDeviceManager& devices, Options options)
+    : clock (options.clock ? options.clock : systemMillisecondClock()),
+      engine (devices),
+      cycle (engine, clock),
+      self (std::make_shared<LabWorkspace*> (this))
+{
+    build (options);
+}
+
+void LabWorkspace::build (Options& options)
+{
+    setTitle ("LAB");
+    setComponentID ("LAB");
+    setWantsKeyboardFocus (false);
+    alertPresenter = options.alerts;
+
+    const auto fallback = placeholderPanels();
+    auto& f = options.panels;
+    sourcePanelView = makePanel (f.sourcePanel, fallback.sourcePanel);
+    reviewShelf = makePanel (f.reviewShelf, fallback.reviewShelf);
+    renderCard = makePanel (f.renderCard, fallback.renderCard);
+    mixerPanel = f.mixer ? f.mixer (cycle.project()) : fallback.mixer (cycle.project());
+    inspectorView = makePanel (f.inspector, fallback.inspector);
+    processShelf = makePanel (f.processShelf, fallback.processShelf);
+    effectsBrowser = makePanel (f.effectsBrowser, fallback.effectsBrowser);
+
+    settleControls();
+    addChildren();
+    bindEditCycle();
+    wireControls();
+    wireTimeline();
+    wireChannelActions();
+
+    timelineView.view.project = &cycle.project();
+    timelineView.media = this;
+    timelineView.clampScroll();
+    timelineView.repaint();
+
+    if (options.reopenLastProject)
+        restoreLastProject (*this, reference());
+    else
+        startNewProject (newProject ("Untitled", 44100));
+
+    startTimerHz (30);
+}
+
+LabWorkspace::~LabWorkspace()
+{
+    stopTimer();
+    // Jobs see their cancel flags first; the one running finishes its step, none is killed.
+    pool.shutdown();
+    self.reset();
+    timelineView.media = nullptr;
+    timelineView.view.project = nullptr;
+}
+
+WorkspaceReference LabWorkspace::reference()
+{
+    std::weak_ptr<LabWorkspace*> weak = self;
+    return [weak]() -> LabWorkspaceServices* {
+        const auto alive = weak.lock();
+        return alive != nullptr ? static_cast<LabWorkspaceServices*> (*alive) : nullptr;
+    };
+}
+
+void LabWorkspace::settleControls()
+{
+    for (size_t i = 0; i < buttons.size(); ++i)
+    {
+        auto& b = buttons[i];
+        b.setButtonText (buttonSpecs[i].text);
+        b.setComponentID (buttonSpecs[i].id);
+        b.setName (buttonSpecs[i].id);
+        b.setTooltip (buttonSpecs[i].tooltip);
+        b.setMouseClickGrabsKeyboardFocus (false);
+        const bool topRow = i <= (size_t) Button::project || i == (size_t) Button::inspector;
+        if (topRow)
+            b.setWantsKeyboardFocus (false);
+    }
+    for (auto b : { Button::edit, Button::select, Button::clipTab, Button::grid })
+        button (b).setToggleState (true, juce::dontSendNotification);
+    for (auto b : { Button::edit, Button::mix, Button::clipTab, Button::pitchTimeTab, Button::processTab, Button::snap, Button::loop,
+                    Button::inspector })
+        button (b).setClickingTogglesState (false);
+    button (Button::processMode).setEnabled (false);
+    button (Button::analyzeTab).setEnabled (false);
+    follow.setTooltip ("Follow tempo: when the project tempo changes, this clip keeps its bar position and musical length "
+                       "(time-stretched, pitch kept)");
+    follow.setMouseClickGrabsKeyboardFocus (false);
+
+    struct SliderSpec
+    {
+        double low, high, step, value;
+        std::optional<double> reset;
+        const char* title;
+        const char* tooltip;
+    };
+    const SliderSpec sliderSpecs[] = {
+        { -24, 24, 1, 0, 0.0, "Pitch in semitones", "" },
+        { -100, 100, 1, 0, 0.0, "Fine pitch in cents", "" },
+        { 0.5, 2, 0.01, 1, 1.0, "Length in percent of the original", "" },
+        { 0, 1, 0.001, 0, std::nullopt, "Timeline zoom", "" },
+        { 0, 1, 0.01, 0.8, std::nullopt, "Speaker (monitor) volume", "Monitor volume only. Never changes the bounce." },
+        { -48, 12, 0.1, 0, 0.0, "Clip gain in dB", "" },
+        { -1, 1, 0.01, 0, 0.0, "Track pan", "Track pan (equal-power for mono, balance for stereo)" },
+    };
+    for (size_t i = 0; i < sliders.size(); ++i)
+    {
+        auto& s = sliders[i];
+        const auto& spec = sliderSpecs[i];
+        s.setSliderStyle (juce::Slider::LinearHorizontal);
+        s.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        s.setRange (spec.low, spec.high, spec.step);
+        s.setValue (spec.value, juce::dontSendNotification);
+        if (spec.reset.has_value())
+            s.setDoubleClickReturnValue (true, *spec.reset);
+        s.setTitle (spec.title);
+        s.setTooltip (spec.tooltip);
+        s.setMouseClickGrabsKeyboardFocus (false);
+    }
+    slider (Slider::length).setSkewFactorFromMidPoint (1.0);
+
+    const auto fill = [] (juce::ComboBox& b, const juce::String& title, const juce::String& tooltip) {
+        b.setEditableText (true);
+        b.setComponentID ("boxed");
+        b.setName ("boxed");
+        b.setTitle (title);
+        b.setTooltip (tooltip);
+    };
+    auto& source = box (Box::sourceTempo);
+    for (auto v : tempoValues)
+        source.addItem (juce::String (v), v);
+    fill (source, "Source tempo of the sound",
+          "The sound's own tempo in BPM (detected from its name when possible). With Follow tempo, its length follows the project tempo.");
+    auto& tempo = box (Box::tempo);
+    tempo.addItem ("Not set", 1);
+    for (auto v : tempoValues)
+        tempo.addItem (juce::String (v) + " BPM", v + 1);
+    fill (tempo, "Project tempo",
+          "Project tempo in quarter notes per minute. Sets the bars/beats ruler and grid; it never moves or stretches audio. "
+          "Type any value from 10 to 400.");
+    auto& signature = box (Box::signature);
+    int id = 1;
+    for (auto text : { "4/4", "3/4", "2/4", "5/4", "6/8", "7/8", "12/8" })
+        signature.addItem (text, id++);
+    fill (signature, "Time signature", "Time signature for the bars/beats ruler and grid");
+    for (auto b : { Box::fadeIn, Box::fadeOut })
+    {
+        for (auto v : fadeValues)
+            box (b).addItem (juce::String (v) + " ms", v + 1);
+        fill (box (b), b == Box::fadeIn ? "Fade in duration" : "Fade out duration", "");
+    }
+    for (auto& b : boxes)
+        b.setColour (juce::ComboBox::textColourId, visual::colour (visual::Role::ink));
+}
+
+void LabWorkspace::addChildren()
+{
+    const auto show = [this] (juce::Component& c, bool visible) {
+        addChildComponent (c);
+        c.setVisible (visible);
+    };
+    for (size_t i = 0; i <= (size_t) Button::exportButton; ++i)
+        show (buttons[i], true);
+    for (auto b : { Button::preview, Button::ab, Button::apply, Button::bypass, Button::revert })
+        show (button (b), false);
+    for (auto s : { Slider::pitch, Slider::fine, Slider::length })
+        show (slider (s), false);
+    show (box (Box::sourceTempo), false);
+    show (button (Button::fit), false);
+    show (follow, false);
+    show (button (Button::fold), true);
+    show (*processShelf, false);
+    show (*mixerPanel, false);
+    show (button (Button::loop), true);
+    show (box (Box::tempo), true);
+    show (box (Box::signature), true);
+    show (timelineView, true);
+    show (add, true);
+    show (seek, true);
+    show (*renderCard, false);
+    for (auto s : { Slider::zoom, Slider::speaker, Slider::clipGain, Slider::trackPan })
+        show (slider (s), true);
+    show (box (Box::fadeIn), true);
+    show (box (Box::fadeOut), true);
+    show (*reviewShelf, false);
+    show (*sourcePanelView, false);
+    // The second step: the inspector, the shade and the effects browser above everything else.
+    show (*inspectorView, false);
+    show (shade, false);
+    show (*effectsBrowser, false);
+    show (button (Button::inspector), true);
+}
+
+void LabWorkspace::bindEditCycle()
+{
+    cycle.hooks.refreshControls = [this] { refreshWorkspace(); };
+    cycle.hooks.syncViewSettings = [this] { syncViewState(); };
+    cycle.hooks.ensureProjectFolder = [this] { return ensureProjectFolder (*this); };
+    cycle.hooks.scrollToTrack = [this] (int index) { timelineView.ensureTrackVisible (index); };
+    transportCommands.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
+    transportCommands.hooks.stopAudition = [this] {
+        if (handOff.onStopPreview)
+            handOff.onStopPreview();
+    };
+    transportCommands.hooks.relayoutMixer = [this] { mixerPanel->resized(); };
+    transportCommands.hooks.relayoutWorkspace = [this] { relayout(); };
+    transportCommands.hooks.repaintTimeline = [this] {
+        syncViewState();
+        timelineView.repaint();
+    };
+    opener.hooks.projectAdopted = [this] {
+        rememberLastProject (*this);
+        tab = lowerTabFromName (cycle.project().uiState.shelfTab);
+        restoreViewOnNextLayout();
+    };
+}
+
+void LabWorkspace::refreshWorkspace()
+{
+    ControlFocus focus;
+    focus.tempoBox = box (Box::tempo).hasKeyboardFocus (true) || box (Box::tempo).isPopupActive();
+    focus.signatureBox = box (Box::signature).hasKeyboardFocus (true) || box (Box::signature).isPopupActive();
+    focus.fadeInBox = box (Box::fadeIn).hasKeyboardFocus (true) || box (Box::fadeIn).isPopupActive();
+    focus.fadeOutBox = box (Box::fadeOut).hasKeyboardFocus (true) || box (Box::fadeOut).isPopupActive();
+    focus.clipGainDragged = slider (Slider::clipGain).isMouseButtonDown();
+    focus.trackPanDragged = slider (Slider::trackPan).isMouseButtonDown();
+    TransportFacts facts;
+    facts.playing = engine.isPlaying();
+    facts.playheadFrame = engine.position();
+    facts.shownSeekPosition = seek.position();
+    const auto state = computeControlState (cycle, focus, facts);
+
+    if (state.tempoText.has_value())
+        box (Box::tempo).setText (*state.tempoText, juce::dontSendNotification);
+    if (state.signatureText.has_value())
+        box (Box::signature).setText (*state.signatureText, juce::dontSendNotification);
+    slider (Slider::clipGain).setEnabled (state.clipGainEnabled);
+    slider (Slider::trackPan).setEnabled (state.trackPanEnabled);
+    if (state.clipGainDb.has_value())
+        slider (Slider::clipGain).setValue (*state.clipGainDb, juce::dontSendNotification);
+    if (state.trackPan.has_value())
+        slider (Slider::trackPan).setValue (*state.trackPan, juce::dontSendNotification);
+    box (Box::fadeIn).setEnabled (state.fadeBoxesEnabled);
+    box (Box::fadeOut).setEnabled (state.fadeBoxesEnabled);
+    if (state.fadeInText.has_value())
+        box (Box::fadeIn).setText (*state.fadeInText, juce::dontSendNotification);
+    if (state.fadeOutText.has_value())
+        box (Box::fadeOut).setText (*state.fadeOutText, juce::dontSendNotification);
+    for (auto b : { Button::fadeIn, Button::fadeOut, Button::trim })
+        button (b).setEnabled (state.fadeButtonsEnabled);
+    for (auto b : { Button::split, Button::copy, Button::cut })
+        button (b).setEnabled (state.splitCopyCutEnabled);
+    button (Button::undo).setEnabled (state.undoEnabled);
+    button (Button::play).setButtonText (state.playText);
+    if (state.seekPosition.has_value())
+        seek.setPosition (*state.seekPosition);
+    for (auto b : { Button::play, Button::stop })
+        button (b).setEnabled (state.transportEnabled);
+    seek.setEnabled (state.transportEnabled);
+    for (auto b : { Button::renderNew, Button::exportButton })
+    {
+        button (b).setEnabled (state.renderEnabled);
+        button (b).setTooltip (b == Button::renderNew ? state.renderTooltip : juce::String (buttonSpecs[(size_t) b].tooltip));
+    }
+
+    // Commands that change only the view settings refresh without a rebuild.
+    applyTransportView();
+    timelineView.view.project = &cycle.project();
+    timelineView.selectedTrackId = state.highlightedTrackId;
+    timelineView.refresh();
+    for (auto* panel : { sourcePanelView.get(), reviewShelf.get(), renderCard.get(), inspectorView.get(), processShelf.get(),
+                         effectsBrowser.get() })
+        panel->syncFromProject (cycle.project());
+    mixerPanel->syncFromProject (cycle.project());
+    repaint();
+}
+
+void LabWorkspace::syncViewState()
+{
+    transportCommands.syncViewSettings();
+    applyTransportView();
+}
+
+void LabWorkspace::applyTransportView()
+{
+    const auto& v = transportCommands.view;
+    auto& t = timelineView.view;
+    t.barsRuler = v.barsRuler && cycle.project().tempoBpm.has_value();
+    t.gridStep = v.gridStep;
+    t.gridLabel = v.gridLabel;
+    t.loopOn = v.loopOn;
+    t.snapOn = v.snapEnabled;
+    t.gridLinesShown = v.gridLinesShown;
+    button (Button::loop).setToggleState (v.loopOn, juce::dontSendNotification);
+    button (Button::snap).setToggleState (v.snapEnabled, juce::dontSendNotification);
+    timelineView.repaint();
+}
+
+void LabWorkspace::setStatus (const juce::String& sentence, StatusKind kind)
+{
+    cycle.setStatus (sentence, kind);
+    repaint();
+}
+
+void LabWorkspace::showAlert (const AlertRequest& request, std::function<void (int)> onResult)
+{
+    if (alertPresenter != nullptr)
+    {
+        alertPresenter->showAlert (request, std::move (onResult));
+        return;
+    }
+    StyledAlertPresenter (*this).showAlert (request, std::move (onResult));
+}
+
+void LabWorkspace::post (std::function<void()> work)
+{
+    // Called from the job thread too: only the weak reference is read here.
+    std::weak_ptr<LabWorkspace*> weak = self;
+    juce::MessageManager::callAsync ([weak, work = std::move (work)] {
+        if (weak.lock() != nullptr)
+            work();
+    });
+}
+
+void LabWorkspace::runInBackground (std::function<void()> job)
+{
+    pool.runInBackground (std::move (job));
+}
+
+bool LabWorkspace::openProjectFolder (const juce::File& folder)
+{
+    openProject (folder);
+    return true;
+}
+
+void LabWorkspace::openProject (const juce::File& folder)
+{
+    opener.openProjectInBackground (folder, true, {});
+}
+
+void LabWorkspace::startNewProject (const Project& p)
+{
+    engine.stopAndRewind();
+    peakTables.clear();
+    peaksRequested.clear();
+    cycle.adoptProject (p, {}, {});
+    tab = lowerTabFromName (cycle.project().uiState.shelfTab);
+    timelineView.zoomToFit();
+    cycle.refreshControls();
+}
+
+void LabWorkspace::resetToNewProject (const juce::String& name)
+{
+    startNewProject (newProject (name, 44100));
+}
+
+void LabWorkspace::adoptUnsavedProject (const Project& p, const juce::File& folder)
+{
+    opener.adoptAndVerify (p, folder);
+    cycle.history.markUnsaved();
+}
+
+void LabWorkspace::setGenerationStatus (const LabGenerationStatus& status)
+{
+    generation = status;
+    sourcePanelView->repaint();
+    reviewShelf->repaint();
+}
+
+void LabWorkspace::setSourceEntries (std::vector<SourceItem> library, std::vector<SourceItem> results)
+{
+    librarySources = std::move (library);
+    resultSources = std::move (results);
+    sourcePanelView->syncFromProject (cycle.project());
+}
+
+TimelineMediaState LabWorkspace::mediaState (const juce::String& sha) const
+{
+    if (cycle.media.count (sha) != 0)
+        return TimelineMediaState::ready;
+    const auto& status = opener.mediaStatus();
+    const auto it = status.find (sha);
+    if (it == status.end())
+        return TimelineMediaState::loading;
+    return it->second == DecodeResult::hashMismatch ? TimelineMediaState::changed : TimelineMediaState::missing;
+}
+
+const TimelinePeaks* LabWorkspace::peaks (const juce::String& sha) const
+{
+    if (const auto it = peakTables.find (sha); it == peakTables.end())
+        // Painting asks first; a table the decoder did not make is built on the job thread.
+        const_cast<LabWorkspace*> (this)->requestPeaks (sha);
+    const auto it = peakTables.find (sha);
+    return it != peakTables.end() ? it->second.get() : nullptr;
+}
+
+void LabWorkspace::requestPeaks (const juce::String& sha)
+{
+    const auto it = cycle.media.find (sha);
+    if (it == cycle.media.end() || it->second == nullptr || ! peaksRequested.insert (sha).second)
+        return;
+    std::shared_ptr<const DecodedAsset> audio = it->second;
+    if (! audio->peaks.empty() && DecodedAsset::framesPerPeak == timelinePeakBlock)
+    {
+        // The decoder already made them: a copy of a few thousand values.
+        auto table = std::make_shared<TimelinePeaks>();
+        table->peaks = audio->peaks;
+        table->frames = audio->frames;
+        peakTables[sha] = std::move (table);
+        return;
+    }
+    std::weak_ptr<LabWorkspace*> weak = self;
+    pool.add ([weak, audio, sha] (const std::atomic<bool>& cancelled) {
+        if (cancelled.load())
+            return;
+        auto table = std::make_shared<TimelinePeaks> (
+            buildTimelinePeaks (audio->audio.getArrayOfReadPointers(), audio->audio.getNumChannels(), audio->frames));
+        juce::MessageManager::callAsync ([weak, table, sha] {
+            if (const auto alive = weak.lock())
+            {
+                (*alive)->peakTables[sha] = table;
+                (*alive)->timelineView.repaint();
+            }
+        });
+    });
+}
+} // namespace marrowick::lab

@@ -1,0 +1,131 @@
+#include "lab/LabWorkspace.h"
+
+#include "lab/ClipCommands.h"
+#include "model/LabRoot.h"
+#include "model/ProjectQueries.h"
+
+namespace marrowick::lab
+{
+void LabWorkspace::timerCallback()
+{
+    engine.drainRetired();
+
+    const auto now = clock();
+    recovery.tick (cycle, labRoot(), now);
+    // The message line repaints when its text changed or a confirmation just expired.
+    const auto& status = cycle.status;
+    const bool shown = messageShown (status.text(), status.isProblem(), status.changedAt(), now, cycle.history.hasUnsavedChanges());
+    if (status.changedAt() != shownStatusStamp || shown != statusWasShown)
+        repaint (placed.bottomBar);
+    shownStatusStamp = status.changedAt();
+    statusWasShown = shown;
+
+    // Floating windows arrive with the effect editors and Channel Settings.
+
+    mixerPanel->updateMeters (engine, mode == LabViewMode::mix);
+    const bool active = mixerPanel->metersActive();
+    if (mode == LabViewMode::edit && (active || active != lastMetersActive))
+    {
+        timelineView.repaint (0, 0, juce::roundToInt (370.0f * timelineView.view.sx), timelineView.getHeight());
+        repaint (placed.masterMeter.expanded (4));
+    }
+    lastMetersActive = active;
+
+    if (juce::DragAndDropContainer::isDragAndDropActive() && sourcePanelView->isVisible()
+        && ! sourcePanelView->getScreenBounds().contains (juce::Desktop::getMousePosition()))
+    {
+        sourcePanelView->setVisible (false);
+        panelHiddenByDrag = true;
+    }
+
+    cycle.playheadFrame = engine.position();
+    const auto update = transportTick (shownTransport, engine.position(), engine.isPlaying(), projectEndFrame (cycle.project()));
+    if (! update.changed)
+        return;
+    button (Button::play).setButtonText (update.playText);
+    if (update.seekPosition.has_value())
+        seek.setPosition (*update.seekPosition);
+    if (update.followPlayhead)
+        timelineView.followPlayhead (shownTransport.playheadFrame);
+    timelineView.repaint();
+    repaint (placed.transportReadout);
+}
+
+bool LabWorkspace::keyPressed (const juce::KeyPress& key)
+{
+    return handleWorkspaceKey (key);
+}
+
+bool LabWorkspace::handleWorkspaceKey (const juce::KeyPress& key)
+{
+    return handleKey (key, *this);
+}
+
+bool LabWorkspace::closeOverlay()
+{
+    if (! effectsBrowser->isVisible())
+        return false;
+    effectsBrowser->setVisible (false);
+    shade.setVisible (false);
+    return true;
+}
+
+bool LabWorkspace::hideSourcePanel()
+{
+    if (! sourcePanelView->isVisible())
+        return false;
+    sourcePanelView->setVisible (false);
+    panelHiddenByDrag = false;
+    return true;
+}
+
+void LabWorkspace::run (LabCommand command)
+{
+    cycle.playheadFrame = engine.position();
+    const auto zoomBy = [this] (double factor) {
+        timelineView.zoomAround (timelineView.view.pixelsPerSecond * factor, engine.position());
+    };
+    const auto seekAndShow = [this] (int64_t frame) {
+        transportCommands.seekTo (frame);
+        timelineView.followPlayhead (frame);
+        timelineView.repaint();
+    };
+    switch (command)
+    {
+        case LabCommand::escape: break;
+        case LabCommand::selectAll: commands::selectAllClips (cycle); break;
+        case LabCommand::copy: (void) commands::copyClips (cycle, clips); break;
+        case LabCommand::cut: (void) commands::cutClips (cycle, clips); break;
+        case LabCommand::duplicate: (void) commands::duplicateClips (cycle); break;
+        case LabCommand::paste: paste(); break;
+        case LabCommand::undo: cycle.undo(); break;
+        case LabCommand::redo: cycle.redo(); break;
+        case LabCommand::togglePlay: transportCommands.togglePlay(); break;
+        case LabCommand::seekHome: seekAndShow (0); break;
+        case LabCommand::seekEnd: seekAndShow (projectEndFrame (cycle.project())); break;
+        case LabCommand::deleteSelection:
+            if (! cycle.project().uiState.selectedClipIds.empty())
+                commands::removeClips (cycle);
+            break;
+        case LabCommand::toggleEditMix: setViewMode (mode == LabViewMode::edit ? LabViewMode::mix : LabViewMode::edit); break;
+        case LabCommand::zoomIn: zoomBy (1.25); break;
+        case LabCommand::zoomOut: zoomBy (0.8); break;
+        case LabCommand::split: (void) commands::splitAtPlayhead (cycle); break;
+        case LabCommand::toggleLoop: transportCommands.toggleLoop(); break;
+        case LabCommand::toggleInspector: toggleInspector(); break;
+        case LabCommand::loopToSelection: transportCommands.loopToSelection(); break;
+        case LabCommand::toggleChannelSettings:
+            if (actions.openChannelSettings)
+            {
+                const auto track = cycle.focusedTrackIdText();
+                actions.openChannelSettings (track.isNotEmpty() ? track : juce::String ("MASTER"), {});
+            }
+            break;
+        case LabCommand::save: saveProject(); break;
+        // Export, the open chooser and bounce in place arrive with the file actions.
+        case LabCommand::exportChooser:
+        case LabCommand::openProject:
+        case LabCommand::bounceSelection: break;
+    }
+}
+} // namespace marrowick::lab

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "lab/ChannelActions.h"
+#include "lab/LabCloseButton.h"
+#include "lab/MeterState.h"
+#include "model/Project.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace marrowick::lab
+{
+class LabEngine;
+
+// The panels of the LAB page that the workspace places, shows and refreshes but does not draw
+// itself. Each stands behind this small face, so that a real panel replaces a plain one without a
+// change to the workspace.
+class LabPanel : public juce::Component
+{
+public:
+    using juce::Component::Component;
+
+    // After every refresh of the workspace: the panel re-reads what it shows.
+    virtual void syncFromProject (const Project&) {}
+    // The panel's close control, bound by the workspace.
+    std::function<void()> onClose;
+};
+
+// The MIX view, which also keeps the meters of every channel.
+class LabMixerPanel : public LabPanel
+{
+public:
+    using LabPanel::LabPanel;
+
+    // One timer tick: advances the meters from the engine's peaks; `repaint` while MIX is shown.
+    virtual void updateMeters (LabEngine& engine, bool repaint) = 0;
+    // Any level or peak of any channel above -119 dB.
+    virtual bool metersActive() const = 0;
+    // "MASTER" or a track id; nullptr when unknown.
+    virtual const MeterState* meterState (const juce::String& trackIdOrMaster) const = 0;
+    // The strip of that index as {left dB, right dB, clipped 1 or 0}; {-120, -120, 0} out of range.
+    virtual std::array<float, 3> trackMeter (int index) const = 0;
+};
+
+// Makes the panels; the workspace asks once for each during its construction.
+struct LabPanelFactory
+{
+    std::function<std::unique_ptr<LabPanel>()> sourcePanel;   // ADD SOUND
+    std::function<std::unique_ptr<LabPanel>()> reviewShelf;
+    std::function<std::unique_ptr<LabPanel>()> processShelf;
+    std::function<std::unique_ptr<LabPanel>()> inspector;
+    std::function<std::unique_ptr<LabPanel>()> renderCard;
+    std::function<std::unique_ptr<LabPanel>()> effectsBrowser;
+    std::function<std::unique_ptr<LabMixerPanel> (const Project&)> mixer;
+};
+
+// Plain panels that show their name, and a mixer without strips that keeps only the MASTER meter;
+// any member left empty in a factory handed to the workspace is filled from these.
+LabPanelFactory placeholderPanels();
+
+// A plain panel: the LAB's dark panel with its name and a close cross.
+class PlaceholderPanel final : public LabPanel
+{
+public:
+    explicit PlaceholderPanel (const juce::String& name);
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    LabCloseButton close { true };
+};
+
+// The MIX view until the strips exist: no track strips, the MASTER meter only.
+class PlaceholderMixer final : public LabMixerPanel
+{
+public:
+    explicit PlaceholderMixer (std::function<double()> secondsClock = {});
+
+    void updateMeters (LabEngine& engine, bool repaint) override;
+    bool metersActive() const override { return master.isActive(); }
+    const MeterState* meterState (const juce::String& trackIdOrMaster) const override;
+    std::array<float, 3> trackMeter (int) const override { return { -120.0f, -120.0f, 0.0f }; }
+    void paint (juce::Graphics& g) override;
+
+private:
+    std::function<double()> seconds;
+    double lastUpdate = 0.0;
+    MeterState master;
+};
+} // namespace marrowick::lab

@@ -1,0 +1,107 @@
+#pragma once
+
+// The LAB page itself on the real model and LAB engine (its audio device closed unless a test
+// opens one), in a host component at the design size, with the LAB root in the test's folder and
+// packages saved from real WAV files.
+
+#include "LabEditFixture.h"
+
+#include "lab/LabWorkspace.h"
+#include "support/MessagePump.h"
+#include "support/ScopedEnvironment.h"
+#include "visual/Palette.h"
+
+#include <chrono>
+
+namespace labtest
+{
+// Alerts the test answers itself.
+struct RecordedAlerts final : AlertPresenter
+{
+    void showAlert (const AlertRequest& request, std::function<void (int)> onResult) override
+    {
+        requests.push_back (request);
+        answers.push_back (std::move (onResult));
+    }
+    std::vector<AlertRequest> requests;
+    std::vector<std::function<void (int)>> answers;
+};
+
+// What the LAB page lies on in its window: the theme's paper.
+struct PageHost final : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (marrowick::visual::colour (marrowick::visual::Role::paper)); }
+};
+
+class WorkspaceFixture : public LabEditFixture
+{
+public:
+    WorkspaceFixture() { labRootFolder.createDirectory(); }
+    ~WorkspaceFixture() override { destroyWorkspace(); }
+
+    LabWorkspace& makeWorkspace (int width = 1920, int height = 1080, bool reopen = true)
+    {
+        LabWorkspace::Options options;
+        options.clock = [this] { return now; };
+        options.alerts = &alerts;
+        options.reopenLastProject = reopen;
+        workspace = std::make_unique<LabWorkspace> (devices, std::move (options));
+        host.setSize (width, height);
+        host.addAndMakeVisible (*workspace);
+        workspace->setBounds (host.getLocalBounds());
+        settle();
+        return *workspace;
+    }
+
+    void destroyWorkspace()
+    {
+        if (workspace != nullptr)
+            host.removeChildComponent (workspace.get());
+        workspace.reset();
+    }
+
+    // Lets the job thread finish and the message loop run what it posted.
+    void settle()
+    {
+        for (int round = 0; round < 3; ++round)
+        {
+            qvtest::pumpMessagesUntil ([this] { return workspace == nullptr || workspace->pendingJobs() == 0; }, std::chrono::seconds (20));
+            qvtest::pumpMessagesFor (std::chrono::milliseconds (20));
+        }
+    }
+
+    // A saved package: 48 kHz, the named tracks, one half-second tone clip per track, each tone
+    // its own media file, the n-th clip starting n quarter seconds in.
+    juce::File savePackage (const juce::String& name, const juce::StringArray& tracks, Project* saved = nullptr)
+    {
+        auto project = newProject (name, 48000);
+        auto folder = packageFolder (name);
+        DecodedAssetMap media;
+        for (int n = 0; n < tracks.size(); ++n)
+        {
+            addTrack (project, tracks[n]);
+            const auto asset = importInto (project, folder, writeTone (name + juce::String (n) + ".wav", 48000, 24000, 220.0 * (n + 1)), media);
+            place (project, (size_t) n, asset, 12000 * n, 0, 24000);
+        }
+        EXPECT_TRUE (saveToPackage (project, folder).wasOk());
+        if (saved != nullptr)
+            *saved = project;
+        return folder;
+    }
+
+    // Opens the package through the page and waits until its media are verified.
+    void openAndSettle (const juce::File& folder)
+    {
+        workspace->openProject (folder);
+        settle();
+    }
+
+    const juce::String& status() const { return workspace->editCycle().status.text(); }
+
+    juce::File labRootFolder = dir / "LAB";
+    qvtest::ScopedEnvironment labRootVariable { "MW_LAB_ROOT", labRootFolder.getFullPathName().toRawUTF8() };
+    RecordedAlerts alerts;
+    PageHost host;
+    std::unique_ptr<LabWorkspace> workspace;
+};
+} // namespace labtest

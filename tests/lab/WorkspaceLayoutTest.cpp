@@ -1,0 +1,157 @@
+#include "lab/MeterState.h"
+#include "lab/WorkspaceLayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace marrowick::lab;
+using R = juce::Rectangle<int>;
+
+namespace
+{
+WorkspaceLayoutInput designSize()
+{
+    WorkspaceLayoutInput in;
+    in.toolLabelWidths = { 40.0f, 34.0f, 32.0f, 24.0f, 32.0f };
+    return in;
+}
+} // namespace
+
+TEST (WorkspaceLayout, AtTheDesignSizeEveryElementSitsAtItsDesignRectangle)
+{
+    const auto l = layoutWorkspace (designSize());
+    const std::pair<R, R> cases[] = {
+        { l.inspectorButton, { 68, 184, 134, 44 } }, { l.edit, { 208, 184, 84, 44 } },       { l.mix, { 298, 184, 70, 44 } },
+        { l.fadeOutButton, { 940, 190, 112, 32 } },  { l.zoomSlider, { 1590, 196, 120, 22 } }, { l.timelineFrame, { 58, 250, 1804, 552 } },
+        { l.timeline, { 78, 262, 1764, 428 } },      { l.hintStrip, { 78, 690, 1764, 40 } },    { l.loop, { 203, 745, 44, 44 } },
+        { l.seek, { 840, 752, 420, 30 } },           { l.masterMeter, { 1290, 752, 180, 30 } }, { l.foldButton, { 1712, 830, 150, 43 } },
+        { l.tabs[3], { 490, 830, 132, 43 } },        { l.fadeOutBox, { 1464, 923, 146, 50 } },  { l.apply, { 1712, 911, 150, 50 } },
+        { l.exportButton, { 1652, 1023, 210, 46 } }, { l.messageCentred, { 500, 1023, 818, 46 } },
+    };
+    for (const auto& [placed, design] : cases)
+        EXPECT_EQ (placed, design) << design.toString();
+    EXPECT_EQ (l.foldText, "HIDE PANEL");
+    EXPECT_TRUE (l.timelineVisible && l.clipControlsVisible && l.tabsVisible);
+    EXPECT_FALSE (l.mixerVisible || l.inspectorVisible || l.pitchTimeVisible || l.processShelfVisible);
+
+    // The five tools share what their labels leave of 296 units, left to right without gaps.
+    EXPECT_EQ (l.tools[0].getX(), 524);
+    for (size_t i = 1; i < l.tools.size(); ++i)
+        EXPECT_NEAR (l.tools[i].getX(), l.tools[i - 1].getRight(), 1) << i;
+    EXPECT_NEAR (l.tools[4].getRight(), 524 + 296, 1);
+}
+
+TEST (WorkspaceLayout, ScaleFoldShelfInspectorAndTabsMoveAndHideWhatTheySay)
+{
+    auto in = designSize();
+    in.width = 960;
+    in.height = 540;
+    in.offset = 20;
+    EXPECT_EQ (layoutWorkspace (in).edit, R (104, 72, 42, 22));  // half size, measured from the parent's top
+
+    in = designSize();
+    in.folded = true;
+    auto l = layoutWorkspace (in);
+    EXPECT_EQ (l.hintStrip.getY(), 840);
+    EXPECT_EQ (l.addButton.getY(), 844);
+    EXPECT_EQ (l.masterMeter.getY(), 902);
+    EXPECT_EQ (l.timeline.getHeight(), 578);
+    EXPECT_EQ (l.foldButton, R (58, 962, 260, 36));
+    EXPECT_EQ (l.foldText, "SHOW CLIP PANEL");
+    EXPECT_FALSE (l.tabsVisible || l.clipControlsVisible || l.pitchTimeVisible || l.processShelfVisible);
+
+    // The review shelf cancels the fold and hides the lower panel's controls.
+    in.reviewShelfVisible = true;
+    l = layoutWorkspace (in);
+    EXPECT_EQ (l.foldExtra, 0);
+    EXPECT_EQ (l.hintStrip.getY(), 690);
+    EXPECT_FALSE (l.tabsVisible || l.clipControlsVisible);
+
+    // The inspector shares the EDIT view; MIX hides it and the mixer takes the full width.
+    in = designSize();
+    in.inspectorOn = true;
+    l = layoutWorkspace (in);
+    EXPECT_TRUE (l.inspectorVisible);
+    EXPECT_EQ (l.timeline, R (418, 262, 1424, 428));
+    in.mode = LabViewMode::mix;
+    l = layoutWorkspace (in);
+    EXPECT_FALSE (l.inspectorVisible || l.timelineVisible);
+    EXPECT_TRUE (l.mixerVisible);
+    EXPECT_EQ (l.mixer, R (78, 262, 1764, 428));
+
+    const std::tuple<LowerTab, bool, bool, bool> tabs[] = {
+        { LowerTab::clip, true, false, false },
+        { LowerTab::pitchTime, false, true, false },
+        { LowerTab::process, false, false, true },
+    };
+    for (const auto& [tab, clip, pitchTime, process] : tabs)
+    {
+        in = designSize();
+        in.tab = tab;
+        l = layoutWorkspace (in);
+        EXPECT_EQ (l.clipControlsVisible, clip) << lowerTabName (tab);
+        EXPECT_EQ (l.pitchTimeVisible, pitchTime) << lowerTabName (tab);
+        EXPECT_EQ (l.processShelfVisible, process) << lowerTabName (tab);
+        EXPECT_EQ (lowerTabFromName (lowerTabName (tab)), tab);
+    }
+}
+
+TEST (WorkspaceLayout, TheSourcePanelIsCentredAndKeptInsideThePage)
+{
+    EXPECT_EQ (sourcePanelBounds (1920, 1080, 1.0f, 250), R (400, 250, 1120, 560));
+    // A short page: the panel is at least 470 high and its bottom stays 12 px from the edge.
+    const auto small = sourcePanelBounds (800, 480, 800.0f / 1920.0f, 111);
+    EXPECT_EQ (small.getHeight(), 470);
+    EXPECT_EQ (small.getWidth(), 537);
+    EXPECT_EQ (small.getBottom(), 468);
+}
+
+TEST (WorkspaceLayout, MeterFractionAndFaderScaleFollowTheirBreakpoints)
+{
+    const std::pair<double, double> fractions[] = {
+        { -200.0, 0.0 }, { -60.0, 0.0 }, { -48.0, 0.5 / 7.0 }, { -24.0, 2.0 / 7.0 }, { 0.0, 6.0 / 7.0 }, { 6.0, 1.0 }, { 20.0, 1.0 },
+    };
+    for (const auto& [dB, fraction] : fractions)
+        EXPECT_NEAR (meterFraction (dB), fraction, 1e-12) << dB;
+    EXPECT_EQ (meterFraction (std::numeric_limits<double>::quiet_NaN()), 0.0);
+    EXPECT_EQ (faderPositionToDb (0.004), -120.0);
+    EXPECT_EQ (faderPositionToDb (1.0), 6.0);
+    for (double dB : { -59.0, -30.0, -7.5, 0.0, 3.0 })
+        EXPECT_NEAR (faderPositionToDb (dbToFaderPosition (dB)), dB, 1e-9) << dB;
+}
+
+TEST (WorkspaceLayout, MeterLevelsFallPeaksHoldAndTheClipFlagStays)
+{
+    MeterState m;
+    m.update (1.0f, 0.5f, 10.0, 1.0 / 30.0);
+    EXPECT_FLOAT_EQ (m.levelLeft, 0.0f);
+    EXPECT_NEAR (m.levelRight, -6.0206f, 1e-3);
+    EXPECT_FALSE (m.clipped);
+    m.update (0.0f, 0.0f, 10.5, 0.5);
+    EXPECT_FLOAT_EQ (m.levelLeft, -13.0f);  // 26 dB per second
+    EXPECT_FLOAT_EQ (m.peakLeft, 0.0f);     // held for 1.5 s
+    m.update (0.0f, 0.0f, 11.6, 0.1);
+    EXPECT_FLOAT_EQ (m.peakLeft, -4.0f);    // then 40 dB per second
+    m.update (1.5f, 0.0f, 11.7, 0.1);
+    m.update (0.0f, 0.0f, 30.0, 0.2);
+    EXPECT_TRUE (m.clipped);
+    for (int i = 0; i < 100; ++i)
+        m.update (0.0f, 0.0f, 31.0 + i * 0.2, 0.2);
+    EXPECT_FALSE (m.isActive());
+    EXPECT_EQ (m.levelLeft, -120.0f);
+    EXPECT_TRUE (m.clipped);
+}
+
+TEST (WorkspaceLayout, SaveOpenAndExportConfirmationsExpireUnlessEditsAreUnsaved)
+{
+    const std::tuple<const char*, bool, double, bool, bool> cases[] = {
+        { "Project saved to X", false, 4999.0, false, true },
+        { "Project saved to X", false, 5000.0, false, false },
+        { "Project saved to X", false, 9000.0, true, true },
+        { "Exported bounce.wav", false, 6000.0, false, false },
+        { "Project opened", false, 6000.0, false, false },
+        { "Project saved", true, 6000.0, false, true },
+        { "Loop on", false, 60000.0, false, true },
+    };
+    for (const auto& [text, problem, elapsed, unsaved, shown] : cases)
+        EXPECT_EQ (messageShown (text, problem, 1000.0, 1000.0 + elapsed, unsaved), shown) << text << " " << elapsed;
+}

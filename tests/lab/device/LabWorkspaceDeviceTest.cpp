@@ -1,0 +1,119 @@
+#include "../WorkspaceFixture.h"
+#include "DeviceListening.h"
+
+#include "lab/WorkspaceRender.h"
+#include "support/JackServer.h"
+
+using namespace labtest;
+using namespace labtest::device;
+using namespace std::chrono_literals;
+using Button = LabWorkspace::Button;
+
+namespace
+{
+// The LAB page on the JACK dummy device: its own Play, seek bar and loop strip, heard by a
+// recorder on the server.
+class LabWorkspaceDeviceTest : public WorkspaceFixture
+{
+protected:
+    void SetUp() override
+    {
+        recorder = openDeviceWithRecorder (devices, jack);
+        ASSERT_NE (recorder, nullptr);
+
+        makeWorkspace (1920, 1080, false);
+        openAndSettle (saveTwoTrackPackage());
+        ASSERT_TRUE (status().endsWith ("all media verified")) << status();
+        // The speaker slider at full level: the monitor then plays exactly what renders.
+        workspace->slider (LabWorkspace::Slider::speaker).setValue (1.0, juce::sendNotificationSync);
+    }
+
+    void TearDown() override
+    {
+        if (workspace != nullptr)
+            workspace->editCycle().engine.stop();
+        destroyWorkspace();
+        devices.closeAudioDevice();
+        recorder.reset();
+    }
+
+    juce::File saveTwoTrackPackage()
+    {
+        auto package = packageFolder ("Device");
+        DecodedAssetMap media;
+        auto project = twoRampTracks (*this, package, media);
+        EXPECT_TRUE (saveToPackage (project, package).wasOk());
+        return package;
+    }
+
+    // The page's project rendered offline, as Render writes it.
+    juce::AudioBuffer<float> offlineRender()
+    {
+        const auto target = dir / "offline.wav";
+        target.deleteFile();
+        const auto bounced = bounceWorkspaceProject (workspace->editCycle(), target);
+        EXPECT_TRUE (bounced.ok) << bounced.error;
+        return readWav (target);
+    }
+
+    LabEngine& engine() { return workspace->editCycle().engine; }
+
+    qvtest::JackServer jack;
+    std::unique_ptr<qvtest::JackRecorder> recorder;
+};
+} // namespace
+
+TEST_F (LabWorkspaceDeviceTest, ThePagesPlayButtonSoundsLikeTheOfflineRender)
+{
+    const auto offline = offlineRender();
+    ASSERT_EQ (offline.getNumSamples(), 36000);
+    auto& w = *workspace;
+    w.button (Button::play).onClick();
+    EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.button (Button::play).getButtonText() == "Pause"; }, 5s));
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! engine().isPlaying(); }, 10s));
+    // The timer shows the end: Play again, the seek bar at the right.
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.button (Button::play).getButtonText() == "Play"; }, 5s));
+    EXPECT_EQ (w.seekBar().position(), 1.0);
+    const auto before = recorder->frames();
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > before + 1024; }, 5s));
+    for (int channel = 0; channel < 2; ++channel)
+        expectHeard (*recorder, segment (offline, channel, 0, 36000), channel, channel == 0 ? "left" : "right");
+    EXPECT_EQ (recordedFromStart (*recorder, 0)[36000], 0.0f);
+
+    // The MASTER meter heard it too.
+    const auto* master = w.channelActions().getMeterState ("MASTER");
+    ASSERT_NE (master, nullptr);
+    EXPECT_GT (master->peakLeft, -20.0f);
+}
+
+TEST_F (LabWorkspaceDeviceTest, TheLoopDrawnOnTheRulerWrapsWherePlaybackRuns)
+{
+    const auto offline = offlineRender();
+    auto& w = *workspace;
+    // The loop strip's gesture and the seek bar, as the page binds them.
+    w.timeline().onLoopRange ({ 20000, 21500 });
+    ASSERT_TRUE (w.button (Button::loop).getToggleState());
+    w.seekBar().onSeek (19000.0 / 36000.0);
+    ASSERT_EQ (engine().position(), 19000);
+
+    const auto before = recorder->frames();
+    w.button (Button::play).onClick();
+    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > before + 16000; }, 10s));
+    EXPECT_TRUE (engine().isPlaying());
+    EXPECT_GE (engine().position(), 20000);
+    EXPECT_LT (engine().position(), 21500);
+    w.button (Button::play).onClick();
+    EXPECT_FALSE (engine().isPlaying());
+    for (int channel = 0; channel < 2; ++channel)
+        expectHeard (*recorder, loopedFrom (offline, channel, 19000, 20000, 21500, 6), channel, "loop");
+
+    // LOOP off: the same play runs on to the end; Stop returns to zero.
+    w.button (Button::loop).onClick();
+    EXPECT_FALSE (w.button (Button::loop).getToggleState());
+    w.seekBar().onSeek (21000.0 / 36000.0);
+    w.button (Button::play).onClick();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! engine().isPlaying(); }, 10s));
+    EXPECT_GE (engine().position(), 36000);
+    w.button (Button::stop).onClick();
+    EXPECT_EQ (engine().position(), 0);
+}

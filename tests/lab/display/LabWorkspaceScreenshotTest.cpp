@@ -1,0 +1,189 @@
+#include "../WorkspaceFixture.h"
+#include "../../visual/display/ShellDisplay.h"
+#include "visual/VisualTestSupport.h"
+
+#include "visual/Palette.h"
+#include "visual/Style.h"
+
+using namespace labtest;
+using namespace std::chrono_literals;
+using marrowick::visual::Role;
+using marrowick::visual::Theme;
+using Button = LabWorkspace::Button;
+
+namespace
+{
+// The display starts before the framework and the page are made.
+struct DisplayFirst
+{
+    DisplayFirst() { qvtest::useShellDisplay(); }
+};
+
+const char* themeName (Theme t)
+{
+    return t == Theme::dark ? "dark" : "light";
+}
+
+// The open popup menu window on the desktop, or nullptr.
+juce::Component* openMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing() && c->getName() == "menu")
+            return c;
+    return nullptr;
+}
+
+class LabPageScreens : public DisplayFirst, public WorkspaceFixture
+{
+protected:
+    ~LabPageScreens() override
+    {
+        destroyWorkspace();
+        host.setLookAndFeel (nullptr);
+    }
+
+    // The page with a small project: three tracks, a tempo, the second clip selected, a loop range.
+    void dressUp()
+    {
+        Project saved;
+        const auto package = savePackage ("Small", { "Drums", "Bass", "Keys" }, &saved);
+        openAndSettle (package);
+        auto& w = *workspace;
+        w.box (LabWorkspace::Box::tempo).setText ("120 BPM", juce::sendNotificationSync);
+        commands::selectClip (w.editCycle(), saved.tracks[1].clips[0].clipId);
+        ASSERT_TRUE (w.transport().setLoopRange (12000, 36000, false, "Loop range").wasOk());
+        w.timeline().zoomToFit();
+        w.transport().seekTo (30000);
+        w.timerCallback();
+    }
+
+    juce::Image page()
+    {
+        host.setLookAndFeel (&style);
+        return qvtest::renderComponent (host);
+    }
+
+    void expectPainted (const juce::Image& image, const juce::String& name)
+    {
+        const auto& l = workspace->layout();
+        const auto inCard = l.topCard.getTopLeft().translated (4, 30);
+        EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (inCard.x, inCard.y), marrowick::visual::colour (Role::panel), 3)) << name << " top card";
+        const auto inFrame = juce::Point<int> (l.masterMeter.getRight() + 6, l.timelineFrame.getBottom() - 6);
+        EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (inFrame.x, inFrame.y), juce::Colour (0xff141617), 3)) << name << " timeline frame";
+        EXPECT_GT (qvtest::countPixels (image, l.selectionText, marrowick::visual::colour (Role::ink), 40), 40) << name << " selection text";
+        EXPECT_GT (qvtest::countPixels (image, l.masterMeter.withWidth (juce::roundToInt (52 * l.scale.sx)), juce::Colour (0xff8e9392), 40), 10)
+            << name << " MASTER label";
+        EXPECT_GT (qvtest::countPixels (image, l.hintStrip, juce::Colour (0xffaeb2b1), 40), 40) << name << " hint text";
+        EXPECT_GT (qvtest::countPixels (image, l.renderScope, marrowick::visual::colour (Role::muted), 40), 10) << name << " render scope";
+    }
+
+    marrowick::visual::Style style;
+};
+} // namespace
+
+TEST_F (LabPageScreens, ThePageWithASmallProjectAtTheDesignAndTheSmallestWindowInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        for (const auto size : { juce::Point<int> (1920, 1080), juce::Point<int> (1280, 800) })
+        {
+            const auto name = "lab-page-" + juce::String (size.x) + "x" + juce::String (size.y) + "-" + themeName (theme);
+            makeWorkspace (size.x, size.y, false);
+            dressUp();
+            const auto image = page();
+            qvtest::saveScreenshot (image, name);
+            expectPainted (image, name);
+            // Every child lies inside the page.
+            for (auto* child : workspace->getChildren())
+            {
+                if (! child->isVisible())
+                    continue;
+                EXPECT_TRUE (workspace->getLocalBounds().contains (child->getBounds())) << name << " " << child->getName();
+            }
+            destroyWorkspace();
+        }
+    }
+}
+
+TEST_F (LabPageScreens, PlayingWithThePlayheadMidProjectInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        auto& w = makeWorkspace (1920, 1080, false);
+        dressUp();
+        w.button (Button::play).onClick();  // the device is closed: the playhead stays where it is
+        w.timerCallback();
+        EXPECT_EQ (w.button (Button::play).getButtonText(), "Pause");
+        EXPECT_GT (w.seekBar().position(), 0.4);
+        EXPECT_LT (w.seekBar().position(), 0.7);
+        const auto image = page();
+        qvtest::saveScreenshot (image, juce::String ("lab-page-playing-") + themeName (theme));
+        expectPainted (image, "playing");
+        const auto x = w.timeline().getX() + juce::roundToInt (w.timeline().view.frameToX (30000));
+        const auto y = w.timeline().getY() + juce::roundToInt (w.timeline().view.laneTop (2) + 4.0f);
+        EXPECT_GT (qvtest::countPixels (image, { x - 2, y, 5, 20 }, marrowick::visual::colour (Role::orange), 30), 5) << "playhead line";
+        w.button (Button::play).onClick();
+        destroyWorkspace();
+    }
+}
+
+TEST_F (LabPageScreens, TheGridButtonOpensItsMenuInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        auto& w = makeWorkspace (1920, 1080, false);
+        dressUp();
+        host.setLookAndFeel (&style);
+        w.button (Button::grid).onClick();
+        juce::Component* menu = nullptr;
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr && menu->getHeight() > 100; }, 10s));
+        const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+        // The page with the menu where it opened over it.
+        auto composite = page();
+        {
+            juce::Graphics g (composite);
+            g.drawImageAt (image, menu->getScreenX() - host.getScreenX(), menu->getScreenY() - host.getScreenY());
+        }
+        qvtest::saveScreenshot (composite, juce::String ("lab-page-grid-popup-") + themeName (theme));
+        EXPECT_GT (qvtest::countPixels (image, image.getBounds(), marrowick::visual::colour (Role::popup), 4), image.getWidth() * image.getHeight() / 3);
+        // The menu opens at the GRID button.
+        EXPECT_NEAR (menu->getScreenX(), w.button (Button::grid).getScreenX(), 200);
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        qvtest::pumpMessagesUntil ([] { return openMenuWindow() == nullptr; }, 10s);
+        destroyWorkspace();
+    }
+}
+
+TEST_F (LabPageScreens, TheFoldedPanelWithTheInspectorAndTheMixViewInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        auto& w = makeWorkspace (1920, 1080, false);
+        dressUp();
+        w.button (Button::fold).onClick();
+        w.button (Button::inspector).onClick();
+        auto image = page();
+        qvtest::saveScreenshot (image, juce::String ("lab-page-folded-inspector-") + themeName (theme));
+        expectPainted (image, "folded");
+        EXPECT_EQ (w.button (Button::fold).getButtonText(), "SHOW CLIP PANEL");
+        EXPECT_EQ (w.button (Button::fold).getBounds(), juce::Rectangle<int> (58, 962, 260, 36));
+        EXPECT_EQ (w.seekBar().getY(), 902);
+        EXPECT_FALSE (w.button (Button::clipTab).isVisible());
+        EXPECT_EQ (w.inspectorPanel().getBounds(), juce::Rectangle<int> (78, 262, 330, 578));
+
+        w.button (Button::mix).onClick();
+        image = page();
+        qvtest::saveScreenshot (image, juce::String ("lab-page-mix-") + themeName (theme));
+        EXPECT_TRUE (w.mixer().isVisible());
+        EXPECT_FALSE (w.inspectorPanel().isVisible());
+        // No MASTER meter under the mixer, which has its own.
+        EXPECT_EQ (qvtest::countPixels (image, w.layout().masterMeter, juce::Colour (0xff8e9392), 20), 0);
+        destroyWorkspace();
+    }
+}
