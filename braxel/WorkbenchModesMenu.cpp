@@ -3,30 +3,11 @@
 
 #include "braxel/workbench/SettingsMenu.h"
 #include "braxel/workbench/WorkspaceModes.h"
+#include "visual/MenuPopup.h"
 #include "visual/Palette.h"
 
 namespace marrowick
 {
-namespace
-{
-void addEntries (juce::PopupMenu& menu, const std::vector<MenuEntry>& entries)
-{
-    for (const auto& e : entries)
-    {
-        if (e.isSeparator())
-            menu.addSeparator();
-        else if (! e.subMenu.empty())
-        {
-            juce::PopupMenu sub;
-            addEntries (sub, e.subMenu);
-            menu.addSubMenu (e.text, sub, e.enabled);
-        }
-        else
-            menu.addItem (e.id, e.text, e.enabled, e.ticked);
-    }
-}
-} // namespace
-
 void Workbench::setWorkspaceMode (WorkbenchMode newMode)
 {
     const auto s = marrowick::setWorkspaceMode (flow, mode, newMode, view, previewStatus(), session != nullptr);
@@ -64,9 +45,8 @@ void Workbench::setWorkspaceMode (WorkbenchMode newMode)
 
 void Workbench::showSettingsMenu()
 {
-    juce::PopupMenu menu;
+    auto menu = buildPopupMenu (settingsMenu (view, visual::currentTheme() == visual::Theme::dark));
     menu.setLookAndFeel (&lookAndFeel);
-    addEntries (menu, settingsMenu (view, visual::currentTheme() == visual::Theme::dark));
     juce::Component::SafePointer<Workbench> weak (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&row[(size_t) WorkbenchControl::settings]),
                         [weak] (int result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Project.h"
+#include "visual/MenuEntry.h"
 
 #include <vector>
 
@@ -8,25 +9,7 @@ namespace marrowick::lab
 {
 // The LAB's context menus as data: the component shows them as popups and hands the chosen id to
 // the matching result handler (LabMenuResults.h), so the menus are built and tested without one.
-struct MenuItem
-{
-    enum class Kind
-    {
-        item,
-        separator,
-        header,
-        submenu
-    };
-
-    Kind kind = Kind::item;
-    int id = 0;
-    juce::String text;
-    bool enabled = true;
-    bool ticked = false;
-    std::vector<MenuItem> submenu;
-};
-
-using MenuModel = std::vector<MenuItem>;
+using MenuModel = std::vector<MenuEntry>;
 
 // The facts the clip and timeline menus depend on besides the project.
 struct ClipMenuFacts
@@ -52,6 +35,4 @@ MenuModel overlapChoiceMenu (const juce::String& refusal);
 
 MenuModel trimMenu();
 
-// The item of that id anywhere in the menu (submenus included); nullptr when none.
-const MenuItem* findMenuItem (const MenuModel& menu, int id);
 } // namespace marrowick::lab

@@ -320,10 +320,10 @@ MenuModel gridPopup (const Project& project, const TransportViewState& view)
     const auto label = viewSettingText (project, "gridResolution", "BEAT");
     MenuModel menu;
     auto add = [&menu] (int id, const juce::String& text, bool enabled, bool ticked) {
-        menu.push_back ({ MenuItem::Kind::item, id, text, enabled, ticked, {} });
+        menu.push_back (menuItem (id, text, enabled, ticked));
     };
-    auto header = [&menu] (const juce::String& text) { menu.push_back ({ MenuItem::Kind::header, 0, text, false, false, {} }); };
-    auto separator = [&menu] { menu.push_back ({ MenuItem::Kind::separator, 0, {}, false, false, {} }); };
+    auto header = [&menu] (const juce::String& text) { menu.push_back (menuHeader (text)); };
+    auto separator = [&menu] { menu.push_back (menuSeparator()); };
 
     header (tempo ? "SNAP GRID" : "SNAP GRID (SET A TEMPO FIRST)");
     const std::pair<const char*, const char*> grids[] { { "BAR", "Bar" }, { "BEAT", "Beat" }, { "1/8", "1/8 note" },

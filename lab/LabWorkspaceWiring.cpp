@@ -4,7 +4,7 @@
 #include "lab/ClipCommands.h"
 #include "lab/CrossfadeCommands.h"
 #include "lab/LabMenuResults.h"
-#include "lab/MenuPopup.h"
+#include "visual/MenuPopup.h"
 #include "model/EffectCatalogue.h"
 #include "model/InsertEdits.h"
 #include "model/ProjectOperations.h"
@@ -35,7 +35,7 @@ int64_t wavLengthAt (const juce::File& file, int32_t projectRate)
 void LabWorkspace::showMenu (const MenuModel& menu, juce::Rectangle<int> screenArea, std::function<void (int)> onChosen)
 {
     juce::Component::SafePointer<LabWorkspace> safe (this);
-    auto popup = toPopupMenu (menu);
+    auto popup = buildPopupMenu (menu);
     popup.setLookAndFeel (&getLookAndFeel());  // the page's look, which its window gives it
     popup.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (screenArea),
                                       [safe, onChosen = std::move (onChosen)] (int id) {

@@ -1,6 +1,6 @@
 #include "braxel/recovery/RecoveryServices.h"
 
-#include "braxel/MenuPopup.h"
+#include "visual/MenuPopup.h"
 
 #include "engine/ConnectionFingerprint.h"
 #include "engine/EngineLocator.h"

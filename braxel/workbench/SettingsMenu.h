@@ -1,25 +1,13 @@
 #pragma once
 
 #include "braxel/workbench/WorkbenchState.h"
+#include "visual/MenuEntry.h"
 
 #include <functional>
 #include <vector>
 
 namespace marrowick
 {
-// One entry of a pop-up menu as data; a separator has id 0 and no text, a sub-menu its items.
-struct MenuEntry
-{
-    int id = 0;
-    juce::String text;
-    bool enabled = true;
-    bool ticked = false;
-    std::vector<MenuEntry> subMenu;
-
-    bool isSeparator() const { return id == 0 && text.isEmpty(); }
-    bool operator== (const MenuEntry&) const = default;
-};
-
 // The settings menu's entries in order. `darkTheme`: the dark appearance is on.
 std::vector<MenuEntry> settingsMenu (const SessionView& view, bool darkTheme);
 

@@ -65,14 +65,14 @@ TEST_F (CrossfadeCommandsTest, TheCurveMenuTicksOnlyACurveBothClipsShare)
     EXPECT_EQ (menu[0].text, "CROSSFADE CURVE");
     for (int id = 1; id <= 4; ++id)
     {
-        ASSERT_NE (findMenuItem (menu, id), nullptr);
-        EXPECT_FALSE (findMenuItem (menu, id)->ticked) << id;
-        EXPECT_TRUE (findMenuItem (menu, id)->enabled) << id;
+        ASSERT_NE (findMenuEntry (menu, id), nullptr);
+        EXPECT_FALSE (findMenuEntry (menu, id)->ticked) << id;
+        EXPECT_TRUE (findMenuEntry (menu, id)->enabled) << id;
     }
 
     handleCrossfadeCurveResult (3, cycle, a, b);
     EXPECT_EQ (cycle.status.text(), "Crossfade curve: s curve. In v1 a clip's curve applies to all its fades.");
-    EXPECT_TRUE (findMenuItem (crossfadeCurveMenu (cycle.project(), a, b), 3)->ticked);
+    EXPECT_TRUE (findMenuEntry (crossfadeCurveMenu (cycle.project(), a, b), 3)->ticked);
     handleCrossfadeCurveResult (2, cycle, a, b);
     EXPECT_EQ (cycle.status.text(), "Crossfade curve: equal power. In v1 a clip's curve applies to all its fades.");
     EXPECT_EQ (clip (a).fadeCurve, "equal-power");

@@ -22,9 +22,9 @@ public:
         std::map<int, std::pair<bool, bool>> found;
         for (const auto& item : menu)
         {
-            if (item.kind == MenuItem::Kind::item)
+            if (! item.isSeparator() && ! item.isHeader() && ! item.isSubMenu())
                 found[item.id] = { item.enabled, item.ticked };
-            for (const auto& [id, state] : states (item.submenu))
+            for (const auto& [id, state] : states (item.subMenu))
                 found[id] = state;
         }
         return found;
@@ -70,12 +70,12 @@ TEST_F (LabMenusTest, TempoReverseAndLoopStatesShowInTheClipMenu)
 {
     cycle.project().uiState.selectedClipIds = { a };
     auto menu = clipMenu (cycle.project(), {});
-    const auto fit = std::find_if (menu.begin(), menu.end(), [] (const MenuItem& i) { return i.kind == MenuItem::Kind::submenu; });
+    const auto fit = std::find_if (menu.begin(), menu.end(), [] (const marrowick::MenuEntry& i) { return i.isSubMenu(); });
     ASSERT_NE (fit, menu.end());
     EXPECT_EQ (fit->text, "Fit to bars");
     EXPECT_FALSE (fit->enabled);
-    EXPECT_FALSE (findMenuItem (menu, 30)->enabled);
-    EXPECT_EQ (findMenuItem (menu, 10)->text, "Loop on");
+    EXPECT_FALSE (findMenuEntry (menu, 30)->enabled);
+    EXPECT_EQ (findMenuEntry (menu, 10)->text, "Loop on");
 
     ASSERT_TRUE (setTempoAndTimeSignature (cycle.project(), 120.0, 4, 4).wasOk());
     ASSERT_TRUE (commands::setFollowTempo (cycle, a, true, 120.0).wasOk());
@@ -83,14 +83,14 @@ TEST_F (LabMenusTest, TempoReverseAndLoopStatesShowInTheClipMenu)
     ASSERT_TRUE (setLoopRange (cycle.project(), RenderRange { 0, 24000 }).wasOk());
     setLoopEnabled (cycle.project(), true);
     menu = clipMenu (cycle.project(), {});
-    EXPECT_TRUE (std::find_if (menu.begin(), menu.end(), [] (const MenuItem& i) { return i.kind == MenuItem::Kind::submenu; })->enabled);
-    EXPECT_TRUE (findMenuItem (menu, 30)->ticked);
-    EXPECT_TRUE (findMenuItem (menu, 31)->ticked);
-    EXPECT_EQ (findMenuItem (menu, 10)->text, "Loop off");
-    EXPECT_TRUE (findMenuItem (menu, 11)->enabled);
+    EXPECT_TRUE (std::find_if (menu.begin(), menu.end(), [] (const marrowick::MenuEntry& i) { return i.isSubMenu(); })->enabled);
+    EXPECT_TRUE (findMenuEntry (menu, 30)->ticked);
+    EXPECT_TRUE (findMenuEntry (menu, 31)->ticked);
+    EXPECT_EQ (findMenuEntry (menu, 10)->text, "Loop off");
+    EXPECT_TRUE (findMenuEntry (menu, 11)->enabled);
 
     cycle.project().uiState.selectedClipIds = { a, b };  // b is forward
-    EXPECT_FALSE (findMenuItem (clipMenu (cycle.project(), {}), 31)->ticked);
+    EXPECT_FALSE (findMenuEntry (clipMenu (cycle.project(), {}), 31)->ticked);
 }
 
 TEST_F (LabMenusTest, OffTheClipsTheMenuIsTheTimelineMenu)
@@ -110,10 +110,10 @@ TEST_F (LabMenusTest, FitToBarsItemsShowTheirRatiosAndDisableWhatIsOutOfRange)
 {
     auto menu = fitToBarsItems (cycle.project(), &clip (a), 1);
     EXPECT_EQ (menu[0].text, "SET A PROJECT TEMPO TO FIT TO BARS");
-    EXPECT_EQ (findMenuItem (menu, 1)->text, "Nearest bars");
-    EXPECT_FALSE (findMenuItem (menu, 1)->enabled);
-    EXPECT_EQ (findMenuItem (menu, 2)->text, "1/4 bar");
-    EXPECT_FALSE (findMenuItem (menu, 2)->enabled);
+    EXPECT_EQ (findMenuEntry (menu, 1)->text, "Nearest bars");
+    EXPECT_FALSE (findMenuEntry (menu, 1)->enabled);
+    EXPECT_EQ (findMenuEntry (menu, 2)->text, "1/4 bar");
+    EXPECT_FALSE (findMenuEntry (menu, 2)->enabled);
 
     ASSERT_TRUE (setTempoAndTimeSignature (cycle.project(), 120.0, 4, 4).wasOk());
     menu = fitToBarsItems (cycle.project(), &clip (a), 1);
@@ -122,8 +122,8 @@ TEST_F (LabMenusTest, FitToBarsItemsShowTheirRatiosAndDisableWhatIsOutOfRange)
                                                      { 4, "1 bar  (400.0 %, out of range)" }, { 8, "16 bars  (6400.0 %, out of range)" } };
     for (const auto& [id, text] : expected)
     {
-        EXPECT_EQ (findMenuItem (menu, id)->text, text);
-        EXPECT_EQ (findMenuItem (menu, id)->enabled, id < 4) << id;
+        EXPECT_EQ (findMenuEntry (menu, id)->text, text);
+        EXPECT_EQ (findMenuEntry (menu, id)->enabled, id < 4) << id;
     }
 }
 

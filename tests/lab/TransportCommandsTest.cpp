@@ -135,24 +135,24 @@ TEST_F (TransportCommandsTest, GridPopupFollowsTheTempo)
     EXPECT_EQ (menu.front().text, "SNAP GRID (SET A TEMPO FIRST)");
     for (int id = 10; id <= 14; ++id)
     {
-        const auto* item = findMenuItem (menu, id);
+        const auto* item = findMenuEntry (menu, id);
         ASSERT_NE (item, nullptr);
         EXPECT_FALSE (item->enabled);
         EXPECT_FALSE (item->ticked);
     }
-    EXPECT_TRUE (findMenuItem (menu, 20)->ticked);
-    EXPECT_FALSE (findMenuItem (menu, 21)->enabled);
-    EXPECT_TRUE (findMenuItem (menu, 30)->ticked);
+    EXPECT_TRUE (findMenuEntry (menu, 20)->ticked);
+    EXPECT_FALSE (findMenuEntry (menu, 21)->enabled);
+    EXPECT_TRUE (findMenuEntry (menu, 30)->ticked);
 
     typeTempo ("120");
     applyGridPopupResult (transport, 13);
     applyGridPopupResult (transport, 30);
     menu = gridPopup (cycle.project(), transport.view);
     EXPECT_EQ (menu.front().text, "SNAP GRID");
-    EXPECT_TRUE (findMenuItem (menu, 13)->ticked);
-    EXPECT_FALSE (findMenuItem (menu, 11)->ticked);
-    EXPECT_TRUE (findMenuItem (menu, 21)->ticked);  // the first tempo switched to bars
-    EXPECT_FALSE (findMenuItem (menu, 30)->ticked);
+    EXPECT_TRUE (findMenuEntry (menu, 13)->ticked);
+    EXPECT_FALSE (findMenuEntry (menu, 11)->ticked);
+    EXPECT_TRUE (findMenuEntry (menu, 21)->ticked);  // the first tempo switched to bars
+    EXPECT_FALSE (findMenuEntry (menu, 30)->ticked);
 
     applyGridPopupResult (transport, 20);
     EXPECT_FALSE (barsRulerActive (cycle.project()));

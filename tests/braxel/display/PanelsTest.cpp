@@ -1,5 +1,4 @@
 #include "braxel/AdvancedPanel.h"
-#include "braxel/MenuPopup.h"
 #include "braxel/P0QuickStart.h"
 
 #include "support/MessagePump.h"
@@ -124,20 +123,3 @@ TEST (QuickStart, ADisabledPrimaryButtonIsFaded)
     }
 }
 
-TEST (MenuPopup, EntriesBecomeItemsHeadersAndSeparators)
-{
-    qvtest::useShellDisplay();
-    const std::vector<MenuEntry> entries { { -1, "Loop", false, false, {} }, { 1, "Keep", false, false, {} }, {},
-                                           { 2, "Export WAV", true, true, {} },
-                                           { 0, "Appearance", true, false, { { 20, "Light", true, true, {} } } } };
-    auto menu = buildPopupMenu (entries);
-    juce::StringArray lines;
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-    {
-        const auto& item = it.getItem();
-        lines.add (item.isSeparator ? juce::String ("---")
-                                    : juce::String (item.itemID) + " " + item.text + (item.isSectionHeader ? " [header]" : "")
-                                          + (item.isEnabled ? "" : " (off)") + (item.isTicked ? " *" : ""));
-    }
-    EXPECT_EQ (lines.joinIntoString ("|"), "0 Loop [header]|1 Keep (off)|---|2 Export WAV *|0 Appearance|20 Light *");
-}

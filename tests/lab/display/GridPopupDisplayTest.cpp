@@ -2,7 +2,7 @@
 #include "visual/VisualTestSupport.h"
 
 #include "lab/LabTransport.h"
-#include "lab/MenuPopup.h"
+#include "visual/MenuPopup.h"
 #include "model/ProjectPackage.h"
 #include "support/MessagePump.h"
 #include "visual/Palette.h"
@@ -46,7 +46,7 @@ TEST (GridPopupDisplay, TheGridMenuShowsItsTicksAndDisabledItemsInBothThemes)
         {
             const juce::String name = juce::String ("lab-grid-popup-") + (menu == &withTempo ? "tempo-" : "no-tempo-")
                                       + (theme == Theme::dark ? "dark" : "light");
-            auto popup = toPopupMenu (*menu);
+            auto popup = buildPopupMenu (*menu);
             popup.setLookAndFeel (&style);
             int chosen = -1;
             popup.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }),

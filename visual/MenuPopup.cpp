@@ -1,7 +1,22 @@
-#include "braxel/MenuPopup.h"
+#include "visual/MenuPopup.h"
 
 namespace marrowick
 {
+const MenuEntry* findMenuEntry (const std::vector<MenuEntry>& entries, int id)
+{
+    for (const auto& e : entries)
+    {
+        if (e.isSubMenu())
+        {
+            if (const auto* inner = findMenuEntry (e.subMenu, id))
+                return inner;
+        }
+        else if (! e.isHeader() && ! e.isSeparator() && e.id == id)
+            return &e;
+    }
+    return nullptr;
+}
+
 juce::PopupMenu buildPopupMenu (const std::vector<MenuEntry>& entries)
 {
     juce::PopupMenu menu;
@@ -9,9 +24,9 @@ juce::PopupMenu buildPopupMenu (const std::vector<MenuEntry>& entries)
     {
         if (e.isSeparator())
             menu.addSeparator();
-        else if (e.id == -1)
+        else if (e.isHeader())
             menu.addSectionHeader (e.text);
-        else if (! e.subMenu.empty())
+        else if (e.isSubMenu())
             menu.addSubMenu (e.text, buildPopupMenu (e.subMenu), e.enabled, nullptr, e.ticked);
         else
             menu.addItem (e.id, e.text, e.enabled, e.ticked);
