@@ -38,11 +38,6 @@ LabGenerationStatus labGenerationStatus (const SessionView& view, const juce::St
     return status;
 }
 
-juce::String soundDisplayName (const SoundItem& sound)
-{
-    return sound.title.endsWithIgnoreCase (".wav") ? sound.title.dropLastCharacters (4) : sound.title;
-}
-
 std::vector<SourceItem> sourceEntriesFromSounds (const std::vector<SoundItem>& sounds, int32_t kind)
 {
     std::vector<SourceItem> entries;

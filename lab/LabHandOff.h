@@ -37,9 +37,6 @@ LabGenerationStatus labGenerationStatus (const SessionView& view, const juce::St
 // generation results; a sound not on disk yet gets an empty path and is fetched when used.
 std::vector<SourceItem> sourceEntriesFromSounds (const std::vector<SoundItem>& sounds, int32_t kind);
 
-// The sound's name as the Library shows it: its title without a ".wav" ending.
-juce::String soundDisplayName (const SoundItem& sound);
-
 // The callbacks the generation workspace fills when it creates the LAB; each is skipped when empty.
 struct LabHandOffCallbacks
 {

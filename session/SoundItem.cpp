@@ -43,4 +43,27 @@ bool readArtifact (const juce::var& record, SoundItem& item)
                 item.qualityFlags.add (flag.toString());
     return valid;
 }
+
+namespace
+{
+bool isHexTail (const juce::String& text)
+{
+    return text.length() == 6 && text.containsOnly ("0123456789abcdef");
+}
+} // namespace
+
+juce::String soundDisplayName (const SoundItem& sound)
+{
+    auto text = sound.title;
+    if (text.endsWithIgnoreCase (".wav"))
+        text = text.dropLastCharacters (4);
+    if (const auto underscore = text.lastIndexOfChar ('_'); underscore >= 0 && isHexTail (text.substring (underscore + 1)))
+        text = text.substring (0, underscore);
+    if (sound.sampleClass.isNotEmpty() && text.startsWith (sound.sampleClass + "_"))
+        text = text.substring (sound.sampleClass.length() + 1);
+    text = text.replaceCharacters ("_-", "  ").trim();
+    if (text.isEmpty())
+        return sound.title;
+    return text.substring (0, 1).toUpperCase() + text.substring (1);
+}
 } // namespace marrowick

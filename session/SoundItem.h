@@ -28,4 +28,8 @@ struct SoundItem
 // Fills the item from an engine artifact record (file and cached are left alone); false for an
 // invalid record, whose item must not reach any list.
 bool readArtifact (const juce::var& record, SoundItem& item);
+// The name shown for a sound, in the Library and in LAB's source lists: its title without ".wav",
+// without a six-digit lower-case hex tail, without a leading "<class>_", with blanks for "_" and
+// "-", first letter upper-cased; the title itself when nothing is left.
+juce::String soundDisplayName (const SoundItem& sound);
 } // namespace marrowick

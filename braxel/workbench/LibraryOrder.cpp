@@ -6,11 +6,6 @@ namespace marrowick
 {
 namespace
 {
-bool isHexTail (const juce::String& text)
-{
-    return text.length() == 6 && text.containsOnly ("0123456789abcdef");
-}
-
 // Compares two digit runs by value without converting them: leading zeros aside, the longer run
 // is larger, and runs of one length compare digit by digit.
 int compareDigitRuns (juce::String::CharPointerType& a, juce::String::CharPointerType& b)
@@ -36,21 +31,6 @@ int compareDigitRuns (juce::String::CharPointerType& a, juce::String::CharPointe
     return 0;
 }
 } // namespace
-
-juce::String soundDisplayName (const SoundItem& sound)
-{
-    auto text = sound.title;
-    if (text.endsWithIgnoreCase (".wav"))
-        text = text.dropLastCharacters (4);
-    if (const auto underscore = text.lastIndexOfChar ('_'); underscore >= 0 && isHexTail (text.substring (underscore + 1)))
-        text = text.substring (0, underscore);
-    if (sound.sampleClass.isNotEmpty() && text.startsWith (sound.sampleClass + "_"))
-        text = text.substring (sound.sampleClass.length() + 1);
-    text = text.replaceCharacters ("_-", "  ").trim();
-    if (text.isEmpty())
-        return sound.title;
-    return text.substring (0, 1).toUpperCase() + text.substring (1);
-}
 
 int compareNatural (const juce::String& first, const juce::String& second)
 {

@@ -15,11 +15,6 @@ enum class LibrarySortMode
     duration = 2
 };
 
-// The name shown for a sound: its title without ".wav", without a six-digit lower-case hex tail,
-// without a leading "<class>_", with blanks for "_" and "-", first letter upper-cased; the title
-// itself when nothing is left.
-juce::String soundDisplayName (const SoundItem& sound);
-
 // Natural order ignoring letter case: runs of digits compare by their value. Negative, 0 or
 // positive as a sorts before, with or after b.
 int compareNatural (const juce::String& a, const juce::String& b);
