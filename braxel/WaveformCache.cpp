@@ -18,8 +18,9 @@ WaveformCache::WaveformCache (std::function<void()> onReady, const juce::File& f
 }
 
 WaveformCache::WaveformCache (std::function<void()> onReady)
-    : WaveformCache (std::move (onReady), clientStateDirectory())
+    : juce::Thread ("Waveform thumbnails"), findStateFolder (clientStateDirectory), readyCallback (std::move (onReady))
 {
+    startThread();
 }
 
 WaveformCache::~WaveformCache()
@@ -102,6 +103,8 @@ std::vector<float> WaveformCache::computeThumbnail (const juce::File& folder, co
 
 void WaveformCache::run()
 {
+    if (findStateFolder)
+        stateFolder = findStateFolder();
     while (! threadShouldExit())
     {
         juce::String id;
