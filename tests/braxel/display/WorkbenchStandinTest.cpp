@@ -4,6 +4,7 @@
 #include "WorkbenchWindow.h"
 
 #include "braxel/WorkbenchPlainParts.h"
+#include "braxel/WorkbenchRealParts.h"
 #include "session/SavedSessionStorage.h"
 #include "session/SessionEngineSetupServices.h"
 #include "standin/StandinFixture.h"
@@ -42,7 +43,8 @@ struct StandinWorkbench
     std::shared_ptr<juce::ThreadPool> pool = std::make_shared<juce::ThreadPool> (1);
     std::unique_ptr<qvtest::WorkbenchWindow> w;
 
-    StandinWorkbench()
+    // With the real preview parts (the device closed), or with parts that log their life.
+    explicit StandinWorkbench (bool realParts = false)
     {
         marrowick::WorkbenchServices s;
         s.makeSession = [log = log] (marrowick::SessionController::Listener listener, bool firstRun) {
@@ -55,7 +57,10 @@ struct StandinWorkbench
         s.reducedMotion = [] { return true; };
         s.clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
         s.readStartupFacts = [] { return marrowick::readWorkbenchStartupFacts(); };
-        s.parts = qvtest::recordingParts (log);
+        if (realParts)
+            marrowick::useRealPreviewParts (s.parts, { false, {} });
+        else
+            s.parts = qvtest::recordingParts (log);
         w = std::make_unique<qvtest::WorkbenchWindow> (marrowick::visual::Theme::light, std::move (s));
     }
 
@@ -142,4 +147,45 @@ TEST (WorkbenchStandin, ClosingDuringAGenerationLetsTheSessionSaveBeforeTheParts
     EXPECT_LT (lab, waveforms);
     EXPECT_LT (waveforms, preview);
     EXPECT_TRUE (s.stateFolder.getChildFile ("session.json").loadFileAsString().contains ("long metallic riser with grit"));
+}
+
+// The sounds a generation gives show their waveforms on the tiles, from the session's sound cache;
+// a click on a tile plays that sound's cached file.
+TEST (WorkbenchStandin, GeneratedSoundsShowTheirWaveformsAndPlayWhenChosen)
+{
+    StandinWorkbench s (true);
+    s.readyToGenerate ("glassy pluck");
+    s.clickGenerate();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! s.view().jobActive && s.view().braxelResults.size() == 4; }, 90s))
+        << s.view().statusLine << " / " << s.view().userMessage;
+    const auto tile = [&] (int i) -> marrowick::SoundTile& {
+        return dynamic_cast<marrowick::WorkbenchSoundTile&> (s.bench().resultTile (i)).tile();
+    };
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+        for (int i = 0; i < 4; ++i)
+            if (tile (i).thumbnail() == nullptr)
+                return false;
+        return true;
+    }, 30s)) << "every result's thumbnail";
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& sound = s.view().braxelResults[(size_t) i];
+        EXPECT_EQ (tile (i).sound().artifactId, sound.artifactId);
+        EXPECT_EQ (tile (i).thumbnail()->size(), 72u);
+        EXPECT_GT (*std::max_element (tile (i).thumbnail()->begin(), tile (i).thumbnail()->end()), 0.0f) << "not silent";
+    }
+    qvtest::pumpMessagesFor (200ms);
+    qvtest::saveScreenshot (s.w->snapshot(), "workbench-standin-waveforms-light");
+
+    const auto chosen = s.view().braxelResults[2];
+    tile (2).triggerClick();
+    auto& preview = s.bench().previewPlayer();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return preview.key() == chosen.artifactId && preview.lengthSec() > 0.0; }, 20s))
+        << "the session confirms the choice and the preview loads it";
+    EXPECT_EQ (s.view().selectedId, chosen.artifactId);
+    EXPECT_TRUE (tile (2).isSelectedSound());
+    EXPECT_EQ (preview.state().error, "");
+    EXPECT_EQ (preview.state().file, chosen.file);
+    EXPECT_NEAR (preview.lengthSec(), chosen.duration, 0.01);
+    EXPECT_TRUE (preview.isPlaying());
 }
