@@ -103,8 +103,6 @@ std::vector<float> WaveformCache::computeThumbnail (const juce::File& folder, co
 
 void WaveformCache::run()
 {
-    if (findStateFolder)
-        stateFolder = findStateFolder();
     while (! threadShouldExit())
     {
         juce::String id;
@@ -121,6 +119,10 @@ void WaveformCache::run()
             wait (100);
             continue;
         }
+        // On a first run the folder exists only once the session has made the connection; until it
+        // is found each request looks again.
+        if (stateFolder == juce::File() && findStateFolder)
+            stateFolder = findStateFolder();
         auto peaks = computeThumbnail (stateFolder, id, [this] { return threadShouldExit(); });
         if (peaks.empty())
             continue;

@@ -24,8 +24,8 @@ class WaveformCache : private juce::Thread
 public:
     // `stateFolder` is the client state folder whose "cache" holds the sounds.
     WaveformCache (std::function<void()> readyCallback, const juce::File& stateFolder);
-    // The client state folder of this machine, looked up once on the cache's own thread (it may
-    // read the saved connection).
+    // The client state folder of this machine, looked up on the cache's own thread (it may read the
+    // saved connection) until it is known.
     explicit WaveformCache (std::function<void()> readyCallback);
     ~WaveformCache() override;
 
@@ -46,7 +46,7 @@ public:
 private:
     void run() override;
 
-    // Set before the thread starts, or found by the thread before its first request.
+    // Set before the thread starts, or found by the thread for the first request that finds it.
     juce::File stateFolder;
     std::function<juce::File()> findStateFolder;
     std::function<void()> readyCallback;
