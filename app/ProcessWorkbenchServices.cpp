@@ -3,6 +3,7 @@
 #include "BuildRevision.h"
 #include "app/Diagnostics.h"
 #include "app/UiPreferences.h"
+#include "braxel/WorkbenchRealParts.h"
 #include "engine/ClientFolders.h"
 #include "session/SavedSessionStorage.h"
 #include "session/SessionEngineSetupServices.h"
@@ -32,6 +33,8 @@ WorkbenchServices processWorkbenchServices()
     services.saveAppearance = [] (visual::Theme theme) { (void) writeUiPreferences (theme); };
     services.libraryFolder = [] { return libraryDirectory(); };
     services.folders = makeDesktopFolderService();
+    // The preview plays on the default audio output; thumbnails come from the client state folder.
+    useRealPreviewParts (services.parts, {});
     return services;
 }
 } // namespace marrowick

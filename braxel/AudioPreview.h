@@ -36,6 +36,7 @@ public:
 
     // The workspace reads and sets position, length, playing state and gain here directly.
     juce::AudioTransportSource& transport() { return transportSource; }
+    const juce::AudioTransportSource& transport() const { return transportSource; }
     // The device the preview plays through; LAB plays through the same one.
     juce::AudioDeviceManager& deviceManager() { return devices; }
 

@@ -28,6 +28,9 @@ public:
     const SoundItem& sound() const { return item; }
     bool hasSound() const { return item.artifactId.isNotEmpty(); }
     bool isDragStarted() const { return dragStarted; }
+    bool isSelectedSound() const { return selected; }
+    // The thumbnail drawn, none while it is not ready.
+    const std::vector<float>* thumbnail() const { return peaks; }
     // The art square in local coordinates.
     juce::Rectangle<float> artSquare() const;
 

@@ -18,8 +18,9 @@ WaveformCache::WaveformCache (std::function<void()> onReady, const juce::File& f
 }
 
 WaveformCache::WaveformCache (std::function<void()> onReady)
-    : WaveformCache (std::move (onReady), clientStateDirectory())
+    : juce::Thread ("Waveform thumbnails"), findStateFolder (clientStateDirectory), readyCallback (std::move (onReady))
 {
+    startThread();
 }
 
 WaveformCache::~WaveformCache()
@@ -118,6 +119,10 @@ void WaveformCache::run()
             wait (100);
             continue;
         }
+        // On a first run the folder exists only once the session has made the connection; until it
+        // is found each request looks again.
+        if (stateFolder == juce::File() && findStateFolder)
+            stateFolder = findStateFolder();
         auto peaks = computeThumbnail (stateFolder, id, [this] { return threadShouldExit(); });
         if (peaks.empty())
             continue;

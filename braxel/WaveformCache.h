@@ -24,6 +24,8 @@ class WaveformCache : private juce::Thread
 public:
     // `stateFolder` is the client state folder whose "cache" holds the sounds.
     WaveformCache (std::function<void()> readyCallback, const juce::File& stateFolder);
+    // The client state folder of this machine, looked up on the cache's own thread (it may read the
+    // saved connection) until it is known.
     explicit WaveformCache (std::function<void()> readyCallback);
     ~WaveformCache() override;
 
@@ -44,7 +46,9 @@ public:
 private:
     void run() override;
 
-    const juce::File stateFolder;
+    // Set before the thread starts, or found by the thread for the first request that finds it.
+    juce::File stateFolder;
+    std::function<juce::File()> findStateFolder;
     std::function<void()> readyCallback;
     juce::CriticalSection queueLock;
     std::deque<juce::String> queue;

@@ -102,7 +102,10 @@ Workbench::Workbench (visual::Theme initialTheme, WorkbenchServices workbenchSer
     waveforms = parts.makeWaveforms();
     waveforms->onReady = [weak] {
         if (weak != nullptr)
+        {
+            weak->refreshTiles();
             weak->repaint();
+        }
     };
     preview = parts.makePreview();
 
@@ -144,6 +147,7 @@ Workbench::~Workbench()
     recovery.reset();
     stopTimer();
     prompt.onFocusLost = nullptr;
+    prompt.onFocusChanged = nullptr;
     libraryList.setModel (nullptr);
     // The session thread ends (applying queued drafts, saving, releasing its lease) before the
     // parts it may still report to are gone.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "braxel/WorkbenchServices.h"
+#include "braxel/PromptEditor.h"
 #include "braxel/recovery/ConnectionRecovery.h"
 #include "braxel/workbench/ControlRules.h"
 #include "braxel/workbench/GenerationFlow.h"
@@ -72,6 +73,19 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // A click on the stage's waveform seeks the preview.
+    void mouseDown (const juce::MouseEvent&) override;
+
+    // The preview control: the preview and what it holds, for the parts that come later and tests.
+    PreviewPlayer& previewPlayer() { return *preview; }
+    PreviewStatus previewState() const { return previewStatus(); }
+    void selectSound (const juce::String& soundId);
+    // Loads the selected result (false) or its source (true), resuming at the same time and playing state.
+    void previewSelection (bool fromSource);
+    // The time axis of the stage's waveform.
+    double effectiveDuration() const;
+    // Asks the waveform cache, and when needed the session, for a sound's thumbnail.
+    void ensureWaveform (const SoundItem& sound);
 
 private:
     void timerCallback() override;
@@ -97,7 +111,8 @@ private:
     void syncRecipe();
     void previewSource();
     void previewSound (const SoundItem& sound, bool autoplay);
-    void chooseSound (const juce::String& soundId);
+    void connectPreviewControls();
+    void takePreviewReport();
     void confirmGeneration();
     void startGeneration();
     void applyControls (const WorkbenchControls& controls);
@@ -142,7 +157,9 @@ private:
     std::array<std::unique_ptr<SoundTileView>, resultTileCount> resultTiles;
     std::array<std::unique_ptr<SoundTileView>, libraryTileCount> libraryTiles;
 
-    juce::TextEditor prompt, durationField, searchEditor;
+    PromptEditor prompt;
+    juce::TextEditor durationField;
+    SearchEditor searchEditor;
     juce::ComboBox candidatesBox;
     juce::ListBox libraryList;
     juce::Label emptyLabel, promptCounter;
@@ -163,6 +180,12 @@ private:
     SessionView view;
     juce::String pendingSelection;
     bool previewShowsSource = false, previewSourceFromRecord = false;
+    // The source the preview shows, where a SOURCE / RESULT switch resumes, and the sounds whose
+    // audio the session was asked to fetch for their thumbnails.
+    GenerationSource previewSourceView;
+    double resumePosition = -1.0;
+    bool resumePlaying = false;
+    juce::StringArray waveformsFetched;
     std::map<juce::String, GenerationSource> jobSources;
     juce::String lastSourceId;
     bool sourcePreviewedOnce = false;

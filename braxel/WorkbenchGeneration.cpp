@@ -1,5 +1,5 @@
 // The generation flow on the workbench: what each control sends, the composer's controls loaded
-// from a draft, GENERATE with its question, and the preview of the source and the chosen sound.
+// from a draft and GENERATE with its question.
 #include "braxel/Workbench.h"
 
 #include "visual/StyledAlert.h"
@@ -19,6 +19,11 @@ void Workbench::connectControls()
     const auto ctx = [this] { return flowContext(); };
 
     prompt.onTextChange = [this, ctx] { apply (promptEdited (flow, ctx(), prompt.getText())); };
+    prompt.onFocusChanged = [this] (bool hasFocus) {
+        promptExpanded = hasFocus;
+        resized();
+        repaint();
+    };
     row[(size_t) C::undo].onClick = [this, ctx] { apply (undoPromptEdit (flow, ctx())); };
     durationField.onTextChange = [this, ctx] { apply (durationEdited (flow, ctx(), durationField.getText())); };
     candidatesBox.onChange = [this, ctx] { apply (candidatesChosen (flow, ctx(), candidatesBox.getSelectedId())); };
@@ -77,33 +82,11 @@ void Workbench::connectControls()
             session->connect();
     };
 
-    row[(size_t) C::transport].onClick = [this] {
-        preview->togglePlayback();
-        refreshControls();
-    };
-    row[(size_t) C::stop].onClick = [this] {
-        preview->stop();
-        refreshControls();
-    };
     row[(size_t) C::keep].onClick = [this] {
         if (const auto selected = selectedSound (view); selected && session != nullptr)
             session->keepResult (selected->artifactId);
     };
-    seekBar->onSeek = [this] (double fraction) { preview->seek (fraction); };
-
-    for (auto& tile : resultTiles)
-        tile->onChoose = [this, slot = tile.get()] {
-            for (size_t i = 0; i < resultTiles.size(); ++i)
-                if (resultTiles[i].get() == slot && i < view.braxelResults.size())
-                    chooseSound (view.braxelResults[i].artifactId);
-        };
-    for (auto& tile : libraryTiles)
-        tile->onChoose = [this, slot = tile.get()] {
-            for (size_t i = 0; i < libraryTiles.size(); ++i)
-                if (const auto index = i + libraryTiles.size() * (size_t) library.page;
-                    libraryTiles[i].get() == slot && index < filteredLibrary.size())
-                    chooseSound (filteredLibrary[index].artifactId);
-        };
+    connectPreviewControls();
     quickStartCard->onBrowse = [this] { markQuickStartCompleted(); };
 
     // The Library's views and pages.
@@ -175,35 +158,6 @@ void Workbench::loadComposerIntoControls()
 }
 
 void Workbench::syncRecipe() { recipe->syncFrom (flow.composer.options, flow.composer.durationOf (mode), flow.composer.candidates); }
-
-void Workbench::previewSource()
-{
-    preview->load ("source:" + view.source.artifactId, view.source.file, view.source.duration, false);
-    previewShowsSource = true;
-    previewSourceFromRecord = false;
-}
-
-void Workbench::previewSound (const SoundItem& sound, bool autoplay)
-{
-    preview->load (sound.artifactId, sound.file, sound.duration, autoplay);
-    previewShowsSource = previewSourceFromRecord = false;
-    if (! waveformsWanted.contains (sound.artifactId))
-    {
-        waveformsWanted.add (sound.artifactId);
-        waveforms->markWanted (sound.artifactId, sound.file);
-    }
-}
-
-void Workbench::chooseSound (const juce::String& soundId)
-{
-    if (session == nullptr || soundId.isEmpty())
-        return;
-    pendingSelection = soundId;
-    view.selectedId = soundId;
-    session->selectResult (soundId);
-    refreshControls();
-    repaint();
-}
 
 void Workbench::confirmGeneration()
 {

@@ -142,6 +142,13 @@ void paintModeHeader (juce::Graphics& g, juce::Rectangle<int> bounds, const Mode
     g.drawRoundedRectangle (s.navBar, 13.0f, 1.0f);
 }
 
+juce::Rectangle<float> composerWaveArea (juce::Rectangle<float> previewArea)
+{
+    auto wave = previewArea.reduced (38.0f);
+    wave = wave.withTrimmedTop (std::min (44.0f, wave.getHeight()));
+    return wave.withTrimmedBottom (std::min (49.0f, wave.getHeight()));
+}
+
 juce::Rectangle<float> paintComposer (juce::Graphics& g, const ComposerScene& s, const ComposerGeometry& geometry)
 {
     if (s.mode == WorkbenchMode::braxel)
@@ -196,9 +203,7 @@ juce::Rectangle<float> paintComposer (juce::Graphics& g, const ComposerScene& s,
         }
     }
 
-    auto wave = card.reduced (38.0f);
-    wave = wave.withTrimmedTop (std::min (44.0f, wave.getHeight()));
-    wave = wave.withTrimmedBottom (std::min (49.0f, wave.getHeight()));
+    const auto wave = composerWaveArea (card);
     g.setColour (juce::Colour (0xff747b7b).withAlpha (0.25f));
     g.drawHorizontalLine (juce::roundToInt (wave.getCentreY()), wave.getX(), wave.getRight());
 

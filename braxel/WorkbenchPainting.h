@@ -56,6 +56,9 @@ juce::StringArray audioRecipeHeadings (const juce::String& operation);
 
 void paintBackdrop (juce::Graphics&, juce::Rectangle<int> bounds);
 
+// The stage's waveform rectangle inside the preview area.
+juce::Rectangle<float> composerWaveArea (juce::Rectangle<float> previewArea);
+
 // The composer of PLAY and BRAXEL; returns the waveform rectangle, which the preview's mouse seeks in.
 juce::Rectangle<float> paintComposer (juce::Graphics&, const ComposerScene&, const ComposerGeometry&);
 

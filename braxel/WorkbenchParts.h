@@ -1,5 +1,6 @@
 #pragma once
 
+#include "braxel/AudioView.h"
 #include "braxel/workbench/ControlRules.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -34,6 +35,20 @@ public:
     virtual bool failed() const = 0;
     virtual double positionSec() const = 0;
     virtual double lengthSec() const = 0;
+
+    // Starts the loaded sound (from the beginning when it had ended).
+    virtual void resume() {}
+    virtual void stopAndRewind() { stop(); }
+    virtual void seekToSeconds (double) {}
+    virtual void setGain (float) {}
+    // The latest report of the loaded sound; empty until it is prepared.
+    virtual const AudioView& state() const
+    {
+        static const AudioView none;
+        return none;
+    }
+    // Runs on the message thread once the sound of the latest load is prepared (or refused).
+    std::function<void()> onReport;
 };
 
 // Prepares waveform thumbnails of cached sounds; `onReady` runs on the message thread.
@@ -43,6 +58,10 @@ public:
     virtual ~WaveformSource() = default;
 
     virtual void markWanted (const juce::String& soundId, const juce::File& file) = 0;
+    // Asks for the thumbnail of a sound; only the first request of an id counts.
+    virtual void request (const juce::String&) {}
+    // The thumbnail's peaks, none while they are not ready.
+    virtual const std::vector<float>* peaksOf (const juce::String&) const { return nullptr; }
     std::function<void()> onReady;
 };
 
@@ -64,6 +83,12 @@ class SoundTileView : public juce::Component
 public:
     // The sound to show, none for an empty slot.
     virtual void showSound (const SoundItem* sound, bool selected) = 0;
+    // As showSound, with the sound's thumbnail (none while it is not ready), the tile's slot (0..3 for the
+    // result tiles A to D, -1 in the Library) and whether an empty slot waits for a running job.
+    virtual void showTile (const SoundItem* sound, bool selected, const std::vector<float>*, int, bool)
+    {
+        showSound (sound, selected);
+    }
     std::function<void()> onChoose;
 };
 

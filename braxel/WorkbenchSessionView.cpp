@@ -2,6 +2,7 @@
 // start-up cover, and refreshControls, which puts the control rules' record onto the children.
 #include "braxel/Workbench.h"
 
+#include "braxel/PromptInfo.h"
 #include "braxel/workbench/QuickStartMarker.h"
 #include "braxel/workbench/SelectionPreview.h"
 #include "visual/Fonts.h"
@@ -252,8 +253,7 @@ void Workbench::applyControls (const WorkbenchControls& c)
     recipe->setMusicAvailable (c.musicModelEnabled);
 
     prompt.setReadOnly (c.promptReadOnly);
-    const int length = flow.composer.prompt.trim().length();
-    const auto counter = juce::String (length) + " / 1000 characters";
+    const auto counter = PromptInfo::of (flow.composer.prompt).statusText();
     promptCounter.setText (counter, juce::dontSendNotification);
     promptCounter.setColour (juce::Label::textColourId, visual::colour (c.promptTooLong ? Role::alert : Role::muted));
     prompt.setDescription (counter);
@@ -283,16 +283,24 @@ void Workbench::refreshFilteredLibrary()
 
 void Workbench::refreshTiles()
 {
+    // Each tile asks for its sound's thumbnail (the Library's only while they show) and draws it once ready.
     for (size_t i = 0; i < resultTiles.size(); ++i)
     {
         const auto* sound = i < view.braxelResults.size() ? &view.braxelResults[i] : nullptr;
-        resultTiles[i]->showSound (sound, sound != nullptr && sound->artifactId == view.selectedId);
+        if (sound != nullptr)
+            ensureWaveform (*sound);
+        resultTiles[i]->showTile (sound, sound != nullptr && sound->artifactId == view.selectedId,
+                                  sound != nullptr ? waveforms->peaksOf (sound->artifactId) : nullptr, (int) i,
+                                  sound == nullptr && view.jobActive);
     }
     for (size_t i = 0; i < libraryTiles.size(); ++i)
     {
         const auto index = i + libraryTiles.size() * (size_t) library.page;
         const auto* sound = index < filteredLibrary.size() ? &filteredLibrary[index] : nullptr;
-        libraryTiles[i]->showSound (sound, sound != nullptr && sound->artifactId == view.selectedId);
+        if (sound != nullptr && mode == WorkbenchMode::library)
+            ensureWaveform (*sound);
+        libraryTiles[i]->showTile (sound, sound != nullptr && sound->artifactId == view.selectedId,
+                                   sound != nullptr ? waveforms->peaksOf (sound->artifactId) : nullptr, -1, false);
     }
 }
 
@@ -316,7 +324,7 @@ void Workbench::paintListBoxItem (int rowNumber, juce::Graphics& g, int width, i
 void Workbench::listBoxItemClicked (int rowNumber, const juce::MouseEvent&)
 {
     if (rowNumber >= 0 && rowNumber < (int) filteredLibrary.size())
-        chooseSound (filteredLibrary[(size_t) rowNumber].artifactId);
+        selectSound (filteredLibrary[(size_t) rowNumber].artifactId);
 }
 
 void Workbench::writeMarker (const juce::String& word)

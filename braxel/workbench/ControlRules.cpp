@@ -275,7 +275,9 @@ WorkbenchControls refreshControls (const SessionView& view, const WorkbenchState
     c[C::editSource].visible = braxel && region;
     c[C::editSource].toggled = preview.showsDraftSource();
     c[C::regionEditor].visible = braxel && region && preview.showsDraftSource() && hasSource;
-    c.region = { op, sourceLength, s.options.startSec, s.options.endSec };
+    c.region = { op, sourceLength, s.options.startSec, s.options.endSec, {} };
+    if (c[C::regionEditor].visible)
+        c.region.peaks.assign (view.source.peaks.begin(), view.source.peaks.end());
 
     const bool holdsSound = preview.showsSource || (selected && preview.key == selected->artifactId);
     const bool playable = holdsSound && preview.lengthSec > 0.0 && ! preview.failed;

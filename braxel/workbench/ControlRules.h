@@ -31,6 +31,8 @@ struct RegionEditorInput
 {
     juce::String operation;
     double sourceDurationSec = 0.0, startSec = 0.0, endSec = 0.0;
+    // The source's overview.
+    std::vector<float> peaks;
 
     bool operator== (const RegionEditorInput&) const = default;
 };

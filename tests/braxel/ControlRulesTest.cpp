@@ -261,6 +261,7 @@ TEST (ControlRules, FieldsSlidersAndToggles)
 {
     auto view = readyView();
     view.source = qvtest::sourceOf (6.0);
+    view.source.peaks[10] = 0.5f;
     view.braxelResults = { qvtest::sound ("r") };
     view.selectedId = view.braxelResults[0].artifactId;
 
@@ -277,7 +278,8 @@ TEST (ControlRules, FieldsSlidersAndToggles)
     EXPECT_FALSE (c[C::sourceToggle].toggled) << "the draft source in CONTINUE toggles EDIT SOURCE";
     EXPECT_FALSE (c[C::resultToggle].toggled);
     EXPECT_TRUE (c[C::regionEditor].visible);
-    EXPECT_EQ (c.region, (RegionEditorInput { "continue", 6.0, 0.0, 9.0 }));
+    const std::vector<float> sourcePeaks (view.source.peaks.begin(), view.source.peaks.end());
+    EXPECT_EQ (c.region, (RegionEditorInput { "continue", 6.0, 0.0, 9.0, sourcePeaks })) << "the editor draws the source";
     EXPECT_EQ (c[C::sourceToggle].text, "DRAFT SOURCE");
     EXPECT_TRUE (c[C::sourceToggle].enabled);
     EXPECT_TRUE (c[C::resultToggle].enabled);

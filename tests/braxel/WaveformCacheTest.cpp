@@ -5,12 +5,14 @@
 #include "braxel/WaveformCache.h"
 #include "session/SoundCache.h"
 #include "support/MessagePump.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <thread>
 
 using namespace marrowick;
@@ -217,4 +219,25 @@ TEST (WaveformCacheConcurrent, DestructionWhileComputingGivesNoLateCallback)
     }
     qvtest::pumpMessagesFor (300ms);
     EXPECT_EQ (calls->load(), 0);
+}
+
+// The machine's state folder is looked up by the cache's thread; while it is not known (a first run
+// before the session made its connection) each request looks again, so sounds are drawn once it is.
+TEST_F (CacheFolder, TheMachinesStateFolderIsLookedUpUntilItIsKnown)
+{
+    const auto id = store (binLevels (1, 8000, 8000, 72));
+    std::optional<qvtest::ScopedEnvironment> folder;
+    folder.emplace ("MW_CLIENT_STATE_DIR", "not-absolute"); // names no folder
+    WaveformCache cache ([this] { ++ready; });
+    cache.requestThumbnail (id);
+    qvtest::pumpMessagesFor (400ms);
+    EXPECT_EQ (ready, 0);
+    EXPECT_EQ (cache.findThumbnail (id), nullptr);
+
+    folder.reset();
+    folder.emplace ("MW_CLIENT_STATE_DIR", state.path().toRawUTF8());
+    cache.dropRequest (id);
+    cache.requestThumbnail (id);
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ready == 1; }, 10s));
+    EXPECT_NE (cache.findThumbnail (id), nullptr);
 }

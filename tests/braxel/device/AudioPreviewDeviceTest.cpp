@@ -1,5 +1,6 @@
 #include "audio/Resampler.h"
 #include "braxel/AudioPreview.h"
+#include "braxel/WorkbenchRealParts.h"
 #include "core/WavChecks.h"
 #include "support/ChildProcess.h"
 #include "support/JackRecorder.h"
@@ -23,6 +24,18 @@ constexpr juce::int64 rampFrames = 96000; // 2 s at the device's 48 kHz
 float rampValue (juce::int64 frame) { return 0.9f * (float) (frame + 1) / (float) rampFrames; }
 juce::int64 frameOf (float value) { return std::llround ((double) value * (double) rampFrames / 0.9) - 1; }
 
+// Puts the device manager on the test server's JACK device and a recorder on its output.
+std::unique_ptr<qvtest::JackRecorder> openJack (juce::AudioDeviceManager& devices, const qvtest::JackServer& jack)
+{
+    devices.getAvailableDeviceTypes();
+    devices.setCurrentAudioDeviceType ("JACK", true);
+    const auto error = devices.initialise (0, 2, nullptr, false);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    auto recorder = std::make_unique<qvtest::JackRecorder> (jack.serverName(), 48000 * 30);
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return recorder->connectFrom ("JUCEJack"); }, 5s));
+    return recorder;
+}
+
 struct PreviewOnJack : ::testing::Test
 {
     qvtest::JackServer jack;
@@ -35,13 +48,7 @@ struct PreviewOnJack : ::testing::Test
     void SetUp() override
     {
         preview = std::make_unique<AudioPreview> ([this] (const AudioView& v) { views.push_back (v); }, false);
-        auto& devices = preview->deviceManager();
-        devices.getAvailableDeviceTypes();
-        devices.setCurrentAudioDeviceType ("JACK", true);
-        const auto error = devices.initialise (0, 2, nullptr, false);
-        ASSERT_TRUE (error.isEmpty()) << error;
-        recorder = std::make_unique<qvtest::JackRecorder> (jack.serverName(), 48000 * 30);
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->connectFrom ("JUCEJack"); }, 5s));
+        recorder = openJack (preview->deviceManager(), jack);
     }
 
     void TearDown() override
@@ -208,4 +215,50 @@ TEST_F (PreviewOnJack, PauseResumeAndSeekLandWhereTheyShould)
     EXPECT_EQ (frameOf (sought[0]), 48000);
     EXPECT_EQ (frameOf (sought[1]), 48001);
     EXPECT_EQ (preview->transport().getCurrentPosition(), 0.0);
+}
+
+// The workbench's player on the device: a load with autoplay plays the file once it is prepared,
+// and the volume scales what is heard. The transport ramps from its previous gain over its first
+// block, so the comparison starts after that block; past it every sample is the file's times 0.5
+// exactly (a float multiplication by a power of two).
+TEST (WorkbenchPreviewOnJack, ALoadedSoundPlaysAtTheChosenVolume)
+{
+    qvtest::JackServer jack;
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    qvtest::TempDir dir;
+    WorkbenchAudioPreview player (false);
+    const auto recorder = openJack (player.preview().deviceManager(), jack);
+    ASSERT_TRUE (recorder != nullptr);
+    int reports = 0;
+    player.onReport = [&] { ++reports; };
+
+    auto shape = qvtest::WavShape {};
+    shape.sampleRate = 48000;
+    shape.frames = rampFrames;
+    shape.floatSamples = true;
+    shape.sample = [] (juce::int64 i, int) { return rampValue (i); };
+    const auto bytes = qvtest::makeWav (shape);
+    const auto file = dir / "ramp.wav";
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+
+    player.setGain (0.5f);
+    const auto start = recorder->frames();
+    player.load ("ramp", file, 0.0, true);
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return reports == 1; }, 10s));
+    EXPECT_EQ (player.state().error, "");
+    EXPECT_DOUBLE_EQ (player.lengthSec(), 2.0);
+    ASSERT_TRUE (player.isPlaying());
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! player.isPlaying(); }, 20s));
+    const auto target = recorder->frames() + 4096;
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return recorder->frames() >= target; }, 20s));
+
+    const auto& left = recorder->left();
+    size_t first = start;
+    while (first < recorder->frames() && left[first] == 0.0f)
+        ++first;
+    ASSERT_GE (recorder->frames() - first, (size_t) rampFrames);
+    size_t mismatches = 0;
+    for (juce::int64 i = 4096; i < rampFrames; ++i)
+        mismatches += left[first + (size_t) i] == 0.5f * rampValue (i) ? 0 : 1;
+    EXPECT_EQ (mismatches, 0u) << "(the server reported " << recorder->overruns() << " overruns)";
 }

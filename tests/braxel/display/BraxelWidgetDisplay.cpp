@@ -44,14 +44,17 @@ WidgetWindow::~WidgetWindow()
 
 void WidgetWindow::mouse (juce::Component& target, juce::Point<float> local, bool down)
 {
-    auto* peer = window.getPeer();
-    if (peer == nullptr)
-        return;
-    const auto at = peer->getComponent().getLocalPoint (&target, local);
+    if (auto* peer = window.getPeer())
+        sendMouse (*peer, target, local, down);
+}
+
+void sendMouse (juce::ComponentPeer& peer, juce::Component& target, juce::Point<float> local, bool down)
+{
+    const auto at = peer.getComponent().getLocalPoint (&target, local);
     // The framework asks the X server where the pointer is when it decides what lies under it,
     // so the real pointer goes there too.
     juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (target.localPointToGlobal (local));
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
+    peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at,
                             down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys(),
                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                             juce::Time::currentTimeMillis());

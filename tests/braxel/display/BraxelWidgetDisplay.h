@@ -6,6 +6,10 @@
 
 namespace qvtest
 {
+// One mouse event at `local` in `target`'s coordinates, delivered through `peer` as the X server
+// would deliver it, the left button held when `down`.
+void sendMouse (juce::ComponentPeer& peer, juce::Component& target, juce::Point<float> local, bool down);
+
 // A shown, active window on the test display holding `content` on the palette's paper, and able
 // to carry drags; mouse events are delivered through its peer as the X server would deliver them.
 class WidgetWindow

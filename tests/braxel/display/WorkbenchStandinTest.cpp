@@ -5,6 +5,7 @@
 #include "WorkbenchWindow.h"
 
 #include "braxel/WorkbenchPlainParts.h"
+#include "braxel/WorkbenchRealParts.h"
 #include "engine/RuntimeConnection.h"
 #include "session/SavedSessionStorage.h"
 #include "session/SessionEngineSetupServices.h"
@@ -62,9 +63,16 @@ struct StandinWorkbench
     std::shared_ptr<juce::ThreadPool> pool = std::make_shared<juce::ThreadPool> (1);
     std::unique_ptr<qvtest::WorkbenchWindow> w;
 
-    StandinWorkbench()
+    // With the real preview parts (the device closed), or with parts that log their life.
+    explicit StandinWorkbench (bool realParts = false)
     {
-        w = std::make_unique<qvtest::WorkbenchWindow> (marrowick::visual::Theme::light, realSessionServices (log, pool));
+        auto s = realSessionServices (log, pool);
+        if (realParts)
+        {
+            s.parts = {};
+            marrowick::useRealPreviewParts (s.parts, { false, {} });
+        }
+        w = std::make_unique<qvtest::WorkbenchWindow> (marrowick::visual::Theme::light, std::move (s));
     }
 
     ~StandinWorkbench()
@@ -276,4 +284,45 @@ TEST (WorkbenchStandin, MovedSavedFoldersAreFoundAgainThroughTheRecoveryDialog)
     EXPECT_EQ (restarted.sessionView().prompt, "rain on tin") << "the moved workspace's session";
     w.reset();
     pool->removeAllJobs (true, 5000);
+}
+
+// The sounds a generation gives show their waveforms on the tiles, from the session's sound cache;
+// a click on a tile plays that sound's cached file.
+TEST (WorkbenchStandin, GeneratedSoundsShowTheirWaveformsAndPlayWhenChosen)
+{
+    StandinWorkbench s (true);
+    s.readyToGenerate ("glassy pluck");
+    s.clickGenerate();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! s.view().jobActive && s.view().braxelResults.size() == 4; }, 90s))
+        << s.view().statusLine << " / " << s.view().userMessage;
+    const auto tile = [&] (int i) -> marrowick::SoundTile& {
+        return dynamic_cast<marrowick::WorkbenchSoundTile&> (s.bench().resultTile (i)).tile();
+    };
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+        for (int i = 0; i < 4; ++i)
+            if (tile (i).thumbnail() == nullptr)
+                return false;
+        return true;
+    }, 30s)) << "every result's thumbnail";
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& sound = s.view().braxelResults[(size_t) i];
+        EXPECT_EQ (tile (i).sound().artifactId, sound.artifactId);
+        EXPECT_EQ (tile (i).thumbnail()->size(), 72u);
+        EXPECT_GT (*std::max_element (tile (i).thumbnail()->begin(), tile (i).thumbnail()->end()), 0.0f) << "not silent";
+    }
+    qvtest::pumpMessagesFor (200ms);
+    qvtest::saveScreenshot (s.w->snapshot(), "workbench-standin-waveforms-light");
+
+    const auto chosen = s.view().braxelResults[2];
+    tile (2).triggerClick();
+    auto& preview = s.bench().previewPlayer();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return preview.key() == chosen.artifactId && preview.lengthSec() > 0.0; }, 20s))
+        << "the session confirms the choice and the preview loads it";
+    EXPECT_EQ (s.view().selectedId, chosen.artifactId);
+    EXPECT_TRUE (tile (2).isSelectedSound());
+    EXPECT_EQ (preview.state().error, "");
+    EXPECT_EQ (preview.state().file, chosen.file);
+    EXPECT_NEAR (preview.lengthSec(), chosen.duration, 0.01);
+    EXPECT_TRUE (preview.isPlaying());
 }
