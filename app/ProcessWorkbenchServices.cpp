@@ -32,6 +32,7 @@ WorkbenchServices processWorkbenchServices()
     services.saveAppearance = [] (visual::Theme theme) { (void) writeUiPreferences (theme); };
     services.libraryFolder = [] { return libraryDirectory(); };
     services.folders = makeDesktopFolderService();
+    services.wavFiles = makeDesktopWavChooser();
     return services;
 }
 } // namespace marrowick

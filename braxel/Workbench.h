@@ -1,6 +1,8 @@
 #pragma once
 
 #include "braxel/WorkbenchServices.h"
+#include "braxel/WorkbenchPainting.h"
+#include "braxel/workbench/ThumbnailRequests.h"
 #include "braxel/workbench/ControlRules.h"
 #include "braxel/workbench/GenerationFlow.h"
 #include "braxel/workbench/StartupOverlayTiming.h"
@@ -20,7 +22,11 @@ namespace marrowick
 // the start-up cover and the session that talks to the engine. It keeps the latest session view,
 // decides every control's state in refreshControls from it and its own state, and sends what the
 // user does to the session.
-class Workbench : public juce::Component, private juce::Timer, private juce::ListBoxModel
+class Workbench : public juce::Component,
+                  public juce::FileDragAndDropTarget,
+                  public juce::DragAndDropContainer,
+                  private juce::Timer,
+                  private juce::ListBoxModel
 {
 public:
     Workbench (visual::Theme initialTheme, WorkbenchServices services);
@@ -65,13 +71,39 @@ public:
     juce::String engineStatusText() const;
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
+
+    // Keys, WAV files dropped on the window and sounds dragged out of it.
+    bool keyPressed (const juce::KeyPress&) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&, juce::StringArray& files,
+                                               bool& canMoveFiles) override;
+    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&) override;
+
+    // The Library as filtered, sorted and paged, and the filter it was made with.
+    const std::vector<SoundItem>& libraryListing() const { return filteredLibrary; }
+    LibraryFilter libraryFilter() const;
+    const LibraryViewState& libraryState() const { return library; }
+    juce::ListBox& libraryListBox() { return libraryList; }
+
+    // What the source, sound, sort and class filter menus' results do; their asynchronous answers
+    // come here.
+    void sourceMenuAction (int result);
+    void soundMenuAction (int result, const SoundItem& sound);
+    void sortMenuAction (int result);
+    void classFilterAction (int result, const juce::StringArray& classes);
+    // The "Export final WAV" chooser for a copy of the sound.
+    void exportSoundWav (const SoundItem& sound);
 
 private:
     void timerCallback() override;
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+    void returnKeyPressed (int row) override;
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
 
     void buildControls();
     void connectControls();
@@ -98,6 +130,24 @@ private:
     void refreshFilteredLibrary();
     void refreshTiles();
     void markQuickStartCompleted();
+    void connectLibrary();
+    void libraryChanged (bool firstPage);
+    void pageChanged (int newPage);
+    void connectInput();
+    void askForThumbnail (const SoundItem& sound);
+    void refreshCards();
+    void showSourceMenu();
+    void showSoundMenu();
+    void showSortMenu();
+    void showClassFilterMenu();
+    void chooseSourceWav();
+    void setMusicModel (bool on);
+    void openInBraxel (const juce::String& soundId);
+    bool switchToAudioOperation();
+    std::optional<SoundItem> selectedSoundItem() const;
+    std::optional<SoundItem> findSound (const juce::String& id) const;
+    ComposerScene composerScene() const;
+    void showNotice (const juce::String& text);
     void writeMarker (const juce::String& word);
 
     WorkbenchServices services;
@@ -159,8 +209,14 @@ private:
     bool sourcePreviewedOnce = false;
     juce::uint32 seenRepairCounter = 0, seenLocateCounter = 0;
     juce::uint64 seenPlayFailureCounter = 0;
-    std::vector<SoundItem> filteredLibrary;
+    std::vector<SoundItem> filteredLibrary, resultTileSounds;
     LibraryViewState library;
+    juce::String classFilter;
+    LibrarySortMode sortMode = LibrarySortMode::recent;
+    ThumbnailRequests thumbnails;
+    bool chooserOpen = false;
+    std::unique_ptr<juce::KeyListener> promptKeys;
+    juce::Rectangle<float> stageWaveform;
     bool advancedShown = false, volumeShown = false, promptExpanded = false;
 
     WorkbenchLayout layout;

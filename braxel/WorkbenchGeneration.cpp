@@ -94,34 +94,9 @@ void Workbench::connectControls()
     };
     seekBar->onSeek = [this] (double fraction) { preview->seek (fraction); };
 
-    for (auto& tile : resultTiles)
-        tile->onChoose = [this, slot = tile.get()] {
-            for (size_t i = 0; i < resultTiles.size(); ++i)
-                if (resultTiles[i].get() == slot && i < view.braxelResults.size())
-                    chooseSound (view.braxelResults[i].artifactId);
-        };
-    for (auto& tile : libraryTiles)
-        tile->onChoose = [this, slot = tile.get()] {
-            for (size_t i = 0; i < libraryTiles.size(); ++i)
-                if (const auto index = i + libraryTiles.size() * (size_t) library.page;
-                    libraryTiles[i].get() == slot && index < filteredLibrary.size())
-                    chooseSound (filteredLibrary[index].artifactId);
-        };
-    quickStartCard->onBrowse = [this] { markQuickStartCompleted(); };
-
-    // The Library's views and pages.
-    const auto libraryChange = [this] {
-        refreshFilteredLibrary();
-        refreshControls();
-        repaint();
-    };
-    row[(size_t) C::allSounds].onClick = [this, libraryChange] { library.recentFilter = false; libraryChange(); };
-    row[(size_t) C::recent].onClick = [this, libraryChange] { library.recentFilter = true; libraryChange(); };
-    row[(size_t) C::galleryView].onClick = [this, libraryChange] { library.listView = false; libraryChange(); };
-    row[(size_t) C::listView].onClick = [this, libraryChange] { library.listView = true; libraryChange(); };
-    row[(size_t) C::pagePrevious].onClick = [this, libraryChange] { library.page = juce::jmax (0, library.page - 1); libraryChange(); };
-    row[(size_t) C::pageNext].onClick = [this, libraryChange] { ++library.page; libraryChange(); };
-    searchEditor.onTextChange = libraryChange;
+    // The tiles, the Library's views and pages, and the menus, keys and choosers.
+    connectLibrary();
+    connectInput();
     row[(size_t) C::volume].onClick = [this] {
         volumeShown = ! volumeShown;
         refreshControls();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace marrowick
 {
@@ -43,6 +44,12 @@ public:
     virtual ~WaveformSource() = default;
 
     virtual void markWanted (const juce::String& soundId, const juce::File& file) = 0;
+    // Thumbnails of the tiles and rows: asked for once, and asked again after a drop when the
+    // sound's file appeared only after the first request.
+    virtual void requestThumbnail (const juce::String&) {}
+    virtual void dropRequest (const juce::String&) {}
+    // The peaks of a ready thumbnail, or none.
+    virtual const std::vector<float>* thumbnail (const juce::String&) const { return nullptr; }
     std::function<void()> onReady;
 };
 
@@ -56,6 +63,8 @@ public:
     virtual void takeSessionView (const SessionView& view, const juce::String& newPlayFailureId) = 0;
     virtual int undoPosition() const = 0;
     virtual bool canRedo() const = 0;
+    // WAV files dropped on the window in LAB, to become sources.
+    virtual void addDroppedFiles (const juce::StringArray&) {}
 };
 
 // One sound in the result row or the Library gallery.
@@ -110,8 +119,10 @@ public:
 class QuickStartView : public juce::Component
 {
 public:
-    // The user has seen enough and browses on.
-    std::function<void()> onBrowse;
+    // The user has seen enough and browses on, or asks for the engine again.
+    std::function<void()> onBrowse, onReconnect;
+    // What the card says about the engine; the Reconnect button shows only while it is not ready.
+    virtual void setEngineState (bool /*ready*/, bool /*connected*/) {}
 };
 
 struct WorkbenchParts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "braxel/FolderService.h"
+#include "braxel/WavFileChooser.h"
 #include "braxel/WorkbenchParts.h"
 #include "braxel/workbench/WorkbenchState.h"
 #include "session/SessionController.h"
@@ -56,6 +57,8 @@ struct WorkbenchServices
     // The Library folder as the saved connection names it (file work).
     std::function<juce::File()> libraryFolder;
     std::shared_ptr<FolderService> folders;
+    // The "Choose source WAV" and "Export final WAV" choosers; without it neither opens.
+    std::shared_ptr<WavFileChooser> wavFiles;
     ConnectionDialogs dialogs;
     WorkbenchParts parts;
 };

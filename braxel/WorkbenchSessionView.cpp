@@ -279,61 +279,8 @@ void Workbench::applyControls (const WorkbenchControls& c)
     status.setText (line.text, juce::dontSendNotification);
     status.setColour (juce::Label::textColourId, visual::colour (line.warning ? Role::alert : Role::muted));
     status.setVisible (statusLabelVisible (line, mode));
-    tileCaption.setVisible (false);
+    refreshCards();
     refreshTiles();
-}
-
-void Workbench::refreshFilteredLibrary()
-{
-    // The Library view's own filters (class, recent, sorting) come with its widgets; the search
-    // text narrows by title here.
-    const auto search = searchEditor.getText().trim();
-    filteredLibrary.clear();
-    for (const auto& item : view.libraryItems)
-        if (search.isEmpty() || item.title.containsIgnoreCase (search))
-            filteredLibrary.push_back (item);
-    library.filteredCount = (int) filteredLibrary.size();
-    library.narrowed = search.isNotEmpty();
-    library.page = juce::jlimit (0, libraryPages (library.filteredCount) - 1, library.page);
-    libraryList.updateContent();
-}
-
-void Workbench::refreshTiles()
-{
-    for (size_t i = 0; i < resultTiles.size(); ++i)
-    {
-        const auto* sound = i < view.braxelResults.size() ? &view.braxelResults[i] : nullptr;
-        resultTiles[i]->showSound (sound, sound != nullptr && sound->artifactId == view.selectedId);
-    }
-    for (size_t i = 0; i < libraryTiles.size(); ++i)
-    {
-        const auto index = i + libraryTiles.size() * (size_t) library.page;
-        const auto* sound = index < filteredLibrary.size() ? &filteredLibrary[index] : nullptr;
-        libraryTiles[i]->showSound (sound, sound != nullptr && sound->artifactId == view.selectedId);
-    }
-}
-
-int Workbench::getNumRows() { return (int) filteredLibrary.size(); }
-
-void Workbench::paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool selected)
-{
-    if (rowNumber < 0 || rowNumber >= (int) filteredLibrary.size())
-        return;
-    const auto& item = filteredLibrary[(size_t) rowNumber];
-    if (selected || item.artifactId == view.selectedId)
-        g.fillAll (visual::colour (Role::selectionTint));
-    g.setColour (visual::colour (Role::ink));
-    g.setFont (visual::uiFont (13.0f));
-    g.drawText (item.title, 12, 0, width - 100, height, juce::Justification::centredLeft);
-    g.setColour (visual::colour (Role::muted));
-    g.setFont (visual::monoFont (11.0f));
-    g.drawText (juce::String (item.duration, 1) + " s", width - 88, 0, 76, height, juce::Justification::centredRight);
-}
-
-void Workbench::listBoxItemClicked (int rowNumber, const juce::MouseEvent&)
-{
-    if (rowNumber >= 0 && rowNumber < (int) filteredLibrary.size())
-        chooseSound (filteredLibrary[(size_t) rowNumber].artifactId);
 }
 
 void Workbench::writeMarker (const juce::String& word)
