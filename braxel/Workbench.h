@@ -40,6 +40,7 @@ public:
     const GenerationFlow& generationFlow() const { return flow; }
     const WorkbenchLayout& currentLayout() const { return layout; }
     const QuickStartFlags& quickStartFlags() const { return quickStart; }
+    const StatusNotices& statusNotices() const { return notices; }
     bool hasSession() const { return session != nullptr; }
 
     // The children, for the window's tests and the parts that come later.
