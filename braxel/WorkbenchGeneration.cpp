@@ -68,7 +68,12 @@ void Workbench::connectControls()
 
     const C nav[] = { C::navPlay, C::navBraxel, C::navLibrary, C::navLab };
     for (int i = 0; i < 4; ++i)
-        row[(size_t) nav[i]].onClick = [this, i] { setWorkspaceMode ((WorkbenchMode) i); };
+        row[(size_t) nav[i]].onClick = [this, i] {
+            setWorkspaceMode ((WorkbenchMode) i);
+            // The Library is asked for again each time it is chosen.
+            if ((WorkbenchMode) i == WorkbenchMode::library)
+                send ({ WorkbenchCommand::requestLibrary() });
+        };
     row[(size_t) C::settings].onClick = [this] { showSettingsMenu(); };
     row[(size_t) C::engine].onClick = [this] {
         if (storageBlocked (view))

@@ -2,6 +2,7 @@
 // start-up cover, and refreshControls, which puts the control rules' record onto the children.
 #include "braxel/Workbench.h"
 
+#include "braxel/workbench/PreviewControl.h"
 #include "braxel/workbench/QuickStartMarker.h"
 #include "braxel/workbench/SelectionPreview.h"
 #include "visual/Fonts.h"
@@ -66,7 +67,7 @@ void Workbench::applySessionView (const SessionView& newView)
         takeRestoredDrafts (flow, view, mode);
         if (mode == WorkbenchMode::play || mode == WorkbenchMode::braxel)
             loadComposerIntoControls();
-        lastSourceId = view.source.artifactId;
+        lastSourceId = sourceIdentity (view.source);
     }
 
     const bool braxel = mode == WorkbenchMode::braxel;
@@ -87,11 +88,12 @@ void Workbench::applySessionView (const SessionView& newView)
     }
 
     // 15: another source.
-    if (! skipSourceSteps && view.source.valid && view.source.artifactId != lastSourceId)
+    // A local WAV has no artifact id; its bytes tell it apart.
+    if (! skipSourceSteps && view.source.valid && sourceIdentity (view.source) != lastSourceId)
     {
         if (view.jobActive)
             flow.selectFirstNewResult = false;
-        lastSourceId = view.source.artifactId;
+        lastSourceId = sourceIdentity (view.source);
         flow.composer.options.startSec = view.options.startSec;
         flow.composer.options.endSec = view.options.endSec;
         if (braxel)

@@ -34,6 +34,11 @@ juce::String sourcePreviewKey (const GenerationSource& source)
     return "source:" + source.artifactId;
 }
 
+juce::String sourceIdentity (const GenerationSource& source)
+{
+    return source.artifactId.isNotEmpty() ? source.artifactId : source.sha256;
+}
+
 PreviewSelectionPlan planPreviewSelection (bool fromSource, const std::optional<SoundItem>& selected,
                                            const std::optional<GenerationSource>& recorded,
                                            const GenerationSource& draftSource, double position, bool playing)

@@ -33,6 +33,10 @@ SelectSoundStep selectSoundStep (const juce::String& id, const juce::String& pre
 // The preview's key for a loaded result, draft source or recorded source.
 juce::String sourcePreviewKey (const GenerationSource& source);
 
+// What tells one source from another: its artifact id, or for a local WAV, which has none, the
+// SHA-256 of its bytes.
+juce::String sourceIdentity (const GenerationSource& source);
+
 // What SOURCE (fromSource) or RESULT loads. `selected` is the selected sound (none when nothing is
 // selected), `recorded` the source the session reported with its job, if any.
 struct PreviewSelectionPlan

@@ -221,6 +221,12 @@ TEST (WorkbenchLibraryStandin, KeysAndDropsReachTheWorkspaceThroughItsWindow)
     EXPECT_EQ (s.view().options.operation, "variation");
     EXPECT_TRUE (s.view().source.title.containsIgnoreCase ("Rain")) << s.view().source.title;
 
+    // With the focus away from the typing fields Space is the transport's, once it can play.
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench.button (WorkbenchControl::transport).isEnabled(); }, 10s)) << "the dropped source is in the preview";
+    prompt.giveAwayKeyboardFocus();
+    EXPECT_TRUE (bench.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return *toggles == 1; }, 5s));
+
     // In LAB two WAVs go to the LAB workspace; a WAV with a text file is refused whole.
     bench.button (WorkbenchControl::navLab).triggerClick();
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench.workspaceMode() == WorkbenchMode::lab; }, 5s));

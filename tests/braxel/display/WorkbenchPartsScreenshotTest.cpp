@@ -6,6 +6,7 @@
 #include "braxel/WorkbenchComposerParts.h"
 #include "braxel/WorkbenchFixtures.h"
 #include "support/MessagePump.h"
+#include "support/TempDir.h"
 #include "visual/Palette.h"
 #include "visual/VisualTestSupport.h"
 
@@ -298,4 +299,50 @@ TEST (WorkbenchLibraryButtons, DragsOfSoundsThatCannotBeDroppedLeaveANoticeAndNo
     juce::SparseSet<int> rows;
     rows.addRange ({ 1, 3 });
     EXPECT_EQ (model->getDragSourceDescription (rows).toString(), "mw-artifact:" + bench.libraryListing()[1].artifactId);
+}
+
+namespace
+{
+// Notes what the tiles and rows ask of the waveform cache.
+struct AskedWaveforms : marrowick::WaveformSource
+{
+    explicit AskedWaveforms (std::shared_ptr<juce::StringArray> l) : log (std::move (l)) {}
+    void markWanted (const juce::String& id, const juce::File&) override { log->add ("mark " + id.substring (0, 4)); }
+    void requestThumbnail (const juce::String& id) override { log->add ("request " + id.substring (0, 4)); }
+    void dropRequest (const juce::String& id) override { log->add ("drop " + id.substring (0, 4)); }
+    std::shared_ptr<juce::StringArray> log;
+};
+} // namespace
+
+TEST (WorkbenchThumbnails, ASoundWhoseFileAppearsLaterIsAskedForAgainOnce)
+{
+    auto log = std::make_shared<juce::StringArray>();
+    marrowick::WorkbenchServices services;
+    services.parts.makeWaveforms = [log] { return std::make_unique<AskedWaveforms> (log); };
+    qvtest::WorkbenchWindow w (Theme::light, std::move (services));
+    auto& bench = w.workbench();
+
+    qvtest::TempDir temp;
+    auto v = qvtest::readyView();
+    auto s = qvtest::sound ("c", false, true);
+    v.libraryItems = { s };
+    bench.applySessionView (v);
+    bench.setWorkspaceMode (WorkbenchMode::library);
+    EXPECT_TRUE (log->contains ("request cccc"));
+    EXPECT_FALSE (log->contains ("mark cccc")) << "no file to mark yet";
+
+    // The file is there now: the old request is dropped once, the sound marked and asked for again.
+    s.cached = true;
+    s.file = temp / "c.wav";
+    s.file.replaceWithText ("RIFF");
+    v.libraryItems = { s };
+    log->clear();
+    bench.applySessionView (v);
+    ASSERT_GE (log->size(), 3);
+    EXPECT_EQ (juce::StringArray ((*log)[0], (*log)[1], (*log)[2]), juce::StringArray ("drop cccc", "mark cccc", "request cccc"));
+
+    log->clear();
+    bench.applySessionView (v);
+    EXPECT_FALSE (log->contains ("drop cccc"));
+    EXPECT_FALSE (log->contains ("mark cccc"));
 }
