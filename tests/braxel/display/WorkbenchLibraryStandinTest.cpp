@@ -227,6 +227,12 @@ TEST (WorkbenchLibraryStandin, KeysAndDropsReachTheWorkspaceThroughItsWindow)
     EXPECT_TRUE (bench.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
     EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return *toggles == 1; }, 5s));
 
+    // "Remove source" of the source menu: the session drops the source, the options stay.
+    bench.sourceMenuAction (3);
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! s.view().source.valid; }, 10s));
+    EXPECT_EQ (s.view().options.operation, "variation");
+    EXPECT_FALSE (bench.button (WorkbenchControl::transport).isEnabled()) << "the preview let the source go";
+
     // In LAB two WAVs go to the LAB workspace; a WAV with a text file is refused whole.
     bench.button (WorkbenchControl::navLab).triggerClick();
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench.workspaceMode() == WorkbenchMode::lab; }, 5s));
