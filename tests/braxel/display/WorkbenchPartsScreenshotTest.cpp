@@ -22,22 +22,6 @@ namespace
 {
 const char* themeName (Theme theme) { return theme == Theme::dark ? "dark" : "light"; }
 
-SoundItem librarySound (int i)
-{
-    static const char* const titles[] { "kick_punchy_0f0f0f.wav", "Rain on tin roof", "drum_loop_a1b2c3.wav", "pad-wide_A1B2C3",
-                                        "Take 9",  "take 10", "Glass shatter", "Warm bass pluck" };
-    static const char* const classes[] { "kick", "ambience", "drum", "pad", "", "", "impact", "bass" };
-    auto s = qvtest::sound ("a", false, true);
-    s.artifactId = juce::String::toHexString (i * 7919 + 17).paddedLeft ('a', 64);
-    s.title = titles[i % 8];
-    s.sampleClass = classes[i % 8];
-    s.createdAt = "2026-12-" + juce::String (1 + i % 28).paddedLeft ('0', 2) + "T10:00:00Z";
-    s.duration = 0.5 + i * 0.75;
-    s.channels = i % 3 == 0 ? 2 : 1;
-    s.sampleRate = 44100;
-    return s;
-}
-
 marrowick::GenerationSource rainSource()
 {
     auto source = qvtest::sourceOf (3.0);
@@ -90,7 +74,7 @@ marrowick::SessionView withLibrary (int count)
 {
     auto v = qvtest::readyView();
     for (int i = 0; i < count; ++i)
-        v.libraryItems.push_back (librarySound (i));
+        v.libraryItems.push_back (qvtest::librarySound (i));
     return v;
 }
 } // namespace
@@ -269,7 +253,7 @@ TEST (WorkbenchLibraryButtons, DragsOfSoundsThatCannotBeDroppedLeaveANoticeAndNo
 {
     ShownBench b (Theme::light, withLibrary (3));
     auto& bench = b.bench();
-    const auto notOnDisk = librarySound (1); // not cached
+    const auto notOnDisk = qvtest::librarySound (1); // not cached
     struct Case
     {
         const char* what;
