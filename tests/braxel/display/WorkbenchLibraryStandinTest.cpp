@@ -2,6 +2,7 @@
 // driven through the workbench's own buttons, menu result handlers, keys, drops and drags.
 #include "StandinWorkbench.h"
 
+#include "braxel/WorkbenchComposerParts.h"
 #include "braxel/WorkbenchPlainParts.h"
 #include "braxel/workbench/LibraryOrder.h"
 #include "braxel/workbench/SoundExport.h"
@@ -95,6 +96,18 @@ TEST (WorkbenchLibraryStandin, AKeptSoundIsListedSortedFilteredDraggedOutAndExpo
     const auto first = s.view().braxelResults[0];
     const auto second = s.view().braxelResults[1];
     ASSERT_TRUE (first.cached && first.file.existsAsFile());
+
+    // The recipe bar's length decides GENERATE: a lone "." reads as 0 s, which is refused.
+    auto* recipe = dynamic_cast<marrowick::RecipeBar*> (bench.control (WorkbenchControl::recipe));
+    ASSERT_NE (recipe, nullptr);
+    auto& generate = bench.button (WorkbenchControl::generate);
+    ASSERT_TRUE (generate.isEnabled());
+    recipe->controls.freeLengthField.setText (".", true);
+    EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! generate.isEnabled(); }, 5s));
+    EXPECT_EQ (recipe->message(), "Choose a length from 0.1 to 120 seconds.");
+    recipe->controls.freeLengthField.setText ("2.5", true);
+    EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return generate.isEnabled(); }, 5s));
+    EXPECT_DOUBLE_EQ (bench.generationFlow().composer.durationOf (WorkbenchMode::braxel), 2.5);
 
     // Kept through the sound menu's "Keep"; the Library lists both.
     bench.soundMenuAction (1, first);
