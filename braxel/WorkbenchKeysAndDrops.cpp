@@ -66,6 +66,9 @@ void Workbench::connectInput()
         return false;
     });
     prompt.addKeyListener (promptKeys.get());
+    // A click on the workspace's own surface takes the focus from the typing fields, so that its
+    // keys (Space, Ctrl+Return) reach it.
+    setWantsKeyboardFocus (true);
 }
 
 void Workbench::refreshCards()

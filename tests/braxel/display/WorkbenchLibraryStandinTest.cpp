@@ -236,8 +236,9 @@ TEST (WorkbenchLibraryStandin, KeysAndDropsReachTheWorkspaceThroughItsWindow)
 
     // With the focus away from the typing fields Space is the transport's, once it can play.
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench.button (WorkbenchControl::transport).isEnabled(); }, 10s)) << "the dropped source is in the preview";
-    prompt.giveAwayKeyboardFocus();
-    EXPECT_TRUE (bench.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    bench.grabKeyboardFocus();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench.hasKeyboardFocus (false); }, 5s));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::spaceKey, juce::ModifierKeys(), ' '));
     EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return *toggles == 1; }, 5s));
 
     // "Remove source" of the source menu: the session drops the source, the options stay.
