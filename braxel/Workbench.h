@@ -142,6 +142,8 @@ private:
     void showSortMenu();
     void showClassFilterMenu();
     void chooseSourceWav();
+    // canGenerate: whether a source may be chosen now (a text generation moves to AUDIO TO AUDIO).
+    bool sourceMayBeChosen();
     void setMusicModel (bool on);
     void openInBraxel (const juce::String& soundId);
     bool switchToAudioOperation();

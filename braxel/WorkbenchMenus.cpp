@@ -55,13 +55,9 @@ void Workbench::sourceMenuAction (int result)
         case K::none: break;
         case K::chooseSourceWav: chooseSourceWav(); break;
         case K::useSelectedSound:
-        {
-            const auto allowed = canGenerate (flow, flowContext());
-            apply (allowed);
-            if (allowed.result)
+            if (sourceMayBeChosen())
                 send (action.commands);
             break;
-        }
         case K::removeSource:
             // The source only: the session's clear command leaves the other options as they are.
             send (action.commands);
@@ -85,11 +81,23 @@ void Workbench::setMusicModel (bool on)
     apply (pushOptions (flow, flowContext()));
 }
 
-void Workbench::chooseSourceWav()
+bool Workbench::sourceMayBeChosen()
 {
+    const bool wasText = flow.composer.options.operation == "text";
     const auto allowed = canGenerate (flow, flowContext());
     apply (allowed);
-    if (! allowed.result || ! services.wavFiles)
+    // A text generation has moved to AUDIO TO AUDIO: the composer shows it.
+    if (allowed.result && wasText)
+    {
+        syncRecipe();
+        loadComposerIntoControls();
+    }
+    return allowed.result;
+}
+
+void Workbench::chooseSourceWav()
+{
+    if (! sourceMayBeChosen() || ! services.wavFiles)
         return;
     chooserOpen = true;
     juce::Component::SafePointer<Workbench> weak (this);
@@ -97,11 +105,7 @@ void Workbench::chooseSourceWav()
         if (weak == nullptr)
             return;
         weak->chooserOpen = false;
-        if (file == juce::File())
-            return;
-        const auto stillAllowed = canGenerate (weak->flow, weak->flowContext());
-        weak->apply (stillAllowed);
-        if (stillAllowed.result)
+        if (file != juce::File() && weak->sourceMayBeChosen())
             weak->send ({ WorkbenchCommand::chooseSourceFile (file) });
     });
 }

@@ -186,7 +186,9 @@ TEST (WorkbenchLibraryStandin, KeysAndDropsReachTheWorkspaceThroughItsWindow)
 {
     auto toggles = std::make_shared<int> (0);
     auto labFiles = std::make_shared<juce::StringArray>();
-    qvtest::StandinWorkbench s ([toggles, labFiles] (marrowick::WorkbenchServices& services) {
+    auto chooser = std::make_shared<AnsweredChooser>();
+    qvtest::StandinWorkbench s ([toggles, labFiles, chooser] (marrowick::WorkbenchServices& services) {
+        services.wavFiles = chooser;
         services.parts.makePreview = [toggles] { return std::make_unique<CountingPreview> (toggles); };
         services.parts.makeLab = [labFiles] { return std::make_unique<DropLab> (labFiles); };
     });
@@ -246,6 +248,13 @@ TEST (WorkbenchLibraryStandin, KeysAndDropsReachTheWorkspaceThroughItsWindow)
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! s.view().source.valid; }, 10s));
     EXPECT_EQ (s.view().options.operation, "variation");
     EXPECT_FALSE (bench.button (WorkbenchControl::transport).isEnabled()) << "the preview let the source go";
+
+    // The open icon asks for a source WAV and the answer becomes the source.
+    chooser->answer = otherWav;
+    bench.button (WorkbenchControl::open).triggerClick();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return s.view().source.valid; }, 30s)) << s.view().userMessage;
+    EXPECT_EQ (chooser->titles, juce::StringArray ("Choose source WAV"));
+    EXPECT_EQ (s.view().source.title, "other.wav");
 
     // In LAB two WAVs go to the LAB workspace; a WAV with a text file is refused whole.
     bench.button (WorkbenchControl::navLab).triggerClick();
