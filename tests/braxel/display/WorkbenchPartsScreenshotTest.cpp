@@ -330,3 +330,101 @@ TEST (WorkbenchThumbnails, ASoundWhoseFileAppearsLaterIsAskedForAgainOnce)
     EXPECT_FALSE (log->contains ("drop cccc"));
     EXPECT_FALSE (log->contains ("mark cccc"));
 }
+
+namespace
+{
+// The pop-up menu on the desktop, if one is showing.
+juce::Component* openMenu()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); dynamic_cast<juce::DocumentWindow*> (c) == nullptr && c->isShowing())
+            return c;
+    return nullptr;
+}
+} // namespace
+
+TEST (WorkbenchLibraryMenus, ClassFilterAndSortMenusPopUpWithTheWorkspaceStyle)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        ShownBench b (theme, withLibrary (8));
+        auto& bench = b.bench();
+        bench.setWorkspaceMode (WorkbenchMode::library);
+        // A menu of a window without the focus closes at once.
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+            b.w->window->toFront (true);
+            auto* peer = b.w->window->getPeer();
+            return peer != nullptr && peer->isFocused();
+        }, 10s));
+
+        struct Menu
+        {
+            WorkbenchControl button;
+            const char* name;
+            int minimumHeight;
+        };
+        // Six classes and "All classes"; the three sort modes.
+        for (const auto& m : { Menu { WorkbenchControl::filters, "class-filter", 7 * 20 }, Menu { WorkbenchControl::sort, "sort", 3 * 20 } })
+        {
+            SCOPED_TRACE (m.name);
+            bench.button (m.button).triggerClick();
+            juce::Component* menu = nullptr;
+            ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenu()) != nullptr; }, 10s));
+            qvtest::pumpMessagesFor (100ms);
+            const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+            qvtest::saveScreenshot (image, juce::String ("workbench-") + m.name + "-menu-" + themeName (theme));
+            EXPECT_GT (image.getHeight(), m.minimumHeight);
+            EXPECT_GT (qvtest::countPixels (image, image.getBounds(), colour (Role::popup), 4), image.getWidth() * image.getHeight() / 2);
+            EXPECT_GT (qvtest::countPixels (image, image.getBounds(), colour (Role::ink), 60), 100) << "the entries' text";
+            juce::PopupMenu::dismissAllActiveMenus();
+            ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return openMenu() == nullptr; }, 10s));
+        }
+        // Dismissed menus change nothing.
+        EXPECT_EQ (bench.libraryListing().size(), 8u);
+        EXPECT_EQ (bench.button (WorkbenchControl::sort).getButtonText(), "RECENT");
+    }
+}
+
+TEST (WorkbenchLibraryMenus, SourceAndSoundMenusPopUpWithTheirHeaders)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        auto v = qvtest::readyView();
+        v.options.operation = "variation";
+        v.source = rainSource();
+        auto result = qvtest::librarySound (2);
+        result.cached = true;
+        result.file = juce::File ("/cache/" + result.artifactId + ".wav");
+        result.kept = false;
+        result.qualityFlags = { "clipped", "short tail" };
+        v.braxelResults = { result };
+        v.selectedId = result.artifactId;
+        ShownBench b (theme, v);
+        auto& bench = b.bench();
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+            b.w->window->toFront (true);
+            auto* peer = b.w->window->getPeer();
+            return peer != nullptr && peer->isFocused();
+        }, 10s));
+        // The source of unknown model: "Remove source", the model header, Sound and Music; the
+        // sound menu: its name, Keep, Export, More like this and the audio checks.
+        for (const auto& [button, name] : { std::pair { WorkbenchControl::sourceButton, "source" }, std::pair { WorkbenchControl::more, "sound" } })
+        {
+            SCOPED_TRACE (name);
+            ASSERT_TRUE (bench.button (button).isVisible());
+            bench.button (button).triggerClick();
+            juce::Component* menu = nullptr;
+            ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenu()) != nullptr; }, 10s));
+            qvtest::pumpMessagesFor (100ms);
+            const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+            qvtest::saveScreenshot (image, juce::String ("workbench-") + name + "-menu-" + themeName (theme));
+            EXPECT_GT (image.getHeight(), 5 * 20);
+            EXPECT_GT (qvtest::countPixels (image, image.getBounds(), colour (Role::ink), 60), 100);
+            juce::PopupMenu::dismissAllActiveMenus();
+            ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return openMenu() == nullptr; }, 10s));
+        }
+    }
+}
