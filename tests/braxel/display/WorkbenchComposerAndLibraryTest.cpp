@@ -1,6 +1,7 @@
 // The workbench with its real composer parts at 1440 x 900 in both themes: the composer with each
-// recipe, the Advanced card, the Library as gallery and as list, and the quick-start card; and the
-// Library's buttons, drags and keys that need no session.
+// recipe, the Advanced card, the Library as gallery and as list, the quick-start card and the
+// pop-up menus; and what needs no session: the Library's pages and drags, thumbnails, Escape and
+// a chooser answered late.
 #include "WorkbenchWindow.h"
 
 #include "braxel/WorkbenchComposerParts.h"
@@ -427,4 +428,38 @@ TEST (WorkbenchLibraryMenus, SourceAndSoundMenusPopUpWithTheirHeaders)
             ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return openMenu() == nullptr; }, 10s));
         }
     }
+}
+
+namespace
+{
+// Keeps the chooser's answer for the test to give later.
+struct LaterChooser : marrowick::WavFileChooser
+{
+    void chooseWavToOpen (const juce::String& title, std::function<void (const juce::File&)> chosen) override
+    {
+        titles.add (title);
+        answer = std::move (chosen);
+    }
+    void chooseWavToSave (const juce::String& title, const juce::File&, std::function<void (const juce::File&)> chosen) override
+    {
+        titles.add (title);
+        answer = std::move (chosen);
+    }
+    juce::StringArray titles;
+    std::function<void (const juce::File&)> answer;
+};
+} // namespace
+
+TEST (WorkbenchChoosers, AnAnswerAfterTheWorkspaceHasGoneDoesNothing)
+{
+    auto chooser = std::make_shared<LaterChooser>();
+    marrowick::WorkbenchServices services;
+    services.wavFiles = chooser;
+    auto w = std::make_unique<qvtest::WorkbenchWindow> (Theme::light, std::move (services));
+    w->workbench().applySessionView (qvtest::readyView());
+    w->workbench().exportSoundWav (qvtest::librarySound (0));
+    ASSERT_EQ (chooser->titles, juce::StringArray ("Export final WAV"));
+    w.reset();
+    chooser->answer (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("late.wav"));
+    qvtest::pumpMessagesFor (50ms);
 }
