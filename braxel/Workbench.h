@@ -135,7 +135,7 @@ private:
     void libraryChanged (bool firstPage);
     void pageChanged (int newPage);
     void connectInput();
-    void askForThumbnail (const SoundItem& sound);
+    void ensureWaveform (const SoundItem& sound);
     void refreshCards();
     void showSourceMenu();
     void showSoundMenu();

@@ -41,7 +41,7 @@ ComposerScene Workbench::composerScene() const
             drawPeakBars (g, peaks, area, colour);
         };
     else if (s.selected)
-        if (const auto* peaks = waveforms->thumbnail (s.selected->artifactId))
+        if (const auto* peaks = waveforms->peaksOf (s.selected->artifactId))
             s.previewPeaks = [peaks = *peaks] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour) {
                 drawPeakBars (g, peaks, area, colour);
             };

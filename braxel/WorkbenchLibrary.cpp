@@ -88,10 +88,10 @@ void Workbench::connectLibrary()
     libraryList.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
 }
 
-void Workbench::askForThumbnail (const SoundItem& sound)
+void Workbench::ensureWaveform (const SoundItem& sound)
 {
     const auto& id = sound.artifactId;
-    if (id.isEmpty() || waveforms->thumbnail (id) != nullptr)
+    if (id.isEmpty() || waveforms->peaksOf (id) != nullptr)
         return;
     // A stat of the cached file; the thumbnail itself is made on the cache's thread.
     const auto ask = thumbnails.askFor (sound, sound.cached && sound.file.existsAsFile(), view.connected);
@@ -100,7 +100,7 @@ void Workbench::askForThumbnail (const SoundItem& sound)
     if (ask.markWanted)
         waveforms->markWanted (id, sound.file);
     if (ask.requestThumbnail)
-        waveforms->requestThumbnail (id);
+        waveforms->request (id);
     if (ask.fetchQuietly)
         send ({ WorkbenchCommand::selectForPlay (id, true) });
 }
@@ -112,7 +112,7 @@ void Workbench::refreshTiles()
     {
         const auto* sound = i < resultTileSounds.size() ? &resultTileSounds[i] : nullptr;
         if (sound != nullptr)
-            askForThumbnail (*sound);
+            ensureWaveform (*sound);
         resultTiles[i]->showSound (sound, sound != nullptr && sound->artifactId == view.selectedId);
     }
     const bool libraryMode = mode == WorkbenchMode::library;
@@ -121,7 +121,7 @@ void Workbench::refreshTiles()
         const auto index = libraryItemIndex ((int) i, library.page, (int) filteredLibrary.size());
         const auto* sound = index >= 0 ? &filteredLibrary[(size_t) index] : nullptr;
         if (sound != nullptr && libraryMode)
-            askForThumbnail (*sound);
+            ensureWaveform (*sound);
         libraryTiles[i]->showSound (sound, sound != nullptr && sound->artifactId == view.selectedId);
     }
     libraryList.repaint();
@@ -156,7 +156,7 @@ void Workbench::paintListBoxItem (int rowNumber, juce::Graphics& g, int width, i
         return;
     const auto& sound = filteredLibrary[(size_t) index];
     DrawPeaks peaks;
-    if (const auto* p = waveforms->thumbnail (sound.artifactId))
+    if (const auto* p = waveforms->peaksOf (sound.artifactId))
         peaks = [p] (juce::Graphics& gr, juce::Rectangle<float> area, juce::Colour colour) { drawPeakBars (gr, *p, area, colour, 15); };
     paintLibraryRow (g, sound, width, height, sound.artifactId == view.selectedId, peaks);
 }

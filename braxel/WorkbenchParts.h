@@ -44,12 +44,12 @@ public:
     virtual ~WaveformSource() = default;
 
     virtual void markWanted (const juce::String& soundId, const juce::File& file) = 0;
-    // Thumbnails of the tiles and rows: asked for once, and asked again after a drop when the
-    // sound's file appeared only after the first request.
-    virtual void requestThumbnail (const juce::String&) {}
+    // Asks for the thumbnail of a sound; only the first request of an id counts, until it is
+    // dropped (a sound whose file appeared only after its first request is asked for again).
+    virtual void request (const juce::String&) {}
     virtual void dropRequest (const juce::String&) {}
-    // The peaks of a ready thumbnail, or none.
-    virtual const std::vector<float>* thumbnail (const juce::String&) const { return nullptr; }
+    // The thumbnail's peaks, none while they are not ready.
+    virtual const std::vector<float>* peaksOf (const juce::String&) const { return nullptr; }
     std::function<void()> onReady;
 };
 

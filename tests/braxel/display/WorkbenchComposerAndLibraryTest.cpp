@@ -293,7 +293,7 @@ struct AskedWaveforms : marrowick::WaveformSource
 {
     explicit AskedWaveforms (std::shared_ptr<juce::StringArray> l) : log (std::move (l)) {}
     void markWanted (const juce::String& id, const juce::File&) override { log->add ("mark " + id.substring (0, 4)); }
-    void requestThumbnail (const juce::String& id) override { log->add ("request " + id.substring (0, 4)); }
+    void request (const juce::String& id) override { log->add ("request " + id.substring (0, 4)); }
     void dropRequest (const juce::String& id) override { log->add ("drop " + id.substring (0, 4)); }
     std::shared_ptr<juce::StringArray> log;
 };
