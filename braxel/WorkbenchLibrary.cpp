@@ -93,8 +93,10 @@ void Workbench::ensureWaveform (const SoundItem& sound)
     const auto& id = sound.artifactId;
     if (id.isEmpty() || waveforms->peaksOf (id) != nullptr)
         return;
-    // A stat of the cached file; the thumbnail itself is made on the cache's thread.
-    const auto ask = thumbnails.askFor (sound, sound.cached && sound.file.existsAsFile(), view.connected);
+    // The cached file is looked at (a stat; the thumbnail is made on the cache's thread) only
+    // until the sound was marked wanted: the tiles are refreshed on every tick.
+    const bool onDisk = sound.cached && (thumbnails.wasMarked (id) || sound.file.existsAsFile());
+    const auto ask = thumbnails.askFor (sound, onDisk, view.connected);
     if (ask.forgetEarlierRequest)
         waveforms->dropRequest (id);
     if (ask.markWanted)
