@@ -35,6 +35,7 @@ WorkbenchServices processWorkbenchServices()
     services.folders = makeDesktopFolderService();
     // The preview plays on the default audio output; thumbnails come from the client state folder.
     useRealPreviewParts (services.parts, {});
+    services.wavFiles = makeDesktopWavChooser();
     return services;
 }
 } // namespace marrowick

@@ -1,5 +1,6 @@
 #include "braxel/Workbench.h"
 
+#include "braxel/WorkbenchComposerParts.h"
 #include "braxel/workbench/QuickStartMarker.h"
 #include "braxel/workbench/WorkspaceModes.h"
 #include "visual/Fonts.h"
@@ -88,7 +89,7 @@ void slider (juce::Slider& s, double minimum, double maximum, double value, cons
 
 Workbench::Workbench (visual::Theme initialTheme, WorkbenchServices workbenchServices)
     : services (std::move (workbenchServices)),
-      parts (services.parts.withPlainDefaults()),
+      parts (withComposerParts (services.parts).withPlainDefaults()),
       startup (services.reducedMotion ? services.reducedMotion : [] { return true; })
 {
     // The saved theme (read by the application before the window opened) and the look.
@@ -419,35 +420,6 @@ void Workbench::showDiagnosticsReport (const juce::String& report, bool showLoca
         if (weak != nullptr && result == 1)
             weak->showDiagnostics (false);
     });
-}
-
-void Workbench::paint (juce::Graphics& g)
-{
-    g.fillAll (visual::colour (Role::paper));
-    if (overlay.active())
-        return;
-    if (mode == WorkbenchMode::play || mode == WorkbenchMode::braxel)
-    {
-        // The preview's stage, dark in both themes, and the well of the recipe row.
-        g.setColour (juce::Colour (0xFF17191A));
-        g.fillRoundedRectangle (layout.previewArea, 14.0f);
-        g.setColour (visual::colour (Role::well));
-        g.fillRoundedRectangle (layout.recipeArea, 10.0f);
-    }
-    if (mode != WorkbenchMode::lab)
-    {
-        g.setColour (visual::colour (Role::panel));
-        g.fillRoundedRectangle (layout.navBar, 12.0f);
-    }
-    if (const auto notice = currentNotice (notices, now()); notice.isNotEmpty())
-    {
-        const auto box = juce::Rectangle<int> (getWidth() / 2 - 260, 12, 520, 34);
-        g.setColour (visual::colour (Role::popup));
-        g.fillRoundedRectangle (box.toFloat(), 8.0f);
-        g.setColour (visual::colour (Role::ink));
-        g.setFont (visual::uiFont (13.0f));
-        g.drawFittedText (notice, box.reduced (12, 4), juce::Justification::centred, 1);
-    }
 }
 
 void Workbench::resized()

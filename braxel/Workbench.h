@@ -2,7 +2,9 @@
 
 #include "braxel/WorkbenchServices.h"
 #include "braxel/PromptEditor.h"
+#include "braxel/WorkbenchPainting.h"
 #include "braxel/recovery/ConnectionRecovery.h"
+#include "braxel/workbench/ThumbnailRequests.h"
 #include "braxel/workbench/ControlRules.h"
 #include "braxel/workbench/GenerationFlow.h"
 #include "braxel/workbench/StartupOverlayTiming.h"
@@ -23,7 +25,12 @@ namespace marrowick
 // decides every control's state in refreshControls from it and its own state, and sends what the
 // user does to the session. It hosts the connection recovery, whose dialogs end in setup commands
 // for the session.
-class Workbench : public juce::Component, public RecoveryHost, private juce::Timer, private juce::ListBoxModel
+class Workbench : public juce::Component,
+                  public RecoveryHost,
+                  public juce::FileDragAndDropTarget,
+                  public juce::DragAndDropContainer,
+                  private juce::Timer,
+                  private juce::ListBoxModel
 {
 public:
     Workbench (visual::Theme initialTheme, WorkbenchServices services);
@@ -37,6 +44,7 @@ public:
     const GenerationFlow& generationFlow() const { return flow; }
     const WorkbenchLayout& currentLayout() const { return layout; }
     const QuickStartFlags& quickStartFlags() const { return quickStart; }
+    const StatusNotices& statusNotices() const { return notices; }
     bool hasSession() const override { return session != nullptr; }
     ConnectionRecovery& connectionRecovery() { return *recovery; }
 
@@ -72,6 +80,7 @@ public:
     juce::String engineStatusText() const;
 
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
     void resized() override;
     // A click on the stage's waveform seeks the preview.
     void mouseDown (const juce::MouseEvent&) override;
@@ -87,11 +96,36 @@ public:
     // Asks the waveform cache, and when needed the session, for a sound's thumbnail.
     void ensureWaveform (const SoundItem& sound);
 
+    // Keys, WAV files dropped on the window and sounds dragged out of it.
+    bool keyPressed (const juce::KeyPress&) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&, juce::StringArray& files,
+                                               bool& canMoveFiles) override;
+    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&) override;
+
+    // The Library as filtered, sorted and paged, and the filter it was made with.
+    const std::vector<SoundItem>& libraryListing() const { return filteredLibrary; }
+    LibraryFilter libraryFilter() const;
+    const LibraryViewState& libraryState() const { return library; }
+    juce::ListBox& libraryListBox() { return libraryList; }
+
+    // What the source, sound, sort and class filter menus' results do; their asynchronous answers
+    // come here.
+    void sourceMenuAction (int result);
+    void soundMenuAction (int result, const SoundItem& sound);
+    void sortMenuAction (int result);
+    void classFilterAction (int result, const juce::StringArray& classes);
+    // The "Export final WAV" chooser for a copy of the sound.
+    void exportSoundWav (const SoundItem& sound);
+
 private:
     void timerCallback() override;
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
+    void returnKeyPressed (int row) override;
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
 
     void buildControls();
     void connectControls();
@@ -119,6 +153,25 @@ private:
     void refreshFilteredLibrary();
     void refreshTiles();
     void markQuickStartCompleted();
+    void connectLibrary();
+    void libraryChanged (bool firstPage);
+    void pageChanged (int newPage);
+    void connectInput();
+    void refreshCards();
+    void showSourceMenu();
+    void showSoundMenu();
+    void showSortMenu();
+    void showClassFilterMenu();
+    void chooseSourceWav();
+    // canGenerate: whether a source may be chosen now (a text generation moves to AUDIO TO AUDIO).
+    bool sourceMayBeChosen();
+    void setMusicModel (bool on);
+    void openInBraxel (const juce::String& soundId);
+    bool switchToAudioOperation();
+    std::optional<SoundItem> selectedSoundItem() const;
+    std::optional<SoundItem> findSound (const juce::String& id) const;
+    ComposerScene composerScene() const;
+    void showNotice (const juce::String& text);
     void writeMarker (const juce::String& word);
 
     WorkbenchServices services;
@@ -126,7 +179,6 @@ private:
 
     // Notices, waveform bookkeeping, the setup button and the quick start.
     StatusNotices notices;
-    juce::StringArray waveformsWanted;
     juce::TextButton setupButton { "Check setup" };
     std::unique_ptr<QuickStartView> quickStartCard;
     juce::File markerFile;
@@ -185,13 +237,18 @@ private:
     GenerationSource previewSourceView;
     double resumePosition = -1.0;
     bool resumePlaying = false;
-    juce::StringArray waveformsFetched;
     std::map<juce::String, GenerationSource> jobSources;
     juce::String lastSourceId;
     bool sourcePreviewedOnce = false;
     juce::uint64 seenPlayFailureCounter = 0;
-    std::vector<SoundItem> filteredLibrary;
+    std::vector<SoundItem> filteredLibrary, resultTileSounds;
     LibraryViewState library;
+    juce::String classFilter;
+    LibrarySortMode sortMode = LibrarySortMode::recent;
+    ThumbnailRequests thumbnails;
+    bool chooserOpen = false;
+    std::unique_ptr<juce::KeyListener> promptKeys;
+    juce::Rectangle<float> stageWaveform;
     bool advancedShown = false, volumeShown = false, promptExpanded = false;
 
     WorkbenchLayout layout;

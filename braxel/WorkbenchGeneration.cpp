@@ -73,7 +73,12 @@ void Workbench::connectControls()
 
     const C nav[] = { C::navPlay, C::navBraxel, C::navLibrary, C::navLab };
     for (int i = 0; i < 4; ++i)
-        row[(size_t) nav[i]].onClick = [this, i] { setWorkspaceMode ((WorkbenchMode) i); };
+        row[(size_t) nav[i]].onClick = [this, i] {
+            setWorkspaceMode ((WorkbenchMode) i);
+            // The Library is asked for again each time it is chosen.
+            if ((WorkbenchMode) i == WorkbenchMode::library)
+                send ({ WorkbenchCommand::requestLibrary() });
+        };
     row[(size_t) C::settings].onClick = [this] { showSettingsMenu(); };
     row[(size_t) C::engine].onClick = [this] {
         if (storageBlocked (view))
@@ -87,21 +92,10 @@ void Workbench::connectControls()
             session->keepResult (selected->artifactId);
     };
     connectPreviewControls();
-    quickStartCard->onBrowse = [this] { markQuickStartCompleted(); };
 
-    // The Library's views and pages.
-    const auto libraryChange = [this] {
-        refreshFilteredLibrary();
-        refreshControls();
-        repaint();
-    };
-    row[(size_t) C::allSounds].onClick = [this, libraryChange] { library.recentFilter = false; libraryChange(); };
-    row[(size_t) C::recent].onClick = [this, libraryChange] { library.recentFilter = true; libraryChange(); };
-    row[(size_t) C::galleryView].onClick = [this, libraryChange] { library.listView = false; libraryChange(); };
-    row[(size_t) C::listView].onClick = [this, libraryChange] { library.listView = true; libraryChange(); };
-    row[(size_t) C::pagePrevious].onClick = [this, libraryChange] { library.page = juce::jmax (0, library.page - 1); libraryChange(); };
-    row[(size_t) C::pageNext].onClick = [this, libraryChange] { ++library.page; libraryChange(); };
-    searchEditor.onTextChange = libraryChange;
+    // The tiles, the Library's views and pages, and the menus, keys and choosers.
+    connectLibrary();
+    connectInput();
     row[(size_t) C::volume].onClick = [this] {
         volumeShown = ! volumeShown;
         refreshControls();

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace marrowick
 {
@@ -58,8 +59,10 @@ public:
     virtual ~WaveformSource() = default;
 
     virtual void markWanted (const juce::String& soundId, const juce::File& file) = 0;
-    // Asks for the thumbnail of a sound; only the first request of an id counts.
+    // Asks for the thumbnail of a sound; only the first request of an id counts, until it is
+    // dropped (a sound whose file appeared only after its first request is asked for again).
     virtual void request (const juce::String&) {}
+    virtual void dropRequest (const juce::String&) {}
     // The thumbnail's peaks, none while they are not ready.
     virtual const std::vector<float>* peaksOf (const juce::String&) const { return nullptr; }
     std::function<void()> onReady;
@@ -75,6 +78,8 @@ public:
     virtual void takeSessionView (const SessionView& view, const juce::String& newPlayFailureId) = 0;
     virtual int undoPosition() const = 0;
     virtual bool canRedo() const = 0;
+    // WAV files dropped on the window in LAB, to become sources.
+    virtual void addDroppedFiles (const juce::StringArray&) {}
 };
 
 // One sound in the result row or the Library gallery.
@@ -135,8 +140,10 @@ public:
 class QuickStartView : public juce::Component
 {
 public:
-    // The user has seen enough and browses on.
-    std::function<void()> onBrowse;
+    // The user has seen enough and browses on, or asks for the engine again.
+    std::function<void()> onBrowse, onReconnect;
+    // What the card says about the engine; the Reconnect button shows only while it is not ready.
+    virtual void setEngineState (bool /*ready*/, bool /*connected*/) {}
 };
 
 struct WorkbenchParts

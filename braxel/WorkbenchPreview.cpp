@@ -18,16 +18,6 @@ void Workbench::connectPreviewControls()
             weak->takePreviewReport();
     };
 
-    for (size_t i = 0; i < resultTiles.size(); ++i)
-        resultTiles[i]->onChoose = [this, i] {
-            if (i < view.braxelResults.size())
-                selectSound (view.braxelResults[i].artifactId);
-        };
-    for (size_t i = 0; i < libraryTiles.size(); ++i)
-        libraryTiles[i]->onChoose = [this, i] {
-            if (const auto index = i + libraryTiles.size() * (size_t) library.page; index < filteredLibrary.size())
-                selectSound (filteredLibrary[index].artifactId);
-        };
     review.onClick = [this] {
         if (view.braxelResults.empty())
             return;
@@ -132,11 +122,7 @@ void Workbench::previewSound (const SoundItem& sound, bool autoplay)
 {
     preview->load (sound.artifactId, sound.file, sound.duration, autoplay);
     previewShowsSource = previewSourceFromRecord = false;
-    if (! waveformsWanted.contains (sound.artifactId))
-    {
-        waveformsWanted.add (sound.artifactId);
-        waveforms->markWanted (sound.artifactId, sound.file);
-    }
+    ensureWaveform (sound);
 }
 
 void Workbench::takePreviewReport()
@@ -152,29 +138,6 @@ void Workbench::takePreviewReport()
 }
 
 double Workbench::effectiveDuration() const { return marrowick::effectiveDuration (previewStatus(), flow.composer.options); }
-
-void Workbench::ensureWaveform (const SoundItem& sound)
-{
-    const auto& id = sound.artifactId;
-    if (waveforms->peaksOf (id) != nullptr)
-        return;
-    // The file is looked at only until its sound was marked wanted once.
-    const bool firstWanted = ! waveformsWanted.contains (id);
-    const bool onDisk = isOnDisk (sound) && (! firstWanted || sound.file.existsAsFile());
-    const auto ask = ensureWaveformStep (false, onDisk, view.connected, firstWanted, ! waveformsFetched.contains (id));
-    if (ask.markWanted)
-    {
-        waveformsWanted.add (id);
-        waveforms->markWanted (id, sound.file);
-    }
-    if (ask.request)
-        waveforms->request (id);
-    if (ask.fetchQuiet && session != nullptr)
-    {
-        waveformsFetched.add (id);
-        session->selectForPlay (id, true);
-    }
-}
 
 void Workbench::mouseDown (const juce::MouseEvent& e)
 {

@@ -57,6 +57,7 @@ public:
     // A sound whose file is there now may be tried again, though an earlier attempt failed.
     void markWanted (const juce::String& soundId, const juce::File& file) override;
     void request (const juce::String& soundId) override { cache->requestThumbnail (soundId); }
+    void dropRequest (const juce::String& soundId) override { cache->dropRequest (soundId); }
     const std::vector<float>* peaksOf (const juce::String& soundId) const override { return cache->findThumbnail (soundId); }
 
     WaveformCache& waveformCache() { return *cache; }

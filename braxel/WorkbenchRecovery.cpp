@@ -36,7 +36,7 @@ void Workbench::sendSetupCommand (const SetupCommand& command)
 
 void Workbench::showStatusMessage (const juce::String& text, int durationMs)
 {
-    showNotice (notices, text, now(), durationMs);
+    marrowick::showNotice (notices, text, now(), durationMs);
     repaint();
 }
 } // namespace marrowick

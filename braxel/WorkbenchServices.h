@@ -1,6 +1,7 @@
 #pragma once
 
 #include "braxel/FolderService.h"
+#include "braxel/WavFileChooser.h"
 #include "braxel/WorkbenchParts.h"
 #include "braxel/recovery/RecoveryServices.h"
 #include "braxel/workbench/WorkbenchState.h"
@@ -51,6 +52,8 @@ struct WorkbenchServices
     // machine's (the runtime connection file beside the program, the process environment).
     std::optional<RecoveryProbes> recoveryProbes;
     std::function<juce::String (const char* name)> environment;
+    // The "Choose source WAV" and "Export final WAV" choosers; without it neither opens.
+    std::shared_ptr<WavFileChooser> wavFiles;
     WorkbenchParts parts;
 };
 } // namespace marrowick

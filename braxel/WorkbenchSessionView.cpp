@@ -3,6 +3,7 @@
 #include "braxel/Workbench.h"
 
 #include "braxel/PromptInfo.h"
+#include "braxel/workbench/PreviewControl.h"
 #include "braxel/workbench/QuickStartMarker.h"
 #include "braxel/workbench/SelectionPreview.h"
 #include "visual/Fonts.h"
@@ -50,7 +51,7 @@ void Workbench::applySessionView (const SessionView& newView)
         takeRestoredDrafts (flow, view, mode);
         if (mode == WorkbenchMode::play || mode == WorkbenchMode::braxel)
             loadComposerIntoControls();
-        lastSourceId = view.source.artifactId;
+        lastSourceId = sourceIdentity (view.source);
     }
 
     const bool braxel = mode == WorkbenchMode::braxel;
@@ -71,11 +72,12 @@ void Workbench::applySessionView (const SessionView& newView)
     }
 
     // 15: another source.
-    if (! skipSourceSteps && view.source.valid && view.source.artifactId != lastSourceId)
+    // A local WAV has no artifact id; its bytes tell it apart.
+    if (! skipSourceSteps && view.source.valid && sourceIdentity (view.source) != lastSourceId)
     {
         if (view.jobActive)
             flow.selectFirstNewResult = false;
-        lastSourceId = view.source.artifactId;
+        lastSourceId = sourceIdentity (view.source);
         flow.composer.options.startSec = view.options.startSec;
         flow.composer.options.endSec = view.options.endSec;
         if (braxel)
@@ -262,69 +264,8 @@ void Workbench::applyControls (const WorkbenchControls& c)
     status.setText (line.text, juce::dontSendNotification);
     status.setColour (juce::Label::textColourId, visual::colour (line.warning ? Role::alert : Role::muted));
     status.setVisible (statusLabelVisible (line, mode));
-    tileCaption.setVisible (false);
+    refreshCards();
     refreshTiles();
-}
-
-void Workbench::refreshFilteredLibrary()
-{
-    // The Library view's own filters (class, recent, sorting) come with its widgets; the search
-    // text narrows by title here.
-    const auto search = searchEditor.getText().trim();
-    filteredLibrary.clear();
-    for (const auto& item : view.libraryItems)
-        if (search.isEmpty() || item.title.containsIgnoreCase (search))
-            filteredLibrary.push_back (item);
-    library.filteredCount = (int) filteredLibrary.size();
-    library.narrowed = search.isNotEmpty();
-    library.page = juce::jlimit (0, libraryPages (library.filteredCount) - 1, library.page);
-    libraryList.updateContent();
-}
-
-void Workbench::refreshTiles()
-{
-    // Each tile asks for its sound's thumbnail (the Library's only while they show) and draws it once ready.
-    for (size_t i = 0; i < resultTiles.size(); ++i)
-    {
-        const auto* sound = i < view.braxelResults.size() ? &view.braxelResults[i] : nullptr;
-        if (sound != nullptr)
-            ensureWaveform (*sound);
-        resultTiles[i]->showTile (sound, sound != nullptr && sound->artifactId == view.selectedId,
-                                  sound != nullptr ? waveforms->peaksOf (sound->artifactId) : nullptr, (int) i,
-                                  sound == nullptr && view.jobActive);
-    }
-    for (size_t i = 0; i < libraryTiles.size(); ++i)
-    {
-        const auto index = i + libraryTiles.size() * (size_t) library.page;
-        const auto* sound = index < filteredLibrary.size() ? &filteredLibrary[index] : nullptr;
-        if (sound != nullptr && mode == WorkbenchMode::library)
-            ensureWaveform (*sound);
-        libraryTiles[i]->showTile (sound, sound != nullptr && sound->artifactId == view.selectedId,
-                                   sound != nullptr ? waveforms->peaksOf (sound->artifactId) : nullptr, -1, false);
-    }
-}
-
-int Workbench::getNumRows() { return (int) filteredLibrary.size(); }
-
-void Workbench::paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool selected)
-{
-    if (rowNumber < 0 || rowNumber >= (int) filteredLibrary.size())
-        return;
-    const auto& item = filteredLibrary[(size_t) rowNumber];
-    if (selected || item.artifactId == view.selectedId)
-        g.fillAll (visual::colour (Role::selectionTint));
-    g.setColour (visual::colour (Role::ink));
-    g.setFont (visual::uiFont (13.0f));
-    g.drawText (item.title, 12, 0, width - 100, height, juce::Justification::centredLeft);
-    g.setColour (visual::colour (Role::muted));
-    g.setFont (visual::monoFont (11.0f));
-    g.drawText (juce::String (item.duration, 1) + " s", width - 88, 0, 76, height, juce::Justification::centredRight);
-}
-
-void Workbench::listBoxItemClicked (int rowNumber, const juce::MouseEvent&)
-{
-    if (rowNumber >= 0 && rowNumber < (int) filteredLibrary.size())
-        selectSound (filteredLibrary[(size_t) rowNumber].artifactId);
 }
 
 void Workbench::writeMarker (const juce::String& word)

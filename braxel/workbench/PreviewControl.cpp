@@ -34,6 +34,11 @@ juce::String sourcePreviewKey (const GenerationSource& source)
     return "source:" + source.artifactId;
 }
 
+juce::String sourceIdentity (const GenerationSource& source)
+{
+    return source.artifactId.isNotEmpty() ? source.artifactId : source.sha256;
+}
+
 PreviewSelectionPlan planPreviewSelection (bool fromSource, const std::optional<SoundItem>& selected,
                                            const std::optional<GenerationSource>& recorded,
                                            const GenerationSource& draftSource, double position, bool playing)
@@ -77,18 +82,5 @@ ResumeStep resumeAfterLoad (double resumePosition, bool resumePlaying, double lo
     step.seekTo = resumePosition;
     step.play = resumePlaying && loadedLength > resumePosition;
     return step;
-}
-
-WaveformAsk ensureWaveformStep (bool cacheHasPeaks, bool fileOnDisk, bool connected, bool firstWanted, bool firstFetch)
-{
-    WaveformAsk ask;
-    if (cacheHasPeaks)
-        return ask;
-    ask.request = true;
-    if (fileOnDisk)
-        ask.markWanted = firstWanted;
-    else
-        ask.fetchQuiet = connected && firstFetch;
-    return ask;
 }
 } // namespace marrowick

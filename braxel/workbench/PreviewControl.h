@@ -33,6 +33,10 @@ SelectSoundStep selectSoundStep (const juce::String& id, const juce::String& pre
 // The preview's key for a loaded result, draft source or recorded source.
 juce::String sourcePreviewKey (const GenerationSource& source);
 
+// What tells one source from another: its artifact id, or for a local WAV, which has none, the
+// SHA-256 of its bytes.
+juce::String sourceIdentity (const GenerationSource& source);
+
 // What SOURCE (fromSource) or RESULT loads. `selected` is the selected sound (none when nothing is
 // selected), `recorded` the source the session reported with its job, if any.
 struct PreviewSelectionPlan
@@ -61,12 +65,4 @@ struct ResumeStep
 };
 ResumeStep resumeAfterLoad (double resumePosition, bool resumePlaying, double loadedLength);
 
-// How the workspace asks for a sound's thumbnail.
-struct WaveformAsk
-{
-    bool markWanted = false; // the first time for this id, the cache marks it wanted
-    bool request = false;    // the cache is asked for it
-    bool fetchQuiet = false; // the session's select-for-play goes out quietly, as a background fetch
-};
-WaveformAsk ensureWaveformStep (bool cacheHasPeaks, bool fileOnDisk, bool connected, bool firstWanted, bool firstFetch);
 } // namespace marrowick

@@ -26,6 +26,8 @@ class ThumbnailRequests
 {
 public:
     ThumbnailAsk askFor (const SoundItem& sound, bool fileExists, bool engineConnected);
+    // The sound was marked wanted: its file need not be looked at again.
+    bool wasMarked (const juce::String& id) const { return marked.count (id) != 0; }
 
 private:
     std::set<juce::String> marked, fetched, requestedWithoutFile;

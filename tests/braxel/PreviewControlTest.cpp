@@ -126,25 +126,3 @@ TEST (PreviewControl, WaveformClicksSeekAlongTheShownAxis)
 }
 
 // A sound on disk is marked wanted once; one that is not is fetched quietly, once, while connected.
-TEST (PreviewControl, WaveformsAreAskedForOnceAndFetchedQuietly)
-{
-    struct Case
-    {
-        bool peaks, onDisk, connected, firstWanted, firstFetch;
-        bool markWanted, request, fetchQuiet;
-    } cases[] {
-        { true, true, true, true, true, false, false, false },
-        { false, true, true, true, true, true, true, false },
-        { false, true, true, false, true, false, true, false },
-        { false, false, true, true, true, false, true, true },
-        { false, false, true, true, false, false, true, false },
-        { false, false, false, true, true, false, true, false },
-    };
-    for (const auto& c : cases)
-    {
-        const auto ask = ensureWaveformStep (c.peaks, c.onDisk, c.connected, c.firstWanted, c.firstFetch);
-        EXPECT_EQ (ask.markWanted, c.markWanted);
-        EXPECT_EQ (ask.request, c.request);
-        EXPECT_EQ (ask.fetchQuiet, c.fetchQuiet);
-    }
-}

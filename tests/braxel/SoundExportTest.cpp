@@ -135,7 +135,9 @@ TEST (ThumbnailRequests, AFileThatAppearsLaterIsAskedForAgainOnce)
     EXPECT_EQ (requests.askFor (s, false, true), (Ask { false, false, true, false })); // fetched once only
 
     s = qvtest::sound ("t", true);
+    EXPECT_FALSE (requests.wasMarked (s.artifactId));
     EXPECT_EQ (requests.askFor (s, true, true), (Ask { true, true, true, false }));
+    EXPECT_TRUE (requests.wasMarked (s.artifactId));
     EXPECT_EQ (requests.askFor (s, true, true), (Ask { false, false, true, false }));
 
     // A sound on disk from the start is marked once, with nothing to forget.

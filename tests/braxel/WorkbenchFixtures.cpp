@@ -26,6 +26,22 @@ SoundItem sound (const juce::String& id, bool local, bool kept)
     return s;
 }
 
+SoundItem librarySound (int i)
+{
+    static const char* const titles[] { "kick_punchy_0f0f0f.wav", "Rain on tin roof", "drum_loop_a1b2c3.wav", "pad-wide_A1B2C3",
+                                        "Take 9", "take 10", "Glass shatter", "Warm bass pluck" };
+    static const char* const classes[] { "kick", "ambience", "drum", "pad", "", "", "impact", "bass" };
+    SoundItem s;
+    s.artifactId = juce::String::toHexString (i * 7919 + 17).paddedLeft ('a', 64);
+    s.title = titles[i % 8];
+    s.sampleClass = classes[i % 8];
+    s.createdAt = "2026-12-" + juce::String (1 + i % 28).paddedLeft ('0', 2) + "T10:00:00Z";
+    s.duration = 0.5 + i * 0.75;
+    s.channels = i % 3 == 0 ? 2 : 1;
+    s.sampleRate = 44100;
+    return s;
+}
+
 juce::StringArray titlesOf (const std::vector<SoundItem>& sounds)
 {
     juce::StringArray titles;

@@ -10,6 +10,10 @@ marrowick::SessionView readyView();
 // A sound of the given id (the id is repeated to 64 characters); on disk when `local`.
 marrowick::SoundItem sound (const juce::String& id, bool local = true, bool kept = false);
 
+// Library sound i of a varied set: titles that show the display-name rules, classes, creation
+// dates in December 2026, lengths growing with i, every third stereo; not on disk.
+marrowick::SoundItem librarySound (int i);
+
 // The sounds' titles in their order.
 juce::StringArray titlesOf (const std::vector<marrowick::SoundItem>& sounds);
 

@@ -69,7 +69,8 @@ TEST (AppWithStandin, CoverGivesWayOnceTheSessionHasTheEngineReady)
     EXPECT_TRUE (engine.discovery.existsAsFile()) << "the session started the engine through its launcher";
     EXPECT_TRUE (coverSeen) << "the cover was never seen";
     qvtest::saveScreenshot (page, "app-standin-ready-light");
-    EXPECT_EQ (page.getPixelAt (5, 5), light[Role::paper]);
+    // The light backdrop's gradient reaches its edge colour in the corners.
+    EXPECT_EQ (qvtest::countPixels (page, { 2, 2, 6, 6 }, light[Role::backdropEdge], 6), 36);
 
     std::optional<int> code;
     for (int attempt = 0; attempt < 15 && ! code; ++attempt)

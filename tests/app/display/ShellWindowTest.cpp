@@ -101,7 +101,8 @@ TEST (ShellWindow, OpensAt1440By900WithTheStartupCoverInBothThemes)
         // The workspace in its place: the preview's dark stage where the squares turned, and the
         // BRAXEL navigation button lit.
         const auto& layout = w.workbench().currentLayout();
-        EXPECT_EQ (page.getPixelAt (cx, (int) layout.previewArea.getCentreY()), juce::Colour (0xFF17191A));
+        const juce::Rectangle<int> stageCentre (cx - 2, (int) layout.previewArea.getCentreY() - 2, 4, 4);
+        EXPECT_EQ (qvtest::countPixels (page, stageCentre, juce::Colour (theme == Theme::dark ? 0xFF0A0C0D : 0xFF202223), 3), 16);
         EXPECT_GT (qvtest::countPixels (page, layout[marrowick::WorkbenchControl::navBraxel], colour (Role::orange), 30), 500);
     }
 }

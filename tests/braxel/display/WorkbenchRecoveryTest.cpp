@@ -373,7 +373,9 @@ TEST (WorkbenchRecovery, RecoveryAndDiagnosticsDialogsOverTheWorkbenchInBothThem
             const auto box = alert.getScreenBounds() - b.w->window->getScreenPosition();
             EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (box.getX() + 8, box.getCentreY()), p[Role::popup], 3));
             EXPECT_GT (qvtest::countPixels (image, box.withHeight (50), p[Role::ink], 30), 30) << "the title";
-            EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (4, image.getHeight() - 4), p[Role::paper], 3)) << "the workbench";
+            // The workbench's backdrop: paper in the dark theme, the light theme's gradient towards its edge colour.
+            EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (4, 4), p[theme == Theme::dark ? Role::paper : Role::backdropEdge], 6))
+                << "the workbench";
             const auto primary = alert.alertButtons()[0]->getScreenBounds() - b.w->window->getScreenPosition();
             EXPECT_GT (qvtest::countPixels (image, primary, p[Role::orange], 20), primary.getWidth() * primary.getHeight() / 2);
             for (auto* button : alert.alertButtons())

@@ -79,9 +79,13 @@ TEST (WorkbenchScreens, ReadyGeneratingAndResultsInBothThemes)
         EXPECT_EQ (bench.button (WorkbenchControl::engine).getButtonText(), "ENGINE READY");
         const auto ready = w.snapshot();
         qvtest::saveScreenshot (ready, juce::String ("workbench-ready-") + themeName (theme));
-        EXPECT_EQ (ready.getPixelAt (4, 4), colour (Role::paper));
+        // The backdrop: paper in the dark theme, the light theme's gradient towards its edge colour.
+        const auto corner = juce::Rectangle<int> (2, 2, 6, 6);
+        EXPECT_EQ (qvtest::countPixels (ready, corner, theme == Theme::dark ? colour (Role::paper) : colour (Role::backdropEdge), 6), 36);
         EXPECT_GT (qvtest::countPixels (ready, layout[WorkbenchControl::generate], colour (Role::orange), 20), 3000);
-        EXPECT_EQ (ready.getPixelAt ((int) layout.previewArea.getCentreX(), (int) layout.previewArea.getCentreY()), juce::Colour (0xFF17191A));
+        // The stage card is dark in both themes.
+        const auto stageCentre = juce::Rectangle<int> ((int) layout.previewArea.getCentreX() - 2, (int) layout.previewArea.getCentreY() - 2, 4, 4);
+        EXPECT_EQ (qvtest::countPixels (ready, stageCentre, juce::Colour (theme == Theme::dark ? 0xFF0A0C0D : 0xFF202223), 3), 16);
 
         // Generating: the line at the bottom says so, CANCEL shows and GENERATE waits.
         bench.applySessionView (generating());

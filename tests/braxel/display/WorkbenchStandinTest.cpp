@@ -2,16 +2,12 @@
 // engine through its launcher; the user's typing and GENERATE's click make sounds that reach the
 // session view and the result tiles.
 #include "RecoveryDriving.h"
-#include "WorkbenchWindow.h"
+#include "StandinWorkbench.h"
 
 #include "braxel/WorkbenchPlainParts.h"
 #include "braxel/WorkbenchRealParts.h"
 #include "engine/RuntimeConnection.h"
-#include "session/SavedSessionStorage.h"
-#include "session/SessionEngineSetupServices.h"
-#include "standin/StandinFixture.h"
 #include "support/MessagePump.h"
-#include "support/ScopedEnvironment.h"
 #include "visual/VisualTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,99 +15,9 @@
 using namespace std::chrono_literals;
 using marrowick::WorkbenchControl;
 
-namespace
-{
-// The saved-session file as the session writes it, noting each write in the log.
-struct RecordingStorage : marrowick::SavedSessionStorage
-{
-    explicit RecordingStorage (std::shared_ptr<qvtest::EventLog> l) : log (std::move (l)) {}
-    juce::Result save (const juce::File& folder, const marrowick::SessionView& state, const marrowick::SessionJobRecord& job,
-                       const juce::var& drafts) override
-    {
-        auto result = SavedSessionStorage::save (folder, state, job, drafts);
-        log->add (result.wasOk() ? "session saved" : "session save failed");
-        return result;
-    }
-    std::shared_ptr<qvtest::EventLog> log;
-};
-
-// The workbench's services around the real session on this machine's engine setup.
-marrowick::WorkbenchServices realSessionServices (std::shared_ptr<qvtest::EventLog> log, std::shared_ptr<juce::ThreadPool> pool)
-{
-    marrowick::WorkbenchServices s;
-    s.makeSession = [log] (marrowick::SessionController::Listener listener, bool firstRun) {
-        log->add ("session built");
-        auto environment = marrowick::SessionEnvironment::fromProcess (marrowick::makeSessionEngineSetup(),
-                                                                       std::make_shared<RecordingStorage> (log));
-        return std::make_unique<marrowick::SessionController> (std::move (listener), firstRun, true, std::move (environment));
-    };
-    s.runInBackground = [pool] (std::function<void()> job) { pool->addJob (std::move (job)); };
-    s.reducedMotion = [] { return true; };
-    s.clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
-    s.readStartupFacts = [] { return marrowick::readWorkbenchStartupFacts(); };
-    s.parts = qvtest::recordingParts (log);
-    return s;
-}
-
-struct StandinWorkbench
-{
-    qvtest::LaunchableInstallation engine;
-    qvtest::StandinClientEnvironment client { engine };
-    juce::File stateFolder = client.stateFolder;
-    qvtest::ScopedEnvironment labRoot { "MW_LAB_ROOT", (engine.temp / "lab").getFullPathName().toRawUTF8() };
-    std::shared_ptr<qvtest::EventLog> log = std::make_shared<qvtest::EventLog>();
-    std::shared_ptr<juce::ThreadPool> pool = std::make_shared<juce::ThreadPool> (1);
-    std::unique_ptr<qvtest::WorkbenchWindow> w;
-
-    // With the real preview parts (the device closed), or with parts that log their life.
-    explicit StandinWorkbench (bool realParts = false)
-    {
-        auto s = realSessionServices (log, pool);
-        if (realParts)
-        {
-            s.parts = {};
-            marrowick::useRealPreviewParts (s.parts, { false, {} });
-        }
-        w = std::make_unique<qvtest::WorkbenchWindow> (marrowick::visual::Theme::light, std::move (s));
-    }
-
-    ~StandinWorkbench()
-    {
-        w.reset();
-        engine.rememberEngine();
-    }
-
-    marrowick::Workbench& bench() { return w->workbench(); }
-    const marrowick::SessionView& view() { return bench().sessionView(); }
-
-    // The cover ends once the session is restored and the engine ready; then BRAXEL is chosen and
-    // the prompt typed, as a user would.
-    void readyToGenerate (const juce::String& prompt)
-    {
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! bench().overlayActive(); }, 120s)) << view().userMessage;
-        engine.rememberEngine();
-        ASSERT_TRUE (view().ready) << view().failureCode << " " << view().userMessage;
-        EXPECT_EQ (bench().button (WorkbenchControl::engine).getButtonText(), "ENGINE READY");
-        bench().button (WorkbenchControl::navBraxel).triggerClick();
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench().workspaceMode() == marrowick::WorkbenchMode::braxel; }, 5s));
-        auto& editor = bench().promptEditor();
-        editor.grabKeyboardFocus();
-        editor.insertTextAtCaret (prompt);
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench().button (WorkbenchControl::generate).isEnabled(); }, 5s));
-    }
-
-    void clickGenerate()
-    {
-        bench().button (WorkbenchControl::generate).triggerClick();
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return view().jobActive || ! view().braxelResults.empty(); }, 30s))
-            << view().userMessage;
-    }
-};
-} // namespace
-
 TEST (WorkbenchStandin, TypedPromptAndGenerateGiveSoundsInTheViewAndTheResultTiles)
 {
-    StandinWorkbench s;
+    qvtest::StandinWorkbench s;
     // Built in this order, the session last.
     const std::vector<std::string> built { "waveforms built", "preview built", "lab built", "session built" };
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return s.log->events().size() >= 4; }, 10s));
@@ -138,7 +44,7 @@ TEST (WorkbenchStandin, TypedPromptAndGenerateGiveSoundsInTheViewAndTheResultTil
 
 TEST (WorkbenchStandin, ClosingDuringAGenerationLetsTheSessionSaveBeforeThePartsGo)
 {
-    StandinWorkbench s;
+    qvtest::StandinWorkbench s;
     s.readyToGenerate ("long metallic riser");
     s.clickGenerate();
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return s.view().jobActive; }, 30s));
@@ -222,7 +128,7 @@ TEST (WorkbenchStandin, MovedSavedFoldersAreFoundAgainThroughTheRecoveryDialog)
     auto pool = std::make_shared<juce::ThreadPool> (1);
     auto folders = std::make_shared<qvtest::AnsweredFolderService>();
     auto services = [&] {
-        auto s = realSessionServices (log, pool);
+        auto s = qvtest::realSessionServices (log, pool);
         s.folders = folders;
         return s;
     };
@@ -290,7 +196,10 @@ TEST (WorkbenchStandin, MovedSavedFoldersAreFoundAgainThroughTheRecoveryDialog)
 // a click on a tile plays that sound's cached file.
 TEST (WorkbenchStandin, GeneratedSoundsShowTheirWaveformsAndPlayWhenChosen)
 {
-    StandinWorkbench s (true);
+    qvtest::StandinWorkbench s ([] (marrowick::WorkbenchServices& services) {
+        services.parts = {};
+        marrowick::useRealPreviewParts (services.parts, { false, {} });
+    });
     s.readyToGenerate ("glassy pluck");
     s.clickGenerate();
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! s.view().jobActive && s.view().braxelResults.size() == 4; }, 90s))

@@ -1,4 +1,5 @@
 #include "braxel/AdvancedPanel.h"
+#include "braxel/WorkbenchFixtures.h"
 #include "braxel/ComposerPanel.h"
 #include "braxel/LibraryBrowser.h"
 #include "braxel/P0QuickStart.h"
@@ -31,22 +32,6 @@ void drawTestPeaks (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour
     }
 }
 
-SoundItem librarySound (int i)
-{
-    static const char* const titles[] { "kick_punchy_0f0f0f.wav", "Rain on tin roof", "drum_loop_a1b2c3.wav", "pad-wide_A1B2C3",
-                                        "Take 9", "take 10", "Glass shatter", "Warm bass pluck" };
-    static const char* const classes[] { "kick", "ambience", "drum", "pad", "", "", "impact", "bass" };
-    SoundItem s;
-    s.artifactId = juce::String::toHexString (i * 7919 + 17).paddedLeft ('a', 64);
-    s.title = titles[i % 8];
-    s.sampleClass = classes[i % 8];
-    s.createdAt = "2026-12-" + juce::String (1 + i % 28).paddedLeft ('0', 2) + "T10:00:00Z";
-    s.duration = 0.5 + i * 0.75;
-    s.channels = i % 3 == 0 ? 2 : 1;
-    s.sampleRate = 44100;
-    return s;
-}
-
 // The component with the program's style, as a window would show it.
 struct Styled
 {
@@ -77,7 +62,7 @@ ComposerScene sceneFor (const juce::String& operation, bool loop)
     }
     else
     {
-        SoundItem sound = librarySound (0);
+        SoundItem sound = qvtest::librarySound (0);
         sound.tempo = 120.0;
         sound.measuredTempo = 119.7;
         s.selected = sound;
@@ -163,7 +148,7 @@ TEST (WorkspaceScreenshots, LibraryAsGalleryAndList)
     qvtest::useShellDisplay();
     std::vector<SoundItem> items;
     for (int i = 0; i < 23; ++i)
-        items.push_back (librarySound (i));
+        items.push_back (qvtest::librarySound (i));
     const auto now = juce::Time::fromISO8601 ("2026-12-31T12:00:00Z").toMilliseconds();
     for (auto theme : themes)
         for (bool list : { false, true })

@@ -1,0 +1,86 @@
+// What the workbench draws itself: the backdrop, the header of the modes, the composer stage of
+// PLAY and BRAXEL or the Library header, and the notice toast over the children.
+#include "braxel/Workbench.h"
+
+#include "braxel/PeakBars.h"
+
+namespace marrowick
+{
+using C = WorkbenchControl;
+
+ComposerScene Workbench::composerScene() const
+{
+    ComposerScene s;
+    s.mode = mode;
+    s.options = flow.composer.options;
+    if (mode == WorkbenchMode::play)
+        s.options.operation = "text";
+    s.selected = selectedSoundItem();
+    if (s.selected)
+    {
+        const auto shown = tileSounds (view);
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].artifactId == s.selected->artifactId)
+                s.tileIndex = (int) i;
+    }
+    s.showsSource = previewShowsSource;
+    s.sourceFromRecord = previewSourceFromRecord;
+    s.sourceSet = view.source.valid;
+    s.sourceTitle = view.source.title;
+    s.sourceDurationSec = view.source.duration;
+    s.regionEditorShowing = regionEditor->isVisible();
+    s.previewOfSelected = s.selected && preview->key() == s.selected->artifactId;
+    s.previewFailed = preview->failed();
+    s.previewLengthSec = preview->lengthSec();
+    s.positionSec = preview->positionSec();
+
+    // The source carries its own peaks; a sound shows its thumbnail once the cache has it.
+    if (s.showsSource && view.source.valid)
+        s.previewPeaks = [peaks = std::vector<float> (view.source.peaks.begin(), view.source.peaks.end())] (
+                             juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour) {
+            drawPeakBars (g, peaks, area, colour);
+        };
+    else if (s.selected)
+        if (const auto* peaks = waveforms->peaksOf (s.selected->artifactId))
+            s.previewPeaks = [peaks = *peaks] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour) {
+                drawPeakBars (g, peaks, area, colour);
+            };
+    return s;
+}
+
+void Workbench::paint (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds();
+    paintBackdrop (g, bounds);
+    if (overlay.active())
+        return;
+    paintModeHeader (g, bounds,
+                     { mode, layout.navBar, layout[C::engine], layout[C::open], view.ready, view.connected });
+    if (mode == WorkbenchMode::library)
+    {
+        LibraryHeaderScene header;
+        header.filter = libraryFilter();
+        header.itemCount = (int) filteredLibrary.size();
+        header.page = library.page;
+        header.header = layout.libraryHeader;
+        header.grid = layout.libraryGrid;
+        header.footer = layout.libraryFooter;
+        header.previousPageButton = layout[C::pagePrevious];
+        header.transportButton = layout[C::transport];
+        header.volumeButton = layout[C::volume];
+        header.selected = selectedSoundItem();
+        header.positionSec = preview->positionSec();
+        header.lengthSec = preview->lengthSec();
+        paintLibraryHeader (g, bounds, header);
+    }
+    else if (mode == WorkbenchMode::play || mode == WorkbenchMode::braxel)
+        stageWaveform = paintComposer (g, composerScene(),
+                                       { layout.modeRow, layout.previewArea, layout.recipeArea, layout[C::transport], layout[C::stop] });
+}
+
+void Workbench::paintOverChildren (juce::Graphics& g)
+{
+    if (! overlay.active())
+        paintNoticeToast (g, getLocalBounds(), currentNotice (notices, now()));
+}
+} // namespace marrowick

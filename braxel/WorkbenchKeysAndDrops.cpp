@@ -1,0 +1,156 @@
+// The workbench's keys, the WAV files dropped on its window, the sounds dragged out of it, and
+// the buttons that open the source menu, the source chooser and the export.
+#include "braxel/Workbench.h"
+
+#include "braxel/workbench/SoundExport.h"
+#include "braxel/workbench/TileCaption.h"
+#include "braxel/workbench/WorkbenchInput.h"
+#include "model/DragOut.h"
+#include "visual/Palette.h"
+
+namespace marrowick
+{
+using C = WorkbenchControl;
+
+namespace
+{
+class PromptKeyListener : public juce::KeyListener
+{
+public:
+    explicit PromptKeyListener (std::function<bool (const juce::KeyPress&)> handle) : handler (std::move (handle)) {}
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return handler (key); }
+
+private:
+    std::function<bool (const juce::KeyPress&)> handler;
+};
+
+bool fileExists (const juce::File& file) { return file.existsAsFile(); }
+} // namespace
+
+void Workbench::connectInput()
+{
+    sourceButton.onClick = [this] { showSourceMenu(); };
+    row[(size_t) C::open].onClick = [this] {
+        // The LAB opens its projects itself.
+        if (mode == WorkbenchMode::lab)
+            return;
+        setWorkspaceMode (WorkbenchMode::braxel);
+        if (mode == WorkbenchMode::braxel && switchToAudioOperation())
+            chooseSourceWav();
+    };
+    const auto exportSelected = [this] {
+        if (mode == WorkbenchMode::lab)
+            return;
+        if (const auto selected = selectedSoundItem())
+            exportSoundWav (*selected);
+    };
+    row[(size_t) C::exportIcon].onClick = exportSelected;
+    row[(size_t) C::exportButton].onClick = exportSelected;
+
+    quickStartCard->onBrowse = [this] {
+        markQuickStartCompleted();
+        setWorkspaceMode (WorkbenchMode::library);
+    };
+    quickStartCard->onReconnect = [this] {
+        if (session != nullptr && ! view.jobActive)
+            send ({ WorkbenchCommand::connect() });
+    };
+
+    promptKeys = std::make_unique<PromptKeyListener> ([this] (const juce::KeyPress& key) {
+        switch (promptKeyAction (key))
+        {
+            case PromptKeyAction::undoPrompt: apply (undoPromptEdit (flow, flowContext())); return true;
+            case PromptKeyAction::workspaceKey: keyPressed (key); return true;
+            case PromptKeyAction::notConsumed: break;
+        }
+        return false;
+    });
+    prompt.addKeyListener (promptKeys.get());
+    // A click on the workspace's own surface takes the focus from the typing fields, so that its
+    // keys (Space, Ctrl+Return) reach it.
+    setWantsKeyboardFocus (true);
+}
+
+void Workbench::refreshCards()
+{
+    if (quickStartCard->isVisible())
+    {
+        quickStartCard->setEngineState (view.ready, view.connected);
+        quickStartCard->repaint();
+        quickStartCard->toFront (false);
+    }
+    const auto caption = marrowick::tileCaption (view, notices, mode, preview->failed(), view.selectedId, now());
+    if (caption != tileCaption.getText())
+    {
+        tileCaption.setText (caption, juce::dontSendNotification);
+        tileCaption.setTitle (caption);
+        tileCaption.setDescription (caption);
+    }
+    tileCaption.setColour (juce::Label::textColourId, visual::colour (visual::Role::muted));
+    tileCaption.setVisible (caption.isNotEmpty());
+}
+
+bool Workbench::keyPressed (const juce::KeyPress& key)
+{
+    KeyContext c;
+    c.mode = mode;
+    c.advancedVisible = advancedShown;
+    c.typingFocus = prompt.hasKeyboardFocus (true) || durationField.hasKeyboardFocus (true)
+                    || candidatesBox.hasKeyboardFocus (true) || searchEditor.hasKeyboardFocus (true);
+    c.setupButtonShowing = setupButton.isVisible();
+    c.generateEnabled = row[(size_t) C::generate].isVisible() && row[(size_t) C::generate].isEnabled();
+    c.transportEnabled = row[(size_t) C::transport].isVisible() && row[(size_t) C::transport].isEnabled();
+    switch (workspaceKeyAction (key, c))
+    {
+        case KeyAction::notConsumed: return false;
+        case KeyAction::closeAdvanced:
+            if (advancedPanel->onClose)
+                advancedPanel->onClose();
+            return true;
+        case KeyAction::passToLab: return lab->keyPressed (key);
+        case KeyAction::clickSetup: setupButton.triggerClick(); return true;
+        case KeyAction::clickGenerate: row[(size_t) C::generate].triggerClick(); return true;
+        case KeyAction::clickTransport: row[(size_t) C::transport].triggerClick(); return true;
+        case KeyAction::consumed: return true;
+    }
+    return false;
+}
+
+bool Workbench::isInterestedInFileDrag (const juce::StringArray& files) { return acceptsFileDrop (mode, files); }
+
+void Workbench::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (! acceptsFileDrop (mode, files))
+        return;
+    if (mode == WorkbenchMode::lab)
+    {
+        lab->addDroppedFiles (files);
+        return;
+    }
+    setWorkspaceMode (WorkbenchMode::braxel);
+    if (mode == WorkbenchMode::braxel && switchToAudioOperation())
+        send ({ droppedSourceCommand (files[0]) });
+}
+
+void Workbench::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    send (dragStartCommands (view, details.description.toString(), fileExists));
+}
+
+bool Workbench::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
+                                                      juce::StringArray& files, bool& canMoveFiles)
+{
+    // The framework asks for the files at once; the copy is one staged file, reused when it is there.
+    const auto out = dragOutFor (view, details.description.toString(), fileExists,
+                                 [] (const juce::File& source, const juce::String& name) { return lab::stageDragOut (source, name); });
+    send (out.commands);
+    if (out.notice.isNotEmpty())
+        showNotice (out.notice);
+    if (! out.dropsFile)
+        return false;
+    files.add (out.file.getFullPathName());
+    // The receiver gets a copy; the Library keeps its own.
+    canMoveFiles = false;
+    return true;
+}
+} // namespace marrowick
