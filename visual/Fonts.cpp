@@ -24,4 +24,9 @@ juce::Result checkFontsInstalled()
         return juce::Result::ok();
     return juce::Result::fail ("Font not installed: " + missing.joinIntoString (", ") + " (Debian package fonts-liberation)");
 }
+juce::String drawableText (const juce::String& text)
+{
+    // U+25BE SMALL DOWN-POINTING TRIANGLE -> U+25BC BLACK DOWN-POINTING TRIANGLE
+    return text.replaceCharacter ((juce::juce_wchar) 0x25BE, (juce::juce_wchar) 0x25BC);
+}
 } // namespace marrowick::visual

@@ -93,7 +93,7 @@ void Style::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool ov
     const auto state = stateOf (button, over, down);
     const auto& palette = currentPalette();
     const auto bounds = button.getLocalBounds().toFloat();
-    const auto text = button.getButtonText();
+    const auto text = drawableText (button.getButtonText());
 
     if (kind == ButtonKind::round)
     {

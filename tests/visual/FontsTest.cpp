@@ -27,3 +27,25 @@ TEST (Fonts, DefaultFacesOfTheFrameworkAreTheProgramsFaces)
     useProgramFacesByDefault();
     EXPECT_EQ (juce::Font (13.0f).getTypefacePtr()->getName(), "Liberation Sans");
 }
+
+TEST (Fonts, DrawnTextHasAGlyphForEveryCharacterInBothFaces)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    const auto source = juce::String (juce::CharPointer_UTF8 ("kick.wav  \xc2\xb7  Sound \xe2\x96\xbe"));
+    for (const auto& font : { uiFont (12.0f), uiFont (12.0f, juce::Font::bold), monoFont (12.0f) })
+    {
+        // A character the face lacks is drawn as its empty-box glyph, the one a private-use code
+        // point gets as well.
+        auto* typeface = font.getTypefacePtr().get();
+        const auto outline = [typeface] (juce::juce_wchar c) {
+            juce::Path path;
+            typeface->getOutlineForGlyph ((int) c, path);
+            return path.getBounds();
+        };
+        const auto missing = outline (0xE000);
+        EXPECT_EQ (outline (0x25BE), missing) << "the face lacks the small triangle, so the test means something";
+        for (auto c : drawableText (source))
+            EXPECT_NE (outline (c), missing) << typeface->getName() << " U+" << juce::String::toHexString ((int) c);
+    }
+    EXPECT_EQ (drawableText ("CHOOSE SOURCE SOUND..."), "CHOOSE SOURCE SOUND...");
+}
