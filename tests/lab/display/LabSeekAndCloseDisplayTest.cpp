@@ -47,27 +47,8 @@ struct Strip final : juce::Component
 
 struct StripWindow
 {
-    StripWindow()
-    {
-        strip.setLookAndFeel (&style);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (&strip, true);
-        window.setTopLeftPosition (100, 100);
-        window.setVisible (true);
-        qvtest::pumpMessagesUntil ([this] {
-            window.toFront (true);
-            return window.isShowing() && window.getPeer() != nullptr;
-        }, 10s);
-    }
-    ~StripWindow()
-    {
-        window.clearContentComponent();
-        strip.setLookAndFeel (nullptr);
-    }
-
-    Style style;
     Strip strip;
-    juce::DocumentWindow window { "LAB transport", colour (Role::paper), 0 };
+    qvtest::StyledWindow shown { strip };
 };
 
 // The 1-pixel outline falls between two pixel rows: count the pixels tinted towards the accent.
@@ -141,7 +122,7 @@ TEST (LabSeekDisplay, SeekBarAndCloseButtonsInBothThemes)
         // still be activating the window).
         auto mouse = juce::Desktop::getInstance().getMainMouseSource();
         ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
-            w.window.toFront (true);
+            w.shown.window.toFront (true);
             strip.seek.grabKeyboardFocus();
             mouse.setScreenPosition (strip.lightClose.getScreenBounds().toFloat().getCentre());
             return strip.seek.hasKeyboardFocus (false) && strip.lightClose.getState() == juce::Button::buttonOver;

@@ -1,6 +1,8 @@
 #include "ShellDisplay.h"
 
+#include "support/MessagePump.h"
 #include "visual/Fonts.h"
+#include "visual/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -43,5 +45,27 @@ void useShellDisplay()
 juce::AlertWindow* currentModalAlert()
 {
     return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+}
+StyledWindow::StyledWindow (juce::Component& content)
+    : window ("styled", marrowick::visual::colour (marrowick::visual::Role::paper), 0)
+{
+    useShellDisplay();
+    host.setLookAndFeel (&style);
+    host.addAndMakeVisible (content);
+    host.setSize (content.getRight() + 100, content.getBottom() + 100);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&host, true);
+    window.setTopLeftPosition (100, 100);
+    window.setVisible (true);
+    pumpMessagesUntil ([this] {
+        window.toFront (true);
+        return window.isShowing() && window.getPeer() != nullptr;
+    }, std::chrono::seconds (10));
+}
+
+StyledWindow::~StyledWindow()
+{
+    window.clearContentComponent();
+    host.setLookAndFeel (nullptr);
 }
 } // namespace qvtest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/DisplayServer.h"
+#include "visual/Style.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,4 +13,15 @@ void useShellDisplay();
 
 // The alert window modal at the top, or nullptr.
 juce::AlertWindow* currentModalAlert();
+
+// A window on the shell display holding one component in the program's style, shown and in front.
+struct StyledWindow
+{
+    explicit StyledWindow (juce::Component& content);
+    ~StyledWindow();
+
+    marrowick::visual::Style style;
+    juce::Component host;
+    juce::DocumentWindow window;
+};
 } // namespace qvtest

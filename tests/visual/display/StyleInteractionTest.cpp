@@ -10,38 +10,6 @@
 using namespace std::chrono_literals;
 using namespace marrowick::visual;
 
-namespace
-{
-// A window holding one styled component, shown and active.
-struct StyledWindow
-{
-    explicit StyledWindow (juce::Component& content)
-    {
-        qvtest::useShellDisplay();
-        host.setLookAndFeel (&style);
-        host.addAndMakeVisible (content);
-        host.setSize (content.getRight() + 100, content.getBottom() + 100);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (&host, true);
-        window.setTopLeftPosition (100, 100);
-        window.setVisible (true);
-        qvtest::pumpMessagesUntil ([this] {
-            window.toFront (true);
-            return window.isShowing() && window.getPeer() != nullptr;
-        }, 10s);
-    }
-    ~StyledWindow()
-    {
-        window.clearContentComponent();
-        host.setLookAndFeel (nullptr);
-    }
-
-    Style style;
-    juce::Component host;
-    juce::DocumentWindow window { "styled", colour (Role::paper), 0 };
-};
-} // namespace
-
 // The pointer moved over a real button (the X server's pointer, as the user's mouse would): the
 // accent plate brightens in the dark theme and darkens in the light one.
 TEST (StyleInteraction, PointerOverAnAccentButtonBrightensInDarkAndDarkensInLight)
@@ -53,7 +21,7 @@ TEST (StyleInteraction, PointerOverAnAccentButtonBrightensInDarkAndDarkensInLigh
         juce::TextButton button ("GENERATE");
         button.setName ("primary");
         button.setBounds (20, 20, 160, 40);
-        StyledWindow w (button);
+        qvtest::StyledWindow w (button);
         auto mouse = juce::Desktop::getInstance().getMainMouseSource();
         // The pointer is moved until the button reports it: the window manager may still be placing
         // the window when the first move arrives. "Beside" is a point in the window next to the
@@ -91,7 +59,7 @@ TEST (StyleInteraction, PopupMenuWindowIsDrawnInThePalette)
         juce::TextButton anchor ("Appearance");
         anchor.setName ("tool");
         anchor.setBounds (20, 20, 160, 36);
-        StyledWindow w (anchor);
+        qvtest::StyledWindow w (anchor);
         juce::PopupMenu menu;
         menu.setLookAndFeel (&w.style);
         menu.addSectionHeader ("APPEARANCE");
