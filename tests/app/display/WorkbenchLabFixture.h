@@ -59,6 +59,7 @@ protected:
     // Builds the workbench; `services` may add the session and its own parts.
     void open (marrowick::visual::Theme theme, marrowick::WorkbenchServices services = {})
     {
+        benchNow = 0.0;
         services.clock = [this] { return benchNow; };
         marrowick::useRealPreviewParts (services.parts, { false, dir / "client" });
         services.parts.makeLab = [this] (marrowick::LabHost& host, juce::AudioDeviceManager* devices) -> std::unique_ptr<marrowick::LabPane> {
