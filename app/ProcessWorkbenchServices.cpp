@@ -3,6 +3,7 @@
 #include "BuildRevision.h"
 #include "app/Diagnostics.h"
 #include "app/UiPreferences.h"
+#include "app/WorkbenchLab.h"
 #include "braxel/WorkbenchRealParts.h"
 #include "engine/ClientFolders.h"
 #include "session/SavedSessionStorage.h"
@@ -35,6 +36,8 @@ WorkbenchServices processWorkbenchServices()
     services.folders = makeDesktopFolderService();
     // The preview plays on the default audio output; thumbnails come from the client state folder.
     useRealPreviewParts (services.parts, {});
+    // The LAB page plays through the preview's device and reopens the last project.
+    useLabWorkspace (services.parts);
     services.wavFiles = makeDesktopWavChooser();
     return services;
 }

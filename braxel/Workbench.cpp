@@ -114,8 +114,8 @@ Workbench::Workbench (visual::Theme initialTheme, WorkbenchServices workbenchSer
     connectControls();
     recovery = std::make_unique<ConnectionRecovery> (*this, recoveryServices());
 
-    // The LAB workspace; its hand-off callbacks arrive with the LAB's own work.
-    lab = parts.makeLab();
+    // The LAB plays through the preview's device and reaches the session through this workbench.
+    lab = parts.makeLab (*this, preview->deviceManager());
     addChildComponent (*lab);
 
     addChildComponent (startup);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "braxel/LabHost.h"
 #include "braxel/WorkbenchServices.h"
 #include "braxel/PromptEditor.h"
 #include "braxel/WorkbenchPainting.h"
@@ -29,6 +30,7 @@ class Workbench : public juce::Component,
                   public RecoveryHost,
                   public juce::FileDragAndDropTarget,
                   public juce::DragAndDropContainer,
+                  private LabHost,
                   private juce::Timer,
                   private juce::ListBoxModel
 {
@@ -120,6 +122,21 @@ public:
     void exportSoundWav (const SoundItem& sound);
 
 private:
+    // LabHost (WorkbenchLabHandOff.cpp).
+    const SessionView& labSessionView() const override { return view; }
+    void connectForLab() override;
+    void selectSoundForPlay (const juce::String& soundId) override;
+    void bounceToLibrary (const juce::File& file, const juce::String& name, const juce::var& lineage,
+                          const juce::String& requestId) override;
+    void useAsBraxelSource (const juce::File& file) override;
+    void generateForLab (const juce::String& prompt, double durationSec, int variants, const GenerationOptions& options) override;
+    void cancelLabJob() override;
+    void showEngineSetup() override;
+    void previewLabFile (const juce::String& path) override;
+    void stopPreview() override;
+    bool isPreviewPlaying() const override;
+    std::vector<float> waveformFor (const juce::String& soundId) override;
+
     void timerCallback() override;
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;

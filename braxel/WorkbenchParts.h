@@ -1,8 +1,10 @@
 #pragma once
 
 #include "braxel/AudioView.h"
+#include "braxel/LabHost.h"
 #include "braxel/workbench/ControlRules.h"
 
+#include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -48,6 +50,8 @@ public:
         static const AudioView none;
         return none;
     }
+    // The audio device the sound plays through, which the LAB shares; none for a player without one.
+    virtual juce::AudioDeviceManager* deviceManager() { return nullptr; }
     // Runs on the message thread once the sound of the latest load is prepared (or refused).
     std::function<void()> onReport;
 };
@@ -150,7 +154,8 @@ struct WorkbenchParts
 {
     std::function<std::unique_ptr<PreviewPlayer>()> makePreview;
     std::function<std::unique_ptr<WaveformSource>()> makeWaveforms;
-    std::function<std::unique_ptr<LabPane>()> makeLab;
+    // The LAB on its host and the preview's audio device (none when the preview has no device).
+    std::function<std::unique_ptr<LabPane> (LabHost&, juce::AudioDeviceManager*)> makeLab;
     std::function<std::unique_ptr<SoundTileView>()> makeTile;
     std::function<std::unique_ptr<RecipeView>()> makeRecipe;
     std::function<std::unique_ptr<AdvancedView>()> makeAdvanced;

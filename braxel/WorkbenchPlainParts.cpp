@@ -10,12 +10,12 @@ using visual::Role;
 
 namespace
 {
-template <typename Part, typename Plain>
-std::function<std::unique_ptr<Part>()> orPlain (const std::function<std::unique_ptr<Part>()>& factory)
+template <typename Part, typename Plain, typename... Args>
+std::function<std::unique_ptr<Part> (Args...)> orPlain (const std::function<std::unique_ptr<Part> (Args...)>& factory)
 {
     if (factory)
         return factory;
-    return [] { return std::unique_ptr<Part> (std::make_unique<Plain>()); };
+    return [] (Args...) { return std::unique_ptr<Part> (std::make_unique<Plain>()); };
 }
 } // namespace
 

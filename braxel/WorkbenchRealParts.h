@@ -35,6 +35,7 @@ public:
     void seekToSeconds (double seconds) override { audio.seek (seconds); }
     void setGain (float gain) override;
     const AudioView& state() const override { return report; }
+    juce::AudioDeviceManager* deviceManager() override { return &audio.deviceManager(); }
 
     AudioPreview& preview() { return audio; }
 

@@ -62,6 +62,8 @@ public:
     void setGenerationStatus (const LabGenerationStatus& status);
     const LabGenerationStatus& generationStatus() const { return generation; }
     void setSourceEntries (std::vector<SourceItem> library, std::vector<SourceItem> results);
+    const std::vector<SourceItem>& librarySourceEntries() const { return librarySources; }
+    const std::vector<SourceItem>& resultSourceEntries() const { return resultSources; }
 
     // Opens a package folder: "project.json" is read on the job thread, then each media file is
     // verified there; only the latest request is applied.

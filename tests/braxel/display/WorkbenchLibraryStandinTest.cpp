@@ -190,7 +190,7 @@ TEST (WorkbenchLibraryStandin, KeysAndDropsReachTheWorkspaceThroughItsWindow)
     qvtest::StandinWorkbench s ([toggles, labFiles, chooser] (marrowick::WorkbenchServices& services) {
         services.wavFiles = chooser;
         services.parts.makePreview = [toggles] { return std::make_unique<CountingPreview> (toggles); };
-        services.parts.makeLab = [labFiles] { return std::make_unique<DropLab> (labFiles); };
+        services.parts.makeLab = [labFiles] (marrowick::LabHost&, juce::AudioDeviceManager*) { return std::make_unique<DropLab> (labFiles); };
     });
     s.readyInBraxel();
     ASSERT_FALSE (::testing::Test::HasFatalFailure());

@@ -47,7 +47,7 @@ marrowick::WorkbenchParts recordingParts (std::shared_ptr<EventLog> log)
     marrowick::WorkbenchParts parts;
     parts.makePreview = [log] { return std::make_unique<Recorded<marrowick::PlainPreview>> (log, "preview"); };
     parts.makeWaveforms = [log] { return std::make_unique<Recorded<marrowick::PlainWaveforms>> (log, "waveforms"); };
-    parts.makeLab = [log] { return std::make_unique<Recorded<marrowick::PlainLabPane>> (log, "lab"); };
+    parts.makeLab = [log] (marrowick::LabHost&, juce::AudioDeviceManager*) { return std::make_unique<Recorded<marrowick::PlainLabPane>> (log, "lab"); };
     return parts;
 }
 

@@ -1,0 +1,79 @@
+#include "app/WorkbenchLab.h"
+
+namespace marrowick
+{
+WorkbenchLabPane::WorkbenchLabPane (LabHost& labHost, juce::AudioDeviceManager* devices, lab::LabWorkspace::Options options)
+    : host (labHost)
+{
+    if (devices == nullptr)
+        ownDevices = std::make_unique<juce::AudioDeviceManager>();
+    page = std::make_unique<lab::LabWorkspace> (devices != nullptr ? *devices : *ownDevices, std::move (options));
+    fillHandOff();
+    addAndMakeVisible (*page);
+}
+
+WorkbenchLabPane::~WorkbenchLabPane()
+{
+    // The page goes before the device it may play through.
+    page.reset();
+    ownDevices.reset();
+}
+
+void WorkbenchLabPane::fillHandOff()
+{
+    auto& h = page->handOff;
+    auto* labHost = &host;
+    // The host's answer under the gate's rule: one reconnect per results recovery.
+    h.onCanUseEngine = [this] (const juce::String&) {
+        return gate.canUseEngine (host.labSessionView(), [this] { host.connectForLab(); });
+    };
+    h.onSelectSoundForPlay = [labHost] (const juce::String& id) { labHost->selectSoundForPlay (id); };
+    h.onRequestBounceToLibrary = [labHost] (const juce::File& file, const juce::String& name, const juce::var& lineage,
+                                            const juce::String& requestId) {
+        labHost->bounceToLibrary (file, name, lineage, requestId);
+    };
+    h.onUseAsBraxelSource = [labHost] (const juce::File& file) { labHost->useAsBraxelSource (file); };
+    h.onRequestGeneration = [labHost] (const juce::String& prompt, double durationSec, int variants, const GenerationOptions& options) {
+        labHost->generateForLab (prompt, durationSec, variants, options);
+    };
+    h.onCancelLabJob = [labHost] { labHost->cancelLabJob(); };
+    h.onShowEngineSetup = [labHost] { labHost->showEngineSetup(); };
+    h.onPreviewFile = [labHost] (const juce::String& path) { labHost->previewLabFile (path); };
+    h.onStopPreview = [labHost] { labHost->stopPreview(); };
+    h.onIsPreviewPlaying = [labHost] { return labHost->isPreviewPlaying(); };
+    h.onWaveformFor = [labHost] (const juce::String& id) { return labHost->waveformFor (id); };
+}
+
+void WorkbenchLabPane::stopPlayback()
+{
+    // Leaving LAB pauses it where it is.
+    if (page->editCycle().engine.isPlaying())
+        page->transport().togglePlay();
+}
+
+void WorkbenchLabPane::takeSessionView (const SessionView& view, const juce::String& newPlayFailureId)
+{
+    gate.viewArrived (view);
+    page->setGenerationStatus (lab::labGenerationStatus (view));
+    // The retrieval failure and the bounce result have no reader on the LAB page yet: the source
+    // panel and the bounce that would show them are not built.
+    juce::ignoreUnused (newPlayFailureId);
+    page->setSourceEntries (lab::sourceEntriesFromSounds (view.libraryItems, lab::SourceItem::librarySound),
+                            lab::sourceEntriesFromSounds (view.labResults, lab::SourceItem::engineSound));
+}
+
+int WorkbenchLabPane::undoPosition() const { return page->editCycle().history.cursorIndex(); }
+
+bool WorkbenchLabPane::canRedo() const { return page->editCycle().history.canRedo(); }
+
+void WorkbenchLabPane::resized() { page->setBounds (getLocalBounds()); }
+
+bool WorkbenchLabPane::keyPressed (const juce::KeyPress& key) { return page->handleWorkspaceKey (key); }
+
+void useLabWorkspace (WorkbenchParts& parts, std::function<lab::LabWorkspace::Options()> options)
+{
+    parts.makeLab = [options] (LabHost& host, juce::AudioDeviceManager* devices) -> std::unique_ptr<LabPane> {
+        return std::make_unique<WorkbenchLabPane> (host, devices, options ? options() : lab::LabWorkspace::Options {});
+    };
+}
+} // namespace marrowick

@@ -1,0 +1,120 @@
+// The LAB page inside the workbench in both themes: a small project opened in LAB mode, and LAB
+// playing with the playhead mid-project (the device closed, so the playhead stays where it is).
+#include "WorkbenchLabFixture.h"
+
+#include "braxel/WorkbenchFixtures.h"
+#include "visual/VisualTestSupport.h"
+
+using namespace apptest;
+using namespace marrowick;
+using marrowick::visual::Role;
+using marrowick::visual::Theme;
+using Button = marrowick::lab::LabWorkspace::Button;
+
+namespace
+{
+const char* themeName (Theme t) { return t == Theme::dark ? "dark" : "light"; }
+
+class WorkbenchLabScreens : public WorkbenchLabFixture
+{
+protected:
+    // The workbench in LAB mode with a three-track project, a tempo and the playhead mid-project.
+    void openInLab (Theme theme)
+    {
+        const auto package = savePackage ("Small " + juce::String (themeName (theme)), { "Drums", "Bass", "Keys" });
+        open (theme);
+        ASSERT_NO_FATAL_FAILURE (start (qvtest::readyView()));
+        bench().button (WorkbenchControl::navLab).triggerClick();
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench().workspaceMode() == WorkbenchMode::lab; }, std::chrono::seconds (5)));
+        lab().openProject (package);
+        settleLab();
+        ASSERT_EQ (lab().editCycle().project().tracks.size(), 3u) << lab().editCycle().status.text();
+        lab().box (lab::LabWorkspace::Box::tempo).setText ("120 BPM", juce::sendNotificationSync);
+        lab().timeline().zoomToFit();
+        lab().transport().seekTo (30000);
+        lab().timerCallback();
+        qvtest::pumpMessagesFor (std::chrono::milliseconds (100));
+    }
+
+    juce::Image shot() { return bench().createComponentSnapshot (bench().getLocalBounds()); }
+
+    // The page lies where the workbench puts LAB, its top card and timeline painted.
+    void expectPage (const juce::Image& image, const juce::String& name)
+    {
+        ASSERT_TRUE (pane->isVisible()) << name;
+        EXPECT_TRUE (bench().getLocalBounds().contains (pane->getBounds())) << name;
+        const auto origin = pane->getPosition();
+        const auto& l = lab().layout();
+        const auto inCard = origin + l.topCard.getTopLeft().translated (4, 30);
+        EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (inCard.x, inCard.y), visual::colour (Role::panel), 3)) << name << " top card";
+        const auto inFrame = origin + juce::Point<int> (l.masterMeter.getRight() + 6, l.timelineFrame.getBottom() - 6);
+        EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (inFrame.x, inFrame.y), juce::Colour (0xff141617), 3)) << name << " timeline frame";
+        EXPECT_GT (qvtest::countPixels (image, l.selectionText + origin, visual::colour (Role::ink), 40), 40) << name << " selection text";
+        // The LAB mode button of the navigation is lit.
+        EXPECT_GT (qvtest::countPixels (image, bench().button (WorkbenchControl::navLab).getBounds(), visual::colour (Role::orange), 30), 100)
+            << name << " LAB lit";
+    }
+
+    // The playhead's orange line at a frame over the third lane.
+    int playheadPixels (const juce::Image& image, int64_t frame = 30000)
+    {
+        auto& t = lab().timeline();
+        const auto at = pane->getPosition() + t.getPosition();
+        const auto x = at.x + juce::roundToInt (t.view.frameToX (frame));
+        const auto y = at.y + juce::roundToInt (t.view.laneTop (2) + 4.0f);
+        // At this scale the one-pixel line is blended with the lane's dark: a warm pixel per row.
+        int warm = 0;
+        for (int row = y; row < y + 20; ++row)
+            for (int col = x - 2; col <= x + 2; ++col)
+                if (const auto c = image.getPixelAt (col, row); c.getRed() > 120 && c.getRed() > c.getGreen() + 50 && c.getRed() > c.getBlue() + 60)
+                {
+                    ++warm;
+                    break;
+                }
+        return warm;
+    }
+};
+} // namespace
+
+TEST_F (WorkbenchLabScreens, TheWorkbenchInLabModeWithASmallProjectInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        ASSERT_NO_FATAL_FAILURE (openInLab (theme));
+        const auto image = shot();
+        const auto name = juce::String ("workbench-lab-project-") + themeName (theme);
+        qvtest::saveScreenshot (image, name);
+        expectPage (image, name);
+        EXPECT_EQ (lab().button (Button::play).getButtonText(), "Play");
+        window.reset();
+    }
+}
+
+TEST_F (WorkbenchLabScreens, LabPlayingWithThePlayheadMidProjectInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        ASSERT_NO_FATAL_FAILURE (openInLab (theme));
+        lab().button (Button::play).onClick();
+        lab().timerCallback();
+        qvtest::pumpMessagesFor (std::chrono::milliseconds (100));
+        EXPECT_EQ (lab().button (Button::play).getButtonText(), "Pause");
+        EXPECT_GT (lab().seekBar().position(), 0.4);
+        EXPECT_LT (lab().seekBar().position(), 0.7);
+        const auto image = shot();
+        const auto name = juce::String ("workbench-lab-playing-") + themeName (theme);
+        qvtest::saveScreenshot (image, name);
+        expectPage (image, name);
+        EXPECT_GT (playheadPixels (image), 15) << "playhead line";
+        EXPECT_LT (playheadPixels (image, 40000), 3) << "no line where the playhead is not";
+
+        // Leaving LAB pauses it where it is.
+        bench().button (WorkbenchControl::navBraxel).triggerClick();
+        qvtest::pumpMessagesFor (std::chrono::milliseconds (50));
+        EXPECT_FALSE (lab().editCycle().engine.isPlaying());
+        EXPECT_EQ (lab().editCycle().engine.position(), 30000);
+        window.reset();
+    }
+}
