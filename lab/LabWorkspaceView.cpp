@@ -38,10 +38,15 @@ void LabWorkspace::resized()
 {
     if (getParentComponent() == nullptr)
         return;
+    // The design's y values are the window's: the page's top within the window is the offset and
+    // the window's height (offset + the page's) spans the design's 1080 units, so a page hosted below
+    // the workspace's navigation keeps the design's places instead of pushing them down by its offset.
+    const auto* window = getTopLevelComponent();
+    const int top = window != nullptr && window != this ? window->getLocalPoint (this, juce::Point<int>()).y : 0;
     WorkspaceLayoutInput in;
     in.width = getWidth();
-    in.height = getHeight();
-    in.offset = getY();
+    in.height = top + getHeight();
+    in.offset = top;
     in.mode = mode;
     in.tab = tab;
     in.inspectorOn = inspectorOn;

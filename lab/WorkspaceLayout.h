@@ -40,6 +40,8 @@ struct WorkspaceScale
 struct WorkspaceLayoutInput
 {
     int width = 1920;
+    // The height the design's 1080 units span: the window's, from its top to the page's bottom;
+    // `offset` is the page's top within the window.
     int height = 1080;
     int offset = 0;
     LabViewMode mode = LabViewMode::edit;
