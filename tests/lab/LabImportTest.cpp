@@ -198,3 +198,20 @@ TEST_F (LabImport, DropsOnTheTimelineAndOnThePageBecomeClips)
     EXPECT_EQ (clips().size(), 3u);
     EXPECT_EQ (project().tracks.size(), 3u);
 }
+
+TEST_F (LabImport, AFileFromTheProjectsRendersFolderIsAddedAsARender)
+{
+    const auto wav = writeTone ("first.wav", 44100, 22050, 110.0);
+    workspace->addSoundPaths ({ wav.getFullPathName() }, {}, 0);
+    settle();
+    const auto renders = workspace->editCycle().projectFolder().getChildFile ("renders");
+    ASSERT_TRUE (renders.createDirectory());
+    const auto render = renders.getChildFile ("Untitled_r1.wav");
+    ASSERT_TRUE (writeTone ("mix.wav", 44100, 22050, 440.0).copyFileTo (render));
+
+    workspace->addSoundPaths ({ render.getFullPathName() }, {}, 44100);
+    settle();
+    EXPECT_EQ (status(), "Render added as a track at 0:01.000. Mute the source tracks to hear it alone.");
+    ASSERT_EQ (project().tracks.size(), 2u);
+    EXPECT_EQ (project().tracks[1].name, "Untitled r1");
+}
