@@ -24,6 +24,12 @@ ImportOutcome runImportJob (const ImportRequest& request)
     outcome.asset = assetRecordOf (outcome.imported);
     applyImportProvenance (outcome.asset, request.item, request.projectFolder);
     outcome.decoded = loadProjectMedia (stage, outcome.asset, request.sampleRate);
+    if (outcome.decoded.status != DecodeResult::loaded)
+        return outcome;
+
+    const auto target = request.projectFolder.getChildFile (outcome.asset.path);
+    outcome.sameAudio = target.existsAsFile();
+    outcome.committed = commitContentAddressed (stage.getChildFile (outcome.asset.path), target, outcome.asset.sha256);
     return outcome;
 }
 
@@ -64,10 +70,7 @@ bool completeImport (LabEditCycle& cycle, const ImportRequest& request, const Im
     }
 
     const auto& asset = outcome.asset;
-    const auto target = request.projectFolder.getChildFile (asset.path);
-    const bool sameAudio = target.existsAsFile();
-    const auto staged = outcome.stage->folder().getChildFile (asset.path);
-    if (outcome.decoded.status != DecodeResult::loaded || ! commitContentAddressed (staged, target, asset.sha256))
+    if (! outcome.committed)
     {
         cycle.setStatus ("Sound import could not be committed safely.", StatusKind::error);
         return false;
@@ -81,7 +84,7 @@ bool completeImport (LabEditCycle& cycle, const ImportRequest& request, const Im
     if (! placeSound (cycle, asset, request.item, request.trackId, request.frame, hooks.zoomToFit))
         return false;
     const auto time = formatTime (request.frame, cycle.project().projectSampleRate, false);
-    cycle.setStatus (importedSoundText (request.item, name, sameAudio, time), StatusKind::information);
+    cycle.setStatus (importedSoundText (request.item, name, outcome.sameAudio, time), StatusKind::information);
     return true;
 }
 } // namespace marrowick::lab

@@ -22,19 +22,22 @@ struct ImportRequest
     int64_t frame = 0;
 };
 
-// What the job hands back to the message thread. The stage holds the checked copy until the
-// completion commits it into the project; it is deleted with its files when the last owner goes.
+// What the job hands back to the message thread. The stage held the checked copy until it was
+// committed; it is deleted with its files when the last owner goes.
 struct ImportOutcome
 {
     std::shared_ptr<AuthoringStage> stage;
     ImportResult imported;
     Asset asset;             // the record with its provenance, when the import succeeded
     DecodeResult decoded;    // status 3 (not decoded) when the import failed
+    bool sameAudio = false;  // the project folder held this audio before the commit
+    bool committed = false;  // the project folder now holds it, its hash checked
 };
 
-// The job thread's part: the item's file is checked and copied into a private stage beside the
-// project folder, its provenance recorded and the copy decoded at the project rate. The original
-// file is never changed.
+// The job thread's part, so that the message thread never waits on the files: the item's file is
+// checked and copied into a private stage beside the project folder, its provenance recorded, the
+// copy decoded at the project rate and, when it decoded, placed into the project folder by hard
+// link or copy and its hash checked. The original file is never changed.
 ImportOutcome runImportJob (const ImportRequest& request);
 
 // "Adding 1 sound..." / "Adding <n> sounds...".
@@ -53,9 +56,9 @@ struct ImportCompletionHooks
 };
 
 // The message thread's part: nothing happens when the project was replaced since the request; a
-// refused file reports "<name>: <why>"; otherwise the staged copy is committed into the project
-// folder with its hash checked, its decoded audio registered for playback and the sound placed as
-// a new clip with its own undo step. True when a clip was placed.
+// refused file reports "<name>: <why>", one that could not be committed says so; otherwise its
+// decoded audio is registered for playback and the sound placed as a new clip with its own undo
+// step. True when a clip was placed.
 bool completeImport (LabEditCycle& cycle, const ImportRequest& request, const ImportOutcome& outcome,
                      const ImportCompletionHooks& hooks);
 } // namespace marrowick::lab
