@@ -29,6 +29,9 @@ void LabWorkspace::addSoundPaths (const juce::StringArray& items, const juce::St
                 addSourceItem (*listed, trackId, frame);
             continue;
         }
+        // Only full paths name a file: a drag description is outside input.
+        if (! juce::File::isAbsolutePath (text))
+            continue;
         SourceItem item;
         item.file = juce::File (text);
         item.kind = renders != juce::File() && item.file.isAChildOf (renders) ? SourceItem::projectRender : SourceItem::plainFile;

@@ -150,9 +150,12 @@ TEST_F (LabImport, RetrievalsThatCannotHappenOrFailSaySo)
 {
     workspace->setSourceEntries ({ librarySound ("abc", "Warm Pad", dir / "missing.wav") }, {});
 
-    // Unknown ids are skipped without a word.
-    workspace->addSoundPaths ({ "artifact:nobody" }, {}, 0);
+    // Unknown ids and texts that are no full path are skipped without a word.
+    workspace->addSoundPaths ({ "artifact:nobody", "ARTIFACT:abc", "sources/a.wav", "" }, {}, 0);
+    settle();
     EXPECT_TRUE (status().isEmpty()) << status();
+    EXPECT_EQ (workspace->pendingJobs(), 0u);
+    EXPECT_TRUE (project().tracks.empty());
 
     workspace->addSoundPaths ({ "artifact:abc" }, {}, 0);
     EXPECT_EQ (status(), "Connect the engine to add Library sounds.");
