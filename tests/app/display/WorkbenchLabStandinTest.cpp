@@ -110,6 +110,10 @@ TEST (WorkbenchLabStandin, AKeptSoundDroppedOnTheLabTimelineBecomesAClipThatPlay
     EXPECT_EQ (lab.editCycle().media.count (asset->sha256), 1u);
     EXPECT_TRUE (lab.editCycle().history.canUndo());
 
+    // Fetching the sound for LAB does not start it in BRAXEL's preview.
+    qvtest::pumpMessagesFor (300ms);
+    EXPECT_FALSE (lab.handOff.onIsPreviewPlaying());
+
     lab.button (lab::LabWorkspace::Button::play).onClick();
     lab.timerCallback();
     EXPECT_TRUE (lab.editCycle().engine.isPlaying());
