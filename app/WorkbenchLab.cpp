@@ -55,11 +55,16 @@ void WorkbenchLabPane::takeSessionView (const SessionView& view, const juce::Str
 {
     gate.viewArrived (view);
     page->setGenerationStatus (lab::labGenerationStatus (view));
-    // The retrieval failure and the bounce result have no reader on the LAB page yet: the source
-    // panel and the bounce that would show them are not built.
-    juce::ignoreUnused (newPlayFailureId);
+    if (newPlayFailureId.isNotEmpty())
+        page->retrievalFailed (newPlayFailureId);
     page->setSourceEntries (lab::sourceEntriesFromSounds (view.libraryItems, lab::SourceItem::librarySound),
                             lab::sourceEntriesFromSounds (view.labResults, lab::SourceItem::engineSound));
+}
+
+void WorkbenchLabPane::addDroppedFiles (const juce::StringArray& files)
+{
+    if (page->isInterestedInFileDrag (files))
+        page->filesDropped (files, 0, 0);
 }
 
 int WorkbenchLabPane::undoPosition() const { return page->editCycle().history.cursorIndex(); }

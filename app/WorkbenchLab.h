@@ -21,9 +21,8 @@ public:
     void takeSessionView (const SessionView& view, const juce::String& newPlayFailureId) override;
     int undoPosition() const override;
     bool canRedo() const override;
-    // The LAB page has no import of dropped files yet: files dropped on the window in LAB mode
-    // are ignored, and the timeline takes its own drops.
-    void addDroppedFiles (const juce::StringArray&) override {}
+    // WAV files dropped on the window in LAB mode land at the playhead on new tracks.
+    void addDroppedFiles (const juce::StringArray& files) override;
 
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;

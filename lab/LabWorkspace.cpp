@@ -473,6 +473,7 @@ void LabWorkspace::setSourceEntries (std::vector<SourceItem> library, std::vecto
     librarySources = std::move (library);
     resultSources = std::move (results);
     sourcePanelView->syncFromProject (cycle.project());
+    importRetrievedSounds();
 }
 
 TimelineMediaState LabWorkspace::mediaState (const juce::String& sha) const

@@ -65,6 +65,18 @@ public:
     const std::vector<SourceItem>& librarySourceEntries() const { return librarySources; }
     const std::vector<SourceItem>& resultSourceEntries() const { return resultSources; }
 
+    // Sounds into the project (LabWorkspaceImport.cpp). Each text is a path or "artifact:" + id of a
+    // listed source; each becomes a clip on the track (empty: a new track) at the frame.
+    void addSoundPaths (const juce::StringArray& items, const juce::String& trackId, int64_t frame);
+    // A Library or generated sound whose file is not here yet is fetched first and placed when the
+    // source lists bring its file; anything else is imported at once.
+    void addSourceItem (const SourceItem& item, const juce::String& trackId, int64_t frame);
+    // Queues one import job per item for the current project.
+    void importSources (const std::vector<SourceItem>& items, const juce::String& trackId, int64_t frame);
+    // The session could not fetch the sound with that artifact id.
+    void retrievalFailed (const juce::String& artifactId);
+    bool isRetrievalPending (const juce::String& artifactId) const;
+
     // Opens a package folder: "project.json" is read on the job thread, then each media file is
     // verified there; only the latest request is applied.
     void openProject (const juce::File& folder);
@@ -130,9 +142,10 @@ public:
     void parentHierarchyChanged() override;
     bool keyPressed (const juce::KeyPress&) override;
 
-    // juce::FileDragAndDropTarget: files go to the timeline, which places them.
-    bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
-    void filesDropped (const juce::StringArray&, int, int) override {}
+    // juce::FileDragAndDropTarget: WAV files dropped outside the timeline land at the playhead on
+    // new tracks; the timeline takes its own drops.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int, int) override;
 
     // juce::Timer: the 30 Hz poll of the engine.
     void timerCallback() override;
@@ -174,6 +187,8 @@ private:
     void runPasteJob (commands::PasteJob job);
     void fadeBoxesChanged();
     void requestPeaks (const juce::String& sha256);
+    const SourceItem* listedSource (const juce::String& artifactId) const;
+    void importRetrievedSounds();
 
     // Painting (LabWorkspaceView.cpp).
     void paintTopCard (juce::Graphics&) const;
@@ -218,6 +233,14 @@ private:
     std::set<juce::String> peaksRequested;
     LabGenerationStatus generation;
     std::vector<SourceItem> librarySources, resultSources;
+    // Sounds being fetched by the session, by artifact id: where each lands once its file is here.
+    struct PendingRetrieval
+    {
+        juce::String trackId;
+        int64_t frame = 0;
+        int64_t generation = 0;  // an entry of a project replaced since is void
+    };
+    std::map<juce::String, PendingRetrieval> pendingRetrievals;
 
     // The panels later work builds, and the page's own controls.
     std::unique_ptr<LabPanel> sourcePanelView, reviewShelf;

@@ -1,4 +1,5 @@
 #include "lab/LabWorkspace.h"
+#include "lab/TimelineDrops.h"
 
 #include "lab/ChannelEdits.h"
 #include "lab/ClipCommands.h"
@@ -213,8 +214,14 @@ void LabWorkspace::wireTimeline()
             actions.openChannelSettings (channel, {});
     };
     t.getTrackMeter = [this] (int index) { return mixerPanel->trackMeter (index); };
+    t.onDropSources = [this] (const juce::StringArray& items, const juce::String& trackId, int64_t frame) {
+        addSoundPaths (items, trackId, frame);
+    };
     t.getDragLength = [this] (const juce::String& item) -> int64_t {
-        const juce::File file (item.startsWith ("lab-file:") ? item.fromFirstOccurrenceOf ("lab-file:", false, false) : item);
+        juce::File file (item.startsWith ("lab-file:") ? item.fromFirstOccurrenceOf ("lab-file:", false, false) : item);
+        if (const auto id = timeline::artifactIdOfItem (item); id.isNotEmpty())
+            if (const auto* listed = listedSource (id))
+                file = listed->file;
         if (juce::File::isAbsolutePath (file.getFullPathName()) && file.existsAsFile())
             return wavLengthAt (file, cycle.project().projectSampleRate);
         return 0;

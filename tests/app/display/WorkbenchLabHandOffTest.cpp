@@ -190,3 +190,37 @@ TEST_F (WorkbenchLabHandOff, WaveformsComeFromTheWorkbenchCache)
     std::vector<float> peaks;
     EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! (peaks = handOff().onWaveformFor (kept.artifactId)).empty(); }, 10s));
 }
+
+// A LAB import through the workbench: a kept sound not downloaded yet is asked for, and the
+// session's report that it could not be fetched reaches the LAB's status line; WAV files dropped
+// on the window in LAB mode land on the LAB's timeline, other files are not taken.
+TEST_F (WorkbenchLabHandOff, TheLabHearsOfAFailedFetchAndTakesFilesDroppedOnTheWindow)
+{
+    open (visual::Theme::light);
+    auto v = qvtest::readyView();
+    auto kept = qvtest::sound ("k", false, true);
+    kept.title = "Deep kick.wav";
+    v.libraryItems = { kept };
+    ASSERT_NO_FATAL_FAILURE (start (v));
+
+    lab().addSoundPaths ({ "artifact:" + kept.artifactId }, {}, 0);
+    EXPECT_EQ (lab().editCycle().status.text(), "Retrieving Deep kick...");
+    EXPECT_TRUE (lab().isRetrievalPending (kept.artifactId));
+
+    v.playFailureCounter += 1;
+    v.playFailureId = kept.artifactId;
+    bench().applySessionView (v);
+    qvtest::pumpMessagesFor (50ms);
+    EXPECT_EQ (lab().editCycle().status.text(),
+               "This recording could not be retrieved. Choose another recording or check the connection.");
+    EXPECT_FALSE (lab().isRetrievalPending (kept.artifactId));
+
+    const auto wav = writeTone ("snare.wav", 44100, 22050, 180.0);
+    pane->addDroppedFiles ({ (dir / "notes.txt").getFullPathName() });
+    settleLab();
+    EXPECT_TRUE (lab().editCycle().project().tracks.empty());
+    pane->addDroppedFiles ({ wav.getFullPathName() });
+    settleLab();
+    ASSERT_EQ (lab().editCycle().project().tracks.size(), 1u);
+    EXPECT_EQ (lab().editCycle().status.text(), "Added snare.wav. The source was not changed.");
+}

@@ -1,8 +1,10 @@
-// The LAB page inside the workbench in both themes: a small project opened in LAB mode, and LAB
-// playing with the playhead mid-project (the device closed, so the playhead stays where it is).
+// The LAB page inside the workbench in both themes: a small project opened in LAB mode, LAB
+// playing with the playhead mid-project (the device closed, so the playhead stays where it is), and
+// a WAV file just dropped on the empty timeline.
 #include "WorkbenchLabFixture.h"
 
 #include "braxel/WorkbenchFixtures.h"
+#include "lab/TimelineColours.h"
 #include "visual/VisualTestSupport.h"
 
 using namespace apptest;
@@ -115,6 +117,42 @@ TEST_F (WorkbenchLabScreens, LabPlayingWithThePlayheadMidProjectInBothThemes)
         qvtest::pumpMessagesFor (std::chrono::milliseconds (50));
         EXPECT_FALSE (lab().editCycle().engine.isPlaying());
         EXPECT_EQ (lab().editCycle().engine.position(), 30000);
+        window.reset();
+    }
+}
+
+TEST_F (WorkbenchLabScreens, AWavDroppedOnTheEmptyTimelineIsDrawnAsAClipInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        open (theme);
+        ASSERT_NO_FATAL_FAILURE (start (qvtest::readyView()));
+        bench().button (WorkbenchControl::navLab).triggerClick();
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench().workspaceMode() == WorkbenchMode::lab; }, std::chrono::seconds (5)));
+        auto& t = lab().timeline();
+        const auto wav = writeTone ("Deep_kick.wav", 44100, 88200, 90.0);
+        t.dropItems ({ wav.getFullPathName() }, { t.view.frameToX (22050), t.view.laneTop (0) + 10.0f });
+        settleLab();
+        ASSERT_EQ (lab().editCycle().project().tracks.size(), 1u) << lab().editCycle().status.text();
+        lab().timerCallback();
+        qvtest::pumpMessagesFor (std::chrono::milliseconds (100));
+        settleLab();
+
+        const auto image = shot();
+        const auto name = juce::String ("workbench-lab-imported-") + themeName (theme);
+        qvtest::saveScreenshot (image, name);
+        expectPage (image, name);
+        // The clip's body in the track's colour spans the lane from the drop frame on.
+        const auto& track = lab().editCycle().project().tracks[0];
+        const auto& clip = track.clips[0];
+        const auto origin = pane->getPosition() + t.getPosition();
+        const juce::Rectangle<int> body (origin.x + juce::roundToInt (t.view.frameToX (clip.timelineStartFrame)) + 4,
+                                         origin.y + juce::roundToInt (t.view.laneTop (0)) + 4,
+                                         juce::roundToInt (t.view.frameToX (clip.timelineStartFrame + clip.timelineDurationFrames)
+                                                           - t.view.frameToX (clip.timelineStartFrame)) - 8,
+                                         juce::roundToInt (t.view.laneHeight()) - 8);
+        EXPECT_GT (qvtest::countPixels (image, body, lab::timeline::trackColour (track.colorToken), 60), body.getWidth()) << name << " clip body";
         window.reset();
     }
 }

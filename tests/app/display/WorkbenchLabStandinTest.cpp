@@ -1,65 +1,25 @@
 // The LAB inside the workbench end to end: the real session in this process starts the stand-in
 // engine; a sound generated and kept in BRAXEL reaches the LAB page's source list, the LAB fetches
-// it through the workbench, a LAB file sent back becomes BRAXEL's source, and the LAB cancels only its
-// own jobs.
-#include "../../braxel/display/StandinWorkbench.h"
-
-#include "app/WorkbenchLab.h"
-#include "support/MessagePump.h"
-
-#include <gtest/gtest.h>
+// it through the workbench and places it on its timeline, a LAB file sent back becomes BRAXEL's
+// source, and the LAB cancels only its own jobs.
+#include "LabStandinFlow.h"
 
 using namespace std::chrono_literals;
 using namespace marrowick;
-
-namespace
-{
-// The stand-in's LAB page on the workbench, the pane kept for the test.
-std::function<void (WorkbenchServices&)> withLab (WorkbenchLabPane*& pane, const char* faults = nullptr)
-{
-    return [&pane, faults] (WorkbenchServices& services) {
-        if (faults != nullptr)
-            setenv ("ORVEX_STANDIN_FAULTS", faults, 1); // the fixture's environment restores it
-        useLabWorkspace (services.parts, [] {
-            lab::LabWorkspace::Options options;
-            options.reopenLastProject = false;
-            return options;
-        });
-        auto make = services.parts.makeLab;
-        services.parts.makeLab = [make, &pane] (LabHost& host, juce::AudioDeviceManager* devices) {
-            auto made = make (host, devices);
-            pane = dynamic_cast<WorkbenchLabPane*> (made.get());
-            return made;
-        };
-    };
-}
-
-const lab::SourceItem* entryOf (const std::vector<lab::SourceItem>& entries, const juce::String& id)
-{
-    for (const auto& e : entries)
-        if (e.id == id)
-            return &e;
-    return nullptr;
-}
-} // namespace
+using apptest::entryOf;
+using apptest::withLab;
 
 TEST (WorkbenchLabStandin, AKeptBraxelSoundIsInTheLabSourcesAndALabFileGoesBackToBraxel)
 {
     WorkbenchLabPane* pane = nullptr;
     qvtest::StandinWorkbench s (withLab (pane));
     ASSERT_NE (pane, nullptr);
-    s.generateFour ("warm bass pluck");
-    ASSERT_FALSE (::testing::Test::HasFatalFailure());
+    const auto first = apptest::keepFirstAndOpenLab (s, *pane);
+    ASSERT_FALSE (::testing::Test::HasFailure());
     auto& bench = s.bench();
     auto& lab = pane->workspace();
-    const auto first = s.view().braxelResults[0];
 
     // Kept in BRAXEL; in LAB it is a Library source (kind 1) under its display name.
-    bench.soundMenuAction (1, first);
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return entryOf (lab.librarySourceEntries(), first.artifactId) != nullptr; }, 30s))
-        << s.view().userMessage;
-    bench.button (WorkbenchControl::navLab).triggerClick();
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench.workspaceMode() == WorkbenchMode::lab; }, 5s));
     EXPECT_TRUE (pane->isVisible());
     const auto* entry = entryOf (lab.librarySourceEntries(), first.artifactId);
     ASSERT_NE (entry, nullptr);
@@ -115,4 +75,47 @@ TEST (WorkbenchLabStandin, TheLabCancelsOnlyItsOwnJob)
     lab.handOff.onCancelLabJob();
     EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! s.view().jobActive; }, 30s)) << s.view().userMessage;
     EXPECT_FALSE (lab.generationStatus().jobActive);
+}
+
+// Generated and kept in BRAXEL, dropped from LAB's sources on the timeline: the LAB fetches the
+// file through the workbench, imports it into its project and places it where it was dropped;
+// Play then plays the project (the preview's device stays closed here, so the playhead stays).
+TEST (WorkbenchLabStandin, AKeptSoundDroppedOnTheLabTimelineBecomesAClipThatPlays)
+{
+    WorkbenchLabPane* pane = nullptr;
+    qvtest::StandinWorkbench s (withLab (pane));
+    ASSERT_NE (pane, nullptr);
+    const auto kept = apptest::keepFirstAndOpenLab (s, *pane);
+    ASSERT_FALSE (::testing::Test::HasFailure());
+    auto& lab = pane->workspace();
+    auto& timeline = lab.timeline();
+
+    const auto x = (float) juce::roundToInt (timeline.view.frameToX (44100));
+    const auto dropFrame = timeline.view.xToFrame (x);
+    const auto clipId = apptest::dropSourceOnTimeline (lab, kept.artifactId, x);
+    ASSERT_TRUE (clipId.isNotEmpty());
+
+    const auto& project = lab.editCycle().project();
+    const lab::Track* track = nullptr;
+    const auto* clip = lab::findClip (project, clipId, &track);
+    ASSERT_NE (clip, nullptr);
+    EXPECT_EQ (clip->timelineStartFrame, dropFrame);
+    EXPECT_EQ (track->name, entryOf (lab.librarySourceEntries(), kept.artifactId)->title);
+    const auto* asset = lab::findAsset (project, clip->assetSha256);
+    ASSERT_NE (asset, nullptr);
+    EXPECT_EQ (asset->kind, "marrowick-artifact");
+    EXPECT_EQ (asset->artifactId, kept.artifactId);
+    EXPECT_TRUE (lab.editCycle().projectFolder().getChildFile (asset->path).existsAsFile());
+    EXPECT_TRUE (lab.editCycle().status.text().startsWith ("Added ")) << lab.editCycle().status.text();
+    EXPECT_EQ (lab.editCycle().media.count (asset->sha256), 1u);
+    EXPECT_TRUE (lab.editCycle().history.canUndo());
+
+    // Fetching the sound for LAB does not start it in BRAXEL's preview.
+    qvtest::pumpMessagesFor (300ms);
+    EXPECT_FALSE (lab.handOff.onIsPreviewPlaying());
+
+    lab.button (lab::LabWorkspace::Button::play).onClick();
+    lab.timerCallback();
+    EXPECT_TRUE (lab.editCycle().engine.isPlaying());
+    EXPECT_EQ (lab.button (lab::LabWorkspace::Button::play).getButtonText(), "Pause");
 }

@@ -1,0 +1,147 @@
+// How sounds enter the LAB project: paths and listed sources become import jobs on the job thread,
+// Library sounds not yet on disk are fetched through the host first, and each finished import is
+// placed as a clip with its own undo step.
+#include "lab/LabImport.h"
+#include "lab/LabWorkspace.h"
+#include "lab/TimelineDrops.h"
+#include "lab/WorkspacePackageSteps.h"
+
+namespace marrowick::lab
+{
+const SourceItem* LabWorkspace::listedSource (const juce::String& artifactId) const
+{
+    for (const auto* list : { &librarySources, &resultSources })
+        for (const auto& item : *list)
+            if (item.id == artifactId)
+                return &item;
+    return nullptr;
+}
+
+void LabWorkspace::addSoundPaths (const juce::StringArray& items, const juce::String& trackId, int64_t frame)
+{
+    const auto renders = cycle.projectFolder() != juce::File() ? cycle.projectFolder().getChildFile ("renders") : juce::File();
+    for (const auto& text : items)
+    {
+        if (text.startsWith (timeline::artifactItemPrefix))
+        {
+            // Unknown ids are skipped without a word: the list changed under the drag.
+            if (const auto* listed = listedSource (timeline::artifactIdOfItem (text)))
+                addSourceItem (*listed, trackId, frame);
+            continue;
+        }
+        // Only full paths name a file: a drag description is outside input.
+        if (! juce::File::isAbsolutePath (text))
+            continue;
+        SourceItem item;
+        item.file = juce::File (text);
+        item.kind = renders != juce::File() && item.file.isAChildOf (renders) ? SourceItem::projectRender : SourceItem::plainFile;
+        addSourceItem (item, trackId, frame);
+    }
+}
+
+void LabWorkspace::addSourceItem (const SourceItem& item, const juce::String& trackId, int64_t frame)
+{
+    const bool fetched = item.kind == SourceItem::librarySound || item.kind == SourceItem::engineSound;
+    if (fetched && ! item.file.existsAsFile())
+    {
+        if (! handOff.onSelectSoundForPlay)
+        {
+            setStatus ("Connect the engine to add Library sounds.", StatusKind::error);
+            return;
+        }
+        pendingRetrievals[item.id] = { trackId, frame, cycle.generation() };
+        handOff.onSelectSoundForPlay (item.id);
+        setStatus ("Retrieving " + item.title + "...", StatusKind::information);
+        return;
+    }
+    importSources ({ item }, trackId, frame);
+}
+
+void LabWorkspace::importSources (const std::vector<SourceItem>& items, const juce::String& trackId, int64_t frame)
+{
+    if (! ensureProjectFolder (*this) || items.empty())
+        return;
+    setStatus (addingSoundsText (items.size()), StatusKind::information);
+
+    std::weak_ptr<LabWorkspace*> weak = self;
+    for (const auto& item : items)
+    {
+        ImportRequest request;
+        request.generation = cycle.generation();
+        request.projectFolder = cycle.projectFolder();
+        request.sampleRate = cycle.project().projectSampleRate;
+        request.item = item;
+        request.trackId = trackId;
+        request.frame = frame;
+        pool.add ([weak, request] (const std::atomic<bool>& cancelled) {
+            if (cancelled.load())
+                return;
+            auto outcome = std::make_shared<ImportOutcome> (runImportJob (request));
+            juce::MessageManager::callAsync ([weak, request, outcome] {
+                const auto alive = weak.lock();
+                if (alive == nullptr)
+                    return;
+                auto& page = **alive;
+                ImportCompletionHooks hooks;
+                hooks.recordMediaStatus = [&page] (const juce::String& sha, int32_t status) {
+                    page.opener.recordMediaStatus (sha, status);
+                };
+                hooks.zoomToFit = [&page] { page.timelineView.zoomToFit(); };
+                completeImport (page.cycle, request, *outcome, hooks);
+                page.repaint();
+            });
+        });
+    }
+}
+
+void LabWorkspace::retrievalFailed (const juce::String& artifactId)
+{
+    const auto it = pendingRetrievals.find (artifactId);
+    if (it == pendingRetrievals.end())
+        return;
+    const bool current = it->second.generation == cycle.generation();
+    pendingRetrievals.erase (it);
+    if (current)
+        setStatus ("This recording could not be retrieved. Choose another recording or check the connection.", StatusKind::error);
+}
+
+bool LabWorkspace::isRetrievalPending (const juce::String& artifactId) const
+{
+    const auto it = pendingRetrievals.find (artifactId);
+    return it != pendingRetrievals.end() && it->second.generation == cycle.generation();
+}
+
+void LabWorkspace::importRetrievedSounds()
+{
+    for (auto it = pendingRetrievals.begin(); it != pendingRetrievals.end();)
+    {
+        if (it->second.generation != cycle.generation())
+        {
+            // Adopting another project dropped what was waiting for the old one.
+            it = pendingRetrievals.erase (it);
+            continue;
+        }
+        const auto* listed = listedSource (it->first);
+        if (listed == nullptr || ! listed->file.existsAsFile())
+        {
+            ++it;
+            continue;
+        }
+        const auto item = *listed;
+        const auto target = it->second;
+        it = pendingRetrievals.erase (it);
+        importSources ({ item }, target.trackId, target.frame);
+    }
+}
+
+bool LabWorkspace::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return timeline::isWavFileList (files);
+}
+
+void LabWorkspace::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (isInterestedInFileDrag (files))
+        addSoundPaths (files, {}, engine.position());
+}
+} // namespace marrowick::lab
