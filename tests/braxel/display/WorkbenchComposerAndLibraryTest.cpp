@@ -5,6 +5,7 @@
 #include "WorkbenchWindow.h"
 
 #include "braxel/WorkbenchComposerParts.h"
+#include "braxel/WorkbenchRealParts.h"
 #include "braxel/WorkbenchFixtures.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
@@ -39,6 +40,10 @@ struct ShownBench
     {
         marrowick::WorkbenchServices services;
         services.clock = [this] { return now; };
+        // The program's own region editor, so the INPAINT and CONTINUE pictures show its look.
+        services.parts.makeRegionEditor = [] {
+            return std::unique_ptr<marrowick::RegionEditorView> (std::make_unique<marrowick::WorkbenchRegionEditor>());
+        };
         if (firstRun)
         {
             services.runInBackground = [] (std::function<void()> job) { job(); };
