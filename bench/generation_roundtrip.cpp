@@ -1,9 +1,10 @@
 // bench-deps: qv_session qv_standin qv_testsupport
 // Generation round trip: a 1-second sound from the stand-in engine, from the generate command to a
 // verified file in the sound cache, through the whole session (queue, submission, polling, metadata,
-// download, verification). The engine's own share is measured beside it by submitting the same kind
-// of job straight to the engine and asking for its state without pause, so the client's share of the
-// latency (polling interval, transport, checks) is the difference. Medians of 50.
+// download, verification). The engine's own share is measured beside it by doing the same engine work
+// straight over a plain client: submitting the same kind of job, asking for its state without pause,
+// then fetching the sound's record and its audio. The client's share of the latency (polling interval,
+// checks, saves, the cache write) is the difference. Medians of 50.
 #include "session/GenerationRequest.h"
 #include "session/SessionEngineSetupServices.h"
 #include "session/SoundCache.h"
@@ -79,7 +80,8 @@ void BM_GenerationRoundTrip (benchmark::State& state)
             sessionMs.push_back (finished - started);
         }
 
-        // The engine alone: submit and ask for the state at once, again and again, over a plain client.
+        // The engine alone: submit, ask for the state at once, again and again, then fetch what the
+        // session fetches for its result, over a plain client.
         qvtest::EngineClient direct (engine.record());
         direct.lease();
         for (int i = 0; i < rounds; ++i)
@@ -89,11 +91,27 @@ void BM_GenerationRoundTrip (benchmark::State& state)
             const auto started = juce::Time::getMillisecondCounterHiRes();
             const auto submitted = direct.post ("/v1/jobs", juce::JSON::toString (request, true).toStdString());
             const auto jobId = qvtest::EngineClient::json (submitted)["jobId"].toString().toStdString();
+            juce::var status;
             for (;;)
             {
-                const auto jobState = qvtest::EngineClient::json (direct.get ("/v1/jobs/" + jobId))["state"].toString();
+                status = qvtest::EngineClient::json (direct.get ("/v1/jobs/" + jobId));
+                const auto jobState = status["state"].toString();
                 if (jobState != "queued" && jobState != "running")
                     break;
+            }
+            const auto* artifacts = status["artifacts"].getArray();
+            if (artifacts == nullptr || artifacts->size() != 1)
+            {
+                state.SkipWithError ("the engine's job ended without its sound");
+                return;
+            }
+            const auto artifactPath = "/v1/artifacts/" + (*artifacts)[0].toString().toStdString();
+            const auto record = direct.get (artifactPath);
+            const auto audio = direct.get (artifactPath + "/audio");
+            if (! record || record->status != 200 || ! audio || audio->status != 200 || audio->body.empty())
+            {
+                state.SkipWithError ("the engine did not serve the sound");
+                return;
             }
             engineMs.push_back (juce::Time::getMillisecondCounterHiRes() - started);
         }

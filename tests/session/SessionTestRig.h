@@ -11,7 +11,9 @@
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -354,6 +356,7 @@ struct Rig
     std::shared_ptr<std::atomic<int>> idleRounds = std::make_shared<std::atomic<int>> (0);
     std::shared_ptr<WatchedWakeUp> wakeUp = std::make_shared<WatchedWakeUp>();
     std::mutex deliveryLock;
+    std::condition_variable deliveryPosted;
     std::vector<std::function<void()>> pending;
     std::vector<marrowick::SessionView> views;
     std::unique_ptr<marrowick::SessionController> session;
@@ -393,8 +396,11 @@ struct Rig
         env.idle = [rounds = idleRounds] { ++*rounds; };
         env.wakeUp = wakeUp;
         env.postToMessageThread = [this] (std::function<void()> delivery) {
-            std::lock_guard<std::mutex> g (deliveryLock);
-            pending.push_back (std::move (delivery));
+            {
+                std::lock_guard<std::mutex> g (deliveryLock);
+                pending.push_back (std::move (delivery));
+            }
+            deliveryPosted.notify_all();
         };
         session = std::make_unique<marrowick::SessionController> (
             [this] (marrowick::SessionView v) { views.push_back (std::move (v)); }, firstRun, autoConnect, env);
@@ -476,14 +482,31 @@ struct Rig
             d();
     }
 
+    // Runs `check` after every batch of deliveries, waking as soon as the session posts one (so a
+    // latency measured through the rig holds no polling delay), until it holds or the time is up.
+    template <typename Check>
+    bool deliverUntil (Check check, int timeoutMs)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+        for (;;)
+        {
+            deliver();
+            if (check())
+                return true;
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= end)
+                return false;
+            // A check may also look at more than the views: it is tried again at least every 20 ms.
+            std::unique_lock<std::mutex> g (deliveryLock);
+            deliveryPosted.wait_until (g, std::min (end, now + std::chrono::milliseconds (20)), [this] { return ! pending.empty(); });
+        }
+    }
+
     // Delivers until the latest view satisfies the condition.
     template <typename Condition>
     bool waitForView (Condition condition, int timeoutMs = 5000)
     {
-        return qvtest::waitUntil ([&] {
-            deliver();
-            return ! views.empty() && condition (views.back());
-        }, std::chrono::milliseconds (timeoutMs));
+        return deliverUntil ([&] { return ! views.empty() && condition (views.back()); }, timeoutMs);
     }
 
     // Delivers until a view delivered during the wait satisfies the condition, also one that a newer view
@@ -493,13 +516,12 @@ struct Rig
     bool waitForPublished (Condition condition, int timeoutMs = 5000)
     {
         size_t next = views.size();
-        return qvtest::waitUntil ([&] {
-            deliver();
+        return deliverUntil ([&] {
             for (; next < views.size(); ++next)
                 if (condition (views[next]))
                     return true;
             return false;
-        }, std::chrono::milliseconds (timeoutMs));
+        }, timeoutMs);
     }
 
     bool waitConnected() { return waitForView ([] (const marrowick::SessionView& v) { return v.connected && v.ready && ! v.connecting; }); }
