@@ -167,7 +167,7 @@ juce::Result saveToPackage (Project& project, const juce::File& folder)
     {
         const auto checkpoints = folder.getChildFile ("checkpoints");
         const auto checkpoint = checkpoints.getNonexistentChildFile ("project-" + fileStampNow(), ".json", false);
-        if (! checkpoints.createDirectory() || ! safeCopy (target, checkpoint))
+        if (! checkpoints.createDirectory() || ! keepPreviousVersion (target, checkpoint))
             return juce::Result::fail ("The previous version could not be checkpointed. Nothing was replaced.");
     }
     if (! write.moveOverTarget (true))
