@@ -382,6 +382,37 @@ private:
     // A byte that stands for itself inside a string: printable ASCII other than '"' and '\\'.
     static bool isPlainStringByte (char c) { return c >= 0x20 && c != '"' && c != '\\' && (unsigned char) c < 0x80; }
 
+    // Eight bytes at once, for the scans below. Their order in the word does not matter: a word
+    // only tells whether all eight bytes pass.
+    static std::uint64_t word (const char* p)
+    {
+        std::uint64_t w;
+        std::memcpy (&w, p, 8);
+        return w;
+    }
+
+    static constexpr std::uint64_t everyByte (unsigned char b) { return 0x0101010101010101ULL * b; }
+
+    // True when no byte of w is zero (the classic test: a zero byte borrows into its high bit).
+    static bool noZeroByte (std::uint64_t w) { return ((w - everyByte (1)) & ~w & everyByte (0x80)) == 0; }
+
+    // True when all eight bytes are plain string bytes: ASCII, at least 0x20, neither '"' nor '\\'.
+    static bool allPlainStringBytes (std::uint64_t w)
+    {
+        return (w & everyByte (0x80)) == 0 && ((w - everyByte (0x20)) & everyByte (0x80)) == 0
+               && noZeroByte (w ^ everyByte ('"')) && noZeroByte (w ^ everyByte ('\\'));
+    }
+
+    // The end of the run of plain string bytes that starts at p.
+    const char* plainRunEnd (const char* p) const
+    {
+        while (textEnd - p >= 8 && allPlainStringBytes (word (p)))
+            p += 8;
+        while (p < textEnd && isPlainStringByte (*p))
+            ++p;
+        return p;
+    }
+
     // The byte at pos, or 0 at the end of the text (which is read as a NUL would end it).
     char peek() const { return pos < textEnd ? *pos : 0; }
     bool digitAhead() const { return pos < textEnd && *pos >= '0' && *pos <= '9'; }
@@ -390,9 +421,7 @@ private:
     // nullptr otherwise (escapes, other characters, or no end), left to the full reading.
     const char* plainStringEnd() const
     {
-        const char* p = pos + 1;
-        while (p < textEnd && isPlainStringByte (*p))
-            ++p;
+        const char* p = plainRunEnd (pos + 1);
         return p < textEnd && *p == '"' ? p : nullptr;
     }
 
@@ -419,8 +448,16 @@ private:
 
     void skipSpace()
     {
-        while (pos < textEnd && (*pos == ' ' || *pos == '\t' || *pos == '\n' || *pos == '\r'))
-            ++pos;
+        for (;;)
+        {
+            // The indents of multi-line text are long runs of spaces.
+            while (textEnd - pos >= 8 && word (pos) == everyByte (' '))
+                pos += 8;
+            if (pos < textEnd && (*pos == ' ' || *pos == '\t' || *pos == '\n' || *pos == '\r'))
+                ++pos;
+            else
+                break;
+        }
     }
 
     // After a member or an item: a comma leads on to the next one, the closing bracket ends the
@@ -578,8 +615,7 @@ private:
         for (;;)
         {
             const char* run = pos;
-            while (pos < textEnd && isPlainStringByte (*pos))
-                ++pos;
+            pos = plainRunEnd (pos);
             bytes.append (run, (size_t) (pos - run));
             const auto c = static_cast<unsigned char> (peek());
             if (c == 0)
