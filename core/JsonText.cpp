@@ -531,7 +531,8 @@ private:
         {
             if (peek() != '"')
                 return fail ("Expected a property name in double quotes");
-            juce::Identifier name;
+            // The pooled name itself: the member takes its one copy of it.
+            const juce::Identifier* name = nullptr;
             if (! propertyName (name))
                 return false;
             // Each new member is compared with every earlier one of its object.
@@ -545,7 +546,7 @@ private:
             juce::var member;
             if (! value (member, depth))
                 return false;
-            obj->getProperties().set (name, std::move (member));
+            obj->getProperties().set (*name, std::move (member));
             if (! afterElement ('}', more))
                 return false;
         }
@@ -695,7 +696,7 @@ private:
 
     // Property names go through the framework's global string pool, whose cost grows with every
     // new name; they are looked up here first and their number is bounded.
-    bool propertyName (juce::Identifier& id)
+    bool propertyName (const juce::Identifier*& id)
     {
         std::string_view bytes;
         if (const char* end = plainStringEnd())
@@ -726,7 +727,7 @@ private:
         if (lastName != nullptr)
             lastName->second.next = entry;
         lastName = entry;
-        id = entry->second.id;
+        id = &entry->second.id;
         return true;
     }
 

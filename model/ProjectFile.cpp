@@ -7,6 +7,7 @@
 #include "model/ProjectValidation.h"
 
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 
@@ -668,9 +669,15 @@ Outcome<InsertSlot> readInsertSlot (const juce::var& value)
     read.parameters = type->defaultParameters();
 
     juce::DynamicObject::Ptr extra = new Object();
+    // Parameters are written in their descriptor's order: the one after the last found is tried first.
+    size_t expected = 0;
     for (const auto& member : params.getDynamicObject()->getProperties())
     {
-        const int index = type->paramIndex (member.name.toString());
+        const bool isExpected = expected < type->params.size()
+                                && std::strcmp (type->params[expected].id.toRawUTF8(), member.name.getCharPointer().getAddress()) == 0;
+        const int index = isExpected ? (int) expected : type->paramIndex (member.name.toString());
+        if (index >= 0)
+            expected = (size_t) index + 1;
         if (index < 0)
         {
             extra->setProperty (member.name, member.value);
