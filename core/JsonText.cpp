@@ -384,7 +384,7 @@ private:
 
     // Eight bytes at once, for the scans below. Their order in the word does not matter: a word
     // only tells whether all eight bytes pass.
-    static std::uint64_t word (const char* p)
+    static std::uint64_t eightBytes (const char* p)
     {
         std::uint64_t w;
         std::memcpy (&w, p, 8);
@@ -406,7 +406,7 @@ private:
     // The end of the run of plain string bytes that starts at p.
     const char* plainRunEnd (const char* p) const
     {
-        while (textEnd - p >= 8 && allPlainStringBytes (word (p)))
+        while (textEnd - p >= 8 && allPlainStringBytes (eightBytes (p)))
             p += 8;
         while (p < textEnd && isPlainStringByte (*p))
             ++p;
@@ -451,7 +451,7 @@ private:
         for (;;)
         {
             // The indents of multi-line text are long runs of spaces.
-            while (textEnd - pos >= 8 && word (pos) == everyByte (' '))
+            while (textEnd - pos >= 8 && eightBytes (pos) == everyByte (' '))
                 pos += 8;
             if (pos < textEnd && (*pos == ' ' || *pos == '\t' || *pos == '\n' || *pos == '\r'))
                 ++pos;

@@ -225,6 +225,7 @@ Outcome<Clip> readClip (const juce::var& v)
     Field frames[] = { { "timelineStartFrame", &c.timelineStartFrame, nullptr }, { "timelineDurationFrames", &c.timelineDurationFrames, nullptr },
                        { "sourceInFrame", &c.sourceInFrame, nullptr },           { "sourceOutFrame", &c.sourceOutFrame, nullptr },
                        { "fadeInFrames", &c.fadeInFrames, nullptr },             { "fadeOutFrames", &c.fadeOutFrames, nullptr } };
+    // The gain is written between the source range and the fades.
     for (size_t i = 0; i < 4; ++i)
         frames[i].value = &r[frames[i].key];
     const auto& gain = r["gainDb"];
