@@ -3,6 +3,8 @@
 #include "core/AtomicWrite.h"
 #include "core/ContentId.h"
 #include "platform/DurableFiles.h"
+#include "platform/HardLinks.h"
+#include "platform/PathAttributes.h"
 #include "platform/PathRules.h"
 
 namespace marrowick
@@ -22,6 +24,25 @@ bool safeCopy (const juce::File& source, const juce::File& target)
         || ! target.getParentDirectory().isDirectory())
         return false;
     return copyVerified (source, target, sha256OfFile (source)) == VerifiedCopy::placed;
+}
+
+bool keepPreviousVersion (const juce::File& current, const juce::File& kept)
+{
+    const auto folder = kept.getParentDirectory();
+    const auto attributes = platform::readAttributes (current);
+    if (attributes.isRegularFile && attributes.linkCount == 1 && ! platform::pathsEqual (current, kept) && folder.isDirectory())
+    {
+        // The leftovers a copy's temporary would have swept from the folder go all the same.
+        sweepStaleTemporaries (folder);
+        if (platform::createHardLink (current, kept) == platform::HardLinkOutcome::linked)
+        {
+            // The new name must be on the disk before current is replaced. A failed flush only
+            // weakens durability, as it does for the move that places a copy, so the link stands.
+            (void) platform::flushToDisk (folder);
+            return true;
+        }
+    }
+    return safeCopy (current, kept);
 }
 
 VerifiedCopy copyVerified (const juce::File& source, const juce::File& target, const juce::String& expectedHash)

@@ -16,6 +16,13 @@ bool replaceFile (const juce::File& temporary, const juce::File& target, bool re
 // when its hash equals the source's.
 bool safeCopy (const juce::File& source, const juce::File& target);
 
+// Keeps the bytes of `current`, a file this program only ever replaces by a move and never writes
+// in place, under the new name `kept` before it is replaced. As the file never changes, a second
+// name for it keeps the bytes as well as a copy would: kept becomes a hard link, flushed to the
+// disk, when current is a regular file with no other name (another name might be written in place)
+// and the file system links the two paths; otherwise it is a safeCopy. Never replaces anything.
+bool keepPreviousVersion (const juce::File& current, const juce::File& kept);
+
 enum class VerifiedCopy
 {
     placed,      // target now holds the bytes

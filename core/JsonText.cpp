@@ -347,7 +347,7 @@ public:
         if (! value (result, 0))
             return Outcome<juce::var>::failure (message);
         skipSpace();
-        if (*pos != 0)
+        if (pos != textEnd)
         {
             fail ("Unexpected text after the JSON value");
             return Outcome<juce::var>::failure (message);
@@ -372,7 +372,7 @@ private:
     };
 
     const char* start;
-    const char* textEnd; // the NUL that ends the text
+    const char* textEnd; // just after the last byte; the text holds no NUL before it
     const char* pos;
     juce::String message;
     NameTable names;
@@ -382,14 +382,47 @@ private:
     // A byte that stands for itself inside a string: printable ASCII other than '"' and '\\'.
     static bool isPlainStringByte (char c) { return c >= 0x20 && c != '"' && c != '\\' && (unsigned char) c < 0x80; }
 
+    // Eight bytes at once, for the scans below. Their order in the word does not matter: a word
+    // only tells whether all eight bytes pass.
+    static std::uint64_t eightBytes (const char* p)
+    {
+        std::uint64_t w;
+        std::memcpy (&w, p, 8);
+        return w;
+    }
+
+    static constexpr std::uint64_t everyByte (unsigned char b) { return 0x0101010101010101ULL * b; }
+
+    // True when no byte of w is zero (the classic test: a zero byte borrows into its high bit).
+    static bool noZeroByte (std::uint64_t w) { return ((w - everyByte (1)) & ~w & everyByte (0x80)) == 0; }
+
+    // True when all eight bytes are plain string bytes: ASCII, at least 0x20, neither '"' nor '\\'.
+    static bool allPlainStringBytes (std::uint64_t w)
+    {
+        return (w & everyByte (0x80)) == 0 && ((w - everyByte (0x20)) & everyByte (0x80)) == 0
+               && noZeroByte (w ^ everyByte ('"')) && noZeroByte (w ^ everyByte ('\\'));
+    }
+
+    // The end of the run of plain string bytes that starts at p.
+    const char* plainRunEnd (const char* p) const
+    {
+        while (textEnd - p >= 8 && allPlainStringBytes (eightBytes (p)))
+            p += 8;
+        while (p < textEnd && isPlainStringByte (*p))
+            ++p;
+        return p;
+    }
+
+    // The byte at pos, or 0 at the end of the text (which is read as a NUL would end it).
+    char peek() const { return pos < textEnd ? *pos : 0; }
+    bool digitAhead() const { return pos < textEnd && *pos >= '0' && *pos <= '9'; }
+
     // The end of the string that starts after the quote at pos when it holds only plain bytes;
     // nullptr otherwise (escapes, other characters, or no end), left to the full reading.
     const char* plainStringEnd() const
     {
-        const char* p = pos + 1;
-        while (isPlainStringByte (*p))
-            ++p;
-        return *p == '"' ? p : nullptr;
+        const char* p = plainRunEnd (pos + 1);
+        return p < textEnd && *p == '"' ? p : nullptr;
     }
 
     bool fail (const char* what)
@@ -415,8 +448,16 @@ private:
 
     void skipSpace()
     {
-        while (*pos == ' ' || *pos == '\t' || *pos == '\n' || *pos == '\r')
-            ++pos;
+        for (;;)
+        {
+            // The indents of multi-line text are long runs of spaces.
+            while (textEnd - pos >= 8 && eightBytes (pos) == everyByte (' '))
+                pos += 8;
+            if (pos < textEnd && (*pos == ' ' || *pos == '\t' || *pos == '\n' || *pos == '\r'))
+                ++pos;
+            else
+                break;
+        }
     }
 
     // After a member or an item: a comma leads on to the next one, the closing bracket ends the
@@ -424,13 +465,13 @@ private:
     bool afterElement (char close, bool& more)
     {
         skipSpace();
-        if (*pos == ',')
+        if (peek() == ',')
         {
             ++pos;
             skipSpace();
             return true;
         }
-        if (*pos == close)
+        if (peek() == close)
         {
             ++pos;
             more = false;
@@ -442,14 +483,14 @@ private:
     bool literal (const char* word)
     {
         for (auto* w = word; *w != 0; ++w, ++pos)
-            if (*pos != *w)
+            if (peek() != *w)
                 return fail ("Syntax error");
         return true;
     }
 
     bool value (juce::var& result, int depth)
     {
-        switch (*pos)
+        switch (peek())
         {
             case '{': return object (result, depth + 1);
             case '[': return array (result, depth + 1);
@@ -466,7 +507,7 @@ private:
             case 'n': result = juce::var(); return literal ("null");
             case 0: return fail ("Unexpected end of text");
             default:
-                if (*pos == '-' || (*pos >= '0' && *pos <= '9'))
+                if (peek() == '-' || digitAhead())
                     return number (result);
                 return fail ("Syntax error");
         }
@@ -481,30 +522,31 @@ private:
         result = juce::var (obj);
         int members = 0;
         skipSpace();
-        if (*pos == '}')
+        if (peek() == '}')
         {
             ++pos;
             return true;
         }
         for (bool more = true; more;)
         {
-            if (*pos != '"')
+            if (peek() != '"')
                 return fail ("Expected a property name in double quotes");
-            juce::Identifier name;
+            // The pooled name itself: the member takes its one copy of it.
+            const juce::Identifier* name = nullptr;
             if (! propertyName (name))
                 return false;
             // Each new member is compared with every earlier one of its object.
             if (++members > maxJsonObjectMembers)
                 return fail ("Too many members in an object");
             skipSpace();
-            if (*pos != ':')
+            if (peek() != ':')
                 return fail ("Expected ':'");
             ++pos;
             skipSpace();
             juce::var member;
             if (! value (member, depth))
                 return false;
-            obj->getProperties().set (name, std::move (member));
+            obj->getProperties().set (*name, std::move (member));
             if (! afterElement ('}', more))
                 return false;
         }
@@ -518,7 +560,7 @@ private:
         ++pos;
         juce::Array<juce::var> items;
         skipSpace();
-        if (*pos == ']')
+        if (peek() == ']')
         {
             ++pos;
             result = items;
@@ -542,7 +584,8 @@ private:
         int v = 0;
         for (int i = 0; i < 4; ++i)
         {
-            const int d = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) pos[i]);
+            const auto c = pos + i < textEnd ? static_cast<unsigned char> (pos[i]) : 0;
+            const int d = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) c);
             if (d < 0)
                 return -1;
             v = (v << 4) | d;
@@ -573,10 +616,9 @@ private:
         for (;;)
         {
             const char* run = pos;
-            while (isPlainStringByte (*pos))
-                ++pos;
+            pos = plainRunEnd (pos);
             bytes.append (run, (size_t) (pos - run));
-            const auto c = static_cast<unsigned char> (*pos);
+            const auto c = static_cast<unsigned char> (peek());
             if (c == 0)
                 return fail ("Unexpected end of text in a string");
             if (c < 0x20)
@@ -600,6 +642,8 @@ private:
                 bytes.push_back ((char) c);
                 continue;
             }
+            if (pos == textEnd)
+                return fail ("Invalid escape in a string");
             const char e = *pos++;
             switch (e)
             {
@@ -620,7 +664,7 @@ private:
                     if (unit >= 0xd800 && unit <= 0xdbff)
                     {
                         int low = -1;
-                        if (pos[0] == '\\' && pos[1] == 'u')
+                        if (textEnd - pos >= 2 && pos[0] == '\\' && pos[1] == 'u')
                         {
                             pos += 2;
                             low = hex4();
@@ -652,7 +696,7 @@ private:
 
     // Property names go through the framework's global string pool, whose cost grows with every
     // new name; they are looked up here first and their number is bounded.
-    bool propertyName (juce::Identifier& id)
+    bool propertyName (const juce::Identifier*& id)
     {
         std::string_view bytes;
         if (const char* end = plainStringEnd())
@@ -683,42 +727,42 @@ private:
         if (lastName != nullptr)
             lastName->second.next = entry;
         lastName = entry;
-        id = entry->second.id;
+        id = &entry->second.id;
         return true;
     }
 
     bool number (juce::var& result)
     {
         const char* begin = pos;
-        if (*pos == '-')
+        if (peek() == '-')
             ++pos;
-        if (*pos == '0')
+        if (peek() == '0')
             ++pos;
-        else if (*pos >= '1' && *pos <= '9')
-            while (*pos >= '0' && *pos <= '9')
+        else if (digitAhead())
+            while (digitAhead())
                 ++pos;
         else
             return fail ("Syntax error in a number");
 
         bool integral = true;
-        if (*pos == '.')
+        if (peek() == '.')
         {
             integral = false;
             ++pos;
-            if (! (*pos >= '0' && *pos <= '9'))
+            if (! digitAhead())
                 return fail ("Syntax error in a number");
-            while (*pos >= '0' && *pos <= '9')
+            while (digitAhead())
                 ++pos;
         }
-        if (*pos == 'e' || *pos == 'E')
+        if (peek() == 'e' || peek() == 'E')
         {
             integral = false;
             ++pos;
-            if (*pos == '+' || *pos == '-')
+            if (peek() == '+' || peek() == '-')
                 ++pos;
-            if (! (*pos >= '0' && *pos <= '9'))
+            if (! digitAhead())
                 return fail ("Syntax error in a number");
-            while (*pos >= '0' && *pos <= '9')
+            while (digitAhead())
                 ++pos;
         }
 
@@ -805,11 +849,16 @@ juce::String writeJsonText (const juce::var& value, JsonLayout layout)
     return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
+Outcome<juce::var> parseJsonText (const char* utf8, size_t size)
+{
+    Parser parser (utf8, size);
+    return parser.parse();
+}
+
 Outcome<juce::var> parseJsonText (const juce::String& text)
 {
     const char* bytes = text.toRawUTF8();
-    Parser parser (bytes, std::strlen (bytes)); // the framework's byte count decodes every character
-    return parser.parse();
+    return parseJsonText (bytes, std::strlen (bytes)); // the framework's byte count decodes every character
 }
 
 } // namespace marrowick

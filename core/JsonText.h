@@ -88,5 +88,8 @@ inline constexpr int maxJsonPropertyNames = 50000;
 // integer values; every number with a fraction or exponent, or too large for 64 bits, a double.
 // On failure the message is "line:column: error: what".
 Outcome<juce::var> parseJsonText (const juce::String& text);
+// The same for text given as its `size` UTF-8 bytes (no NUL needed after them), such as a file's
+// bytes once they were found to be well-formed text: no copy of them is made.
+Outcome<juce::var> parseJsonText (const char* utf8, size_t size);
 
 } // namespace marrowick

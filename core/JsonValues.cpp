@@ -9,33 +9,47 @@ namespace marrowick
 bool isJsonInteger (const juce::var& v) { return v.isInt() || v.isInt64(); }
 bool isJsonNumber (const juce::var& v) { return isJsonInteger (v) || v.isDouble(); }
 
-namespace
+JsonRecord::JsonRecord (const juce::var& value)
 {
-// The member found by comparing names as text: making a juce::Identifier of the key would look it
-// up in the framework's global string pool, behind a lock, on every read of every member.
-const juce::var* findMember (const juce::var& object, const char* key)
+    if (auto* object = value.getDynamicObject())
+        members = &object->getProperties();
+}
+
+// Names are compared as text: making a juce::Identifier of the key would look it up in the
+// framework's global string pool, behind a lock, on every read of every member.
+const juce::var* JsonRecord::find (const char* key)
 {
-    if (auto* o = object.getDynamicObject())
+    if (members == nullptr)
+        return nullptr;
+    const int count = members->size();
+    for (int i = 0, at = next; i < count; ++i, ++at)
     {
-        for (const auto& member : o->getProperties())
+        if (at >= count)
+            at = 0;
+        const auto& member = members->begin()[at];
+        const char* name = member.name.getCharPointer().getAddress();
+        if (name[0] == key[0] && std::strcmp (name, key) == 0)
         {
-            const char* name = member.name.getCharPointer().getAddress();
-            if (name[0] == key[0] && std::strcmp (name, key) == 0)
-                return &member.value;
+            next = at + 1;
+            return &member.value;
         }
     }
     return nullptr;
 }
-} // namespace
+
+const juce::var& JsonRecord::operator[] (const char* key)
+{
+    static const juce::var none;
+    const auto* value = find (key);
+    return value != nullptr ? *value : none;
+}
 
 juce::var jsonMember (const juce::var& object, const char* key)
 {
-    if (const auto* value = findMember (object, key))
-        return *value;
-    return {};
+    return JsonRecord (object)[key];
 }
 
-bool hasJsonMember (const juce::var& object, const char* key) { return findMember (object, key) != nullptr; }
+bool hasJsonMember (const juce::var& object, const char* key) { return JsonRecord (object).has (key); }
 
 juce::String jsonText (const juce::var& v) { return v.isString() ? v.toString() : juce::String(); }
 

@@ -19,6 +19,27 @@ bool isJsonNumber (const juce::var& v);
 juce::var jsonMember (const juce::var& object, const char* key);
 bool hasJsonMember (const juce::var& object, const char* key);
 
+// The members of one object read by name, as a reader of records asks for them: the object is
+// found once, and since records are mostly read in the order they were written, each search starts
+// after the member found last and wraps round. A value that is not an object has no members. The
+// object must outlive the record and stay unchanged while it is read.
+class JsonRecord
+{
+public:
+    explicit JsonRecord (const juce::var& value);
+
+    bool isObject() const noexcept { return members != nullptr; }
+    // The member's value, or nullptr when there is no such member.
+    const juce::var* find (const char* key);
+    // The member's value, or a void value when there is no such member.
+    const juce::var& operator[] (const char* key);
+    bool has (const char* key) { return find (key) != nullptr; }
+
+private:
+    const juce::NamedValueSet* members = nullptr;
+    int next = 0;
+};
+
 juce::String jsonText (const juce::var& v);                          // empty unless a string
 int64_t jsonInteger (const juce::var& v, int64_t fallback);           // fallback unless an integer
 double jsonNumber (const juce::var& v, double fallback);              // fallback unless a number

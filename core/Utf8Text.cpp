@@ -38,11 +38,8 @@ int utf8SequenceLength (const char* p, size_t available)
     return length;
 }
 
-bool decodeUtf8Text (const void* data, size_t size, juce::String& text)
+bool isWellFormedUtf8Text (const void* data, size_t size)
 {
-    text.clear();
-    if (size > (size_t) std::numeric_limits<int>::max())
-        return false; // the framework's text length is an int
     const auto* bytes = static_cast<const char*> (data);
     for (size_t i = 0; i < size;)
     {
@@ -72,7 +69,17 @@ bool decodeUtf8Text (const void* data, size_t size, juce::String& text)
             return false;
         i += (size_t) length;
     }
-    text = juce::String::fromUTF8 (bytes, (int) size);
+    return true;
+}
+
+bool decodeUtf8Text (const void* data, size_t size, juce::String& text)
+{
+    text.clear();
+    if (size > (size_t) std::numeric_limits<int>::max())
+        return false; // the framework's text length is an int
+    if (! isWellFormedUtf8Text (data, size))
+        return false;
+    text = juce::String::fromUTF8 (static_cast<const char*> (data), (int) size);
     return true;
 }
 } // namespace marrowick

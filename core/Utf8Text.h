@@ -14,6 +14,9 @@ namespace marrowick
 // most U+10FFFF) that fits in the `available` bytes from p; 0 for anything else, ASCII included.
 int utf8SequenceLength (const char* p, size_t available);
 
+// True when the bytes are well-formed UTF-8 without NUL bytes, the text decodeUtf8Text accepts.
+bool isWellFormedUtf8Text (const void* data, size_t size);
+
 // The bytes as text when they are well-formed UTF-8 without NUL bytes; otherwise false, with
 // `text` empty.
 bool decodeUtf8Text (const void* data, size_t size, juce::String& text);

@@ -7,6 +7,7 @@
 #include "model/ProjectValidation.h"
 
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 
@@ -184,58 +185,68 @@ juce::var writeExtensions (const Project& p)
 
 Outcome<Asset> readAsset (const juce::var& v)
 {
+    // Members are taken in the order they are written; the checks keep their own order.
+    JsonRecord r (v);
     Asset a;
-    a.sha256 = jsonText (jsonMember (v, "sha256"));
-    a.path = jsonText (jsonMember (v, "path"));
-    const auto rate = jsonInteger (jsonMember (v, "sampleRate"), 0);
-    const auto channels = jsonInteger (jsonMember (v, "channels"), 0);
-    if (! isContentId (a.sha256) || a.path != "assets/" + a.sha256 + ".wav" || jsonText (jsonMember (v, "format")) != "wav")
+    a.sha256 = jsonText (r["sha256"]);
+    a.path = jsonText (r["path"]);
+    const bool isWav = jsonText (r["format"]) == "wav";
+    const auto rate = jsonInteger (r["sampleRate"], 0);
+    const auto channels = jsonInteger (r["channels"], 0);
+    const auto& frames = r["frames"];
+    if (! isContentId (a.sha256) || a.path != "assets/" + a.sha256 + ".wav" || ! isWav)
         return Outcome<Asset>::failure ("Asset entry is invalid.");
-    const auto frames = jsonMember (v, "frames");
     if (rate < 8000 || rate > 384000 || (channels != 1 && channels != 2) || ! nonNegativeInteger (frames))
         return Outcome<Asset>::failure ("Asset audio description is invalid.");
     a.sampleRate = (int32_t) rate;
     a.channels = (int32_t) channels;
     a.frames = (juce::int64) frames;
 
-    const auto provenance = jsonMember (v, "provenance");
-    a.kind = jsonText (jsonMember (provenance, "kind"));
+    const auto& provenance = r["provenance"];
+    JsonRecord origin (provenance);
+    a.kind = jsonText (origin["kind"]);
     if (! isAssetSourceKind (a.kind))
         return Outcome<Asset>::failure ("Asset provenance is invalid.");
-    a.sourceName = jsonText (jsonMember (provenance, "sourceName"));
-    a.artifactId = jsonText (jsonMember (provenance, "artifactId"));
+    a.sourceName = jsonText (origin["sourceName"]);
+    a.artifactId = jsonText (origin["artifactId"]);
     a.extraProvenance = unknownMembers (provenance, { "kind", "sourceName", "artifactId" });
     return Outcome<Asset>::success (std::move (a));
 }
 
 Outcome<Clip> readClip (const juce::var& v)
 {
+    // Members are taken in the order they are written; the checks keep their own order.
+    JsonRecord r (v);
     Clip c;
-    c.clipId = jsonText (jsonMember (v, "clipId"));
-    c.assetSha256 = jsonText (jsonMember (v, "assetSha256"));
+    c.clipId = jsonText (r["clipId"]);
+    c.assetSha256 = jsonText (r["assetSha256"]);
 
-    struct Field { const char* key; int64_t* target; };
-    const Field frames[] = { { "timelineStartFrame", &c.timelineStartFrame }, { "timelineDurationFrames", &c.timelineDurationFrames },
-                             { "sourceInFrame", &c.sourceInFrame },           { "sourceOutFrame", &c.sourceOutFrame },
-                             { "fadeInFrames", &c.fadeInFrames },             { "fadeOutFrames", &c.fadeOutFrames } };
+    struct Field { const char* key; int64_t* target; const juce::var* value; };
+    Field frames[] = { { "timelineStartFrame", &c.timelineStartFrame, nullptr }, { "timelineDurationFrames", &c.timelineDurationFrames, nullptr },
+                       { "sourceInFrame", &c.sourceInFrame, nullptr },           { "sourceOutFrame", &c.sourceOutFrame, nullptr },
+                       { "fadeInFrames", &c.fadeInFrames, nullptr },             { "fadeOutFrames", &c.fadeOutFrames, nullptr } };
+    // The gain is written between the source range and the fades.
+    for (size_t i = 0; i < 4; ++i)
+        frames[i].value = &r[frames[i].key];
+    const auto& gain = r["gainDb"];
+    for (size_t i = 4; i < 6; ++i)
+        frames[i].value = &r[frames[i].key];
     for (const auto& f : frames)
     {
-        const auto value = jsonMember (v, f.key);
-        if (! nonNegativeInteger (value))
+        if (! nonNegativeInteger (*f.value))
             return Outcome<Clip>::failure ("Clip frame values are invalid.");
-        *f.target = (juce::int64) value;
+        *f.target = (juce::int64) *f.value;
     }
 
-    const auto gain = jsonMember (v, "gainDb");
     if (! finiteNumberIn (gain, -120.0, 48.0))
         return Outcome<Clip>::failure ("Clip gain is invalid.");
     c.gainDb = (double) gain;
-    if (hasJsonMember (v, "fadeCurve"))
-        c.fadeCurve = jsonText (jsonMember (v, "fadeCurve"));
-    if (hasJsonMember (v, "locked"))
-        c.locked = jsonTruth (jsonMember (v, "locked"));
+    if (const auto* curve = r.find ("fadeCurve"))
+        c.fadeCurve = jsonText (*curve);
+    if (const auto* locked = r.find ("locked"))
+        c.locked = jsonTruth (*locked);
 
-    const auto processors = jsonMember (v, "processors");
+    const auto& processors = r["processors"];
     if (! processors.isArray())
         return Outcome<Clip>::failure ("Clip processors are required.");
     c.processors = processors;
@@ -245,14 +256,15 @@ Outcome<Clip> readClip (const juce::var& v)
 Outcome<Track> readTrack (const juce::var& v)
 {
     using Read = Outcome<Track>;
+    JsonRecord r (v);
     Track t;
-    t.trackId = jsonText (jsonMember (v, "trackId"));
-    t.name = jsonText (jsonMember (v, "name"));
-    t.colorToken = jsonText (jsonMember (v, "colorToken"));
-    const auto gain = jsonMember (v, "gainDb");
-    const auto pan = jsonMember (v, "pan");
-    const auto mute = jsonMember (v, "mute");
-    const auto solo = jsonMember (v, "solo");
+    t.trackId = jsonText (r["trackId"]);
+    t.name = jsonText (r["name"]);
+    t.colorToken = jsonText (r["colorToken"]);
+    const auto& gain = r["gainDb"];
+    const auto& pan = r["pan"];
+    const auto& mute = r["mute"];
+    const auto& solo = r["solo"];
     if (! finiteNumberIn (gain, -120.0, 48.0) || ! finiteNumberIn (pan, -1.0, 1.0) || ! mute.isBool() || ! solo.isBool())
         return Read::failure ("Track mix values are invalid.");
     t.gainDb = (double) gain;
@@ -260,9 +272,10 @@ Outcome<Track> readTrack (const juce::var& v)
     t.mute = (bool) mute;
     t.solo = (bool) solo;
 
-    const auto* clips = jsonMember (v, "clips").getArray();
+    const auto* clips = r["clips"].getArray();
     if (clips == nullptr)
         return Read::failure ("Track clips are required.");
+    t.clips.reserve ((size_t) clips->size());
     for (const auto& clipValue : *clips)
     {
         auto c = readClip (clipValue);
@@ -270,11 +283,11 @@ Outcome<Track> readTrack (const juce::var& v)
             return Read::failure (c.getErrorMessage());
         t.clips.push_back (std::move (c).value());
     }
-    auto inserts = readInsertChain (jsonMember (v, "inserts"));
+    auto inserts = readInsertChain (r["inserts"]);
     if (inserts.failed())
         return Read::failure (inserts.getErrorMessage());
     t.inserts = std::move (inserts).value();
-    auto eq = readChannelEq (jsonMember (v, "channelEq"));
+    auto eq = readChannelEq (r["channelEq"]);
     if (eq.failed())
         return Read::failure (eq.getErrorMessage());
     t.channelEq = std::move (eq).value();
@@ -283,40 +296,42 @@ Outcome<Track> readTrack (const juce::var& v)
 
 void readUiState (const juce::var& v, UiState& ui)
 {
-    if (v.getDynamicObject() == nullptr)
+    JsonRecord r (v);
+    if (! r.isObject())
         return;
     ui.keptKeys = unknownMembers (v, { "mode", "shelfTab", "selectedClipIds", "scrollTopTrackId", "leftFrame", "pixelsPerSecond" });
-    if (const auto mode = jsonMember (v, "mode"); mode.isString())
+    if (const auto& mode = r["mode"]; mode.isString())
         ui.mode = mode.toString();
-    if (const auto tab = jsonMember (v, "shelfTab"); tab.isString())
+    if (const auto& tab = r["shelfTab"]; tab.isString())
         ui.shelfTab = tab.toString();
-    if (const auto top = jsonMember (v, "scrollTopTrackId"); top.isString())
+    const auto* selected = r["selectedClipIds"].getArray();
+    if (const auto& top = r["scrollTopTrackId"]; top.isString())
         ui.scrollTopTrackId = top.toString();
-    if (const auto* selected = jsonMember (v, "selectedClipIds").getArray())
+    if (selected != nullptr)
         for (const auto& id : *selected)
             ui.selectedClipIds.push_back (jsonText (id));
-    if (const auto left = jsonMember (v, "leftFrame"); nonNegativeInteger (left))
+    if (const auto& left = r["leftFrame"]; nonNegativeInteger (left))
         ui.leftFrame = (juce::int64) left;
-    if (const auto pps = jsonMember (v, "pixelsPerSecond"); finiteNumberIn (pps, 0.001, 100000.0))
+    if (const auto& pps = r["pixelsPerSecond"]; finiteNumberIn (pps, 0.001, 100000.0))
         ui.pixelsPerSecond = (double) pps;
 }
 
 [[nodiscard]] juce::Result readMasterBus (const juce::var& mixer, Project& p)
 {
-    if (mixer.getDynamicObject() == nullptr)
+    JsonRecord r (mixer);
+    if (! r.isObject())
         return juce::Result::ok();
-    if (hasJsonMember (mixer, "masterGainDb"))
+    if (const auto* gain = r.find ("masterGainDb"))
     {
-        const auto gain = jsonMember (mixer, "masterGainDb");
-        if (! finiteNumberIn (gain, -120.0, 12.0))
+        if (! finiteNumberIn (*gain, -120.0, 12.0))
             return juce::Result::fail ("Master gain is invalid.");
-        p.masterGainDb = (double) gain;
+        p.masterGainDb = (double) *gain;
     }
-    auto inserts = readInsertChain (jsonMember (mixer, "masterInserts"));
+    auto inserts = readInsertChain (r["masterInserts"]);
     if (inserts.failed())
         return juce::Result::fail (inserts.getErrorMessage());
     p.masterInserts = std::move (inserts).value();
-    auto eq = readChannelEq (jsonMember (mixer, "masterEq"));
+    auto eq = readChannelEq (r["masterEq"]);
     if (eq.failed())
         return juce::Result::fail (eq.getErrorMessage());
     p.masterEq = std::move (eq).value();
@@ -602,20 +617,21 @@ Outcome<ChannelEq> readChannelEq (const juce::var& value)
 {
     if (value.isVoid())
         return Outcome<ChannelEq>::success (ChannelEq {});
-    const auto on = jsonMember (value, "on");
-    const auto* bands = jsonMember (value, "bands").getArray();
+    JsonRecord r (value);
+    const auto& on = r["on"];
+    const auto* bands = r["bands"].getArray();
     if (! on.isBool() || bands == nullptr || bands->size() != 4)
         return Outcome<ChannelEq>::failure ("The channel EQ is invalid.");
     ChannelEq read;
     read.on = (bool) on;
     for (int i = 0; i < 4; ++i)
     {
-        const auto& b = bands->getReference (i);
+        JsonRecord b (bands->getReference (i));
         const double nan = std::nan ("");
         auto& band = read.bands[(size_t) i];
-        band.frequencyHz = jsonNumber (jsonMember (b, "frequencyHz"), nan);
-        band.gainDb = jsonNumber (jsonMember (b, "gainDb"), nan);
-        band.q = jsonNumber (jsonMember (b, "q"), nan);
+        band.frequencyHz = jsonNumber (b["frequencyHz"], nan);
+        band.gainDb = jsonNumber (b["gainDb"], nan);
+        band.q = jsonNumber (b["q"], nan);
         if (! isEqBandInRange (band))
             return Outcome<ChannelEq>::failure ("A channel EQ band is out of range.");
     }
@@ -635,15 +651,16 @@ juce::var writeInsertSlot (const InsertSlot& slot)
 
 Outcome<InsertSlot> readInsertSlot (const juce::var& value)
 {
+    JsonRecord r (value);
     InsertSlot read;
-    read.instanceId = jsonText (jsonMember (value, "instanceId"));
-    read.kind = jsonText (jsonMember (value, "kind"));
+    read.instanceId = jsonText (r["instanceId"]);
+    read.kind = jsonText (r["kind"]);
     const auto* type = findEffectType (read.kind);
     if (type == nullptr)
         return Outcome<InsertSlot>::failure ("This project uses an effect this build does not have (" + read.kind + "); it was not opened to avoid dropping it.");
-    const auto version = jsonMember (value, "version");
-    const auto bypass = jsonMember (value, "bypass");
-    const auto params = jsonMember (value, "parameters");
+    const auto& version = r["version"];
+    const auto& bypass = r["bypass"];
+    const auto& params = r["parameters"];
     if (! isJsonInteger (version) || (juce::int64) version <= 0 || ! bypass.isBool() || params.getDynamicObject() == nullptr)
         return Outcome<InsertSlot>::failure ("An effect entry is invalid.");
     if ((juce::int64) version > type->version)
@@ -653,9 +670,15 @@ Outcome<InsertSlot> readInsertSlot (const juce::var& value)
     read.parameters = type->defaultParameters();
 
     juce::DynamicObject::Ptr extra = new Object();
+    // Parameters are written in their descriptor's order: the one after the last found is tried first.
+    size_t expected = 0;
     for (const auto& member : params.getDynamicObject()->getProperties())
     {
-        const int index = type->paramIndex (member.name.toString());
+        const bool isExpected = expected < type->params.size()
+                                && std::strcmp (type->params[expected].id.toRawUTF8(), member.name.getCharPointer().getAddress()) == 0;
+        const int index = isExpected ? (int) expected : type->paramIndex (member.name.toString());
+        if (index >= 0)
+            expected = (size_t) index + 1;
         if (index < 0)
         {
             extra->setProperty (member.name, member.value);
@@ -800,13 +823,15 @@ Outcome<Project> readDocument (const juce::var& doc, bool validate)
     using Read = Outcome<Project>;
     const auto refuse = [] (const juce::String& sentence) { return Read::failure (sentence); };
 
-    if (doc.getDynamicObject() == nullptr)
+    JsonRecord r (doc);
+    if (! r.isObject())
         return refuse ("Project file is not a JSON object.");
-    if (jsonText (jsonMember (doc, "schema")) != "marrowick.lab_project.v1")
+    if (jsonText (r["schema"]) != "marrowick.lab_project.v1")
         return refuse ("Not a Marrowick LAB project.");
 
-    const int64_t schema = jsonInteger (jsonMember (doc, "schemaVersion"), 0);
-    const int64_t minimum = hasJsonMember (doc, "minimumReaderVersion") ? jsonInteger (jsonMember (doc, "minimumReaderVersion"), 0) : schema;
+    const int64_t schema = jsonInteger (r["schemaVersion"], 0);
+    const auto* minimumMember = r.find ("minimumReaderVersion");
+    const int64_t minimum = minimumMember != nullptr ? jsonInteger (*minimumMember, 0) : schema;
     if (minimum > highestReaderVersion || schema < 1)
         return refuse ("This project needs a newer Marrowick (schema " + juce::String ((juce::int64) schema) + "). It was not opened or changed.");
     if (schema != 1)
@@ -814,10 +839,10 @@ Outcome<Project> readDocument (const juce::var& doc, bool validate)
 
     Project p;
     p.minimumReaderVersion = (int32_t) std::max<int64_t> (minimum, 1);
-    p.projectId = jsonText (jsonMember (doc, "projectId"));
-    p.title = jsonText (jsonMember (doc, "title"));
-    p.createdAt = jsonText (jsonMember (doc, "createdAt"));
-    p.updatedAt = jsonText (jsonMember (doc, "updatedAt"));
+    p.projectId = jsonText (r["projectId"]);
+    p.title = jsonText (r["title"]);
+    p.createdAt = jsonText (r["createdAt"]);
+    p.updatedAt = jsonText (r["updatedAt"]);
     if (! isUuidText (p.projectId))
         return refuse ("Project ID is not a UUID.");
     if (p.title.length() < 1 || p.title.length() > 160)
@@ -825,33 +850,33 @@ Outcome<Project> readDocument (const juce::var& doc, bool validate)
     if (p.createdAt.isEmpty() || p.updatedAt.isEmpty())
         return refuse ("Project timestamps are missing.");
 
-    if (hasJsonMember (doc, "revision"))
+    if (const auto* revision = r.find ("revision"))
     {
-        const auto revision = jsonMember (doc, "revision");
-        if (! nonNegativeInteger (revision))
+        if (! nonNegativeInteger (*revision))
             return refuse ("Project revision is invalid.");
-        p.revision = (juce::int64) revision;
+        p.revision = (juce::int64) *revision;
     }
 
-    const auto rate = jsonInteger (jsonMember (doc, "projectSampleRate"), 0);
+    const auto rate = jsonInteger (r["projectSampleRate"], 0);
     if (rate != 44100 && rate != 48000 && rate != 96000)
         return refuse ("Project sample rate must be 44100, 48000 or 96000.");
     p.projectSampleRate = (int32_t) rate;
 
-    if (! hasJsonMember (doc, "tempoBpm"))
+    const auto* tempo = r.find ("tempoBpm");
+    if (tempo == nullptr)
         return refuse ("tempoBpm is required (null when not set).");
-    if (const auto tempo = jsonMember (doc, "tempoBpm"); ! tempo.isVoid())
+    if (! tempo->isVoid())
     {
-        if (! finiteNumberIn (tempo, 0.0, 400.0) || ! ((double) tempo > 0.0))
+        if (! finiteNumberIn (*tempo, 0.0, 400.0) || ! ((double) *tempo > 0.0))
             return refuse ("Tempo is invalid.");
-        p.tempoBpm = (double) tempo;
+        p.tempoBpm = (double) *tempo;
     }
 
-    if (hasJsonMember (doc, "timeSignature"))
+    if (const auto* signatureMember = r.find ("timeSignature"))
     {
-        const auto signature = jsonMember (doc, "timeSignature");
-        const auto numerator = jsonInteger (jsonMember (signature, "numerator"), 0);
-        const auto denominator = jsonInteger (jsonMember (signature, "denominator"), 0);
+        JsonRecord signature (*signatureMember);
+        const auto numerator = jsonInteger (signature["numerator"], 0);
+        const auto denominator = jsonInteger (signature["denominator"], 0);
         if (numerator < 1 || numerator > 32 || ! isPowerOfTwoUpTo32 (denominator))
             return refuse ("Time signature is invalid.");
         p.numerator = (int32_t) numerator;
@@ -859,12 +884,15 @@ Outcome<Project> readDocument (const juce::var& doc, bool validate)
         p.hasTimeSignature = true;
     }
 
-    const auto* assets = jsonMember (doc, "assets").getArray();
-    const auto* tracks = jsonMember (doc, "tracks").getArray();
+    const auto* assets = r["assets"].getArray();
+    const auto* tracks = r["tracks"].getArray();
     if (assets == nullptr || tracks == nullptr)
         return refuse ("Project assets and tracks are required.");
 
     std::unordered_set<juce::String> listedAssets;
+    listedAssets.reserve ((size_t) assets->size());
+    p.assets.reserve ((size_t) assets->size());
+    p.tracks.reserve ((size_t) tracks->size());
     for (const auto& assetValue : *assets)
     {
         auto a = readAsset (assetValue);
@@ -882,18 +910,18 @@ Outcome<Project> readDocument (const juce::var& doc, bool validate)
         p.tracks.push_back (std::move (t).value());
     }
 
-    if (const auto range = jsonMember (doc, "renderRange"); range.getDynamicObject() != nullptr)
+    if (JsonRecord range (r["renderRange"]); range.isObject())
     {
-        const auto start = jsonMember (range, "startFrame");
-        const auto end = jsonMember (range, "endFrame");
+        const auto& start = range["startFrame"];
+        const auto& end = range["endFrame"];
         if (! nonNegativeInteger (start) || ! isJsonInteger (end) || (juce::int64) start >= (juce::int64) end)
             return refuse ("Render range is invalid.");
         p.renderRange = RenderRange { (juce::int64) start, (juce::int64) end };
     }
 
-    readUiState (jsonMember (doc, "uiState"), p.uiState);
+    readUiState (r["uiState"], p.uiState);
 
-    const auto extensions = jsonMember (doc, "extensions");
+    const auto& extensions = r["extensions"];
     p.extensions = extensions.getDynamicObject() != nullptr ? extensions : juce::var (new Object());
     if (const auto bus = readMasterBus (jsonMember (p.extensions, "labMixer"), p); bus.failed())
         return refuse (bus.getErrorMessage());

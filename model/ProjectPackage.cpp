@@ -37,10 +37,9 @@ Outcome<Project> readProjectBytes (const juce::MemoryBlock& bytes, bool& damaged
 {
     damaged = true;
     // Only well-formed text is parsed: a NUL would end it early and the rest go unread.
-    juce::String text;
-    if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
+    if (! isWellFormedUtf8Text (bytes.getData(), bytes.getSize()))
         return Outcome<Project>::failure (unreadableSentence);
-    const auto parsed = parseJsonText (text);
+    const auto parsed = parseJsonText (static_cast<const char*> (bytes.getData()), bytes.getSize());
     if (parsed.failed())
         return Outcome<Project>::failure ("The project file is damaged (" + parsed.getErrorMessage() + ").");
     const auto& document = parsed.value();
@@ -167,7 +166,7 @@ juce::Result saveToPackage (Project& project, const juce::File& folder)
     {
         const auto checkpoints = folder.getChildFile ("checkpoints");
         const auto checkpoint = checkpoints.getNonexistentChildFile ("project-" + fileStampNow(), ".json", false);
-        if (! checkpoints.createDirectory() || ! safeCopy (target, checkpoint))
+        if (! checkpoints.createDirectory() || ! keepPreviousVersion (target, checkpoint))
             return juce::Result::fail ("The previous version could not be checkpointed. Nothing was replaced.");
     }
     if (! write.moveOverTarget (true))

@@ -325,24 +325,23 @@ int64_t convertFrames (int64_t frames, int64_t fromRate, int64_t toRate)
 
 bool isUuidText (const juce::String& text)
 {
-    // A UUID is ASCII, so its 36 characters are 36 bytes; scanning bytes keeps this linear.
-    if (text.getNumBytesAsUTF8() != 36)
-        return false;
+    // A UUID is ASCII, so its 36 characters are 36 bytes: no more than 37 bytes are looked at.
     const char* bytes = text.toRawUTF8();
     for (int i = 0; i < 36; ++i)
     {
-        const auto c = (juce::juce_wchar) (unsigned char) bytes[i];
+        const char c = bytes[i];
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
         if (i == 8 || i == 13 || i == 18 || i == 23)
         {
             if (c != '-')
                 return false;
         }
-        else if (juce::CharacterFunctions::getHexDigitValue (c) < 0 && c != '-')
+        else if (! hex && c != '-') // the text's end, a NUL, is neither
         {
             return false;
         }
     }
-    return true;
+    return bytes[36] == 0;
 }
 
 std::optional<double> bpmFromName (const juce::String& name)

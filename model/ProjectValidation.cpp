@@ -34,22 +34,22 @@ bool pitchTimeInRange (const PitchTimeSettings& s)
 
 // The first asset of each content id, so that every clip finds its asset without a walk over all
 // of them (validation runs on every structural edit of a large project).
-using AssetIndex = std::unordered_map<juce::String, const Asset*, IdBytesHash, IdBytesEqual>;
+using AssetIndex = std::unordered_map<std::string_view, const Asset*>;
 
 AssetIndex indexAssets (const Project& project)
 {
     AssetIndex index;
     index.reserve (project.assets.size());
     for (const auto& asset : project.assets)
-        index.emplace (asset.sha256, &asset);
+        index.emplace (idBytes (asset.sha256), &asset);
     return index;
 }
 
 [[nodiscard]] juce::Result checkClip (const Project& project, const AssetIndex& assets, const Clip& clip, IdSet& ids)
 {
-    if (! isUuidText (clip.clipId) || ! ids.insert (clip.clipId).second)
+    if (! isUuidText (clip.clipId) || ! ids.insert (idBytes (clip.clipId)).second)
         return juce::Result::fail ("Clip ID is missing or duplicated.");
-    const auto found = assets.find (clip.assetSha256);
+    const auto found = assets.find (idBytes (clip.assetSha256));
     const Asset* asset = found != assets.end() ? found->second : nullptr;
     if (asset == nullptr)
         return juce::Result::fail ("Clip refers to an asset that is not in the project.");
@@ -93,7 +93,7 @@ bool isInsertChainValid (const std::vector<InsertSlot>& chain, IdSet& seenIds)
     for (const auto& slot : chain)
     {
         const auto* type = findEffectType (slot.kind);
-        if (type == nullptr || ! isUuidText (slot.instanceId) || ! seenIds.insert (slot.instanceId).second)
+        if (type == nullptr || ! isUuidText (slot.instanceId) || ! seenIds.insert (idBytes (slot.instanceId)).second)
             return false;
         if (slot.parameters.size() != type->params.size())
             return false;
@@ -126,7 +126,7 @@ juce::Result validateProject (const Project& project)
 
     for (const auto& track : project.tracks)
     {
-        if (! isUuidText (track.trackId) || ! trackAndClipIds.insert (track.trackId).second)
+        if (! isUuidText (track.trackId) || ! trackAndClipIds.insert (idBytes (track.trackId)).second)
             return juce::Result::fail ("Track ID is missing or duplicated.");
         if (! isInsertChainValid (track.inserts, insertIds))
             return juce::Result::fail ("A track insert chain is invalid (at most " + juce::String (maxInsertChainLength)

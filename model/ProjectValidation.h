@@ -12,20 +12,12 @@ namespace marrowick::lab
 // holds the sentence of the first rule that fails.
 [[nodiscard]] juce::Result validateProject (const Project& project);
 
-// Ids seen so far, hashed and compared as their UTF-8 bytes (the framework's own string hash and
-// ordering decode every character, which made them most of the time a large project took).
-struct IdBytesHash
-{
-    size_t operator() (const juce::String& id) const noexcept { return std::hash<std::string_view>() (id.toRawUTF8()); }
-};
-struct IdBytesEqual
-{
-    bool operator() (const juce::String& a, const juce::String& b) const noexcept
-    {
-        return std::string_view (a.toRawUTF8()) == std::string_view (b.toRawUTF8());
-    }
-};
-using IdSet = std::unordered_set<juce::String, IdBytesHash, IdBytesEqual>;
+// Ids seen so far, as views of the UTF-8 bytes of the checked project's own texts, which must
+// outlive the set (the framework's own string hash and ordering decode every character, which
+// made them most of the time a large project took).
+using IdSet = std::unordered_set<std::string_view>;
+
+inline std::string_view idBytes (const juce::String& id) { return id.toRawUTF8(); }
 
 // At most eight known effects with fresh UUID instance ids (added to seenIds) and stored values
 // that their descriptors would store unchanged.

@@ -1,6 +1,7 @@
 #include "platform/DurableFiles.h"
 
 #include "platform/FileFaults.h"
+#include "platform/HardLinks.h"
 #include "platform/SystemErrorLinux.h"
 
 #include <cerrno>
@@ -166,20 +167,14 @@ juce::Result copyToNewFile (const juce::File& source, const juce::File& target)
 
 LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target)
 {
-    const bool linked = ! injectedFault (FileStep::hardLink)
-                        && ::link (nativePath (source).c_str(), nativePath (target).c_str()) == 0;
-    if (linked)
-    {
-        flushPath (nativePath (target.getParentDirectory()));
-        return LinkOutcome::linked;
-    }
+    const auto link = createHardLink (source, target);
     // Only "links are impossible here" falls back to a copy; any other failure is a failure.
-    if (errno != EXDEV && errno != EPERM && errno != ENOTSUP && errno != EMLINK)
+    if (link == HardLinkOutcome::failed)
         return LinkOutcome::failed;
-    if (! copyIntoNewFile (source, target))
+    if (link == HardLinkOutcome::notPossible && ! copyIntoNewFile (source, target))
         return LinkOutcome::failed;
     flushPath (nativePath (target.getParentDirectory()));
-    return LinkOutcome::copied;
+    return link == HardLinkOutcome::linked ? LinkOutcome::linked : LinkOutcome::copied;
 }
 
 FlushedWrite writeFileFlushed (const juce::File& file, const void* data, size_t size, bool mustBeNew)

@@ -15,6 +15,7 @@ struct PathAttributes
     bool isRegularFile = false;
     bool isReparsePoint = false;  // a symbolic link; mount points are not counted
     std::int64_t size = 0;        // bytes, for a regular file
+    std::int64_t linkCount = 0;   // names the file has (hard links), for a regular file
 };
 
 PathAttributes readAttributes (const juce::File& path);

@@ -39,6 +39,7 @@ PathAttributes lookUpAttributes (const juce::File& path)
     attributes.isDirectory = S_ISDIR (info.st_mode);
     attributes.isRegularFile = S_ISREG (info.st_mode);
     attributes.size = attributes.isRegularFile ? (std::int64_t) info.st_size : 0;
+    attributes.linkCount = attributes.isRegularFile ? (std::int64_t) info.st_nlink : 0;
     return attributes;
 }
 } // namespace

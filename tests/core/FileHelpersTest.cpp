@@ -1,6 +1,7 @@
 #include "core/ContentId.h"
 #include "core/FileHelpers.h"
 #include "platform/FileFaults.h"
+#include "support/FileIdentity.h"
 #include "support/TempDir.h"
 
 #include "support/FileFaultTest.h"
@@ -9,7 +10,6 @@
 
 #include <functional>
 #include <vector>
-#include <sys/stat.h>
 
 using namespace marrowick;
 using marrowick::platform::FileStep;
@@ -28,13 +28,6 @@ protected:
     }
 
     int fileCount() const { return temp.file().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"); }
-
-    static ino_t inode (const juce::File& f)
-    {
-        struct stat info {};
-        ::stat (f.getFullPathName().toRawUTF8(), &info);
-        return info.st_ino;
-    }
 
     qvtest::TempDir temp;
 };
@@ -138,7 +131,7 @@ TEST_F (FileHelpersTest, CommitContentAddressedNeverReplacesAndVerifies)
     EXPECT_FALSE (commitContentAddressed (source, target, ""));
 
     EXPECT_TRUE (commitContentAddressed (source, target, id));
-    EXPECT_EQ (inode (target), inode (source));
+    EXPECT_EQ (qvtest::inodeOf (target), qvtest::inodeOf (source));
     EXPECT_TRUE (commitContentAddressed (source, target, id)); // already there with the right content
     EXPECT_TRUE (commitContentAddressed (target, target, id));
 
@@ -157,7 +150,7 @@ TEST_F (FileHelpersTest, CommitFallsBackToACopyWhenLinksAreImpossible)
 
     platform::injectFileFault (FileStep::hardLink, platform::FileFault::otherVolume);
     EXPECT_TRUE (commitContentAddressed (source, target, id));
-    EXPECT_NE (inode (target), inode (source));
+    EXPECT_NE (qvtest::inodeOf (target), qvtest::inodeOf (source));
     EXPECT_EQ (target.loadFileAsString(), "sound");
 
     platform::injectFileFault (FileStep::hardLink, platform::FileFault::accessDenied);

@@ -6,6 +6,7 @@
 #include "engine/StrictJson.h"
 #include "core/JsonText.h"
 #include "core/JsonValues.h"
+#include "core/Utf8Text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     // The model's files reach the reader as the text of their bytes.
     const juce::MemoryBlock bytes (data, size);
-    if (const auto parsed = marrowick::parseJsonText (bytes.toString()); parsed.wasOk())
+    const auto parsed = marrowick::parseJsonText (bytes.toString());
+    // Or as the bytes themselves once they are known to be text (the project file): read only up to
+    // their count, they must read exactly as that text does.
+    if (marrowick::isWellFormedUtf8Text (data, size))
+    {
+        const auto direct = marrowick::parseJsonText (reinterpret_cast<const char*> (data), size);
+        if (direct.wasOk() != parsed.wasOk() || direct.getErrorMessage() != parsed.getErrorMessage()
+            || (direct.wasOk() && marrowick::writeJsonText (direct.value(), marrowick::JsonLayout::singleLine)
+                                      != marrowick::writeJsonText (parsed.value(), marrowick::JsonLayout::singleLine)))
+        {
+            std::fputs ("the bytes read otherwise than their text\n", stderr);
+            std::abort();
+        }
+    }
+    if (parsed.wasOk())
     {
         const auto& value = parsed.value();
         readAll (value, 0);

@@ -437,3 +437,27 @@ TEST (JsonText, StringsMustBeWellFormedUtf8)
         EXPECT_TRUE (error.endsWith ("error: Invalid UTF-8 in a string")) << bytes << ": " << error;
     }
 }
+
+// Bytes given with their count are read up to there and no further, whatever follows them in
+// memory: every cut of a document reads exactly as the text of the same bytes does.
+TEST (JsonText, BytesAreReadUpToTheirCountOnly)
+{
+    const std::string document = "{\"a\": [1, -2.5e-3, true, false, null], \"caf\xc3\xa9\": \"x\\n\\u00e9\\ud83c\\udfb5\", "
+                                 "\"b\": {\"c\": \"plain\"}, \"d\": 12345678901234567890}   ";
+    const std::string memory = document + "\"]} 9"; // what a cut-off buffer may be followed by
+    for (size_t size = 0; size <= document.size(); ++size)
+    {
+        const auto fromBytes = parseJsonText (memory.data(), size);
+        const auto fromText = parseJsonText (juce::String::fromUTF8 (memory.data(), (int) size));
+        ASSERT_EQ (fromBytes.wasOk(), fromText.wasOk()) << size;
+        if (fromText.wasOk())
+        {
+            EXPECT_EQ (writeJsonText (fromBytes.value(), JsonLayout::singleLine), writeJsonText (fromText.value(), JsonLayout::singleLine)) << size;
+        }
+        else
+        {
+            EXPECT_EQ (fromBytes.getErrorMessage(), fromText.getErrorMessage()) << size;
+        }
+    }
+    EXPECT_TRUE (parseJsonText (memory.data(), document.size()).wasOk());
+}

@@ -3,6 +3,9 @@
 #include "model/ProjectFile.h"
 #include "model/ProjectPackage.h"
 #include "platform/FileFaults.h"
+#include "platform/HardLinks.h"
+#include "platform/PathAttributes.h"
+#include "support/FileIdentity.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
@@ -11,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
+#include <set>
 
 using namespace marrowick;
 using namespace marrowick::lab;
@@ -19,6 +24,9 @@ using platform::FileStep;
 
 namespace
 {
+// The next hard link fails as on a file system without them.
+void noLinks() { platform::injectFileFault (FileStep::hardLink, platform::FileFault::notSupported); }
+
 class ProjectPackageTest : public qvtest::FileFaultTest
 {
 protected:
@@ -31,6 +39,14 @@ protected:
     int checkpointCount() const
     {
         return package().getChildFile ("checkpoints").getNumberOfChildFiles (juce::File::findFiles);
+    }
+
+    std::set<juce::String> checkpointNames() const
+    {
+        std::set<juce::String> names;
+        for (const auto& f : package().getChildFile ("checkpoints").findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+            names.insert (f.getFileName());
+        return names;
     }
 
     // A project with one asset whose file is in the package.
@@ -177,10 +193,14 @@ TEST_F (ProjectPackageTest, EveryFailedSaveLeavesTheSavedVersion)
           "The project could not be written (Input/output error). The last saved version is unchanged." },
         { "read back", [] (Project&) { platform::injectFileFault (FileStep::read, platform::FileFault::ioError); },
           "The written project did not verify (it could not be read back). The last saved version is unchanged." },
-        { "checkpoint", [] (Project&) { platform::injectFileFault (FileStep::copy, platform::FileFault::diskFull); },
+        // Neither a second name nor a copy of the previous version can be made.
+        { "checkpoint", [] (Project&) { noLinks(); platform::injectFileFault (FileStep::copy, platform::FileFault::diskFull); },
           "The previous version could not be checkpointed. Nothing was replaced." },
-        // The checkpoint's own move comes first; the second move is the commit.
-        { "commit", [] (Project&) { platform::injectFileFault (FileStep::move, platform::FileFault::ioError, 1); },
+        // A linked checkpoint moves nothing, so the first move is the commit.
+        { "commit", [] (Project&) { platform::injectFileFault (FileStep::move, platform::FileFault::ioError); },
+          "The project could not be committed. The last saved version is unchanged." },
+        // A copied checkpoint's own move comes first; the second move is the commit.
+        { "commit after a copied checkpoint", [] (Project&) { noLinks(); platform::injectFileFault (FileStep::move, platform::FileFault::ioError, 1); },
           "The project could not be committed. The last saved version is unchanged." },
     };
     for (const auto& c : cases)
@@ -199,6 +219,69 @@ TEST_F (ProjectPackageTest, EveryFailedSaveLeavesTheSavedVersion)
     }
     EXPECT_FALSE (qvtest::succeeded (saveToPackage (project, temp / "gone.kestrap"), error));
     EXPECT_EQ (error, "The project folder is unavailable. Nothing was saved.");
+}
+
+// The replaced version is never written again, so its checkpoint may be the same file under a
+// second name; where that cannot be made, or another name might change it, it is a verified copy.
+TEST_F (ProjectPackageTest, ACheckpointIsTheReplacedFileOrACopyOfIt)
+{
+    ASSERT_TRUE (package().createDirectory());
+    auto project = projectWithAsset();
+    juce::String error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
+
+    const auto otherName = temp / "other-name.json";
+    const auto linkTarget = temp / "elsewhere.json";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange;
+        bool linked;
+    };
+    const std::vector<Case> cases = {
+        { "linked", [] {}, true },
+        { "no links on this file system", noLinks, false },
+        { "another volume", [] { platform::injectFileFault (FileStep::hardLink, platform::FileFault::otherVolume); }, false },
+        { "link refused", [] { platform::injectFileFault (FileStep::hardLink, platform::FileFault::accessDenied); }, false },
+        { "the file has another name", [&] { ASSERT_EQ (platform::createHardLink (projectFile(), otherName), platform::HardLinkOutcome::linked); }, false },
+        { "project.json is a symbolic link", [&]
+          {
+              ASSERT_TRUE (projectFile().moveFileTo (linkTarget));
+              ASSERT_TRUE (linkTarget.createSymbolicLink (projectFile(), false));
+          }, false },
+        { "linked again", [] {}, true },
+    };
+    int take = 0;
+    std::map<std::string, juce::String> replaced; // the text each save replaced
+    for (const auto& c : cases)
+    {
+        const auto before = projectFile().loadFileAsString();
+        replaced[c.what] = before;
+        const auto replacedFile = qvtest::inodeOf (projectFile());
+        const auto earlier = checkpointNames();
+        c.arrange();
+        project.title = "Take " + juce::String (++take);
+        ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << c.what << ": " << error;
+        platform::clearFileFaults();
+
+        auto names = checkpointNames();
+        for (const auto& name : earlier)
+            names.erase (name);
+        ASSERT_EQ (names.size(), 1u) << c.what;
+        const auto checkpoint = package().getChildFile ("checkpoints").getChildFile (*names.begin());
+        // The previous bytes survive the move of the new file over project.json.
+        EXPECT_TRUE (platform::readAttributes (checkpoint).isRegularFile) << c.what;
+        EXPECT_EQ (checkpoint.loadFileAsString(), before) << c.what;
+        EXPECT_EQ (qvtest::inodeOf (checkpoint) == replacedFile, c.linked) << c.what;
+        EXPECT_TRUE (platform::readAttributes (projectFile()).isRegularFile) << c.what;
+        EXPECT_NE (qvtest::inodeOf (projectFile()), replacedFile) << c.what;
+        EXPECT_TRUE (projectFile().loadFileAsString().contains ("\"Take " + juce::String (take) + "\"")) << c.what;
+        EXPECT_EQ (temporaryCount(), 0) << c.what;
+        EXPECT_EQ (package().getChildFile ("checkpoints").getNumberOfChildFiles (juce::File::findFiles, "*.qvtmp"), 0) << c.what;
+    }
+    // What the other names lead to stays as it was.
+    EXPECT_EQ (otherName.loadFileAsString(), replaced["the file has another name"]);
+    EXPECT_EQ (linkTarget.loadFileAsString(), replaced["project.json is a symbolic link"]);
 }
 
 TEST_F (ProjectPackageTest, ASaveSweepsWhatAKilledSaveLeft)

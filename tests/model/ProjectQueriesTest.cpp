@@ -165,6 +165,8 @@ TEST (ProjectConversions, ConvertFramesAndUuids)
     EXPECT_TRUE (isUuidText ("6d2c11e8-30a3-4c5e-9ad1-2d3e44aa0b10"));
     EXPECT_FALSE (isUuidText ("6d2c11e8-30a3-4c5e-9ad10-d3e44aa0b10"));   // no '-' at 23
     EXPECT_FALSE (isUuidText ("6d2c11e8-30a3-4c5e-9ad1-2d3e44aa0b1"));    // 35 characters
+    EXPECT_FALSE (isUuidText ("6d2c11e8-30a3-4c5e-9ad1-2d3e44aa0b100"));  // 37 characters
+    EXPECT_FALSE (isUuidText (""));
     EXPECT_FALSE (isUuidText ("6d2c11e8-30a3-4c5e-9ad1-2d3e44aa0b1g"));
     // 36 bytes but fewer characters, and 36 characters but more bytes.
     EXPECT_FALSE (isUuidText (juce::String::fromUTF8 ("6d2c11e8-30a3-4c5e-9ad1-2d3e44aa0\xc3\xa9")));

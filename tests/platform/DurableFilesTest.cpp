@@ -1,5 +1,6 @@
 #include "platform/DurableFiles.h"
 #include "platform/FileFaults.h"
+#include "support/FileIdentity.h"
 #include "support/TempDir.h"
 
 #include "support/FileFaultTest.h"
@@ -8,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 using namespace marrowick::platform;
 
@@ -22,13 +22,6 @@ protected:
         auto f = temp / name;
         f.replaceWithText (text);
         return f;
-    }
-
-    static ino_t inode (const juce::File& f)
-    {
-        struct stat info {};
-        ::stat (f.getFullPathName().toRawUTF8(), &info);
-        return info.st_ino;
     }
 
     qvtest::TempDir temp;
@@ -76,14 +69,14 @@ TEST_F (DurableFilesTest, LinkFallsBackToCopyOnlyWhereLinksAreImpossible)
     auto source = write ("src", "content");
 
     EXPECT_EQ (linkOrCopyFile (source, temp / "linked"), LinkOutcome::linked);
-    EXPECT_EQ (inode (temp / "linked"), inode (source));
+    EXPECT_EQ (qvtest::inodeOf (temp / "linked"), qvtest::inodeOf (source));
 
     for (auto impossible : { FileFault::otherVolume, FileFault::notPermitted, FileFault::notSupported })
     {
         auto target = temp / ("copy" + juce::String ((int) impossible));
         injectFileFault (FileStep::hardLink, impossible);
         EXPECT_EQ (linkOrCopyFile (source, target), LinkOutcome::copied) << (int) impossible;
-        EXPECT_NE (inode (target), inode (source));
+        EXPECT_NE (qvtest::inodeOf (target), qvtest::inodeOf (source));
         EXPECT_EQ (target.loadFileAsString(), "content");
     }
 
