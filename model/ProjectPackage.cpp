@@ -10,6 +10,7 @@
 #include "platform/DurableFiles.h"
 
 #include <cstring>
+#include <future>
 
 namespace marrowick::lab
 {
@@ -33,13 +34,13 @@ using DocumentReader = Outcome<Project> (*) (const juce::var&);
 
 // Reads bytes already taken from a project file as a project. On failure, damaged tells whether the
 // bytes are at fault rather than this build being too old for them.
-Outcome<Project> readProjectBytes (const juce::MemoryBlock& bytes, bool& damaged, DocumentReader read = readProject)
+Outcome<Project> readProjectBytes (const void* bytes, size_t size, bool& damaged, DocumentReader read = readProject)
 {
     damaged = true;
     // Only well-formed text is parsed: a NUL would end it early and the rest go unread.
-    if (! isWellFormedUtf8Text (bytes.getData(), bytes.getSize()))
+    if (! isWellFormedUtf8Text (bytes, size))
         return Outcome<Project>::failure (unreadableSentence);
-    const auto parsed = parseJsonText (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    const auto parsed = parseJsonText (static_cast<const char*> (bytes), size);
     if (parsed.failed())
         return Outcome<Project>::failure ("The project file is damaged (" + parsed.getErrorMessage() + ").");
     const auto& document = parsed.value();
@@ -57,7 +58,7 @@ Outcome<Project> readProjectFile (const juce::File& file, bool& damaged)
         damaged = true;
         return Outcome<Project>::failure (unreadableSentence);
     }
-    return readProjectBytes (bytes, damaged);
+    return readProjectBytes (bytes.getData(), bytes.getSize(), damaged);
 }
 } // namespace
 
@@ -134,6 +135,14 @@ juce::Result saveToPackage (Project& project, const juce::File& folder)
     saved.updatedAt = isoTimeNow();
     const auto text = writeProjectUtf8 (saved, JsonLayout::multiLineLf);
 
+    // The file read back must hold exactly these bytes, so reading them as a project gives what
+    // reading the file would: it runs while they go to the disk. The project was validated above;
+    // only the reading is checked again.
+    auto reading = std::async (std::launch::async, [&text] {
+        bool damaged = false;
+        return readProjectBytes (text.data(), text.size(), damaged, readProjectUnvalidated).getErrorMessage();
+    });
+
     const auto target = folder.getChildFile ("project.json");
     AtomicWrite write (target);
     if (const auto written = write.write (text.data(), text.size()); written.failed())
@@ -141,24 +150,17 @@ juce::Result saveToPackage (Project& project, const juce::File& folder)
                                        ? "The project could not be written (" + written.getErrorMessage() + "). The last saved version is unchanged."
                                        : juce::String ("The project could not be written. The last saved version is unchanged."));
 
-    // Read back from the disk: the bytes must be those written and must read as a project. The
-    // project was validated above; only the reading is checked again.
+    // Read back from the disk: the bytes must be those written and must read as a project.
     {
         juce::MemoryBlock back;
         juce::String sentence;
-        bool damaged = false, verified = false;
         if (! platform::readWholeFile (write.temporary(), back, maximumProjectBytes))
             sentence = "it could not be read back";
         else if (back.getSize() != text.size() || std::memcmp (back.getData(), text.data(), text.size()) != 0)
             sentence = "the file on disk differs from what was written";
         else
-        {
-            const auto reread = readProjectBytes (back, damaged, readProjectUnvalidated);
-            verified = reread.wasOk();
-            if (! verified)
-                sentence = reread.getErrorMessage(); // the reader's sentence
-        }
-        if (! verified)
+            sentence = reading.get(); // the reader's sentence, empty when the bytes read as a project
+        if (sentence.isNotEmpty())
             return juce::Result::fail ("The written project did not verify (" + sentence + "). The last saved version is unchanged.");
     }
 
