@@ -45,7 +45,7 @@ TEST (LabTimelineScreens, ClipsFadesCrossfadeLoopAndMissingMediaInBothThemes)
         const auto accent = marrowick::visual::colour (marrowick::visual::Role::orange);
 
         t.refresh();
-        auto image = qvtest::renderComponent (w.host);
+        auto image = w.render();
         qvtest::saveScreenshot (image, juce::String ("lab-timeline-100pps-") + themeName (theme));
         EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (620, 71), accent, 4)) << "playhead head";
         EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (745, 203), juce::Colour (0xFFF6F5F1), 4)) << "crossfade diamond";
@@ -66,7 +66,7 @@ TEST (LabTimelineScreens, ClipsFadesCrossfadeLoopAndMissingMediaInBothThemes)
         t.view.pixelsPerSecond = 260.0;
         t.view.viewStart = 8 * sr / 10;
         t.refresh();
-        image = qvtest::renderComponent (w.host);
+        image = w.render();
         qvtest::saveScreenshot (image, juce::String ("lab-timeline-260pps-bars-") + themeName (theme));
         const auto playheadX = juce::roundToInt (t.view.frameToX (5 * sr / 2));
         EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (playheadX, 71), accent, 4)) << "playhead head";
@@ -80,7 +80,7 @@ TEST (LabTimelineScreens, ClipsFadesCrossfadeLoopAndMissingMediaInBothThemes)
         mouse.press ({ 900, 110 });
         mouse.drag ({ 980, 240 });
         mouse.drag ({ 1000, 240 });
-        image = qvtest::renderComponent (w.host);
+        image = w.render();
         qvtest::saveScreenshot (image, juce::String ("lab-timeline-moving-") + themeName (theme));
         EXPECT_TRUE (t.gesture().hint.isNotEmpty());
         EXPECT_GT (qvtest::countPixels (image, { 1010, 200, 200, 30 }, juce::Colour (0xFFF6F5F1), 10), 200) << "hint bubble";
@@ -89,7 +89,7 @@ TEST (LabTimelineScreens, ClipsFadesCrossfadeLoopAndMissingMediaInBothThemes)
 
         // A sound dragged over a taken spot: its ghost waits on a new row with the hint.
         t.setDragHover ("artifact:abc", { 600, 180 });
-        image = qvtest::renderComponent (w.host);
+        image = w.render();
         qvtest::saveScreenshot (image, juce::String ("lab-timeline-drop-") + themeName (theme));
         EXPECT_TRUE (t.dropPreview().hint.endsWith ("  NEW TRACK")) << t.dropPreview().hint;
         const auto ghostX = juce::roundToInt (t.view.frameToX (t.dropPreview().frame));
@@ -111,7 +111,7 @@ TEST (LabTimelineScreens, EmptyAndScrollingProjects)
         const auto full = project;
         project.tracks.clear();
         w.timeline.refresh();
-        auto image = qvtest::renderComponent (w.host);
+        auto image = w.render();
         qvtest::saveScreenshot (image, juce::String ("lab-timeline-empty-") + themeName (theme));
         EXPECT_GT (qvtest::countPixels (image, { 370, 86, 596, 132 }, juce::Colour (0xFF8E9392), 30), 50) << "empty-project message";
 
@@ -120,7 +120,7 @@ TEST (LabTimelineScreens, EmptyAndScrollingProjects)
             project.tracks.push_back (Track { uuid (300 + i), "Layer " + juce::String (i + 1), marrowick::lab::trackColourTokens[static_cast<size_t> (i % 5)] });
         w.timeline.view.scrollY = 100.0f;
         w.timeline.refresh();
-        image = qvtest::renderComponent (w.host);
+        image = w.render();
         qvtest::saveScreenshot (image, juce::String ("lab-timeline-scrolled-") + themeName (theme));
         const auto thumbTop = 86.0f + (244.0f - std::max (244.0f * 244.0f / 660.0f, 24.0f)) * 100.0f / (660.0f - 244.0f);
         EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (1000 - 14 + 1, juce::roundToInt (thumbTop) + 5), juce::Colour (0xFF6C7171), 6))

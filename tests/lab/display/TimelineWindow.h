@@ -9,6 +9,7 @@
 #include "visual/display/ShellDisplay.h"
 
 #include "support/MessagePump.h"
+#include "visual/VisualTestSupport.h"
 
 namespace qvtest::timeline
 {
@@ -20,7 +21,7 @@ struct TimelineHost : juce::Component
 
 struct TimelineWindow
 {
-    explicit TimelineWindow (int width = 1400, int height = 560)
+    explicit TimelineWindow (int width = 1400, int height = 560) : size (width, height)
     {
         qvtest::useShellDisplay();
         host.setSize (width, height);
@@ -30,12 +31,31 @@ struct TimelineWindow
         window.setContentNonOwned (&host, true);
         window.setTopLeftPosition (0, 0);
         window.setVisible (true);
-        qvtest::pumpMessagesUntil ([this] { return window.isShowing() && window.getPeer() != nullptr; }, std::chrono::seconds (10));
+        qvtest::pumpMessagesUntil ([this] { return window.isShowing() && window.getPeer() != nullptr && keepsItsSize(); },
+                                   std::chrono::seconds (10));
         workspace = std::make_unique<FakeTimelineWorkspace> (timeline);
         timeline.refresh();
     }
     ~TimelineWindow() { window.clearContentComponent(); }
 
+    // A window manager that is still starting, or starting again, can hand a new window a size of
+    // its own for a moment; the timeline is always shown at the size the test asked for.
+    bool keepsItsSize()
+    {
+        if (host.getWidth() == size.x && host.getHeight() == size.y)
+            return true;
+        host.setSize (size.x, size.y);
+        return false;
+    }
+
+    // The window's content as it is painted, at the size asked for.
+    juce::Image render()
+    {
+        keepsItsSize();
+        return qvtest::renderComponent (host);
+    }
+
+    const juce::Point<int> size;
     TimelineHost host;
     LabTimeline timeline;
     juce::DocumentWindow window { "timeline", juce::Colour (0xFF17191A), 0 };
