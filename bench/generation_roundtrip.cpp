@@ -47,6 +47,7 @@ void BM_GenerationRoundTrip (benchmark::State& state)
     rig.stateFolderOverride = env.stateFolderOverride;
     rig.launcherPathOverride = env.launcherPathOverride;
     rig.realClock = true;
+    rig.wakeOnDelivery = true;
     rig.useSavedSessionFile();
     rig.start();
     if (! rig.waitForView ([] (const SessionView& v) { return v.connected && v.ready && ! v.connecting; }, 60000))

@@ -374,7 +374,8 @@ TEST (SessionJobs, FiveArtifactsAreAllFetchedButFourRecorded)
     withRepeat.push_back ("NOT-AN-ID");
     script (rig.engine, { FakeEngine::jobBody ("running", withRepeat, 2, 4, ",\"stage\":\"synthesising\"") });
     rig.session->generate ("a kick", 1.0, 4, {});
-    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.braxelResults.size() == 5; }, 8000));
+    // Each fetched sound is shown at once; the poll's own state follows once all are in.
+    ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.braxelResults.size() == 5 && v.jobState == "running"; }, 8000));
     EXPECT_EQ (rig.views.back().statusLine, juce::String::fromUTF8 ("running \xc2\xb7 2/4 \xc2\xb7 synthesising"));
     ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.savedSession().resultIds.size() == 4; }, std::chrono::seconds (5)));
     EXPECT_EQ (rig.savedSession().resultIds[3], juce::String (ids[3]));

@@ -351,6 +351,7 @@ struct Rig
     std::shared_ptr<marrowick::SessionEngineSetup> setupOverride; // a real engine setup in place of the fake one
     juce::String stateFolderOverride, launcherPathOverride;
     bool realClock = false;
+    bool wakeOnDelivery = false; // see deliverUntil
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>> (1000.0);
     std::shared_ptr<std::atomic<int>> clockReads = std::make_shared<std::atomic<int>> (0);
     std::shared_ptr<std::atomic<int>> idleRounds = std::make_shared<std::atomic<int>> (0);
@@ -482,8 +483,9 @@ struct Rig
             d();
     }
 
-    // Runs `check` after every batch of deliveries, waking as soon as the session posts one (so a
-    // latency measured through the rig holds no polling delay), until it holds or the time is up.
+    // Runs `check` after every batch of deliveries until it holds or the time is up: every 20 ms, or,
+    // with wakeOnDelivery, as soon as the session posts one (a latency measured through the rig then
+    // holds no polling delay; a check may see each step of a round, not only the round's last view).
     template <typename Check>
     bool deliverUntil (Check check, int timeoutMs)
     {
@@ -496,9 +498,12 @@ struct Rig
             const auto now = std::chrono::steady_clock::now();
             if (now >= end)
                 return false;
-            // A check may also look at more than the views: it is tried again at least every 20 ms.
+            const auto next = std::min (end, now + std::chrono::milliseconds (20));
             std::unique_lock<std::mutex> g (deliveryLock);
-            deliveryPosted.wait_until (g, std::min (end, now + std::chrono::milliseconds (20)), [this] { return ! pending.empty(); });
+            if (wakeOnDelivery)
+                deliveryPosted.wait_until (g, next, [this] { return ! pending.empty(); });
+            else
+                deliveryPosted.wait_until (g, next, [] { return false; });
         }
     }
 
