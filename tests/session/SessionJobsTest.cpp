@@ -446,7 +446,8 @@ TEST (SessionJobs, CancelPostsAndPollsAtOnce)
     rig.session->cancelJob();   // nothing active: nothing sent
     rig.session->generate ("a kick", 1.0, 1, {});
     ASSERT_TRUE (rig.waitForPublished ([] (const SessionView& v) { return v.jobState == "queued"; }));
-    rig.advance (300);
+    // The first poll follows the submission at once. The clock stays put, so the next scripted state
+    // can only come from the poll that goes out with the cancel.
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "running"; }));
     rig.session->generate ("another", 1.0, 1, {});   // dropped: a generation is in flight
     rig.session->cancelJob();
