@@ -136,9 +136,9 @@ juce::Result saveToPackage (Project& project, const juce::File& folder)
     const auto text = writeProjectUtf8 (saved, JsonLayout::multiLineLf);
 
     // The file read back must hold exactly these bytes, so reading them as a project gives what
-    // reading the file would: it runs while they go to the disk. The project was validated above;
-    // only the reading is checked again.
-    auto reading = std::async (std::launch::async, [&text] {
+    // reading the file would: it runs while they go to the disk (or, where no thread can be had,
+    // once they are read back). The project was validated above; only the reading is checked again.
+    auto reading = std::async (std::launch::async | std::launch::deferred, [&text] {
         bool damaged = false;
         return readProjectBytes (text.data(), text.size(), damaged, readProjectUnvalidated).getErrorMessage();
     });
