@@ -129,16 +129,7 @@ void LibraryBrowser::paint (juce::Graphics& g)
     paintBackdrop (g, getLocalBounds());
     paintModeHeader (g, getLocalBounds(),
                      { WorkbenchMode::library, placed.navBar, placed[WorkbenchControl::engine], placed[WorkbenchControl::open], true, true });
-    LibraryHeaderScene header;
-    header.filter = filter;
-    header.itemCount = static_cast<int> (listing.size());
-    header.page = libraryPage;
-    header.header = placed.libraryHeader;
-    header.grid = placed.libraryGrid;
-    header.footer = placed.libraryFooter;
-    header.previousPageButton = placed[WorkbenchControl::pagePrevious];
-    header.transportButton = placed[WorkbenchControl::transport];
-    header.volumeButton = placed[WorkbenchControl::volume];
+    auto header = libraryHeaderScene (placed, filter, static_cast<int> (listing.size()), libraryPage);
     for (const auto& s : listing)
         if (s.artifactId == selectedId)
             header.selected = s;

@@ -58,16 +58,7 @@ void Workbench::paint (juce::Graphics& g)
                      { mode, layout.navBar, layout[C::engine], layout[C::open], view.ready, view.connected });
     if (mode == WorkbenchMode::library)
     {
-        LibraryHeaderScene header;
-        header.filter = libraryFilter();
-        header.itemCount = (int) filteredLibrary.size();
-        header.page = library.page;
-        header.header = layout.libraryHeader;
-        header.grid = layout.libraryGrid;
-        header.footer = layout.libraryFooter;
-        header.previousPageButton = layout[C::pagePrevious];
-        header.transportButton = layout[C::transport];
-        header.volumeButton = layout[C::volume];
+        auto header = libraryHeaderScene (layout, libraryFilter(), (int) filteredLibrary.size(), library.page);
         header.selected = selectedSoundItem();
         header.positionSec = preview->positionSec();
         header.lengthSec = preview->lengthSec();

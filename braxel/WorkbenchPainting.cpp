@@ -279,6 +279,21 @@ void paintNoticeToast (juce::Graphics& g, juce::Rectangle<int> bounds, const juc
     g.drawText (notice, toast, J::centred, true);
 }
 
+LibraryHeaderScene libraryHeaderScene (const WorkbenchLayout& layout, const LibraryFilter& filter, int itemCount, int page)
+{
+    LibraryHeaderScene header;
+    header.filter = filter;
+    header.itemCount = itemCount;
+    header.page = page;
+    header.header = layout.libraryHeader;
+    header.grid = layout.libraryGrid;
+    header.footer = layout.libraryFooter;
+    header.previousPageButton = layout[WorkbenchControl::pagePrevious];
+    header.transportButton = layout[WorkbenchControl::transport];
+    header.volumeButton = layout[WorkbenchControl::volume];
+    return header;
+}
+
 void paintLibraryHeader (juce::Graphics& g, juce::Rectangle<int> bounds, const LibraryHeaderScene& s)
 {
     const auto sx = static_cast<float> (bounds.getWidth()) / 1920.0f, sy = static_cast<float> (bounds.getHeight()) / 1080.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "braxel/workbench/LibraryListing.h"
+#include "braxel/workbench/WorkbenchLayout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -86,6 +87,9 @@ struct LibraryHeaderScene
     double positionSec = 0.0, lengthSec = 0.0;
 };
 void paintLibraryHeader (juce::Graphics&, juce::Rectangle<int> bounds, const LibraryHeaderScene&);
+// The header's scene at the places the layout gives it; the selection and the preview's times are
+// the caller's to add.
+LibraryHeaderScene libraryHeaderScene (const WorkbenchLayout& layout, const LibraryFilter& filter, int itemCount, int page);
 
 // One row of the Library list.
 void paintLibraryRow (juce::Graphics&, const SoundItem& sound, int width, int height, bool selected, const DrawPeaks& peaks);
