@@ -298,6 +298,11 @@ void LabWorkspace::bindEditCycle()
     cycle.hooks.syncViewSettings = [this] { syncViewState(); };
     cycle.hooks.ensureProjectFolder = [this] { return ensureProjectFolder (*this); };
     cycle.hooks.scrollToTrack = [this] (int index) { timelineView.ensureTrackVisible (index); };
+    // No pitch/time panel yet: a re-read only starts the renders that clips are missing.
+    cycle.hooks.rereadPitchTime = [this] (bool) { pitchTime.renderMissing(); };
+    cycle.hooks.renderPitchTime = [this] (const juce::String& clipId) { pitchTime.renderClip (clipId); };
+    cycle.hooks.refreshInspector = [this] { inspectorView->repaint(); };
+    pitchTime.hooks.pendingChanged = [this] { timelineView.repaint(); };
     transportCommands.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
     transportCommands.hooks.stopAudition = [this] {
         if (handOff.onStopPreview)

@@ -19,6 +19,7 @@
 #include "lab/TransportDisplay.h"
 #include "lab/WorkspaceLayout.h"
 #include "lab/WorkspacePanels.h"
+#include "lab/WorkspacePitchTime.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -219,7 +220,7 @@ private:
     // TimelineMediaSource
     TimelineMediaState mediaState (const juce::String& assetSha256) const override;
     const TimelinePeaks* peaks (const juce::String& audioSha256) const override;
-    bool isPitchTimeRenderPending (const juce::String&) const override { return false; }
+    bool isPitchTimeRenderPending (const juce::String& clipId) const override { return pitchTime.isPending (clipId); }
 
     // Owned model and machinery, in the order they are made; destroyed in reverse.
     MillisecondClock clock;
@@ -250,6 +251,7 @@ private:
     juce::ToggleButton follow { "FOLLOW" };
     LabJobPool pool;
     LabProjectOpening opener { cycle, pool, *this };
+    WorkspacePitchTime pitchTime { cycle, pool, *this };
     LabTimeline timelineView;
     LabAddButton add;
     LabSeek seek;
