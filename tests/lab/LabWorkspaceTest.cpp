@@ -301,9 +301,11 @@ TEST_F (WorkspaceFixture, TheTimerWritesTheRecoveryJournalAndTheNextPageOffersIt
     const auto trackId = saved.tracks[0].trackId;
     workspace->channelActions().setGain (trackId, -9.0, true);
     workspace->timerCallback();
+    settle();
     EXPECT_TRUE (scanRecoveryJournals (labRootFolder).empty());  // not before the deadline
     now += 1600.0;
     workspace->timerCallback();
+    settle();  // written on the job thread
     ASSERT_EQ (scanRecoveryJournals (labRootFolder).size(), 1u);
     destroyWorkspace();
 
@@ -345,6 +347,21 @@ TEST_F (WorkspaceFixture, CtrlSSavesOnTheJobThreadIntoTheProjectsPackage)
     EXPECT_EQ (status(), "Project saved.");
     EXPECT_TRUE (w.editCycle().history.hasUnsavedChanges());
     EXPECT_EQ (openPackage (package).value().masterGainDb, -4.0);
+}
+
+TEST_F (WorkspaceFixture, ClosingThePageWithEditsNotYetJournalledWritesTheJournal)
+{
+    Project saved;
+    const auto package = savePackage ("Unjournalled", { "Drums" }, &saved);
+    makeWorkspace();
+    openAndSettle (package);
+    workspace->channelActions().setGain (saved.tracks[0].trackId, -12.0, true);
+    destroyWorkspace();  // long before the journal's deadline
+
+    const auto entries = scanRecoveryJournals (labRootFolder);
+    ASSERT_EQ (entries.size(), 1u);
+    EXPECT_EQ (findTrack (entries[0].project, saved.tracks[0].trackId)->gainDb, -12.0);
+    EXPECT_EQ (entries[0].packageFolder, package);
 }
 
 TEST_F (WorkspaceFixture, TheHandOffCallbacksTheHostFillsAreTheOnesThePageUses)
