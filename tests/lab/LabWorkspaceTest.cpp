@@ -352,12 +352,13 @@ TEST_F (WorkspaceFixture, CtrlSSavesOnTheJobThreadIntoTheProjectsPackage)
 
 TEST_F (WorkspaceFixture, ClosingThePageRightAfterCtrlSStillSavesBehindNoMediaCheck)
 {
-    // The save is asked for while the opened project's media checks are still queued; the page
-    // closes at once. The save runs first and is finished before the job thread stops.
+    // The save is asked for as soon as the project is adopted, while its media checks are mostly
+    // still queued, and the page closes at once: the save runs first and is finished before the
+    // job thread stops.
     const auto package = savePackage ("Closing", { "A", "B", "C", "D", "E", "F", "G", "H" });
     auto& w = makeWorkspace();
     w.openProject (package);
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return status().endsWith ("checking media..."); }, std::chrono::seconds (10)));
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return status().startsWith ("Opened Closing.kestrap"); }, std::chrono::seconds (10)));
     w.channelActions().setGain ("MASTER", -6.0, true);
     w.saveProject();
     EXPECT_EQ (status(), "Saving...");
