@@ -26,21 +26,21 @@ void LabWorkspace::saveProject()
     project.uiState.pixelsPerSecond = timelineView.view.pixelsPerSecond;
 
     // The write is verified and made durable, which takes its time: it runs on the job thread on a
-    // copy, ahead of queued media checks and also when the page closes first; edits made meanwhile
-    // stay unsaved. The journal's removal and "lab-state.json" follow it there.
+    // copy, ahead of queued media checks, and is finished even when the page closes before it ran;
+    // edits made meanwhile stay unsaved. The journal's removal and "lab-state.json" follow it there.
     auto copy = std::make_shared<Project> (project);
     const auto folder = cycle.projectFolder();
     const auto generation = cycle.generation();
-    const auto root = labRoot();
     const auto savedFlag = recovery.saveQueued();
     std::weak_ptr<LabWorkspace*> weak = self;
     setStatus ("Saving...", StatusKind::information);
-    pool.addUrgent ([weak, copy, folder, generation, root, savedFlag] (const std::atomic<bool>&) {
+    pool.addUrgent ([weak, copy, folder, generation, savedFlag] (const std::atomic<bool>&) {
         auto outcome = std::make_shared<SaveOutcome>();
         outcome->saved = saveToPackage (*copy, folder);
         if (outcome->saved.wasOk())
         {
             savedFlag->store (true);
+            const auto root = labRoot();
             // Every journal queued before this save holds an older or the same state.
             deleteRecoveryJournal (root, copy->projectId);
             outcome->remembered = writeLabState (root, folder);
