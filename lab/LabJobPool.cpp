@@ -1,5 +1,7 @@
 #include "lab/LabJobPool.h"
 
+#include <algorithm>
+
 namespace marrowick::lab
 {
 LabJobPool::LabJobPool() : worker ([this] { run(); })
@@ -13,6 +15,16 @@ LabJobPool::~LabJobPool()
 
 LabJobPool::CancelFlag LabJobPool::add (Job job)
 {
+    return queue (std::move (job), false);
+}
+
+LabJobPool::CancelFlag LabJobPool::addUrgent (Job job)
+{
+    return queue (std::move (job), true);
+}
+
+LabJobPool::CancelFlag LabJobPool::queue (Job job, bool urgent)
+{
     auto flag = std::make_shared<std::atomic<bool>> (false);
     {
         const std::lock_guard<std::mutex> guard (lock);
@@ -21,7 +33,10 @@ LabJobPool::CancelFlag LabJobPool::add (Job job)
             flag->store (true);
             return flag;
         }
-        queue.push_back ({ std::move (job), flag });
+        // Urgent entries always form the front of the queue.
+        const auto position = urgent ? std::find_if (waiting.begin(), waiting.end(), [] (const Entry& e) { return ! e.urgent; })
+                                     : waiting.end();
+        waiting.insert (position, { std::move (job), flag, urgent });
     }
     wake.notify_one();
     return flag;
@@ -37,10 +52,11 @@ void LabJobPool::shutdown()
     {
         const std::lock_guard<std::mutex> guard (lock);
         stopping = true;
-        for (auto& entry : queue)
-            entry.cancelled->store (true);
-        queue.clear();
-        if (running != nullptr)
+        for (auto& entry : waiting)
+            if (! entry.urgent)
+                entry.cancelled->store (true);
+        waiting.erase (std::remove_if (waiting.begin(), waiting.end(), [] (const Entry& e) { return ! e.urgent; }), waiting.end());
+        if (running != nullptr && ! runningUrgent)
             running->store (true);
     }
     wake.notify_all();
@@ -51,7 +67,7 @@ void LabJobPool::shutdown()
 size_t LabJobPool::pendingJobs() const
 {
     const std::lock_guard<std::mutex> guard (lock);
-    return queue.size() + (running != nullptr ? 1 : 0);
+    return waiting.size() + (running != nullptr ? 1 : 0);
 }
 
 void LabJobPool::run()
@@ -62,16 +78,18 @@ void LabJobPool::run()
         Entry entry;
         {
             std::unique_lock<std::mutex> guard (lock);
-            wake.wait (guard, [this] { return stopping || ! queue.empty(); });
-            if (stopping)
-                return;
-            entry = std::move (queue.front());
-            queue.pop_front();
+            wake.wait (guard, [this] { return stopping || ! waiting.empty(); });
+            if (waiting.empty())
+                return;  // stopping, and every urgent job has run
+            entry = std::move (waiting.front());
+            waiting.pop_front();
             running = entry.cancelled;
+            runningUrgent = entry.urgent;
         }
         entry.job (*entry.cancelled);
         const std::lock_guard<std::mutex> guard (lock);
         running = nullptr;
+        runningUrgent = false;
     }
 }
 } // namespace marrowick::lab

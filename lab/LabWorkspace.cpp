@@ -147,7 +147,9 @@ void LabWorkspace::build (Options& options)
 LabWorkspace::~LabWorkspace()
 {
     stopTimer();
-    // Jobs see their cancel flags first; the one running finishes its step, none is killed.
+    // Unsaved edits go into the recovery journal; it and a save still queued run before the job
+    // thread stops. Other jobs see their cancel flags; the one running finishes its step.
+    recovery.keepUnsavedEdits();
     pool.shutdown();
     self.reset();
     timelineView.media = nullptr;

@@ -228,7 +228,6 @@ private:
     LabEditCycle cycle;
     LabTransport transportCommands { cycle };
     LabClipboard clips;
-    RecoveryCadence recovery;
     AlertPresenter* alertPresenter = nullptr;
     std::map<juce::String, std::shared_ptr<const TimelinePeaks>> peakTables;
     std::set<juce::String> peaksRequested;
@@ -250,6 +249,7 @@ private:
     std::array<juce::ComboBox, (size_t) Box::count> boxes;
     juce::ToggleButton follow { "FOLLOW" };
     LabJobPool pool;
+    RecoveryCadence recovery { cycle, pool };
     LabProjectOpening opener { cycle, pool, *this };
     WorkspacePitchTime pitchTime { cycle, pool, *this };
     LabTimeline timelineView;

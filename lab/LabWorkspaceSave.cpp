@@ -7,6 +7,16 @@
 
 namespace marrowick::lab
 {
+namespace
+{
+// What a save job found, handed to its completion.
+struct SaveOutcome
+{
+    juce::Result saved = juce::Result::ok();
+    juce::Result remembered = juce::Result::ok();  // "lab-state.json"
+};
+} // namespace
+
 void LabWorkspace::saveProject()
 {
     if (! ensureProjectFolder (*this))
@@ -15,37 +25,46 @@ void LabWorkspace::saveProject()
     project.uiState.leftFrame = timelineView.view.viewStart;
     project.uiState.pixelsPerSecond = timelineView.view.pixelsPerSecond;
 
-    // The write is verified and made durable, which takes its time: it runs on the job thread
-    // on a copy; edits made meanwhile stay unsaved.
+    // The write is verified and made durable, which takes its time: it runs on the job thread on a
+    // copy, ahead of queued media checks, and is finished even when the page closes before it ran;
+    // edits made meanwhile stay unsaved. The journal's removal and "lab-state.json" follow it there.
     auto copy = std::make_shared<Project> (project);
     const auto folder = cycle.projectFolder();
     const auto generation = cycle.generation();
+    const auto savedFlag = recovery.saveQueued();
     std::weak_ptr<LabWorkspace*> weak = self;
-    pool.add ([weak, copy, folder, generation] (const std::atomic<bool>& cancelled) {
-        if (cancelled.load())
-            return;
-        const auto saved = saveToPackage (*copy, folder);
-        juce::MessageManager::callAsync ([weak, copy, generation, saved] {
+    setStatus ("Saving...", StatusKind::information);
+    pool.addUrgent ([weak, copy, folder, generation, savedFlag] (const std::atomic<bool>&) {
+        auto outcome = std::make_shared<SaveOutcome>();
+        outcome->saved = saveToPackage (*copy, folder);
+        if (outcome->saved.wasOk())
+        {
+            savedFlag->store (true);
+            const auto root = labRoot();
+            // Every journal queued before this save holds an older or the same state.
+            deleteRecoveryJournal (root, copy->projectId);
+            outcome->remembered = writeLabState (root, folder);
+        }
+        juce::MessageManager::callAsync ([weak, copy, generation, outcome] {
             const auto alive = weak.lock();
             if (alive == nullptr)
                 return;
             auto& page = **alive;
             if (page.cycle.generation() != generation)
                 return;  // the project was replaced meanwhile
-            if (saved.failed())
+            if (outcome->saved.failed())
             {
-                page.setStatus (saved.getErrorMessage(), StatusKind::error);
+                page.setStatus (outcome->saved.getErrorMessage(), StatusKind::error);
                 return;
             }
             auto& current = page.cycle.project();
             current.updatedAt = copy->updatedAt;
             if (current.revision == copy->revision)
-            {
                 page.cycle.history.markSaved();
-                deleteRecoveryJournal (labRoot(), current.projectId);
-            }
-            rememberLastProject (page);
-            page.setStatus ("Project saved.", StatusKind::information);
+            if (outcome->remembered.failed())
+                page.setStatus (outcome->remembered.getErrorMessage(), StatusKind::error);
+            else
+                page.setStatus ("Project saved.", StatusKind::information);
         });
     });
 }

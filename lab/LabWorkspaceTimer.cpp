@@ -1,7 +1,6 @@
 #include "lab/LabWorkspace.h"
 
 #include "lab/ClipCommands.h"
-#include "model/LabRoot.h"
 #include "model/ProjectQueries.h"
 
 namespace marrowick::lab
@@ -11,7 +10,7 @@ void LabWorkspace::timerCallback()
     engine.drainRetired();
 
     const auto now = clock();
-    recovery.tick (cycle, labRoot(), now);
+    recovery.tick (now);
     // The message line repaints when its text changed or a confirmation just expired.
     const auto& status = cycle.status;
     const bool shown = messageShown (status.text(), status.isProblem(), status.changedAt(), now, cycle.history.hasUnsavedChanges());

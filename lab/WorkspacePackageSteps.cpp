@@ -59,17 +59,23 @@ bool ensureProjectFolder (LabWorkspaceServices& workspace)
     return true;
 }
 
-void rememberLastProject (LabWorkspaceServices& workspace)
+juce::Result writeLabState (const juce::File& root, const juce::File& packageFolder)
 {
-    const auto root = labRoot();
     if (root == juce::File() || ! root.isDirectory())
-        return;
+        return juce::Result::ok();
     auto* state = new juce::DynamicObject();
     state->setProperty ("schema", "marrowick.lab_state.v1");
-    state->setProperty ("lastProject", workspace.packageFolder().getFullPathName());
+    state->setProperty ("lastProject", packageFolder.getFullPathName());
     const auto text = writeJsonText (juce::var (state), JsonLayout::multiLineCrLf);
     if (! replaceWithText (root.getChildFile ("lab-state.json"), text))
-        workspace.setStatus ("Could not remember the last project. Saved project remains in its folder.", StatusKind::error);
+        return juce::Result::fail ("Could not remember the last project. Saved project remains in its folder.");
+    return juce::Result::ok();
+}
+
+void rememberLastProject (LabWorkspaceServices& workspace)
+{
+    if (const auto written = writeLabState (labRoot(), workspace.packageFolder()); written.failed())
+        workspace.setStatus (written.getErrorMessage(), StatusKind::error);
 }
 
 void restoreLastProject (LabWorkspaceServices& workspace, WorkspaceReference self)

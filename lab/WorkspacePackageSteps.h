@@ -12,6 +12,9 @@ bool ensureProjectFolder (LabWorkspaceServices& workspace);
 
 // Writes "lab-state.json" in the LAB root naming the current package.
 void rememberLastProject (LabWorkspaceServices& workspace);
+// The same file naming that package, for any thread; nothing is written without a LAB root folder.
+// A failure gives the sentence the status line shows.
+[[nodiscard]] juce::Result writeLabState (const juce::File& root, const juce::File& packageFolder);
 
 // On start: removes, in the background, the pitch/time staging folders that a killed program left
 // beside the packages of the LAB root and of the remembered project; reopens the remembered project,

@@ -810,6 +810,11 @@ std::string writeProjectUtf8 (const Project& project, JsonLayout layout)
     return text;
 }
 
+void writeProjectValue (JsonTextWriter& writer, const Project& project)
+{
+    writeProjectDocument (writer, project);
+}
+
 juce::String writeProjectText (const Project& project, JsonLayout layout)
 {
     const auto text = writeProjectUtf8 (project, layout);

@@ -25,6 +25,8 @@ inline constexpr int32_t highestReaderVersion = 4;
 juce::String writeProjectText (const Project& project, JsonLayout layout);
 // The same text as the UTF-8 bytes a file holds.
 std::string writeProjectUtf8 (const Project& project, JsonLayout layout);
+// The document as the next value of a text being written (a recovery journal embeds it).
+void writeProjectValue (JsonTextWriter& writer, const Project& project);
 
 // The lowest feature level (1 to 4) a reader needs for this project.
 int32_t computeMinimumReaderVersion (const Project& project);

@@ -68,12 +68,19 @@ juce::Result writeRecoveryJournal (const juce::File& root, const Project& projec
     const auto folder = recoveryFolder (root);
     if (! folder.createDirectory())
         return juce::Result::fail ("The recovery folder could not be created.");
-    auto* document = new juce::DynamicObject();
-    document->setProperty ("schema", journalSchema);
-    document->setProperty ("writtenAt", isoTimeNow());
-    document->setProperty ("package", packageFolder.isEmpty() ? juce::var() : juce::var (packageFolder));
-    document->setProperty ("project", writeProject (project));
-    const auto text = writeJsonText (juce::var (document), JsonLayout::singleLine).toStdString();
+    // Written straight from the project, as "project.json" is: building a JSON value of a large
+    // project first takes several times as long.
+    std::string text;
+    JsonTextWriter writer (text, JsonLayout::singleLine);
+    writer.beginObject();
+    writer.key ("schema").string (journalSchema);
+    writer.key ("writtenAt").string (isoTimeNow());
+    if (packageFolder.isEmpty())
+        writer.key ("package").null();
+    else
+        writer.key ("package").string (packageFolder);
+    writeProjectValue (writer.key ("project"), project);
+    writer.endObject();
 
     const auto journal = folder.getChildFile (project.projectId + ".json");
     const auto part = folder.getChildFile (project.projectId + ".json.part");

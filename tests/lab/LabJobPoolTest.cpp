@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace marrowick::lab;
 
@@ -24,4 +27,88 @@ TEST (LabJobPoolTest, ShutdownCancelsTheRunningJobAndDropsTheRest)
     EXPECT_FALSE (secondRan.load());
     EXPECT_TRUE (first->load());
     EXPECT_TRUE (second->load());
+}
+
+namespace
+{
+// A job that holds the thread until the test opens the gate, so what is queued behind it waits.
+struct Gate
+{
+    std::atomic<bool> entered { false }, open { false };
+    LabJobPool::Job job()
+    {
+        return [this] (const std::atomic<bool>&) {
+            entered = true;
+            while (! open.load())
+                juce::Thread::sleep (1);
+        };
+    }
+    void waitUntilEntered() const
+    {
+        while (! entered.load())
+            juce::Thread::sleep (1);
+    }
+};
+
+// The names of the jobs in the order they ran; only the job thread appends, the test reads after
+// the pool is gone.
+struct RunOrder
+{
+    std::vector<std::string> names;
+    LabJobPool::Job job (std::string name)
+    {
+        return [this, name] (const std::atomic<bool>&) { names.push_back (name); };
+    }
+};
+} // namespace
+
+TEST (LabJobPoolTest, UrgentJobsRunBeforeWaitingOnesInTheOrderTheyCame)
+{
+    Gate gate;
+    RunOrder order;
+    auto pool = std::make_unique<LabJobPool>();
+    pool->add (gate.job());
+    gate.waitUntilEntered();
+    pool->add (order.job ("check 1"));
+    pool->add (order.job ("check 2"));
+    pool->addUrgent (order.job ("save 1"));
+    pool->add (order.job ("check 3"));
+    pool->addUrgent (order.job ("save 2"));
+    gate.open = true;
+    while (pool->pendingJobs() > 0)
+        juce::Thread::sleep (1);
+    pool.reset();
+    EXPECT_EQ (order.names, (std::vector<std::string> { "save 1", "save 2", "check 1", "check 2", "check 3" }));
+}
+
+TEST (LabJobPoolTest, ShutdownStillRunsTheUrgentJobsAndNeverCancelsThem)
+{
+    // An urgent job running at shutdown keeps a clear flag and the urgent ones behind it still run;
+    // ordinary jobs are cancelled and dropped.
+    std::atomic<bool> urgentStarted { false }, mayFinish { false }, flagWhenDone { true };
+    RunOrder order;
+    LabJobPool pool;
+    pool.addUrgent ([&] (const std::atomic<bool>& cancelled) {
+        urgentStarted = true;
+        while (! mayFinish.load())
+            juce::Thread::sleep (1);
+        flagWhenDone = cancelled.load();
+    });
+    while (! urgentStarted.load())
+        juce::Thread::sleep (1);
+    const auto check = pool.add (order.job ("check"));
+    pool.addUrgent (order.job ("journal"));
+
+    std::thread closing ([&] { pool.shutdown(); });
+    // Once the pool refuses new jobs (their flags come back set), shutdown has marked every job.
+    while (! pool.add ([] (const std::atomic<bool>&) {})->load())
+        juce::Thread::sleep (1);
+    mayFinish = true;
+    closing.join();
+
+    EXPECT_FALSE (flagWhenDone.load());
+    EXPECT_TRUE (check->load());
+    EXPECT_EQ (order.names, (std::vector<std::string> { "journal" }));
+    EXPECT_TRUE (pool.addUrgent ([] (const std::atomic<bool>&) {})->load());  // nothing is queued afterwards
+    EXPECT_EQ (pool.pendingJobs(), 0u);
 }

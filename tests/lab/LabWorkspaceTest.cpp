@@ -301,9 +301,11 @@ TEST_F (WorkspaceFixture, TheTimerWritesTheRecoveryJournalAndTheNextPageOffersIt
     const auto trackId = saved.tracks[0].trackId;
     workspace->channelActions().setGain (trackId, -9.0, true);
     workspace->timerCallback();
+    settle();
     EXPECT_TRUE (scanRecoveryJournals (labRootFolder).empty());  // not before the deadline
     now += 1600.0;
     workspace->timerCallback();
+    settle();  // written on the job thread
     ASSERT_EQ (scanRecoveryJournals (labRootFolder).size(), 1u);
     destroyWorkspace();
 
@@ -327,6 +329,7 @@ TEST_F (WorkspaceFixture, CtrlSSavesOnTheJobThreadIntoTheProjectsPackage)
     w.channelActions().setGain ("MASTER", -3.0, true);
     ASSERT_TRUE (w.editCycle().history.hasUnsavedChanges());
     EXPECT_TRUE (w.keyPressed (key ('s', juce::ModifierKeys::ctrlModifier)));
+    EXPECT_EQ (status(), "Saving...");
     settle();
     EXPECT_EQ (status(), "Project saved.");
     EXPECT_FALSE (w.editCycle().history.hasUnsavedChanges());
@@ -345,6 +348,58 @@ TEST_F (WorkspaceFixture, CtrlSSavesOnTheJobThreadIntoTheProjectsPackage)
     EXPECT_EQ (status(), "Project saved.");
     EXPECT_TRUE (w.editCycle().history.hasUnsavedChanges());
     EXPECT_EQ (openPackage (package).value().masterGainDb, -4.0);
+}
+
+TEST_F (WorkspaceFixture, ClosingThePageRightAfterCtrlSStillSavesBehindNoMediaCheck)
+{
+    // The save is asked for as soon as the project is adopted, while its media checks are mostly
+    // still queued, and the page closes at once: the save runs first and is finished before the
+    // job thread stops.
+    const auto package = savePackage ("Closing", { "A", "B", "C", "D", "E", "F", "G", "H" });
+    auto& w = makeWorkspace();
+    w.openProject (package);
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return status().startsWith ("Opened Closing.kestrap"); }, std::chrono::seconds (10)));
+    w.channelActions().setGain ("MASTER", -6.0, true);
+    w.saveProject();
+    EXPECT_EQ (status(), "Saving...");
+    destroyWorkspace();
+    EXPECT_EQ (openPackage (package).value().masterGainDb, -6.0);
+    EXPECT_TRUE (scanRecoveryJournals (labRootFolder).empty());  // the save holds every edit
+    qvtest::pumpMessagesFor (std::chrono::milliseconds (50));    // its completion finds no page
+}
+
+TEST_F (WorkspaceFixture, ClosingThePageWithEditsNotYetJournalledWritesTheJournal)
+{
+    Project saved;
+    const auto package = savePackage ("Unjournalled", { "Drums" }, &saved);
+    makeWorkspace();
+    openAndSettle (package);
+    workspace->channelActions().setGain (saved.tracks[0].trackId, -12.0, true);
+    destroyWorkspace();  // long before the journal's deadline
+
+    const auto entries = scanRecoveryJournals (labRootFolder);
+    ASSERT_EQ (entries.size(), 1u);
+    EXPECT_EQ (findTrack (entries[0].project, saved.tracks[0].trackId)->gainDb, -12.0);
+    EXPECT_EQ (entries[0].packageFolder, package);
+}
+
+TEST_F (WorkspaceFixture, ASaveWhoseLabStateCannotBeWrittenSaysSo)
+{
+    Project saved;
+    const auto package = savePackage ("Forgotten", { "Drums" }, &saved);
+    auto& w = makeWorkspace();
+    openAndSettle (package);
+    // A folder where "lab-state.json" should be: the file cannot replace it.
+    const auto state = labRootFolder.getChildFile ("lab-state.json");
+    ASSERT_TRUE (state.deleteFile());
+    ASSERT_TRUE (state.createDirectory());
+    w.channelActions().setGain ("MASTER", -2.0, true);
+    w.saveProject();
+    settle();
+    EXPECT_EQ (status(), "Could not remember the last project. Saved project remains in its folder.");
+    EXPECT_TRUE (w.editCycle().status.isProblem());
+    EXPECT_FALSE (w.editCycle().history.hasUnsavedChanges());  // the project itself is saved
+    EXPECT_EQ (openPackage (package).value().masterGainDb, -2.0);
 }
 
 TEST_F (WorkspaceFixture, TheHandOffCallbacksTheHostFillsAreTheOnesThePageUses)

@@ -1,3 +1,4 @@
+#include "ProjectFixtures.h"
 #include "RecoveryJournalFixture.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectPackage.h"
@@ -40,6 +41,26 @@ TEST_F (RecoveryJournalTest, JournalDocumentOnOneLine)
     ASSERT_TRUE (qvtest::succeeded (parseJsonText (journalOf (unsaved).loadFileAsString()), document, error));
     EXPECT_TRUE (document["package"].isVoid());
     EXPECT_TRUE (document.getDynamicObject()->hasProperty ("package"));
+}
+
+// The journal is written straight from the project; it must be the very text the framework's
+// single-line writer gives for its document, escapes and numbers included, and read back whole.
+TEST_F (RecoveryJournalTest, JournalTextIsTheSingleLineJsonOfItsDocument)
+{
+    auto project = modeltest::fullProject();
+    project.title = juce::CharPointer_UTF8 ("S\xc3\xb6ng \"one\"");
+    const auto package = root().getChildFile (juce::CharPointer_UTF8 ("Caf\xc3\xa9 \"quoted\".kestrap"));
+    ASSERT_TRUE (package.createDirectory());
+    journal (project, package);
+    const auto text = journalOf (project).loadFileAsString();
+    juce::var document;
+    juce::String error;
+    ASSERT_TRUE (qvtest::succeeded (parseJsonText (text), document, error)) << error;
+    EXPECT_EQ (writeJsonText (document, JsonLayout::singleLine), text);
+    EXPECT_EQ (document["package"].toString(), package.getFullPathName());
+    Project readBack;
+    ASSERT_TRUE (qvtest::succeeded (readProject (document["project"]), readBack, error)) << error;
+    EXPECT_EQ (writeProjectText (readBack, JsonLayout::singleLine), writeProjectText (project, JsonLayout::singleLine));
 }
 
 TEST_F (RecoveryJournalTest, ScanOffersOnlyRealUnsavedChangesNewestFirst)
