@@ -84,6 +84,22 @@ TEST_F (TimelineDragOver, OnlyTheHeaderIsReadWhileAFileHovers)
         heavy.chunksBefore.push_back (qvtest::wavChunk ("bext", 1 << 20));
     EXPECT_EQ (hoveredLength (wavFile ("heavy.wav", qvtest::makeWav (heavy))), 0);
 
+    // The budget runs out inside a long, valid list of cue labels, which the WAV reader walks by
+    // the entries' own sizes: the hover still ends, with no length.
+    juce::MemoryOutputStream labels;
+    labels.write ("adtl", 4);
+    while (labels.getDataSize() < (1 << 20) - 100)
+    {
+        labels.write ("labl", 4);
+        labels.writeInt (12);
+        labels.writeInt (1);
+        labels.write ("abcdefg", 8);
+    }
+    auto listed = eighthOfASecond();
+    listed.chunksBefore = { qvtest::wavChunk ("bext", 1 << 20), qvtest::wavChunk ("bext", 1 << 20),
+                            qvtest::wavChunk ("bext", 1 << 19), { "LIST", labels.getMemoryBlock(), {} } };
+    EXPECT_EQ (hoveredLength (wavFile ("labels.wav", qvtest::makeWav (listed))), 0);
+
     // However much sample data follows the header (two minutes of stereo, more than the budget).
     auto longer = eighthOfASecond();
     longer.channels = 2;
