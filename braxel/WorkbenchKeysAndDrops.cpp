@@ -156,7 +156,7 @@ void Workbench::stageDragOutCopy (const DragOutStaging& staging)
 {
     if (! services.runInBackground)
     {
-        showNotice (stagedDragOut (staging, Outcome<juce::File>::failure ("The sound could not be copied for dragging out."), true).notice);
+        showNotice ("The sound could not be copied for dragging out.");
         return;
     }
     // Only the latest drag's copy may start a drag.
@@ -171,9 +171,12 @@ void Workbench::stageDragOutCopy (const DragOutStaging& staging)
             const bool held = juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
             const auto out = stagedDragOut (staging, *staged, held);
             weak->showNotice (out.notice);
-            // The receiver gets a copy; the Library keeps its own.
-            if (out.dropsFile)
-                juce::DragAndDropContainer::performExternalDragDropOfFiles ({ out.file.getFullPathName() }, false, weak.getComponent());
+            if (! out.dropsFile)
+                return;
+            // As the framework does for a drag it turns into files: the drag's image goes, the
+            // system's drag shows. The receiver gets a copy; the Library keeps its own.
+            weak->setDragImageForIndex (0, juce::ScaledImage());
+            juce::DragAndDropContainer::performExternalDragDropOfFiles ({ out.file.getFullPathName() }, false, weak.getComponent());
         });
     });
 }
