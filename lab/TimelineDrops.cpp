@@ -3,6 +3,8 @@
 #include "core/FrameArithmetic.h"
 #include "model/ClipPlacement.h"
 
+#include <algorithm>
+
 namespace marrowick::lab::timeline
 {
 const juce::String clipDragPrefix { "lab-clip:" };

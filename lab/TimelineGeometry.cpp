@@ -1,6 +1,6 @@
 #include "lab/TimelineGeometry.h"
-#include "lab/TimelineDrops.h"
 
+#include "lab/TimelineDrops.h"
 #include "model/ClipPlacement.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
