@@ -57,8 +57,9 @@ void WorkbenchLabPane::takeSessionView (const SessionView& view, const juce::Str
     page->setGenerationStatus (lab::labGenerationStatus (view));
     if (newPlayFailureId.isNotEmpty())
         page->retrievalFailed (newPlayFailureId);
-    page->setSourceEntries (lab::sourceEntriesFromSounds (view.libraryItems, lab::SourceItem::librarySound),
-                            lab::sourceEntriesFromSounds (view.labResults, lab::SourceItem::engineSound));
+    const auto awaited = [this] (const juce::String& id) { return page->isRetrievalPending (id); };
+    page->setSourceEntries (libraryFiles.entries (view.libraryItems, lab::SourceItem::librarySound, awaited),
+                            resultFiles.entries (view.labResults, lab::SourceItem::engineSound, awaited));
 }
 
 void WorkbenchLabPane::addDroppedFiles (const juce::StringArray& files)

@@ -34,6 +34,8 @@ private:
 
     LabHost& host;
     lab::LabEngineGate gate;
+    // The files of the Library's and the LAB results' sounds, looked for once per sound.
+    lab::SoundFileChecks libraryFiles, resultFiles;
     std::unique_ptr<juce::AudioDeviceManager> ownDevices;
     std::unique_ptr<lab::LabWorkspace> page;
 };

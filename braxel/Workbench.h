@@ -8,6 +8,7 @@
 #include "braxel/workbench/ThumbnailRequests.h"
 #include "braxel/workbench/ControlRules.h"
 #include "braxel/workbench/GenerationFlow.h"
+#include "braxel/workbench/SoundExport.h"
 #include "braxel/workbench/StartupOverlayTiming.h"
 #include "braxel/workbench/StatusNotices.h"
 #include "braxel/workbench/StatusTexts.h"
@@ -189,6 +190,8 @@ private:
     std::optional<SoundItem> findSound (const juce::String& id) const;
     ComposerScene composerScene() const;
     void showNotice (const juce::String& text);
+    // Copies a dragged-out sound in the background, then drags the copy out of the window.
+    void stageDragOutCopy (const DragOutStaging& staging);
     void writeMarker (const juce::String& word);
 
     WorkbenchServices services;
@@ -258,6 +261,7 @@ private:
     juce::String lastSourceId;
     bool sourcePreviewedOnce = false;
     juce::uint64 seenPlayFailureCounter = 0;
+    juce::uint64 latestDragOut = 0;
     std::vector<SoundItem> filteredLibrary, resultTileSounds;
     LibraryViewState library;
     juce::String classFilter;

@@ -138,19 +138,46 @@ void Workbench::dragOperationStarted (const juce::DragAndDropTarget::SourceDetai
 }
 
 bool Workbench::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
-                                                      juce::StringArray& files, bool& canMoveFiles)
+                                                      juce::StringArray&, bool&)
 {
-    // The framework asks for the files at once; the copy is one staged file, reused when it is there.
-    const auto out = dragOutFor (view, details.description.toString(), fileExists,
-                                 [] (const juce::File& source, const juce::String& name) { return lab::stageDragOut (source, name); });
-    send (out.commands);
-    if (out.notice.isNotEmpty())
-        showNotice (out.notice);
-    if (! out.dropsFile)
-        return false;
-    files.add (out.file.getFullPathName());
-    // The receiver gets a copy; the Library keeps its own.
-    canMoveFiles = false;
-    return true;
+    // The framework asks once, as the drag leaves the window, and wants the files at once; the copy
+    // (up to 256 MiB) is staged in the background instead and the drag of the file starts from
+    // there. The copy is one staged file, reused when it is there.
+    const auto plan = planDragOut (view, details.description.toString(), fileExists);
+    send (plan.result.commands);
+    if (plan.result.notice.isNotEmpty())
+        showNotice (plan.result.notice);
+    if (plan.staging)
+        stageDragOutCopy (*plan.staging);
+    return false;
+}
+
+void Workbench::stageDragOutCopy (const DragOutStaging& staging)
+{
+    if (! services.runInBackground)
+    {
+        showNotice ("The sound could not be copied for dragging out.");
+        return;
+    }
+    // Only the latest drag's copy may start a drag.
+    const auto request = ++latestDragOut;
+    juce::Component::SafePointer<Workbench> weak (this);
+    services.runInBackground ([weak, request, staging] {
+        auto staged = std::make_shared<Outcome<juce::File>> (lab::stageDragOut (staging.source, staging.baseName));
+        juce::MessageManager::callAsync ([weak, request, staging, staged] {
+            if (weak == nullptr || weak->latestDragOut != request)
+                return;
+            // The drag of a file goes on only while the button that started it is still held.
+            const bool held = juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
+            const auto out = stagedDragOut (staging, *staged, held);
+            weak->showNotice (out.notice);
+            if (! out.dropsFile)
+                return;
+            // As the framework does for a drag it turns into files: the drag's image goes, the
+            // system's drag shows. The receiver gets a copy; the Library keeps its own.
+            weak->setDragImageForIndex (0, juce::ScaledImage());
+            juce::DragAndDropContainer::performExternalDragDropOfFiles ({ out.file.getFullPathName() }, false, weak.getComponent());
+        });
+    });
 }
 } // namespace marrowick

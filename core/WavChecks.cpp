@@ -275,6 +275,15 @@ std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::MemoryBlock&
     return checkedReader (std::make_unique<juce::MemoryInputStream> (bytes, false), layout);
 }
 
+std::unique_ptr<juce::AudioFormatReader> openWavReader (std::unique_ptr<juce::InputStream> in, WavLayout* layout)
+{
+    if (layout != nullptr)
+        *layout = WavLayout::unreadable;
+    if (in == nullptr)
+        return {};
+    return checkedReader (std::move (in), layout);
+}
+
 juce::String acceptWav (const juce::AudioFormatReader* reader)
 {
     if (reader == nullptr)

@@ -32,6 +32,10 @@ std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::File& file, 
 // The same on bytes in memory; the reader refers to them, so they must outlive it.
 std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::MemoryBlock& bytes, WavLayout* layout = nullptr);
 
+// The same on a stream the reader then owns (a view of a file that reads no more than its header,
+// for instance); none for an empty stream.
+std::unique_ptr<juce::AudioFormatReader> openWavReader (std::unique_ptr<juce::InputStream> in, WavLayout* layout = nullptr);
+
 // Empty, or the sentence of the first rule the WAV breaks (channels, rate, length).
 juce::String acceptWav (const juce::AudioFormatReader* reader);
 

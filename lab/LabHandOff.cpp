@@ -38,21 +38,39 @@ LabGenerationStatus labGenerationStatus (const SessionView& view, const juce::St
     return status;
 }
 
-std::vector<SourceItem> sourceEntriesFromSounds (const std::vector<SoundItem>& sounds, int32_t kind)
+const SoundFileChecks::Check* SoundFileChecks::recalled (const std::map<juce::String, Check>& from, const juce::String& id)
 {
+    const auto it = from.find (id);
+    return it != from.end() ? &it->second : nullptr;
+}
+
+std::vector<SourceItem> SoundFileChecks::entries (const std::vector<SoundItem>& sounds, int32_t kind,
+                                                  const std::function<bool (const juce::String&)>& awaited)
+{
+    std::map<juce::String, Check> kept;
     std::vector<SourceItem> entries;
     entries.reserve (sounds.size());
     for (const auto& sound : sounds)
     {
+        const auto& id = sound.artifactId;
+        const auto* known = recalled (kept, id);
+        if (known == nullptr)
+            known = recalled (checks, id);
+        const bool same = known != nullptr && known->file == sound.file && known->cached == sound.cached;
+        const bool found = same && (known->found || ! awaited || ! awaited (id))
+                               ? known->found
+                               : sound.file != juce::File() && fileExists (sound.file);
+        kept.insert_or_assign (id, Check { sound.file, sound.cached, found });
         SourceItem entry;
         entry.kind = kind;
-        entry.file = sound.file.existsAsFile() ? sound.file : juce::File();
+        entry.file = found ? sound.file : juce::File();
         entry.id = sound.artifactId;
         entry.title = soundDisplayName (sound);
         entry.detail = sound.sampleClass;
         entry.durationSeconds = sound.duration;
         entries.push_back (entry);
     }
+    checks = std::move (kept);
     return entries;
 }
 

@@ -6,6 +6,7 @@
 #include "session/SoundItem.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace marrowick::lab
@@ -33,9 +34,38 @@ struct LabGenerationStatus
 // adapterIds: the adapters the engine lists (the session view does not carry them).
 LabGenerationStatus labGenerationStatus (const SessionView& view, const juce::StringArray& adapterIds = {});
 
-// One LAB source entry per sound, in order: kind 1 for the Library's kept sounds, 3 for the LAB's
-// generation results; a sound not on disk yet gets an empty path and is fetched when used.
-std::vector<SourceItem> sourceEntriesFromSounds (const std::vector<SoundItem>& sounds, int32_t kind);
+// The LAB source entries of one of the session's sound lists, made from every session view. Each
+// view would otherwise look for every sound's file on the message thread, so a sound's file is
+// looked for only:
+// - when the sound is first listed, or its path or its cached flag changed (the session sets them
+//   when a fetch brings the file);
+// - while its file was not found, on each view while the LAB waits for that sound's retrieval (a
+//   fetch into the path the sound already named changes nothing else in the view).
+// A file once found is not looked for again: the LAB checks a sound's file again when it uses it
+// (and fetches it when it is gone). Sounds no longer listed are forgotten.
+class SoundFileChecks
+{
+public:
+    // One entry per sound, in order: kind 1 for the Library's kept sounds, 3 for the LAB's
+    // generation results; a sound not on disk gets an empty path and is fetched when used.
+    // `awaited` tells whether the LAB waits for a sound's retrieval (none: it waits for nothing).
+    std::vector<SourceItem> entries (const std::vector<SoundItem>& sounds, int32_t kind,
+                                     const std::function<bool (const juce::String& artifactId)>& awaited = {});
+
+    // How a file is looked for (tests count the looks).
+    std::function<bool (const juce::File&)> fileExists = [] (const juce::File& file) { return file.existsAsFile(); };
+
+private:
+    struct Check
+    {
+        juce::File file;
+        bool cached = false;
+        bool found = false;
+    };
+    static const Check* recalled (const std::map<juce::String, Check>& from, const juce::String& id);
+
+    std::map<juce::String, Check> checks; // by artifact id
+};
 
 // The callbacks the generation workspace fills when it creates the LAB; each is skipped when empty.
 struct LabHandOffCallbacks

@@ -10,6 +10,8 @@ struct LabProjectOpening::Verified
     int64_t generation = 0;
     Asset asset;
     DecodeResult result;
+    // The verifications of this open still to come back, shared by all of them.
+    std::shared_ptr<size_t> outstanding;
 };
 
 LabProjectOpening::LabProjectOpening (LabEditCycle& c, LabJobPool& p, MessagePoster& m)
@@ -82,15 +84,17 @@ bool LabProjectOpening::adoptRead (Outcome<Project> read, const juce::File& fold
     cycle.setStatus (opened + "  /  checking media...", StatusKind::information);
 
     const std::weak_ptr<LabProjectOpening*> owner = self;
+    const auto outstanding = std::make_shared<size_t> (project.assets.size());
     for (const auto& asset : project.assets)
     {
-        pool.add ([owner, generation = cycle.generation(), folder, asset, rate = project.projectSampleRate,
+        pool.add ([owner, generation = cycle.generation(), folder, asset, rate = project.projectSampleRate, outstanding,
                    &poster = poster] (const std::atomic<bool>& cancelled) {
             if (cancelled.load())
                 return;
             auto verified = std::make_shared<Verified>();
             verified->generation = generation;
             verified->asset = asset;
+            verified->outstanding = outstanding;
             verified->result = loadProjectMedia (folder, asset, rate);
             poster.post ([owner, verified] {
                 if (const auto alive = owner.lock())
@@ -116,7 +120,10 @@ void LabProjectOpening::verified (const Verified& v)
     if (statusByHash.size() >= project.assets.size() && ! cycle.status.isProblem())
         cycle.setStatus ("Opened " + folderName + "  /  revision " + juce::String (project.revision) + "  /  all media verified",
                          StatusKind::information);
-    cycle.rebuildEngineGraph();
+    // The mix is rebuilt once, after the last verification: a rebuild per medium would make the
+    // whole mix again for every file of a large project.
+    if (--*v.outstanding == 0)
+        cycle.rebuildEngineGraph();
     cycle.refreshControls();
 }
 } // namespace marrowick::lab

@@ -1,4 +1,5 @@
 #include "lab/LabWorkspace.h"
+#include "lab/DraggedWavLength.h"
 #include "lab/TimelineDrops.h"
 
 #include "lab/ChannelEdits.h"
@@ -11,8 +12,6 @@
 #include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 namespace marrowick::lab
 {
 namespace
@@ -20,16 +19,6 @@ namespace
 std::vector<juce::String> idList (const juce::StringArray& ids)
 {
     return { ids.begin(), ids.end() };
-}
-
-// A dragged WAV's length at the project rate; 0 when it cannot be read.
-int64_t wavLengthAt (const juce::File& file, int32_t projectRate)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    if (reader == nullptr || reader->sampleRate <= 0.0)
-        return 0;
-    return (int64_t) std::llround ((double) reader->lengthInSamples * (double) projectRate / reader->sampleRate);
 }
 } // namespace
 
@@ -217,14 +206,20 @@ void LabWorkspace::wireTimeline()
     t.onDropSources = [this] (const juce::StringArray& items, const juce::String& trackId, int64_t frame) {
         addSoundPaths (items, trackId, frame);
     };
+    // Asked on the message thread while the pointer moves: the header is all it reads.
     t.getDragLength = [this] (const juce::String& item) -> int64_t {
-        juce::File file (item.startsWith ("lab-file:") ? item.fromFirstOccurrenceOf ("lab-file:", false, false) : item);
+        juce::File file;
+        const auto path = item.startsWith (timeline::fileDragPrefix) ? item.substring (timeline::fileDragPrefix.length()) : item;
         if (const auto id = timeline::artifactIdOfItem (item); id.isNotEmpty())
+        {
             if (const auto* listed = listedSource (id))
                 file = listed->file;
-        if (juce::File::isAbsolutePath (file.getFullPathName()) && file.existsAsFile())
-            return wavLengthAt (file, cycle.project().projectSampleRate);
-        return 0;
+        }
+        else if (juce::File::isAbsolutePath (path))
+        {
+            file = juce::File (path);
+        }
+        return file.existsAsFile() ? draggedWavLength (file, cycle.project().projectSampleRate) : 0;
     };
 }
 

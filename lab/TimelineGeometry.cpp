@@ -1,5 +1,6 @@
 #include "lab/TimelineGeometry.h"
 
+#include "lab/TimelineDrops.h"
 #include "model/ClipPlacement.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
@@ -368,8 +369,7 @@ TimelineDropTarget TimelineGeometry::dropTarget (juce::Point<float> p, int64_t i
     {
         const auto lane = laneAt (p.y);
         if (lane >= 0 && lane < trackCount()
-            && ! clipOverlapsOthers (project->tracks[static_cast<size_t> (lane)], {}, target.frame,
-                                     target.frame + std::max<int64_t> (1, itemLength)))
+            && timeline::dropFitsTrack (project->tracks[static_cast<size_t> (lane)], target.frame, itemLength))
             target.lane = lane;
     }
     return target;

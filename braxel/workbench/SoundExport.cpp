@@ -49,34 +49,54 @@ WorkbenchCommands dragStartCommands (const SessionView& view, const juce::String
     return { WorkbenchCommand::selectForPlay (sound->artifactId, false) };
 }
 
-DragOutResult dragOutFor (const SessionView& view, const juce::String& description,
-                          const std::function<bool (const juce::File&)>& fileExists, const StageDragOut& stage)
+DragOutPlan planDragOut (const SessionView& view, const juce::String& description,
+                         const std::function<bool (const juce::File&)>& fileExists)
 {
-    DragOutResult result;
+    DragOutPlan plan;
     if (draggedSoundId (description).isEmpty())
-        return result;
+        return plan;
     const auto sound = findDraggedSound (view, description);
     if (! sound)
     {
-        result.notice = "That sound is no longer listed.";
-        return result;
+        plan.result.notice = "That sound is no longer listed.";
+        return plan;
     }
     const auto name = soundDisplayName (*sound);
     if (! playable (*sound, fileExists))
     {
-        result.commands.push_back (WorkbenchCommand::selectForPlay (sound->artifactId, false));
-        result.notice = "Fetching " + name + " from the engine... drag it again in a moment.";
-        return result;
+        plan.result.commands.push_back (WorkbenchCommand::selectForPlay (sound->artifactId, false));
+        plan.result.notice = "Fetching " + name + " from the engine... drag it again in a moment.";
+        return plan;
     }
-    auto staged = stage (sound->file, name);
+    plan.staging = DragOutStaging { sound->file, name };
+    return plan;
+}
+
+DragOutResult stagedDragOut (const DragOutStaging& staging, const Outcome<juce::File>& staged, bool stillDragging)
+{
+    DragOutResult result;
     if (staged.failed())
     {
         result.notice = staged.getErrorMessage();
+        return result;
+    }
+    if (! stillDragging)
+    {
+        result.notice = "The copy of " + staging.baseName + " was ready after the drag ended: drag it again to drop it.";
         return result;
     }
     result.dropsFile = true;
     result.file = staged.value();
     result.notice = "Dropped as " + result.file.getFileName() + " (a copy; your Library is unchanged).";
     return result;
+}
+
+DragOutResult dragOutFor (const SessionView& view, const juce::String& description,
+                          const std::function<bool (const juce::File&)>& fileExists, const StageDragOut& stage)
+{
+    const auto plan = planDragOut (view, description, fileExists);
+    if (! plan.staging)
+        return plan.result;
+    return stagedDragOut (*plan.staging, stage (plan.staging->source, plan.staging->baseName), true);
 }
 } // namespace marrowick

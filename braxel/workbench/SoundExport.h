@@ -4,6 +4,7 @@
 #include "core/Outcome.h"
 
 #include <functional>
+#include <optional>
 
 namespace marrowick
 {
@@ -40,6 +41,31 @@ struct DragOutResult
 // Stages a copy of a cached file under a base name (model/DragOut's stageDragOut in the program).
 using StageDragOut = std::function<Outcome<juce::File> (const juce::File& source, const juce::String& baseName)>;
 
+// A copy that has to be staged before the drag can carry it: the file work of a drag out, which the
+// workbench runs away from the message thread.
+struct DragOutStaging
+{
+    juce::File source;
+    juce::String baseName;
+};
+
+// What a drag out becomes before any copy is made: the result when no copy is needed (not a sound,
+// not listed, not fetched yet), or the copy to stage.
+struct DragOutPlan
+{
+    DragOutResult result;
+    std::optional<DragOutStaging> staging;
+};
+
+DragOutPlan planDragOut (const SessionView& view, const juce::String& description,
+                         const std::function<bool (const juce::File&)>& fileExists);
+
+// The drag out once its copy is staged: the staged file with its notice, or the staging's sentence
+// as the notice. When the drag ended while the copy was made (`stillDragging` false), nothing is
+// dropped and the notice asks for the drag again, which then reuses the copy at once.
+DragOutResult stagedDragOut (const DragOutStaging& staging, const Outcome<juce::File>& staged, bool stillDragging);
+
+// The plan with its copy staged at once.
 DragOutResult dragOutFor (const SessionView& view, const juce::String& description,
                           const std::function<bool (const juce::File&)>& fileExists, const StageDragOut& stage);
 } // namespace marrowick

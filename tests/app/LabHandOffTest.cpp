@@ -132,7 +132,7 @@ TEST (LabHandOffTest, SoundsBecomeSourceEntriesInOrder)
     notDownloaded.title = "Pad swell";
     notDownloaded.file = dir / "not-here.wav";
 
-    const auto entries = sourceEntriesFromSounds ({ kept, notDownloaded }, SourceItem::librarySound);
+    const auto entries = SoundFileChecks().entries ({ kept, notDownloaded }, SourceItem::librarySound);
     ASSERT_EQ (entries.size(), 2u);
     EXPECT_EQ (entries[0].kind, SourceItem::librarySound);
     EXPECT_EQ (entries[0].id, "art-1");
@@ -142,5 +142,60 @@ TEST (LabHandOffTest, SoundsBecomeSourceEntriesInOrder)
     EXPECT_EQ (entries[0].file, onDisk);
     EXPECT_EQ (entries[1].id, "art-2");
     EXPECT_EQ (entries[1].file, juce::File());  // fetched through onSelectSoundForPlay when used
-    EXPECT_EQ (sourceEntriesFromSounds ({ kept }, SourceItem::engineSound)[0].kind, SourceItem::engineSound);
+    EXPECT_EQ (SoundFileChecks().entries ({ kept }, SourceItem::engineSound)[0].kind, SourceItem::engineSound);
+}
+
+TEST (LabHandOffTest, EachSoundsFileIsLookedForOnlyWhenItMayHaveAppeared)
+{
+    qvtest::TempDir dir;
+    SoundFileChecks checks;
+    juce::StringArray looked;
+    checks.fileExists = [&looked] (const juce::File& f) {
+        looked.add (f.getFileName());
+        return f.existsAsFile();
+    };
+    juce::StringArray awaited;
+    const auto waiting = [&awaited] (const juce::String& id) { return awaited.contains (id); };
+    const auto sound = [&dir] (const juce::String& id, bool cached) {
+        SoundItem s;
+        s.artifactId = id;
+        s.title = id;
+        s.cached = cached;
+        s.file = dir / (id + ".wav");
+        return s;
+    };
+    const auto lookAt = [&] (const std::vector<SoundItem>& sounds) {
+        looked.clear();
+        return checks.entries (sounds, SourceItem::librarySound, waiting);
+    };
+    auto here = sound ("here", true), later = sound ("later", false), named = sound ("named", true);
+    ASSERT_TRUE (here.file.replaceWithText ("RIFF"));
+    SoundItem unnamed;
+    unnamed.artifactId = "unnamed";
+
+    EXPECT_EQ (lookAt ({ here, later, named, unnamed })[0].file, here.file);
+    EXPECT_EQ (looked, juce::StringArray ({ "here.wav", "later.wav", "named.wav" })) << "a sound without a path is not looked for";
+    EXPECT_TRUE (lookAt ({ here, later, named, unnamed }).size() == 4u);
+    EXPECT_TRUE (looked.isEmpty()) << "an unchanged view looks for nothing";
+
+    // A fetch that names the file or marks it cached has it looked for again.
+    ASSERT_TRUE (later.file.replaceWithText ("RIFF"));
+    EXPECT_EQ (lookAt ({ here, later, named })[1].file, juce::File()) << "nothing says it arrived yet";
+    later.cached = true;
+    EXPECT_EQ (lookAt ({ here, later, named })[1].file, later.file);
+    EXPECT_EQ (looked, juce::StringArray ("later.wav"));
+
+    // A file fetched into the path the sound already named: found while the LAB waits for it.
+    ASSERT_TRUE (named.file.replaceWithText ("RIFF"));
+    EXPECT_EQ (lookAt ({ here, later, named })[2].file, juce::File());
+    awaited.add ("named");
+    EXPECT_EQ (lookAt ({ here, later, named })[2].file, named.file);
+    EXPECT_EQ (looked, juce::StringArray ("named.wav"));
+    EXPECT_EQ (lookAt ({ here, later, named })[2].file, named.file);
+    EXPECT_TRUE (looked.isEmpty()) << "found once, not looked for while still awaited";
+
+    // A sound no longer listed is forgotten: listed again, it is looked for again.
+    (void) lookAt ({ later, named });
+    (void) lookAt ({ here, later, named });
+    EXPECT_EQ (looked, juce::StringArray ("here.wav"));
 }

@@ -88,6 +88,26 @@ TEST_F (SoundDragTest, ACachedSoundDropsAStagedCopyOnceForTheSameContent)
     EXPECT_EQ (failing.notice, "The Drag Out folder could not be created.");
 }
 
+TEST_F (SoundDragTest, ACopyStagedAfterTheDragEndedIsNotDroppedButKeptForTheNextDrag)
+{
+    const auto s = cachedSound ("c", "kick_punchy_0f0f0f.wav", "wave bytes");
+    view.braxelResults = { s };
+    const auto plan = planDragOut (view, soundDragDescription (s.artifactId), exists);
+    ASSERT_TRUE (plan.staging.has_value());
+    EXPECT_EQ (plan.staging->source, s.file);
+    EXPECT_EQ (plan.staging->baseName, "Kick punchy");
+    EXPECT_FALSE (plan.result.dropsFile);
+    EXPECT_TRUE (plan.result.notice.isEmpty()) << "nothing to say until the copy is there";
+    EXPECT_FALSE ((temp / "Drag Out").exists()) << "planning copies nothing";
+
+    const auto staged = lab::stageDragOut (plan.staging->source, plan.staging->baseName);
+    const auto late = stagedDragOut (*plan.staging, staged, false);
+    EXPECT_FALSE (late.dropsFile);
+    EXPECT_EQ (late.notice, "The copy of Kick punchy was ready after the drag ended: drag it again to drop it.");
+    EXPECT_EQ (dragOut (view, s).file, staged.value()) << "the next drag reuses the copy";
+    EXPECT_EQ (stagedDragOut (*plan.staging, Outcome<juce::File>::failure ("No room."), false).notice, "No room.");
+}
+
 TEST_F (SoundDragTest, ExportNamesAndDestinations)
 {
     auto s = qvtest::sound ("0123456789");

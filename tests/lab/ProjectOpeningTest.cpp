@@ -88,6 +88,19 @@ TEST_F (ProjectOpeningTest, VerifiedMediaAreReportedAndPlayable)
     EXPECT_TRUE (cycle.playingMix()->missingClipIds.empty());
 }
 
+TEST_F (ProjectOpeningTest, TheMixIsRebuiltOnceAfterTheLastMediumIsVerified)
+{
+    const auto package = savePackage ("Many", 6);
+    int rebuilds = 0;
+    cycle.hooks.syncViewSettings = [&] { ++rebuilds; };
+    ASSERT_TRUE (opening.openProject (package, true));
+    rebuilds = 0;
+    finishJobs();
+    EXPECT_EQ (rebuilds, 1);
+    EXPECT_EQ (cycle.media.size(), 6u);
+    EXPECT_TRUE (cycle.playingMix()->missingClipIds.empty()) << "the one rebuild holds every medium";
+}
+
 TEST_F (ProjectOpeningTest, MissingAndChangedMediaAreEachReportedAndTheirClipsStay)
 {
     const auto package = savePackage ("Damaged", 2);

@@ -6,6 +6,7 @@
 #include "braxel/WorkbenchPlainParts.h"
 #include "braxel/workbench/LibraryOrder.h"
 #include "braxel/workbench/SoundExport.h"
+#include "model/DragOut.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
 #include "support/WavFixtures.h"
@@ -155,14 +156,20 @@ TEST (WorkbenchLibraryStandin, AKeptSoundIsListedSortedFilteredDraggedOutAndExpo
     search->setText ({}, true);
     EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return listed (first.artifactId); }, 5s));
 
-    // Dragged out of the window: a staged copy, never the cached file itself.
+    // Dragged out of the window: the framework gets no file at once; a copy, never the cached file
+    // itself, is staged in the background. No button is held here, so the drag has ended by the
+    // time the copy is there and the notice asks for it again.
     juce::StringArray files;
     bool canMove = true;
-    ASSERT_TRUE (bench.shouldDropFilesWhenDraggedExternally (dragOf (first.artifactId, bench), files, canMove));
-    ASSERT_EQ (files.size(), 1);
-    EXPECT_FALSE (canMove);
-    EXPECT_NE (juce::File (files[0]), first.file);
-    EXPECT_TRUE (bytesOf (juce::File (files[0])) == bytesOf (first.file));
+    EXPECT_FALSE (bench.shouldDropFilesWhenDraggedExternally (dragOf (first.artifactId, bench), files, canMove));
+    EXPECT_TRUE (files.isEmpty());
+    const auto notice = [&] { return marrowick::currentNotice (bench.statusNotices(), juce::Time::getMillisecondCounterHiRes()); };
+    const auto name = marrowick::soundDisplayName (first);
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return notice().startsWith ("The copy of "); }, 30s)) << notice();
+    EXPECT_EQ (notice(), "The copy of " + name + " was ready after the drag ended: drag it again to drop it.");
+    const auto staged = marrowick::lab::dragOutFolder().getChildFile (marrowick::lab::safeSoundName (name) + ".wav");
+    EXPECT_NE (staged, first.file);
+    EXPECT_TRUE (bytesOf (staged) == bytesOf (first.file));
 
     // Exported through the sound menu: the chosen name takes ".wav" and holds the cached bytes.
     qvtest::TempDir out;
