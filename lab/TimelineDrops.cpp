@@ -1,10 +1,5 @@
 #include "lab/TimelineDrops.h"
 
-#include "core/FrameArithmetic.h"
-#include "model/ClipPlacement.h"
-
-#include <algorithm>
-
 namespace marrowick::lab::timeline
 {
 const juce::String clipDragPrefix { "lab-clip:" };
@@ -36,10 +31,5 @@ bool isWavFileList (const juce::StringArray& files)
         if (! f.endsWithIgnoreCase (".wav"))
             return false;
     return true;
-}
-
-bool dropFitsTrack (const Track& track, int64_t frame, int64_t length)
-{
-    return checkPlacement (track, {}, frame, saturatingAdd (frame, std::max<int64_t> (1, length))).outcome != placementRefused;
 }
 } // namespace marrowick::lab::timeline

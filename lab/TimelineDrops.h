@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/Project.h"
-
 #include <juce_core/juce_core.h>
 
 namespace marrowick::lab::timeline
@@ -23,10 +21,4 @@ juce::String artifactIdOfItem (const juce::String& item);
 // A file list from the system is accepted only whole: not empty, every name ending in ".wav" in
 // any letter case.
 bool isWavFileList (const juce::StringArray& files);
-
-// Whether an item dropped at `frame` lands on the track under the pointer, by the rule of a clip
-// dragged there: where its span [frame, frame + max(1, length)) is free, or where it overlaps a
-// clip only partly (the two then crossfade). A taken spot (a clip covered, the span inside a clip,
-// three clips at once) sends it to a new track.
-bool dropFitsTrack (const Track& track, int64_t frame, int64_t length);
 } // namespace marrowick::lab::timeline

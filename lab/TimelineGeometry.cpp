@@ -1,6 +1,5 @@
 #include "lab/TimelineGeometry.h"
 
-#include "lab/TimelineDrops.h"
 #include "model/ClipPlacement.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
@@ -369,7 +368,8 @@ TimelineDropTarget TimelineGeometry::dropTarget (juce::Point<float> p, int64_t i
     {
         const auto lane = laneAt (p.y);
         if (lane >= 0 && lane < trackCount()
-            && timeline::dropFitsTrack (project->tracks[static_cast<size_t> (lane)], target.frame, itemLength))
+            && ! clipOverlapsOthers (project->tracks[static_cast<size_t> (lane)], {}, target.frame,
+                                     target.frame + std::max<int64_t> (1, itemLength)))
             target.lane = lane;
     }
     return target;

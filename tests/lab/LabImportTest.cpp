@@ -202,42 +202,6 @@ TEST_F (LabImport, DropsOnTheTimelineAndOnThePageBecomeClips)
     EXPECT_EQ (project().tracks.size(), 3u);
 }
 
-TEST_F (LabImport, AWavDroppedOverAClipsEndCrossfadesThereAndOneOnATakenSpotGetsANewTrack)
-{
-    // Half a second each: the first at 0, the next dropped a quarter second in on its lane.
-    const auto a = writeTone ("a.wav", 44100, 22050, 110.0);
-    const auto b = writeTone ("b.wav", 44100, 22050, 220.0);
-    workspace->addSoundPaths ({ a.getFullPathName() }, {}, 0);
-    settle();
-    ASSERT_EQ (project().tracks.size(), 1u);
-    const auto first = project().tracks[0].clips[0].clipId;
-    auto& t = workspace->timeline();
-    t.view.snapOn = false;
-    const juce::Point<float> overTheEnd { t.view.frameToX (11025), t.view.laneTop (0) + 10.0f };
-
-    // The ghost already shows where the sound lands.
-    t.fileDragEnter ({ b.getFullPathName() }, juce::roundToInt (overTheEnd.x), juce::roundToInt (overTheEnd.y));
-    EXPECT_EQ (t.dropPreview().lane, 0) << t.dropPreview().hint;
-    t.filesDropped ({ b.getFullPathName() }, juce::roundToInt (overTheEnd.x), juce::roundToInt (overTheEnd.y));
-    settle();
-    ASSERT_EQ (project().tracks.size(), 1u) << status();
-    ASSERT_EQ (project().tracks[0].clips.size(), 2u);
-    const auto& added = project().tracks[0].clips[1];
-    const auto overlap = clipEndFrame (*findClip (project(), first)) - added.timelineStartFrame;
-    EXPECT_GT (overlap, 0);
-    EXPECT_EQ (added.fadeInFrames, overlap) << "the overlap is a crossfade";
-    EXPECT_EQ (findClip (project(), first)->fadeOutFrames, overlap);
-
-    // Where the first clip starts the spot is taken: a new track, and a second undo step.
-    t.dropItems ({ b.getFullPathName() }, { t.view.frameToX (0), overTheEnd.y });
-    settle();
-    ASSERT_EQ (project().tracks.size(), 2u) << status();
-    EXPECT_EQ (project().tracks[1].clips.size(), 1u);
-    workspace->editCycle().undo();
-    EXPECT_EQ (project().tracks.size(), 1u);
-    EXPECT_EQ (project().tracks[0].clips.size(), 2u);
-}
-
 TEST_F (LabImport, AFileFromTheProjectsRendersFolderIsAddedAsARender)
 {
     const auto wav = writeTone ("first.wav", 44100, 22050, 110.0);

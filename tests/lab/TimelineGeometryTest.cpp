@@ -198,28 +198,23 @@ TEST_F (TimelineGeometryTable, ZoomScrollAndGain)
     EXPECT_EQ (view.trackGainFromX (300), 6.0);
 }
 
-TEST_F (TimelineGeometryTable, DropTargetsFreeSpotsAndPartialOverlapsOrANewTrack)
+TEST_F (TimelineGeometryTable, DropTargetsFreeSpotsOrANewTrack)
 {
     struct Case { float x, y; int64_t length; int lane; int64_t frame; };
     const Case cases[] = {
         { 1000, 110, sr, 0, 277830 },       // free on Bass after its clips
-        { 570, 110, sr, -1, 88200 },        // inside clip 11: a new track
-        { 570, 110, 2 * sr, 0, 88200 },     // over clip 11's end: a crossfade on Bass
-        { 470, 110, sr, -1, 44100 },        // at clip 11's start: a new track
-        { 570, 180, sr, -1, 88200 },        // inside clip 21 on Drums: a new track
-        { 670, 180, 3 * sr, -1, 132300 },   // over Drums' crossfade: three clips at once
+        { 570, 110, sr, -1, 88200 },        // over clip 11: a new track
         { 1000, 40, sr, -1, 277830 },       // above the lanes
     };
     for (const auto& c : cases)
     {
         const auto t = view.dropTarget ({ c.x, c.y }, c.length, {});
-        EXPECT_EQ (t.frame, c.frame) << c.x << ", " << c.y << ", " << c.length;
-        EXPECT_EQ (t.lane, c.lane) << c.x << ", " << c.y << ", " << c.length;
+        EXPECT_EQ (t.frame, c.frame) << c.x;
+        EXPECT_EQ (t.lane, c.lane) << c.x;
     }
     EXPECT_EQ (view.dropTarget ({ 200, 110 }, sr / 2, {}).frame, 0) << "left of the lanes: frame 0";
     EXPECT_EQ (view.dropTarget ({ 200, 110 }, sr / 2, {}).lane, 0) << "half a second before clip 11 is free";
-    EXPECT_EQ (view.dropTarget ({ 200, 110 }, 2 * sr, {}).lane, 0) << "two seconds overlap clip 11 partly";
-    EXPECT_EQ (view.dropTarget ({ 200, 110 }, 3 * sr, {}).lane, -1) << "three seconds would cover clip 11";
+    EXPECT_EQ (view.dropTarget ({ 200, 110 }, 2 * sr, {}).lane, -1) << "two seconds would cover clip 11";
 }
 
 TEST_F (TimelineGeometryTable, HitTestingAndSnappingAllocateNothingOnceWarm)

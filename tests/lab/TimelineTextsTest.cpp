@@ -116,17 +116,14 @@ TEST (TimelineDrops, TheHoverAsksTheLengthOnceAndTheDropLandsWhereTheGhostShowed
     EXPECT_EQ (timeline.dropPreview().lane, 0);
 
     timeline.setDragHover (artifact, { 570, 110 });
-    EXPECT_EQ (timeline.dropPreview().lane, 0) << "over the end of a clip: crossfaded on its track";
-    EXPECT_FALSE (timeline.dropPreview().hint.contains ("NEW TRACK"));
-    timeline.setDragHover (artifact, { 470, 110 });
     EXPECT_EQ (timeline.dropPreview().lane, -1) << "over a taken spot: a new track";
     EXPECT_TRUE (timeline.dropPreview().hint.endsWith ("  NEW TRACK"));
-    timeline.dropItems ({ artifact }, { 470, 110 });
+    timeline.dropItems ({ artifact }, { 570, 110 });
     EXPECT_FALSE (timeline.dropPreview().visible);
     ASSERT_EQ (workspace.drops.size(), 1u);
     EXPECT_EQ (workspace.drops[0].items, juce::StringArray { "artifact:abc" });
     EXPECT_EQ (workspace.drops[0].trackId, "");
-    EXPECT_EQ (workspace.drops[0].frame, 44100);
+    EXPECT_EQ (workspace.drops[0].frame, 88200);
 
     EXPECT_FALSE (timeline.isInterestedInFileDrag ({ "/tmp/a.wav", "/tmp/b.aif" }));
     EXPECT_TRUE (timeline.isInterestedInFileDrag ({ "/tmp/X.WAV" }));
