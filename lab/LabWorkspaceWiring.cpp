@@ -2,6 +2,7 @@
 #include "lab/TimelineDrops.h"
 
 #include "lab/ChannelEdits.h"
+#include "lab/ControlState.h"
 #include "lab/ClipCommands.h"
 #include "lab/CrossfadeCommands.h"
 #include "lab/LabMenuResults.h"
@@ -237,7 +238,7 @@ void LabWorkspace::showClipMenu (const juce::String& clipId, juce::Point<int> sc
     MenuPointer pointer;
     pointer.laneIndex = std::max (0, timelineView.view.laneAt (local.y));
     pointer.frame = std::max<int64_t> (0, timelineView.view.xToFrame (local.x));
-    showMenu (clipMenu (cycle.project(), facts), { screenPos.x, screenPos.y, 1, 1 }, [this, pointer] (int id) {
+    showMenu (withPendingClipItemsDisabled (clipMenu (cycle.project(), facts)), { screenPos.x, screenPos.y, 1, 1 }, [this, pointer] (int id) {
         ClipMenuActions menuActions;
         menuActions.showPitchTime = [this] { setLowerTab (LowerTab::pitchTime); };
         menuActions.loopToSelection = [this] { transportCommands.loopToSelection(); };
@@ -342,8 +343,8 @@ void LabWorkspace::setViewMode (LabViewMode m)
 
 void LabWorkspace::setLowerTab (LowerTab t)
 {
-    tab = t;
-    cycle.project().uiState.shelfTab = lowerTabName (t);
+    tab = offeredLowerTab (t);
+    cycle.project().uiState.shelfTab = lowerTabName (tab);
     relayout();
     repaint();
 }

@@ -5,6 +5,7 @@
 
 #include "braxel/WorkbenchFixtures.h"
 #include "lab/TimelineColours.h"
+#include "support/SilentAudioDevice.h"
 #include "visual/VisualTestSupport.h"
 
 using namespace apptest;
@@ -99,6 +100,8 @@ TEST_F (WorkbenchLabScreens, LabPlayingWithThePlayheadMidProjectInBothThemes)
     {
         SCOPED_TRACE (themeName (theme));
         ASSERT_NO_FATAL_FAILURE (openInLab (theme));
+        // The LAB plays on the preview's device only when there is one; this one never calls back.
+        ASSERT_TRUE (qvtest::openSilentOutput (*bench().previewPlayer().deviceManager()));
         lab().button (Button::play).onClick();
         lab().timerCallback();
         qvtest::pumpMessagesFor (std::chrono::milliseconds (100));
