@@ -163,6 +163,38 @@ TEST_F (LabPageScreens, WithoutADevicePlaySaysWhyAndPartsNotBuiltLookDisabledInB
     }
 }
 
+// The clip menu keeps the items of parts not built, drawn disabled between the enabled ones.
+TEST_F (LabPageScreens, TheClipMenuShowsThePartsNotBuiltDisabledInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        auto& w = makeWorkspace (1920, 1080, false);
+        dressUp();
+        host.setLookAndFeel (&style);
+        const auto selected = w.editCycle().project().uiState.selectedClipIds;
+        ASSERT_EQ (selected.size(), 1u);
+        w.timeline().onClipMenu (selected.front(), w.timeline().getScreenBounds().getCentre().withY (w.timeline().getScreenY() + 20));
+        juce::Component* menu = nullptr;
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr && menu->getHeight() > 200; }, 10s));
+        const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+        auto composite = page();
+        {
+            juce::Graphics g (composite);
+            g.drawImageAt (image, menu->getScreenX() - host.getScreenX(), menu->getScreenY() - host.getScreenY());
+        }
+        qvtest::saveScreenshot (composite, juce::String ("lab-page-clip-menu-") + themeName (theme));
+        const auto popup = marrowick::visual::colour (Role::popup);
+        const auto dimmed = popup.overlaidWith (marrowick::visual::colour (Role::muted).withMultipliedAlpha (0.55f));
+        EXPECT_GT (qvtest::countPixels (image, image.getBounds(), marrowick::visual::colour (Role::ink), 40), 200) << "enabled items";
+        EXPECT_GT (qvtest::countPixels (image, image.getBounds(), dimmed, 12), 200) << "disabled items";
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        qvtest::pumpMessagesUntil ([] { return openMenuWindow() == nullptr; }, 10s);
+        destroyWorkspace();
+    }
+}
+
 TEST_F (LabPageScreens, TheGridButtonOpensItsMenuInBothThemes)
 {
     for (auto theme : { Theme::light, Theme::dark })
