@@ -46,8 +46,10 @@ enum class PendingFeature
     projectMenu,   // PROJECT v
     openProject,   // the open icon and Ctrl+O
     rendering,     // RENDER NEW, EXPORT and Ctrl+E
-    pitchTime,     // the PITCH / TIME tab and the clip menu's "Pitch / Time..."
-    bounceInPlace  // B
+    pitchTime,        // the PITCH / TIME tab and the clip menu's "Pitch / Time..."
+    bounceInPlace,    // B
+    channelSettings,  // a track's "+ FX" and E
+    trackMenu         // a track's menu button
 };
 juce::String pendingFeatureText (PendingFeature feature);
 ControlAvailability pendingControl (PendingFeature feature);

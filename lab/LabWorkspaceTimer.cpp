@@ -120,6 +120,8 @@ void LabWorkspace::run (LabCommand command)
                 const auto track = cycle.focusedTrackIdText();
                 actions.openChannelSettings (track.isNotEmpty() ? track : juce::String ("MASTER"), {});
             }
+            else
+                setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
             break;
         case LabCommand::save: saveProject(); break;
         // Export, the open chooser and bounce in place arrive with the file actions; until then

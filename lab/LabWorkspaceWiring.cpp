@@ -211,8 +211,13 @@ void LabWorkspace::wireTimeline()
             actions.selectTrack (trackId);
     };
     t.onTrackEffects = [this] (const juce::String& channel) {
-        if ((channel == "MASTER" || findTrack (cycle.project(), channel) != nullptr) && actions.openChannelSettings)
+        if (! actions.openChannelSettings)
+            setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
+        else if (channel == "MASTER" || findTrack (cycle.project(), channel) != nullptr)
             actions.openChannelSettings (channel, {});
+    };
+    t.onTrackMenu = [this] (const juce::String&, juce::Rectangle<int>) {
+        setStatus (pendingFeatureText (PendingFeature::trackMenu), StatusKind::error);
     };
     t.getTrackMeter = [this] (int index) { return mixerPanel->trackMeter (index); };
     t.onDropSources = [this] (const juce::StringArray& items, const juce::String& trackId, int64_t frame) {

@@ -477,13 +477,21 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
     const auto ctrl = juce::ModifierKeys::ctrlModifier;
     for (const auto& k : { Key { key ('o', ctrl), "Opening projects is not in this build yet." },
                            Key { key ('e', ctrl), "Rendering and exporting are not in this build yet." },
-                           Key { key ('b'), "Bounce in place is not in this build yet." } })
+                           Key { key ('b'), "Bounce in place is not in this build yet." },
+                           Key { key ('e'), "Channel Settings and effects are not in this build yet." } })
     {
         w.editCycle().setStatus ({}, StatusKind::information);
         EXPECT_TRUE (w.keyPressed (k.press)) << k.status;
         EXPECT_EQ (status(), k.status);
         EXPECT_TRUE (w.editCycle().status.isProblem());
     }
+
+    // The track header's "+ FX" and menu button, as the timeline reports their clicks.
+    const auto track = w.editCycle().project().tracks[0].trackId;
+    w.timeline().onTrackEffects (track);
+    EXPECT_EQ (status(), "Channel Settings and effects are not in this build yet.");
+    w.timeline().onTrackMenu (track, {});
+    EXPECT_EQ (status(), "The track menu is not in this build yet.");
 }
 
 // On a device manager with no device open the page says it cannot monitor instead of showing
