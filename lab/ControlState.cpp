@@ -38,6 +38,8 @@ ControlAvailability pendingControl (PendingFeature feature)
 
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
 {
+    // 6 Pitch / Time..., 40 and 41 bounce in place, 42 render selection, 43 float, 44 copy as
+    // file, 45 the AI operations (the ids of clipMenu).
     for (auto& entry : clipMenu)
         if (entry.id == 6 || (entry.id >= 40 && entry.id <= 45))
             entry.enabled = false;

@@ -43,9 +43,9 @@ struct ControlAvailability
 // disabled and their tooltips (and the keys that would run them, in the status line) say so.
 enum class PendingFeature
 {
-    projectMenu,   // PROJECT v
-    openProject,   // the open icon and Ctrl+O
-    rendering,     // RENDER NEW, EXPORT and Ctrl+E
+    projectMenu,      // PROJECT v
+    openProject,      // the open icon and Ctrl+O
+    rendering,        // RENDER NEW, EXPORT and Ctrl+E
     pitchTime,        // the PITCH / TIME tab and the clip menu's "Pitch / Time..."
     bounceInPlace,    // B
     channelSettings,  // a track's "+ FX" and E

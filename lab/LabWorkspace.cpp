@@ -338,10 +338,9 @@ void LabWorkspace::refreshWorkspace()
     facts.shownSeekPosition = seek.position();
     facts.outputDevice = engine.hasOutputDevice();
     const auto state = computeControlState (cycle, focus, facts);
-    const auto offer = [] (juce::Component& control, const ControlAvailability& availability) {
+    const auto offer = [] (juce::Button& control, const ControlAvailability& availability) {
         control.setEnabled (availability.enabled);
-        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (&control))
-            client->setTooltip (availability.tooltip);
+        control.setTooltip (availability.tooltip);
     };
 
     if (state.tempoText.has_value())

@@ -282,7 +282,7 @@ WorkbenchControls refreshControls (const SessionView& view, const WorkbenchState
 
     const bool holdsSound = preview.showsSource || (selected && preview.key == selected->artifactId);
     const bool playable = holdsSound && preview.lengthSec > 0.0 && ! preview.failed;
-    for (auto control : { C::transport, C::stop, C::seekBar })
+    for (auto control : { C::stop, C::seekBar })
         c[control].enabled = playable;
     // Without an output a started sound would stand still behind "Pause": the button says why instead.
     c[C::transport].enabled = playable && preview.outputDevice;
