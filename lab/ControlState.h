@@ -49,7 +49,8 @@ enum class PendingFeature
     pitchTime,        // the PITCH / TIME tab and the clip menu's "Pitch / Time..."
     bounceInPlace,    // B
     channelSettings,  // a track's "+ FX" and E
-    trackMenu         // a track's menu button
+    trackMenu,        // a track's menu button
+    stemDragOut       // a track's circle dragged out
 };
 juce::String pendingFeatureText (PendingFeature feature);
 ControlAvailability pendingControl (PendingFeature feature);

@@ -219,6 +219,7 @@ void LabWorkspace::wireTimeline()
     t.onTrackMenu = [this] (const juce::String&, juce::Rectangle<int>) {
         setStatus (pendingFeatureText (PendingFeature::trackMenu), StatusKind::error);
     };
+    t.onTrackDragOut = [this] (const juce::String&) { setStatus (pendingFeatureText (PendingFeature::stemDragOut), StatusKind::error); };
     t.getTrackMeter = [this] (int index) { return mixerPanel->trackMeter (index); };
     t.onDropSources = [this] (const juce::StringArray& items, const juce::String& trackId, int64_t frame) {
         addSoundPaths (items, trackId, frame);

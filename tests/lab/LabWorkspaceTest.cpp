@@ -492,6 +492,8 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
     EXPECT_EQ (status(), "Channel Settings and effects are not in this build yet.");
     w.timeline().onTrackMenu (track, {});
     EXPECT_EQ (status(), "The track menu is not in this build yet.");
+    w.timeline().onTrackDragOut (track);
+    EXPECT_EQ (status(), "Dragging a track out as a stem is not in this build yet.");
 }
 
 // On a device manager with no device open the page says it cannot monitor instead of showing
