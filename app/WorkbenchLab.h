@@ -23,6 +23,9 @@ public:
     bool canRedo() const override;
     // WAV files dropped on the window in LAB mode land at the playhead on new tracks.
     void addDroppedFiles (const juce::StringArray& files) override;
+    void saveProject() override { page->saveProject(); }
+    void undo() override { page->editCycle().undo(); }
+    void redo() override { page->editCycle().redo(); }
 
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;

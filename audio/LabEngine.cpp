@@ -98,7 +98,7 @@ juce::String LabEngine::deviceStatusText() const
     if (auto* device = deviceManager.getCurrentAudioDevice())
         return device->getName() + " / " + juce::String (juce::roundToInt (device->getCurrentSampleRate())) + " Hz / "
                + juce::String (device->getCurrentBufferSizeSamples()) + " frames";
-    return "No audio output device: LAB edits, saves and bounces, but cannot monitor.";
+    return noOutputDeviceText();
 }
 
 } // namespace marrowick::lab

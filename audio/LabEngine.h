@@ -72,6 +72,10 @@ public:
     void setMonitorGain (float gain);
 
     juce::String deviceStatusText() const;
+    // Whether a device is open to monitor on; without one nothing calls back and nothing plays.
+    bool hasOutputDevice() const { return deviceManager.getCurrentAudioDevice() != nullptr; }
+    // What deviceStatusText says without a device.
+    static juce::String noOutputDeviceText() { return "No audio output device: LAB edits, saves and bounces, but cannot monitor."; }
     CallbackTimingStats callbackStats() const { return output.stats(); }
 
 private:

@@ -39,6 +39,8 @@ public:
     const juce::AudioTransportSource& transport() const { return transportSource; }
     // The device the preview plays through; LAB plays through the same one.
     juce::AudioDeviceManager& deviceManager() { return devices; }
+    // Whether a device is open: without one the transport would "play" without moving.
+    bool hasOutputDevice() const { return devices.getCurrentAudioDevice() != nullptr; }
 
 private:
     struct Prepared;

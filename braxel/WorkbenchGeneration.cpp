@@ -24,7 +24,20 @@ void Workbench::connectControls()
         resized();
         repaint();
     };
-    row[(size_t) C::undo].onClick = [this, ctx] { apply (undoPromptEdit (flow, ctx())); };
+    row[(size_t) C::undo].onClick = [this, ctx] {
+        if (mode == WorkbenchMode::lab)
+        {
+            lab->undo();
+            refreshControls();
+            return;
+        }
+        apply (undoPromptEdit (flow, ctx()));
+    };
+    row[(size_t) C::redo].onClick = [this] {
+        // Shown only in LAB.
+        lab->redo();
+        refreshControls();
+    };
     durationField.onTextChange = [this, ctx] { apply (durationEdited (flow, ctx(), durationField.getText())); };
     candidatesBox.onChange = [this, ctx] { apply (candidatesChosen (flow, ctx(), candidatesBox.getSelectedId())); };
     recipe->onChange = [this, ctx] (const GenerationOptions& options, double seconds, int count) {

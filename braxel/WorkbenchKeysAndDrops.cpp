@@ -31,7 +31,7 @@ void Workbench::connectInput()
 {
     sourceButton.onClick = [this] { showSourceMenu(); };
     row[(size_t) C::open].onClick = [this] {
-        // The LAB opens its projects itself.
+        // In LAB the icon is disabled until the project chooser is built.
         if (mode == WorkbenchMode::lab)
             return;
         setWorkspaceMode (WorkbenchMode::braxel);
@@ -44,7 +44,13 @@ void Workbench::connectInput()
         if (const auto selected = selectedSoundItem())
             exportSoundWav (*selected);
     };
-    row[(size_t) C::exportIcon].onClick = exportSelected;
+    row[(size_t) C::exportIcon].onClick = [this, exportSelected] {
+        // In LAB the icon saves the project.
+        if (mode == WorkbenchMode::lab)
+            lab->saveProject();
+        else
+            exportSelected();
+    };
     row[(size_t) C::exportButton].onClick = exportSelected;
 
     quickStartCard->onBrowse = [this] {

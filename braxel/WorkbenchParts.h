@@ -39,6 +39,8 @@ public:
     virtual double positionSec() const = 0;
     virtual double lengthSec() const = 0;
 
+    // False without an audio output: nothing is started then, since it would not move.
+    virtual bool canPlay() const { return true; }
     // Starts the loaded sound (from the beginning when it had ended).
     virtual void resume() {}
     virtual void stopAndRewind() { stop(); }
@@ -84,6 +86,11 @@ public:
     virtual bool canRedo() const = 0;
     // WAV files dropped on the window in LAB, to become sources.
     virtual void addDroppedFiles (const juce::StringArray&) {}
+    // The workspace's icons in LAB: the export icon saves the project, undo and redo step through
+    // its edits.
+    virtual void saveProject() {}
+    virtual void undo() {}
+    virtual void redo() {}
 };
 
 // One sound in the result row or the Library gallery.

@@ -13,7 +13,7 @@ void WorkbenchAudioPreview::load (const juce::String& key, const juce::File& fil
 {
     heldKey = key;
     report = {};
-    audio.requestPreview (file, autoplay);
+    audio.requestPreview (file, autoplay && canPlay());
 }
 
 void WorkbenchAudioPreview::unload()
@@ -29,6 +29,12 @@ void WorkbenchAudioPreview::togglePlayback()
     if (isPlaying())
         audio.stop();
     else if (lengthSec() > 0.0)
+        resume();
+}
+
+void WorkbenchAudioPreview::resume()
+{
+    if (canPlay())
         audio.resume();
 }
 

@@ -13,7 +13,8 @@ namespace marrowick
 // waveform cache, the sound tiles, the seek bar and the region editor.
 
 // The sound under one key in the AudioPreview. The report of the latest load replaces the state;
-// until it comes the state is empty and the length 0.
+// until it comes the state is empty and the length 0. Without an output device it loads and seeks
+// but starts nothing.
 class WorkbenchAudioPreview : public PreviewPlayer
 {
 public:
@@ -30,7 +31,8 @@ public:
     bool failed() const override { return report.error.isNotEmpty(); }
     double positionSec() const override;
     double lengthSec() const override { return report.duration; }
-    void resume() override { audio.resume(); }
+    bool canPlay() const override { return audio.hasOutputDevice(); }
+    void resume() override;
     void stopAndRewind() override { audio.stopAndRewind(); }
     void seekToSeconds (double seconds) override { audio.seek (seconds); }
     void setGain (float gain) override;

@@ -171,6 +171,7 @@ PreviewStatus Workbench::previewStatus() const
     p.playing = preview->isPlaying();
     p.failed = preview->failed();
     p.lengthSec = preview->lengthSec();
+    p.outputDevice = preview->canPlay();
     return p;
 }
 

@@ -16,6 +16,42 @@ juce::String millisecondsText (int64_t frames, int32_t sampleRate)
 }
 } // namespace
 
+juce::String pendingFeatureText (PendingFeature feature)
+{
+    switch (feature)
+    {
+        case PendingFeature::projectMenu: return "The project menu is not in this build yet.";
+        case PendingFeature::openProject: return "Opening projects is not in this build yet.";
+        case PendingFeature::rendering: return "Rendering and exporting are not in this build yet.";
+        case PendingFeature::pitchTime: return "The pitch/time panel is not in this build yet.";
+        case PendingFeature::bounceInPlace: return "Bounce in place is not in this build yet.";
+        case PendingFeature::channelSettings: return "Channel Settings and effects are not in this build yet.";
+        case PendingFeature::trackMenu: return "The track menu is not in this build yet.";
+        case PendingFeature::stemDragOut: return "Dragging a track out as a stem is not in this build yet.";
+    }
+    return {};
+}
+
+ControlAvailability pendingControl (PendingFeature feature)
+{
+    return { false, pendingFeatureText (feature) };
+}
+
+MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
+{
+    // 6 Pitch / Time..., 40 and 41 bounce in place, 42 render selection, 43 float, 44 copy as
+    // file, 45 the AI operations (the ids of clipMenu).
+    for (auto& entry : clipMenu)
+        if (entry.id == 6 || (entry.id >= 40 && entry.id <= 45))
+            entry.enabled = false;
+    return clipMenu;
+}
+
+LowerTab offeredLowerTab (LowerTab wanted)
+{
+    return wanted == LowerTab::pitchTime ? LowerTab::clip : wanted;
+}
+
 ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus& focus, const TransportFacts& transport)
 {
     const auto& project = cycle.project();
@@ -57,6 +93,7 @@ ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus&
     state.undoEnabled = cycle.history.canUndo();
 
     state.playText = transport.playing ? "Pause" : "Play";
+    state.playTooltip = transport.outputDevice ? juce::String ("Play / pause (Space)") : LabEngine::noOutputDeviceText();
 
     const auto length = projectEndFrame (project);
     const auto x = length > 0 ? (double) transport.playheadFrame / (double) length : 0.0;
@@ -70,6 +107,10 @@ ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus&
     state.renderEnabled = ! inspection->clips.empty() && ! transport.renderJobRunning && ! state.missingMedia;
     state.renderTooltip = state.missingMedia ? "Some audible clips have missing media; locate or remove them first"
                                              : "Render the project offline to a new WAV inside the project (renders/), with provenance";
+    // The render card and the export chooser are not built: both buttons wait for them.
+    state.renderNew = state.exportButton = pendingControl (PendingFeature::rendering);
+    state.projectMenu = pendingControl (PendingFeature::projectMenu);
+    state.pitchTimeTab = pendingControl (PendingFeature::pitchTime);
     return state;
 }
 } // namespace marrowick::lab

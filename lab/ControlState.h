@@ -1,6 +1,8 @@
 #pragma once
 
 #include "lab/LabEditCycle.h"
+#include "lab/LabMenus.h"
+#include "lab/WorkspaceLayout.h"
 
 #include <optional>
 
@@ -27,7 +29,40 @@ struct TransportFacts
     int64_t playheadFrame = 0;
     double shownSeekPosition = 0.0;
     bool renderJobRunning = false;
+    bool outputDevice = true;  // an audio device is open to monitor on
 };
+
+// Whether a control can be used and what its tooltip says.
+struct ControlAvailability
+{
+    bool enabled = true;
+    juce::String tooltip;
+};
+
+// Parts of the page that later work builds. Until then the controls that lead to them are
+// disabled and their tooltips (and the keys that would run them, in the status line) say so.
+enum class PendingFeature
+{
+    projectMenu,      // PROJECT v
+    openProject,      // the open icon and Ctrl+O
+    rendering,        // RENDER NEW, EXPORT and Ctrl+E
+    pitchTime,        // the PITCH / TIME tab and the clip menu's "Pitch / Time..."
+    bounceInPlace,    // B
+    channelSettings,  // a track's "+ FX" and E
+    trackMenu,        // a track's menu button
+    stemDragOut       // a track's circle dragged out
+};
+juce::String pendingFeatureText (PendingFeature feature);
+ControlAvailability pendingControl (PendingFeature feature);
+
+// The clip menu without the items whose parts are not built (the pitch/time panel, bounce in
+// place, rendering a selection, dragging or copying a clip out, the clip's AI operations): they
+// stay in the menu, disabled.
+MenuModel withPendingClipItemsDisabled (MenuModel clipMenu);
+
+// The lower panel's tab the page shows for the one asked for: the PITCH / TIME panel is not
+// built, so its tab gives the CLIP panel.
+LowerTab offeredLowerTab (LowerTab wanted);
 
 struct ControlState
 {
@@ -49,12 +84,15 @@ struct ControlState
     bool undoEnabled = false;
 
     juce::String playText;
+    juce::String playTooltip;
     std::optional<double> seekPosition;  // set when the seek bar must move (and repaint)
     bool transportEnabled = false;        // Play, Stop and the seek bar
 
-    bool renderEnabled = false;  // RENDER NEW and EXPORT
+    bool renderEnabled = false;  // the project could be rendered now
     juce::String renderTooltip;
     bool missingMedia = false;
+    // RENDER NEW and EXPORT as the page shows them, and the controls of the other parts not built.
+    ControlAvailability renderNew, exportButton, projectMenu, pitchTimeTab;
 };
 
 ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus& focus, const TransportFacts& transport);

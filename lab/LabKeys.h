@@ -16,7 +16,7 @@ enum class LabCommand
     copy,
     cut,
     duplicate,
-    exportChooser,  // only while EXPORT is enabled
+    exportChooser,  // the export chooser (while it is not built, the key says so)
     openProject,
     save,
     paste,

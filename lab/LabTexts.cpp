@@ -6,6 +6,8 @@
 #include "lab/ViewSettings.h"
 #include "model/TempoGrid.h"
 
+#include <cmath>
+
 namespace marrowick::lab
 {
 juce::String timeText (const Project& project, int64_t frame)
@@ -20,6 +22,9 @@ juce::String positionText (const Project& project, int64_t frame)
 
 juce::String fixedText (double value, int decimals)
 {
+    // The framework reads 0 decimals as "as many as it takes", so whole numbers are rounded here.
+    if (decimals <= 0)
+        return juce::String ((juce::int64) std::llround (value));
     return juce::String (value, decimals);
 }
 

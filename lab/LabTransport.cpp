@@ -78,6 +78,9 @@ void LabTransport::togglePlay()
 {
     if (cycle.engine.isPlaying())
         cycle.engine.stop();
+    else if (! cycle.engine.hasOutputDevice())
+        // Nothing would call back: the playhead would stand still behind a "Pause" button.
+        cycle.setStatus (LabEngine::noOutputDeviceText(), StatusKind::error);
     else
     {
         if (hooks.isAuditionPlaying && hooks.isAuditionPlaying() && hooks.stopAudition)

@@ -44,6 +44,7 @@ public:
     // Copies the project's view settings into the view state (called by every engine rebuild).
     void syncViewSettings();
 
+    // Without an output device it does not start and says why in the status line.
     void togglePlay();
     void stopAndReturnToZero();
     void seekToFraction (double fraction);

@@ -318,7 +318,7 @@ void LabWorkspace::bindEditCycle()
     };
     opener.hooks.projectAdopted = [this] {
         rememberLastProject (*this);
-        tab = lowerTabFromName (cycle.project().uiState.shelfTab);
+        tab = offeredLowerTab (lowerTabFromName (cycle.project().uiState.shelfTab));
         restoreViewOnNextLayout();
     };
 }
@@ -336,7 +336,12 @@ void LabWorkspace::refreshWorkspace()
     facts.playing = engine.isPlaying();
     facts.playheadFrame = engine.position();
     facts.shownSeekPosition = seek.position();
+    facts.outputDevice = engine.hasOutputDevice();
     const auto state = computeControlState (cycle, focus, facts);
+    const auto offer = [] (juce::Button& control, const ControlAvailability& availability) {
+        control.setEnabled (availability.enabled);
+        control.setTooltip (availability.tooltip);
+    };
 
     if (state.tempoText.has_value())
         box (Box::tempo).setText (*state.tempoText, juce::dontSendNotification);
@@ -360,16 +365,16 @@ void LabWorkspace::refreshWorkspace()
         button (b).setEnabled (state.splitCopyCutEnabled);
     button (Button::undo).setEnabled (state.undoEnabled);
     button (Button::play).setButtonText (state.playText);
+    button (Button::play).setTooltip (state.playTooltip);
     if (state.seekPosition.has_value())
         seek.setPosition (*state.seekPosition);
     for (auto b : { Button::play, Button::stop })
         button (b).setEnabled (state.transportEnabled);
     seek.setEnabled (state.transportEnabled);
-    for (auto b : { Button::renderNew, Button::exportButton })
-    {
-        button (b).setEnabled (state.renderEnabled);
-        button (b).setTooltip (b == Button::renderNew ? state.renderTooltip : juce::String (buttonSpecs[(size_t) b].tooltip));
-    }
+    offer (button (Button::renderNew), state.renderNew);
+    offer (button (Button::exportButton), state.exportButton);
+    offer (button (Button::project), state.projectMenu);
+    offer (button (Button::pitchTimeTab), state.pitchTimeTab);
 
     // Commands that change only the view settings refresh without a rebuild.
     applyTransportView();
@@ -452,7 +457,7 @@ void LabWorkspace::startNewProject (const Project& p)
     peakTables.clear();
     peaksRequested.clear();
     cycle.adoptProject (p, {}, {});
-    tab = lowerTabFromName (cycle.project().uiState.shelfTab);
+    tab = offeredLowerTab (lowerTabFromName (cycle.project().uiState.shelfTab));
     timelineView.zoomToFit();
     cycle.refreshControls();
 }

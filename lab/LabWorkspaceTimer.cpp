@@ -1,6 +1,7 @@
 #include "lab/LabWorkspace.h"
 
 #include "lab/ClipCommands.h"
+#include "lab/ControlState.h"
 #include "model/ProjectQueries.h"
 
 namespace marrowick::lab
@@ -119,12 +120,15 @@ void LabWorkspace::run (LabCommand command)
                 const auto track = cycle.focusedTrackIdText();
                 actions.openChannelSettings (track.isNotEmpty() ? track : juce::String ("MASTER"), {});
             }
+            else
+                setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
             break;
         case LabCommand::save: saveProject(); break;
-        // Export, the open chooser and bounce in place arrive with the file actions.
-        case LabCommand::exportChooser:
-        case LabCommand::openProject:
-        case LabCommand::bounceSelection: break;
+        // Export, the open chooser and bounce in place arrive with the file actions; until then
+        // their keys say so.
+        case LabCommand::exportChooser: setStatus (pendingFeatureText (PendingFeature::rendering), StatusKind::error); break;
+        case LabCommand::openProject: setStatus (pendingFeatureText (PendingFeature::openProject), StatusKind::error); break;
+        case LabCommand::bounceSelection: setStatus (pendingFeatureText (PendingFeature::bounceInPlace), StatusKind::error); break;
     }
 }
 } // namespace marrowick::lab

@@ -3,6 +3,7 @@
 #include "lab/TimelineDrops.h"
 
 #include "lab/ChannelEdits.h"
+#include "lab/ControlState.h"
 #include "lab/ClipCommands.h"
 #include "lab/CrossfadeCommands.h"
 #include "lab/LabMenuResults.h"
@@ -199,9 +200,15 @@ void LabWorkspace::wireTimeline()
             actions.selectTrack (trackId);
     };
     t.onTrackEffects = [this] (const juce::String& channel) {
-        if ((channel == "MASTER" || findTrack (cycle.project(), channel) != nullptr) && actions.openChannelSettings)
+        if (! actions.openChannelSettings)
+            setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
+        else if (channel == "MASTER" || findTrack (cycle.project(), channel) != nullptr)
             actions.openChannelSettings (channel, {});
     };
+    t.onTrackMenu = [this] (const juce::String&, juce::Rectangle<int>) {
+        setStatus (pendingFeatureText (PendingFeature::trackMenu), StatusKind::error);
+    };
+    t.onTrackDragOut = [this] (const juce::String&) { setStatus (pendingFeatureText (PendingFeature::stemDragOut), StatusKind::error); };
     t.getTrackMeter = [this] (int index) { return mixerPanel->trackMeter (index); };
     t.onDropSources = [this] (const juce::StringArray& items, const juce::String& trackId, int64_t frame) {
         addSoundPaths (items, trackId, frame);
@@ -232,7 +239,7 @@ void LabWorkspace::showClipMenu (const juce::String& clipId, juce::Point<int> sc
     MenuPointer pointer;
     pointer.laneIndex = std::max (0, timelineView.view.laneAt (local.y));
     pointer.frame = std::max<int64_t> (0, timelineView.view.xToFrame (local.x));
-    showMenu (clipMenu (cycle.project(), facts), { screenPos.x, screenPos.y, 1, 1 }, [this, pointer] (int id) {
+    showMenu (withPendingClipItemsDisabled (clipMenu (cycle.project(), facts)), { screenPos.x, screenPos.y, 1, 1 }, [this, pointer] (int id) {
         ClipMenuActions menuActions;
         menuActions.showPitchTime = [this] { setLowerTab (LowerTab::pitchTime); };
         menuActions.loopToSelection = [this] { transportCommands.loopToSelection(); };
@@ -337,8 +344,8 @@ void LabWorkspace::setViewMode (LabViewMode m)
 
 void LabWorkspace::setLowerTab (LowerTab t)
 {
-    tab = t;
-    cycle.project().uiState.shelfTab = lowerTabName (t);
+    tab = offeredLowerTab (t);
+    cycle.project().uiState.shelfTab = lowerTabName (tab);
     relayout();
     repaint();
 }

@@ -12,7 +12,11 @@ constexpr std::array<double, 8> breakpoints { -60.0, -36.0, -24.0, -18.0, -12.0,
 
 void step (float raw, double now, double dt, float& level, float& peak, double& peakTime)
 {
-    const float dB = raw > 0.0f ? std::max (-120.0f, 20.0f * std::log10 (raw)) : -120.0f;
+    // An infinite peak (a broken sample) reads as the top of the scale, so the display falls
+    // from there as after any loud block; NaN is not above 0 and reads as silence.
+    float dB = -120.0f;
+    if (raw > 0.0f)
+        dB = std::isfinite (raw) ? std::max (-120.0f, 20.0f * std::log10 (raw)) : (float) breakpoints.back();
     level = std::max (level - 26.0f * (float) dt, dB);
     if (dB >= peak)
     {

@@ -1,6 +1,7 @@
 #include "lab/TimelineTexts.h"
 
 #include "core/ValueText.h"
+#include "lab/LabTexts.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
 
@@ -62,11 +63,12 @@ juce::String dbText (double dB)
 {
     if (dB <= -119.0)
         return juce::String (juce::CharPointer_UTF8 ("-\xe2\x88\x9e dB"));
-    // Rounded before the sign is chosen, so -0.04 reads "0.0 dB" and not "-0.0 dB".
+    // The sign follows the value, so +0.04 reads "+0.0 dB"; a negative value that rounds to zero
+    // reads "0.0 dB", not "-0.0 dB".
     auto tenths = std::round (dB * 10.0) / 10.0;
     if (tenths == 0.0)
         tenths = 0.0;
-    return (tenths > 0.0 ? "+" : "") + juce::String (tenths, 1) + " dB";
+    return (dB > 0.0 ? "+" : "") + juce::String (tenths, 1) + " dB";
 }
 
 juce::String panText (double pan)
@@ -112,7 +114,7 @@ juce::String crossfadeLabel (const juce::String& outgoingCurve, const juce::Stri
 {
     if (! (width > 70.0f))
         return {};
-    return "XF " + juce::String (static_cast<double> (lengthFrames) * 1000.0 / rate, 0) + " ms "
+    return "XF " + fixedText (static_cast<double> (lengthFrames) * 1000.0 / rate, 0) + " ms "
          + crossfadeCurveText (outgoingCurve, incomingCurve);
 }
 } // namespace marrowick::lab::timeline

@@ -21,7 +21,7 @@ juce::String signedSecondsText (int64_t frames, double rate);
 juce::String barLengthText (double bars);
 // mm:ss, with hundredths ".hh".
 juce::String clockText (double seconds, bool hundredths);
-// "-∞ dB" at or below -119 dB, else the value with one decimal, "+" when it reads above zero.
+// "-∞ dB" at or below -119 dB, else the value with one decimal, "+" when it is above zero.
 juce::String dbText (double dB);
 // "C" near the centre, else "L " or "R " and the percentage.
 juce::String panText (double pan);

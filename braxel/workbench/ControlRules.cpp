@@ -120,8 +120,9 @@ void hideAllButLab (WorkbenchControls& c, const WorkbenchState& s)
     for (auto& tile : c.libraryTiles)
         tile.visible = false;
 
-    c[C::open].enabled = true;
-    c[C::open].tooltip = "Open LAB project";
+    // The LAB's project chooser is not built yet: the icon waits for it.
+    c[C::open].enabled = false;
+    c[C::open].tooltip = "Opening projects is not in this build yet.";
     c[C::exportIcon].enabled = true;
     c[C::exportIcon].tooltip = "Save LAB project (Ctrl+S)";
     c[C::undo].enabled = s.labUndoPosition > 0;
@@ -281,8 +282,11 @@ WorkbenchControls refreshControls (const SessionView& view, const WorkbenchState
 
     const bool holdsSound = preview.showsSource || (selected && preview.key == selected->artifactId);
     const bool playable = holdsSound && preview.lengthSec > 0.0 && ! preview.failed;
-    for (auto control : { C::transport, C::stop, C::seekBar })
+    for (auto control : { C::stop, C::seekBar })
         c[control].enabled = playable;
+    // Without an output a started sound would stand still behind "Pause": the button says why instead.
+    c[C::transport].enabled = playable && preview.outputDevice;
+    c[C::transport].tooltip = preview.outputDevice ? "Play / pause selected sound" : "No audio output device: sounds cannot be played.";
     c[C::transport].componentId = library ? "transport-circle" : "transport";
     c[C::transport].text = preview.playing ? "Pause" : "Play";
     c[C::stop].visible = ! library;

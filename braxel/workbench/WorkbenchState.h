@@ -15,6 +15,7 @@ struct PreviewStatus
     bool playing = false;
     bool failed = false;
     double lengthSec = 0.0;
+    bool outputDevice = true;  // an audio output is open to play on
 
     // The preview shows the BRAXEL draft source (the region editor's sound).
     bool showsDraftSource() const { return showsSource && ! sourceFromRecord; }

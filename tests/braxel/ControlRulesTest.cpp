@@ -153,8 +153,10 @@ TEST (ControlRules, LabHidesEverythingButItsOwnControls)
             EXPECT_FALSE (tile.visible);
         EXPECT_TRUE (c[C::labWorkspace].visible);
         EXPECT_TRUE (c[C::navLab].toggled);
-        EXPECT_TRUE (c[C::open].enabled);
-        EXPECT_EQ (c[C::open].tooltip, "Open LAB project");
+        // Until the LAB's project chooser is built the open icon says so instead of doing nothing.
+        EXPECT_FALSE (c[C::open].enabled);
+        EXPECT_EQ (c[C::open].tooltip, "Opening projects is not in this build yet.");
+        EXPECT_TRUE (c[C::exportIcon].enabled);
         EXPECT_EQ (c[C::exportIcon].tooltip, "Save LAB project (Ctrl+S)");
         EXPECT_TRUE (c[C::undo].enabled);
         EXPECT_EQ (c[C::undo].tooltip, "Undo LAB edit (Ctrl+Z)");
@@ -330,7 +332,17 @@ TEST (ControlRules, PreviewAndSelectionButtons)
         EXPECT_TRUE (c[control].enabled) << (int) control;
     EXPECT_EQ (c[C::transport].text, "Play");
     EXPECT_EQ (c[C::transport].componentId, "transport");
+    EXPECT_EQ (c[C::transport].tooltip, "Play / pause selected sound");
     EXPECT_EQ (c[C::exportButton].componentId, "dark:export");
+
+    // Without an output device only the transport waits, and says why.
+    state.preview.outputDevice = false;
+    c = refreshControls (view, state);
+    EXPECT_FALSE (c[C::transport].enabled);
+    EXPECT_EQ (c[C::transport].tooltip, "No audio output device: sounds cannot be played.");
+    for (auto control : { C::stop, C::seekBar, C::keep, C::exportButton })
+        EXPECT_TRUE (c[control].enabled) << (int) control;
+    state.preview.outputDevice = true;
 
     state.preview.failed = true;
     state.preview.playing = true;

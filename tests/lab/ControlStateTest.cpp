@@ -102,3 +102,64 @@ TEST_F (ControlStateTest, TransportFollowsThePlayheadAndTheProjectLength)
     EXPECT_EQ (s.seekPosition, 0.0);
     EXPECT_FALSE (s.renderEnabled);
 }
+
+// The parts of the page later work builds: their controls are disabled and say so, whatever the
+// project; the rule that RENDER NEW will follow is kept apart from the buttons.
+TEST_F (ControlStateTest, ControlsOfPartsNotBuiltAreDisabledAndSayWhy)
+{
+    struct Case
+    {
+        const char* name;
+        ControlAvailability ControlState::*control;
+        const char* tooltip;
+    };
+    const Case cases[] = {
+        { "RENDER NEW", &ControlState::renderNew, "Rendering and exporting are not in this build yet." },
+        { "EXPORT", &ControlState::exportButton, "Rendering and exporting are not in this build yet." },
+        { "PROJECT", &ControlState::projectMenu, "The project menu is not in this build yet." },
+        { "PITCH / TIME", &ControlState::pitchTimeTab, "The pitch/time panel is not in this build yet." },
+    };
+    auto empty = newProject ("Empty", 48000);
+    for (const auto& c : cases)
+    {
+        const auto withClips = state();
+        EXPECT_TRUE (withClips.renderEnabled) << "the project could be rendered";
+        EXPECT_FALSE ((withClips.*c.control).enabled) << c.name;
+        EXPECT_EQ ((withClips.*c.control).tooltip, c.tooltip) << c.name;
+    }
+    cycle.adoptProject (empty, {}, {});
+    for (const auto& c : cases)
+        EXPECT_FALSE ((state().*c.control).enabled) << c.name << " without clips";
+
+    EXPECT_EQ (pendingFeatureText (PendingFeature::openProject), "Opening projects is not in this build yet.");
+    EXPECT_EQ (pendingFeatureText (PendingFeature::bounceInPlace), "Bounce in place is not in this build yet.");
+    EXPECT_EQ (offeredLowerTab (LowerTab::pitchTime), LowerTab::clip);
+    for (auto tab : { LowerTab::clip, LowerTab::process })
+        EXPECT_EQ (offeredLowerTab (tab), tab);
+}
+
+TEST_F (ControlStateTest, ThePlayButtonSaysWhyWithoutAnOutputDevice)
+{
+    EXPECT_EQ (state().playTooltip, "Play / pause (Space)");
+    TransportFacts noDevice;
+    noDevice.outputDevice = false;
+    const auto s = state ({}, noDevice);
+    EXPECT_EQ (s.playText, "Play");
+    EXPECT_EQ (s.playTooltip, "No audio output device: LAB edits, saves and bounces, but cannot monitor.");
+    EXPECT_TRUE (s.transportEnabled) << "seeking and stopping still work";
+}
+
+// The clip menu keeps the items whose parts are not built, disabled; the others keep their rule.
+TEST_F (ControlStateTest, TheClipMenuDisablesTheItemsOfPartsNotBuilt)
+{
+    commands::selectClip (cycle, a);
+    const auto menu = withPendingClipItemsDisabled (clipMenu (cycle.project(), {}));
+    for (const int id : { 6, 40, 41, 42, 43, 44, 45 })
+    {
+        const auto* item = marrowick::findMenuEntry (menu, id);
+        ASSERT_NE (item, nullptr) << id;
+        EXPECT_FALSE (item->enabled) << id;
+    }
+    for (const int id : { 1, 2, 3, 4, 7, 9, 31 })
+        EXPECT_TRUE (marrowick::findMenuEntry (menu, id)->enabled) << id;
+}

@@ -42,6 +42,11 @@ TEST_F (CrossfadeCommandsTest, APlacementThatMakesACrossfadeNamesIt)
                                     "right-click it for the curve. Ctrl+Z undoes.");
     EXPECT_EQ (clip (a).fadeOutFrames, 6000);
     EXPECT_EQ (clip (b).fadeInFrames, 6000);
+
+    // A length of no whole number of milliseconds (6007 frames, 125.15 ms) reads in whole ones.
+    cycle.undo();
+    overlapAandB (6007);
+    EXPECT_TRUE (cycle.status.text().startsWith ("Crossfaded 125 ms (equal power).")) << cycle.status.text();
 }
 
 TEST_F (CrossfadeCommandsTest, AnEditThatSwapsOneCrossfadeForAnotherReportsNothing)

@@ -4,10 +4,12 @@
 #include "lab/TimelineGesture.h"
 #include "model/ProjectQueries.h"
 #include "model/RecoveryJournal.h"
+#include "support/SilentAudioDevice.h"
 
 using namespace labtest;
 using Button = LabWorkspace::Button;
 using Box = LabWorkspace::Box;
+using Slider = LabWorkspace::Slider;
 
 namespace
 {
@@ -183,6 +185,7 @@ TEST_F (WorkspaceFixture, ATimelineGestureIsOneUndoStepThroughThePage)
 TEST_F (WorkspaceFixture, KeysReachTheirCommandsThroughThePage)
 {
     const auto package = savePackage ("Keys", { "Drums", "Bass" });
+    ASSERT_TRUE (qvtest::openSilentOutput (devices));  // Space plays only on a device
     auto& w = makeWorkspace();
     openAndSettle (package);
     auto& cycle = w.editCycle();
@@ -405,6 +408,7 @@ TEST_F (WorkspaceFixture, ASaveWhoseLabStateCannotBeWrittenSaysSo)
 TEST_F (WorkspaceFixture, TheHandOffCallbacksTheHostFillsAreTheOnesThePageUses)
 {
     const auto package = savePackage ("HandOff", { "Drums" });
+    ASSERT_TRUE (qvtest::openSilentOutput (devices));  // Play plays only on a device
     auto& w = makeWorkspace();
     openAndSettle (package);
     bool previewPlaying = true;
@@ -428,4 +432,91 @@ TEST_F (WorkspaceFixture, TheHandOffCallbacksTheHostFillsAreTheOnesThePageUses)
     w.button (Button::play).onClick();
     EXPECT_TRUE (w.editCycle().engine.isPlaying());
     w.button (Button::play).onClick();
+}
+
+// Controls of parts that are not built do not look usable: they are disabled and say why, their
+// keys say it in the status line, and the PITCH / TIME panel (saved as the shown tab or asked for)
+// gives way to the CLIP panel.
+TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
+{
+    Project saved;
+    const auto package = savePackage ("Pending", { "Drums" }, &saved);
+    saved.uiState.shelfTab = lowerTabName (LowerTab::pitchTime);
+    ASSERT_TRUE (saveToPackage (saved, package).wasOk());
+    auto& w = makeWorkspace();
+    openAndSettle (package);
+    ASSERT_EQ (w.editCycle().project().tracks.size(), 1u) << status();
+
+    EXPECT_EQ (w.lowerTab(), LowerTab::clip) << "the saved PITCH / TIME tab shows the CLIP panel";
+    EXPECT_TRUE (w.box (Box::fadeIn).isVisible());
+    EXPECT_FALSE (w.slider (Slider::pitch).isVisible());
+    w.setLowerTab (LowerTab::pitchTime);
+    EXPECT_EQ (w.lowerTab(), LowerTab::clip);
+    EXPECT_FALSE (w.slider (Slider::pitch).isVisible()) << "no unlabelled sliders";
+    EXPECT_EQ (w.editCycle().project().uiState.shelfTab, lowerTabName (LowerTab::clip));
+
+    struct Pending
+    {
+        Button button;
+        const char* tooltip;
+    };
+    for (const auto& p : { Pending { Button::project, "The project menu is not in this build yet." },
+                           Pending { Button::renderNew, "Rendering and exporting are not in this build yet." },
+                           Pending { Button::exportButton, "Rendering and exporting are not in this build yet." },
+                           Pending { Button::pitchTimeTab, "The pitch/time panel is not in this build yet." } })
+    {
+        EXPECT_FALSE (w.button (p.button).isEnabled()) << p.tooltip;
+        EXPECT_EQ (w.button (p.button).getTooltip(), p.tooltip);
+    }
+
+    struct Key
+    {
+        juce::KeyPress press;
+        const char* status;
+    };
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    for (const auto& k : { Key { key ('o', ctrl), "Opening projects is not in this build yet." },
+                           Key { key ('e', ctrl), "Rendering and exporting are not in this build yet." },
+                           Key { key ('b'), "Bounce in place is not in this build yet." },
+                           Key { key ('e'), "Channel Settings and effects are not in this build yet." } })
+    {
+        w.editCycle().setStatus ({}, StatusKind::information);
+        EXPECT_TRUE (w.keyPressed (k.press)) << k.status;
+        EXPECT_EQ (status(), k.status);
+        EXPECT_TRUE (w.editCycle().status.isProblem());
+    }
+
+    // The track header's "+ FX" and menu button, as the timeline reports their clicks.
+    const auto track = w.editCycle().project().tracks[0].trackId;
+    w.timeline().onTrackEffects (track);
+    EXPECT_EQ (status(), "Channel Settings and effects are not in this build yet.");
+    w.timeline().onTrackMenu (track, {});
+    EXPECT_EQ (status(), "The track menu is not in this build yet.");
+    w.timeline().onTrackDragOut (track);
+    EXPECT_EQ (status(), "Dragging a track out as a stem is not in this build yet.");
+}
+
+// On a device manager with no device open the page says it cannot monitor instead of showing
+// "Pause" over a playhead that stands still.
+TEST_F (WorkspaceFixture, WithoutAnOutputDeviceThePageSaysItCannotMonitor)
+{
+    const auto package = savePackage ("Silent", { "Drums" });
+    ASSERT_EQ (devices.getCurrentAudioDevice(), nullptr);
+    auto& w = makeWorkspace();
+    openAndSettle (package);
+    const juce::String sentence ("No audio output device: LAB edits, saves and bounces, but cannot monitor.");
+    EXPECT_EQ (w.button (Button::play).getTooltip(), sentence);
+    EXPECT_TRUE (w.button (Button::play).isEnabled());
+
+    for (auto press : { std::function<void()> ([&] { w.button (Button::play).onClick(); }),
+                        std::function<void()> ([&] { EXPECT_TRUE (w.keyPressed (key (juce::KeyPress::spaceKey))); }) })
+    {
+        w.editCycle().setStatus ({}, StatusKind::information);
+        press();
+        w.timerCallback();
+        EXPECT_FALSE (w.editCycle().engine.isPlaying());
+        EXPECT_EQ (w.button (Button::play).getButtonText(), "Play");
+        EXPECT_EQ (status(), sentence);
+        EXPECT_TRUE (w.editCycle().status.isProblem());
+    }
 }

@@ -1,5 +1,6 @@
 #include "lab/TimelineFixtures.h"
 
+#include "lab/LabTexts.h"
 #include "lab/TimelineColours.h"
 #include "lab/TimelineDrops.h"
 #include "lab/TimelineTexts.h"
@@ -21,6 +22,8 @@ TEST (TimelineTexts, FormatsReadAsTheLabShowsThem)
         { tl::dbText (3.0), "+3.0 dB" },
         { tl::dbText (0.0), "0.0 dB" },
         { tl::dbText (-0.04), "0.0 dB" },
+        { tl::dbText (0.04), "+0.0 dB" },  // positive under 0.05: still signed
+        { tl::dbText (0.05), "+0.1 dB" },
         { tl::dbText (-6.25), "-6.3 dB" },
         { tl::panText (-0.25), "L 25" },
         { tl::panText (0.004), "C" },
@@ -48,6 +51,11 @@ TEST (TimelineTexts, FormatsReadAsTheLabShowsThem)
         { tl::crossfadeLabel ("equal-power", "equal-power", sr / 2, sr, 71.0f), "XF 500 ms EQ POWER" },
         { tl::crossfadeLabel ("equal-power", "linear", 441, sr, 300.0f), "XF 10 ms MIXED" },
         { tl::crossfadeLabel ("linear", "linear", sr / 2, sr, 70.0f), "" },
+        { tl::crossfadeLabel ("s-curve", "s-curve", 60183, 44100, 200.0f), "XF 1365 ms S" },  // 1364.69 ms: whole ms
+        { tl::crossfadeLabel ("linear", "linear", 22, 44100, 200.0f), "XF 0 ms LINEAR" },
+        { marrowick::lab::fixedText (1364.69, 0), "1365" },
+        { marrowick::lab::fixedText (-0.4, 0), "0" },
+        { marrowick::lab::fixedText (2.5, 1), "2.5" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (c.actual, juce::String (juce::CharPointer_UTF8 (c.expected)));

@@ -3,6 +3,7 @@
 #include "lab/ClipCommands.h"
 #include "lab/LabTransport.h"
 #include "lab/ViewSettings.h"
+#include "support/SilentAudioDevice.h"
 
 using namespace labtest;
 
@@ -194,6 +195,7 @@ TEST_F (TransportCommandsTest, SetTempoBoxesWritesBothBoxesAndApplies)
 
 TEST_F (TransportCommandsTest, SeekAndPlayDriveTheEngine)
 {
+    ASSERT_TRUE (qvtest::openSilentOutput (devices));
     transport.seekToFraction (0.5);
     EXPECT_EQ (engine.position(), 36000);  // the project ends at 1.5 s
     transport.seekTo (100);
@@ -204,6 +206,25 @@ TEST_F (TransportCommandsTest, SeekAndPlayDriveTheEngine)
     EXPECT_FALSE (engine.isPlaying());
     transport.stopAndReturnToZero();
     EXPECT_EQ (engine.position(), 0);
+}
+
+// Without an output device nothing would call back: Play does not pretend to play, it says why;
+// seeking and stopping still move the playhead.
+TEST_F (TransportCommandsTest, WithoutAnOutputDevicePlaySaysWhyAndDoesNotStart)
+{
+    ASSERT_EQ (devices.getCurrentAudioDevice(), nullptr);
+    transport.seekTo (100);
+    transport.togglePlay();
+    EXPECT_FALSE (engine.isPlaying());
+    EXPECT_EQ (cycle.status.text(), "No audio output device: LAB edits, saves and bounces, but cannot monitor.");
+    EXPECT_TRUE (cycle.status.isProblem());
+    EXPECT_EQ (engine.position(), 100);
+    transport.stopAndReturnToZero();
+    EXPECT_EQ (engine.position(), 0);
+
+    ASSERT_TRUE (qvtest::openSilentOutput (devices));
+    transport.togglePlay();
+    EXPECT_TRUE (engine.isPlaying()) << "with a device it plays";
 }
 
 TEST_F (TransportCommandsTest, LowerPanelFoldIsKeptWithoutRecording)

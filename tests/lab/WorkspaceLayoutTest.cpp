@@ -1,7 +1,10 @@
+#include "audio/MixMeters.h"
 #include "lab/MeterState.h"
 #include "lab/WorkspaceLayout.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace marrowick::lab;
 using R = juce::Rectangle<int>;
@@ -139,6 +142,45 @@ TEST (WorkspaceLayout, MeterLevelsFallPeaksHoldAndTheClipFlagStays)
     EXPECT_FALSE (m.isActive());
     EXPECT_EQ (m.levelLeft, -120.0f);
     EXPECT_TRUE (m.clipped);
+}
+
+// A block with a broken sample, as the audio thread's peak array hands it on, does not hold the
+// meter at full scale: it falls as after any loud block and comes to rest after the silence.
+TEST (WorkspaceLayout, AMeterFedANonFiniteBlockRecoversOnTheFiniteOnesAfterIt)
+{
+    struct Case
+    {
+        const char* name;
+        float broken;
+        bool lightsTheClipLamp;
+    };
+    for (const auto& c : { Case { "+inf", INFINITY, true }, Case { "-inf", -INFINITY, true }, Case { "NaN", NAN, false } })
+    {
+        MixMeters meters {};
+        const float block[] = { 0.25f, c.broken, 0.25f };
+        meterMaster (&meters, block, block, 3);
+        MeterState m;
+        double now = 10.0;
+        m.update (takePeak (meters[masterMeterIndex]), takePeak (meters[masterMeterIndex + 1]), now, 1.0 / 30.0);
+        EXPECT_EQ (m.clipped, c.lightsTheClipLamp) << c.name;
+        EXPECT_TRUE (std::isfinite (m.levelLeft) && std::isfinite (m.peakLeft)) << c.name;
+
+        const float half[] = { 0.5f, -0.5f };
+        for (int tick = 0; tick < 30 * 8; ++tick)
+        {
+            meterMaster (&meters, half, half, 2);
+            now += 1.0 / 30.0;
+            m.update (takePeak (meters[masterMeterIndex]), takePeak (meters[masterMeterIndex + 1]), now, 1.0 / 30.0);
+        }
+        EXPECT_NEAR (m.levelLeft, -6.0206f, 1e-3) << c.name << ": the level reads the finite blocks";
+        EXPECT_NEAR (m.peakLeft, -6.0206f, 1e-3) << c.name;
+        for (int tick = 0; tick < 30 * 8; ++tick)
+        {
+            now += 1.0 / 30.0;
+            m.update (0.0f, 0.0f, now, 1.0 / 30.0);
+        }
+        EXPECT_FALSE (m.isActive()) << c.name << ": silence brings it to rest, so the page stops repainting it";
+    }
 }
 
 TEST (WorkspaceLayout, SaveOpenAndExportConfirmationsExpireUnlessEditsAreUnsaved)

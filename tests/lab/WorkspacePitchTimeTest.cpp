@@ -1,6 +1,7 @@
 #include "PitchTimePage.h"
 
 #include "audio/ClipPitchTime.h"
+#include "lab/ControlState.h"
 #include "model/ProjectPackage.h"
 
 using namespace labtest;
@@ -85,12 +86,13 @@ TEST_F (WorkspacePitchTimeTest, EachPitchTimeCommandRendersTheClipInTheBackgroun
         // Until the render lands the clip is silent, and the page says why.
         EXPECT_TRUE (renderPending());
         EXPECT_FALSE (clipAudioPresent());
-        EXPECT_FALSE (w.button (Button::renderNew).isEnabled());
+        // RENDER NEW waits for its card; the rule it will follow sees the clip's media missing.
+        EXPECT_FALSE (computeControlState (w.editCycle(), {}, {}).renderEnabled);
         EXPECT_TRUE (bounce ("before").error.contains ("missing media")) << bounce ("before").error;
 
         ASSERT_TRUE (waitForClipAudio()) << status();
         EXPECT_FALSE (w.editCycle().status.isProblem()) << status();
-        EXPECT_TRUE (w.button (Button::renderNew).isEnabled());
+        EXPECT_TRUE (computeControlState (w.editCycle(), {}, {}).renderEnabled);
         const auto bounced = bounce ("after");
         EXPECT_TRUE (bounced.ok) << bounced.error;
         const auto settings = pitchTimeSettings (pageClip());

@@ -5,6 +5,7 @@
 
 #include "braxel/WorkbenchFixtures.h"
 #include "session/SoundCache.h"
+#include "support/SilentAudioDevice.h"
 #include "support/WavBytes.h"
 
 using namespace apptest;
@@ -147,6 +148,7 @@ TEST_F (WorkbenchLabHandOff, ALabPreviewReplacesAPlayingBraxelSound)
     ASSERT_NO_FATAL_FAILURE (start (v));
 
     auto& preview = bench().previewPlayer();
+    ASSERT_TRUE (qvtest::openSilentOutput (*preview.deviceManager()));  // the preview plays only on a device
     const auto loaded = [&preview] (const juce::String& key) {
         return qvtest::pumpMessagesUntil ([&] { return preview.key() == key && preview.lengthSec() > 0.0; }, 10s);
     };
@@ -223,4 +225,35 @@ TEST_F (WorkbenchLabHandOff, TheLabHearsOfAFailedFetchAndTakesFilesDroppedOnTheW
     settleLab();
     ASSERT_EQ (lab().editCycle().project().tracks.size(), 1u);
     EXPECT_EQ (lab().editCycle().status.text(), "Added snare.wav. The source was not changed.");
+}
+
+// In LAB the workspace's icons work on the LAB: the save icon saves its project, undo and redo step
+// through its edits; the open icon, whose chooser is not built, is disabled and says so.
+TEST_F (WorkbenchLabHandOff, InLabTheSaveUndoAndRedoIconsWorkOnTheLabAndTheOpenIconSaysWhy)
+{
+    using C = WorkbenchControl;
+    open (visual::Theme::light);
+    ASSERT_NO_FATAL_FAILURE (start (qvtest::readyView()));
+    bench().button (C::navLab).triggerClick();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench().workspaceMode() == WorkbenchMode::lab; }, 5s));
+    EXPECT_FALSE (bench().button (C::open).isEnabled());
+    EXPECT_EQ (bench().button (C::open).getTooltip(), "Opening projects is not in this build yet.");
+
+    lab().box (lab::LabWorkspace::Box::tempo).setText ("120 BPM", juce::sendNotificationSync);
+    ASSERT_EQ (lab().editCycle().project().tempoBpm, 120.0);
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench().button (C::undo).isEnabled(); }, 5s));
+    bench().button (C::undo).triggerClick();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! lab().editCycle().project().tempoBpm.has_value(); }, 5s))
+        << "the undo icon undoes the LAB edit";
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench().button (C::redo).isEnabled(); }, 5s));
+    bench().button (C::redo).triggerClick();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return lab().editCycle().project().tempoBpm == 120.0; }, 5s))
+        << "the redo icon redoes it";
+
+    ASSERT_TRUE (bench().button (C::exportIcon).isEnabled());
+    bench().button (C::exportIcon).triggerClick();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return lab().editCycle().status.text() == "Project saved."; }, 20s))
+        << lab().editCycle().status.text();
+    EXPECT_TRUE (lab().editCycle().projectFolder().getChildFile ("project.json").existsAsFile());
+    EXPECT_FALSE (lab().editCycle().history.hasUnsavedChanges());
 }

@@ -5,6 +5,7 @@
 
 #include "braxel/WorkbenchFixtures.h"
 #include "lab/TimelineColours.h"
+#include "support/SilentAudioDevice.h"
 #include "visual/VisualTestSupport.h"
 
 using namespace apptest;
@@ -89,6 +90,10 @@ TEST_F (WorkbenchLabScreens, TheWorkbenchInLabModeWithASmallProjectInBothThemes)
         qvtest::saveScreenshot (image, name);
         expectPage (image, name);
         EXPECT_EQ (lab().button (Button::play).getButtonText(), "Play");
+        // The open icon, whose LAB chooser is not built, is drawn disabled beside the save icon.
+        const auto ink = visual::colour (Role::ink);
+        EXPECT_GT (qvtest::countPixels (image, bench().button (WorkbenchControl::exportIcon).getBounds(), ink, 40), 20) << name;
+        EXPECT_LT (qvtest::countPixels (image, bench().button (WorkbenchControl::open).getBounds(), ink, 40), 3) << name;
         window.reset();
     }
 }
@@ -99,6 +104,8 @@ TEST_F (WorkbenchLabScreens, LabPlayingWithThePlayheadMidProjectInBothThemes)
     {
         SCOPED_TRACE (themeName (theme));
         ASSERT_NO_FATAL_FAILURE (openInLab (theme));
+        // The LAB plays on the preview's device only when there is one; this one never calls back.
+        ASSERT_TRUE (qvtest::openSilentOutput (*bench().previewPlayer().deviceManager()));
         lab().button (Button::play).onClick();
         lab().timerCallback();
         qvtest::pumpMessagesFor (std::chrono::milliseconds (100));

@@ -4,6 +4,8 @@
 // source, and the LAB cancels only its own jobs.
 #include "LabStandinFlow.h"
 
+#include "support/SilentAudioDevice.h"
+
 using namespace std::chrono_literals;
 using namespace marrowick;
 using apptest::entryOf;
@@ -83,7 +85,9 @@ TEST (WorkbenchLabStandin, TheLabCancelsOnlyItsOwnJob)
 TEST (WorkbenchLabStandin, AKeptSoundDroppedOnTheLabTimelineBecomesAClipThatPlays)
 {
     WorkbenchLabPane* pane = nullptr;
-    qvtest::StandinWorkbench s (withLab (pane));
+    juce::AudioDeviceManager silent;  // the LAB plays only on a device; this one never calls back
+    ASSERT_TRUE (qvtest::openSilentOutput (silent));
+    qvtest::StandinWorkbench s (withLab (pane, nullptr, &silent));
     ASSERT_NE (pane, nullptr);
     const auto kept = apptest::keepFirstAndOpenLab (s, *pane);
     ASSERT_FALSE (::testing::Test::HasFailure());

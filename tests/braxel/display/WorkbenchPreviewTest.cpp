@@ -1,4 +1,4 @@
-// The workbench with its real preview parts, the audio device left closed (so a started sound
+// The workbench with its real preview parts on a device that never calls back (so a started sound
 // stays where it was put): result tiles draw the thumbnails of cached sounds, a click on a tile
 // selects it and previews it, SOURCE and RESULT resume at the same time and playing state, the
 // stage's waveform seeks, and the region editor marks the regions of INPAINT and CONTINUE.
@@ -11,6 +11,7 @@
 #include "braxel/WorkbenchRealParts.h"
 #include "session/SoundCache.h"
 #include "support/MessagePump.h"
+#include "support/SilentAudioDevice.h"
 #include "support/TempDir.h"
 #include "support/WavBytes.h"
 #include "visual/Palette.h"
@@ -42,12 +43,15 @@ struct PreviewBench
     double now = 0.0;
     std::unique_ptr<qvtest::WorkbenchWindow> w;
 
-    explicit PreviewBench (Theme theme)
+    explicit PreviewBench (Theme theme, bool withDevice = true)
     {
         WorkbenchServices services;
         services.clock = [this] { return now; };
         useRealPreviewParts (services.parts, { false, state.file() });
         w = std::make_unique<qvtest::WorkbenchWindow> (theme, std::move (services));
+        // A device that never calls back: the preview plays only with one, and stays where it is put.
+        if (withDevice)
+            EXPECT_TRUE (qvtest::openSilentOutput (*preview().deviceManager()));
     }
 
     Workbench& bench() { return w->workbench(); }
@@ -206,6 +210,41 @@ TEST (WorkbenchPreview, AClickedTileIsSelectedAndPreviewedAndTheTilesShowWavefor
         EXPECT_EQ (p.preview().positionSec(), 0.0);
         p.press (C::transport);
         EXPECT_TRUE (p.preview().isPlaying());
+    }
+}
+
+// Without an output device a chosen sound is loaded and shown but not started: the transport
+// button is disabled and says why, instead of showing "Pause" over a sound that does not move.
+TEST (WorkbenchPreview, WithoutAnOutputDeviceAChosenSoundLoadsButThePlayButtonSaysWhy)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        PreviewBench p (theme, false);
+        ASSERT_EQ (p.preview().deviceManager()->getCurrentAudioDevice(), nullptr);
+        const std::vector<SoundItem> sounds { p.cachedSound ("kick_dark_tail_01", 1.5) };
+        ASSERT_NO_FATAL_FAILURE (p.start (withResults (sounds)));
+        p.bench().selectSound (sounds[0].artifactId);
+        auto confirmed = withResults (sounds);
+        confirmed.selectedId = sounds[0].artifactId;
+        p.bench().applySessionView (confirmed);
+        ASSERT_TRUE (p.loaded (sounds[0].artifactId));
+        qvtest::pumpMessagesFor (100ms);
+
+        EXPECT_FALSE (p.preview().isPlaying()) << "nothing would move it";
+        auto& play = p.bench().button (C::transport);
+        EXPECT_FALSE (play.isEnabled());
+        EXPECT_EQ (play.getButtonText(), "Play");
+        EXPECT_EQ (play.getTooltip(), "No audio output device: sounds cannot be played.");
+        EXPECT_TRUE (p.bench().button (C::stop).isEnabled()) << "stop and seek still place the sound";
+        play.triggerClick();
+        qvtest::pumpMessagesFor (50ms);
+        EXPECT_FALSE (p.preview().isPlaying());
+
+        const auto shot = p.snapshot();
+        qvtest::saveScreenshot (shot, juce::String ("workbench-preview-no-device-") + themeName (theme));
+        const auto button = p.bench().getLocalArea (&play, play.getLocalBounds());
+        EXPECT_LT (qvtest::countPixels (shot, button, colour (Role::orange), 12), 10) << "no full orange plate: drawn disabled";
     }
 }
 

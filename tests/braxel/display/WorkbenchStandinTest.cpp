@@ -8,6 +8,7 @@
 #include "braxel/WorkbenchRealParts.h"
 #include "engine/RuntimeConnection.h"
 #include "support/MessagePump.h"
+#include "support/SilentAudioDevice.h"
 #include "visual/VisualTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -224,8 +225,9 @@ TEST (WorkbenchStandin, GeneratedSoundsShowTheirWaveformsAndPlayWhenChosen)
     qvtest::saveScreenshot (s.w->snapshot(), "workbench-standin-waveforms-light");
 
     const auto chosen = s.view().braxelResults[2];
-    tile (2).triggerClick();
     auto& preview = s.bench().previewPlayer();
+    ASSERT_TRUE (qvtest::openSilentOutput (*preview.deviceManager()));  // the preview plays only on a device
+    tile (2).triggerClick();
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return preview.key() == chosen.artifactId && preview.lengthSec() > 0.0; }, 20s))
         << "the session confirms the choice and the preview loads it";
     EXPECT_EQ (s.view().selectedId, chosen.artifactId);

@@ -1,5 +1,6 @@
 #include "../WorkspaceFixture.h"
 #include "../../visual/display/ShellDisplay.h"
+#include "support/SilentAudioDevice.h"
 #include "visual/VisualTestSupport.h"
 
 #include "visual/Palette.h"
@@ -109,12 +110,13 @@ TEST_F (LabPageScreens, ThePageWithASmallProjectAtTheDesignAndTheSmallestWindowI
 
 TEST_F (LabPageScreens, PlayingWithThePlayheadMidProjectInBothThemes)
 {
+    ASSERT_TRUE (qvtest::openSilentOutput (devices));
     for (auto theme : { Theme::light, Theme::dark })
     {
         qvtest::ScopedTheme scoped (theme);
         auto& w = makeWorkspace (1920, 1080, false);
         dressUp();
-        w.button (Button::play).onClick();  // the device is closed: the playhead stays where it is
+        w.button (Button::play).onClick();  // the silent device never calls back: the playhead stays where it is
         w.timerCallback();
         EXPECT_EQ (w.button (Button::play).getButtonText(), "Pause");
         EXPECT_GT (w.seekBar().position(), 0.4);
@@ -126,6 +128,69 @@ TEST_F (LabPageScreens, PlayingWithThePlayheadMidProjectInBothThemes)
         const auto y = w.timeline().getY() + juce::roundToInt (w.timeline().view.laneTop (2) + 4.0f);
         EXPECT_GT (qvtest::countPixels (image, { x - 2, y, 5, 20 }, marrowick::visual::colour (Role::orange), 30), 5) << "playhead line";
         w.button (Button::play).onClick();
+        destroyWorkspace();
+    }
+}
+
+// No device open: Play stays "Play" and the status line says the page cannot monitor, in the
+// problem colour; the controls of parts not built are drawn disabled beside enabled ones.
+TEST_F (LabPageScreens, WithoutADevicePlaySaysWhyAndPartsNotBuiltLookDisabledInBothThemes)
+{
+    ASSERT_EQ (devices.getCurrentAudioDevice(), nullptr);
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        auto& w = makeWorkspace (1920, 1080, false);
+        dressUp();
+        w.button (Button::play).onClick();
+        w.timerCallback();
+        EXPECT_EQ (w.button (Button::play).getButtonText(), "Play");
+        const auto image = page();
+        const auto name = juce::String ("lab-page-no-device-") + themeName (theme);
+        qvtest::saveScreenshot (image, name);
+        expectPainted (image, name);
+
+        const auto& l = w.layout();
+        EXPECT_GT (qvtest::countPixels (image, l.messageCentred, juce::Colour (0xffa33b25), 40), 40) << name << " the no-device sentence";
+        const auto ink = marrowick::visual::colour (Role::ink), orange = marrowick::visual::colour (Role::orange);
+        EXPECT_GT (qvtest::countPixels (image, l.snap, ink, 30), 15) << name << " SNAP is drawn enabled";
+        EXPECT_LT (qvtest::countPixels (image, l.projectButton, ink, 30), 3) << name << " PROJECT is drawn disabled";
+        EXPECT_GT (qvtest::countPixels (image, l.tabs[0], ink, 30) + qvtest::countPixels (image, l.tabs[0], orange, 30), 15) << name << " CLIP";
+        EXPECT_LT (qvtest::countPixels (image, l.tabs[1], ink, 30), 3) << name << " PITCH / TIME is drawn disabled";
+        EXPECT_LT (qvtest::countPixels (image, l.exportButton, orange, 12), 10) << name << " EXPORT has no full orange plate";
+        EXPECT_LT (qvtest::countPixels (image, l.renderNew, ink, 30), 3) << name << " RENDER NEW is drawn disabled";
+        destroyWorkspace();
+    }
+}
+
+// The clip menu keeps the items of parts not built, drawn disabled between the enabled ones.
+TEST_F (LabPageScreens, TheClipMenuShowsThePartsNotBuiltDisabledInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        auto& w = makeWorkspace (1920, 1080, false);
+        dressUp();
+        host.setLookAndFeel (&style);
+        const auto selected = w.editCycle().project().uiState.selectedClipIds;
+        ASSERT_EQ (selected.size(), 1u);
+        w.timeline().onClipMenu (selected.front(), w.timeline().getScreenBounds().getCentre().withY (w.timeline().getScreenY() + 20));
+        juce::Component* menu = nullptr;
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr && menu->getHeight() > 200; }, 10s));
+        const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+        auto composite = page();
+        {
+            juce::Graphics g (composite);
+            g.drawImageAt (image, menu->getScreenX() - host.getScreenX(), menu->getScreenY() - host.getScreenY());
+        }
+        qvtest::saveScreenshot (composite, juce::String ("lab-page-clip-menu-") + themeName (theme));
+        const auto popup = marrowick::visual::colour (Role::popup);
+        const auto dimmed = popup.overlaidWith (marrowick::visual::colour (Role::muted).withMultipliedAlpha (0.55f));
+        EXPECT_GT (qvtest::countPixels (image, image.getBounds(), marrowick::visual::colour (Role::ink), 40), 200) << "enabled items";
+        EXPECT_GT (qvtest::countPixels (image, image.getBounds(), dimmed, 12), 200) << "disabled items";
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        qvtest::pumpMessagesUntil ([] { return openMenuWindow() == nullptr; }, 10s);
         destroyWorkspace();
     }
 }
