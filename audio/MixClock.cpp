@@ -157,7 +157,9 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
         float* left = buffer->getWritePointer (0, info.startSample);
         float* right = buffer->getNumChannels() >= 2 ? buffer->getWritePointer (1, info.startSample) : left;
 
-        const MixSnapshot* old = replaced != nullptr ? replaced->snapshot.get() : nullptr;
+        // The fade leads out of the mix the listener was hearing, so only a callback right after a
+        // playing one has an old mix to fade from.
+        const MixSnapshot* old = replaced != nullptr && previousPlayed ? replaced->snapshot.get() : nullptr;
         const int xfade = (old != nullptr && old != &snapshot && ! old->graph && ! snapshot.graph) ? std::min (numSamples, crossfadeFrames) : 0;
 
         const LoopRange loop = callbackLoop();
@@ -198,6 +200,7 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
         int64_t expected = from;
         positionFrames.compare_exchange_strong (expected, pos);
         retire (replaced);
+        previousPlayed = true;
         if (! looping && pos >= snapshot.lengthFrames)
             playing.store (false);
         return;
@@ -205,6 +208,7 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 
     info.clearActiveBufferRegion();
     retire (replaced);
+    previousPlayed = false;
 }
 
 } // namespace marrowick::lab

@@ -75,6 +75,7 @@ private:
     std::atomic<Holder*> pending { nullptr };
     Holder* current = nullptr;  // audio thread only
     LoopRange lastLoop;         // audio thread only: the last range read whole
+    bool previousPlayed = false;  // audio thread only: the last callback played the mix
     std::array<Holder*, retiredCapacity + 1> retired {};
     juce::AbstractFifo retiredFifo { retiredCapacity + 1 };  // holds one fewer than its size
     // The playhead: the message thread's seeks store it, and a callback moves it on only when no

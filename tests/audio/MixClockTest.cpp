@@ -192,6 +192,30 @@ TEST (MixClock, HandOverDeletesAnUnadoptedSnapshotAndCrossfadesSimpleMixes)
     EXPECT_EQ (log.deletedElsewhere.load(), 0);
 }
 
+// The crossfade leads from the mix the listener heard into the new one: an edit followed by Play
+// before the device's next callback starts with the new mix itself, whatever played before.
+TEST (MixClock, AnEditJustBeforePlayStartsWithTheNewMix)
+{
+    auto a = ramp (48000, 1.0f).build();
+    auto b = ramp (48000, 0.5f).build();
+    for (const bool playedBefore : { false, true })
+    {
+        MixClock clock;
+        Device device;
+        clock.setSnapshot (a);
+        if (playedBefore)
+            clock.play();
+        device.pull (clock, 256);  // a adopted, played or not
+        clock.stop();
+        device.pull (clock, 256);
+
+        clock.setSnapshot (b);
+        clock.seek (1000);
+        clock.play();
+        EXPECT_EQ (device.pull (clock, 256), offline (*b, 1000, 256)) << (playedBefore ? "played, stopped" : "never played");
+    }
+}
+
 TEST (MixClock, GraphSnapshotsSwitchAtTheCallbackBoundary)
 {
     auto f = ramp (48000);

@@ -75,7 +75,7 @@ ChildProcess::ChildProcess (const Options& o) : groupLeader (o.newProcessGroup)
         throw std::runtime_error ("cannot start " + args[0] + ": " + std::strerror (rc));
 }
 
-ChildProcess::~ChildProcess() { kill(); }
+ChildProcess::~ChildProcess() { stop(); }
 
 bool ChildProcess::running()
 {
@@ -115,6 +115,15 @@ void ChildProcess::signal (int sig)
     if (exitCode || processId <= 0)
         return;
     ::kill (groupLeader ? -processId : processId, sig);
+}
+
+void ChildProcess::stop (std::chrono::milliseconds grace)
+{
+    if (exitCode || processId <= 0)
+        return;
+    signal (SIGTERM);
+    if (! waitFor (grace))
+        kill();
 }
 
 void ChildProcess::kill()

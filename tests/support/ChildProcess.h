@@ -24,7 +24,7 @@ public:
     };
 
     explicit ChildProcess (const Options& options);
-    ~ChildProcess();                                   // SIGKILL and reap if still running
+    ~ChildProcess();                                   // stop() if still running
     ChildProcess (const ChildProcess&) = delete;
     ChildProcess& operator= (const ChildProcess&) = delete;
 
@@ -33,6 +33,10 @@ public:
     // The exit code once the program ended within the time, or nothing. A signal gives 128 + signal.
     std::optional<int> waitFor (std::chrono::milliseconds timeout);
     void signal (int sig);
+    // SIGTERM, so a server removes its lock files and sockets as it ends, then SIGKILL once the
+    // grace time has passed; reaps the program either way.
+    void stop (std::chrono::milliseconds grace = std::chrono::seconds (5));
+    // SIGKILL at once, for a test that means to end the program abruptly.
     void kill();
 
 private:

@@ -1,6 +1,9 @@
 #include "support/JackRecorder.h"
 
+#include "support/ChildProcess.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 
 namespace qvtest
@@ -27,16 +30,49 @@ JackRecorder::~JackRecorder()
     jack_client_close (client);
 }
 
-bool JackRecorder::connectFrom (const std::string& clientPrefix)
+bool JackRecorder::connectFrom (const std::string& clientPrefix, std::chrono::milliseconds timeout)
 {
-    const char** found = jack_get_ports (client, (clientPrefix + ".*").c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
-    if (found == nullptr)
-        return false;
-    bool ok = found[0] != nullptr && found[1] != nullptr
-              && jack_connect (client, found[0], jack_port_name (ports[0])) == 0
-              && jack_connect (client, found[1], jack_port_name (ports[1])) == 0;
-    jack_free (found);
-    return ok;
+    // The other client's ports may appear a little after it opened.
+    const bool connected = waitUntil ([&] {
+        const char** found = jack_get_ports (client, (clientPrefix + ".*").c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+        if (found == nullptr)
+            return false;
+        bool ok = found[0] != nullptr && found[1] != nullptr;
+        for (int c = 0; ok && c < 2; ++c)
+        {
+            const int rc = jack_connect (client, found[c], jack_port_name (ports[c]));
+            ok = rc == 0 || rc == EEXIST;
+        }
+        jack_free (found);
+        return ok;
+    }, timeout);
+    // jack_connect returns before the server switches the connection into its graph, often a
+    // cycle later for the second one: only the recorder's own cycle tells when both are live.
+    return connected && waitUntil ([&] { return liveCycles.load (std::memory_order_acquire) >= 3; }, timeout) && restart();
+}
+
+bool JackRecorder::restart()
+{
+    const int asked = restartsAsked.fetch_add (1, std::memory_order_acq_rel) + 1;
+    return waitUntil ([&] { return restartsDone.load (std::memory_order_acquire) >= asked; }, std::chrono::seconds (10));
+}
+
+bool JackRecorder::waitForCycles (int count, std::chrono::milliseconds timeout) const
+{
+    const long target = cycles.load (std::memory_order_acquire) + count;
+    return waitUntil ([&] { return cycles.load (std::memory_order_acquire) >= target; }, timeout);
+}
+
+JackRecorder::Heard JackRecorder::heardFrom (size_t from) const
+{
+    const size_t n = frames();
+    size_t first = std::min (from, n);
+    while (first < n && channels[0][first] == 0.0f && channels[1][first] == 0.0f)
+        ++first;
+    const auto part = [&] (int c) {
+        return std::vector<float> (channels[c].begin() + (std::ptrdiff_t) first, channels[c].begin() + (std::ptrdiff_t) n);
+    };
+    return { part (0), part (1) };
 }
 
 int JackRecorder::overrun (void* self)
@@ -48,6 +84,28 @@ int JackRecorder::overrun (void* self)
 int JackRecorder::process (jack_nframes_t n, void* self)
 {
     auto& r = *static_cast<JackRecorder*> (self);
+    const bool live = jack_port_connected (r.ports[0]) > 0 && jack_port_connected (r.ports[1]) > 0;
+    r.liveCycles.store (live ? r.liveCycles.load (std::memory_order_relaxed) + 1 : 0, std::memory_order_release);
+
+    // Cycles follow each other without a gap in frame time unless the recorder missed one.
+    const jack_nframes_t cycleStart = jack_last_frame_time (r.client);
+    const bool broken = r.lastCycleFrames != 0 && cycleStart != r.lastCycleStart + r.lastCycleFrames;
+    r.lastCycleStart = cycleStart;
+    r.lastCycleFrames = n;
+
+    const int asked = r.restartsAsked.load (std::memory_order_acquire);
+    if (asked != r.restartsDone.load (std::memory_order_relaxed))
+    {
+        r.written.store (0, std::memory_order_release);
+        r.xruns.store (0, std::memory_order_release);
+        r.breaks.store (0, std::memory_order_release);
+        r.restartsDone.store (asked, std::memory_order_release);
+    }
+    else if (broken)
+    {
+        r.breaks.fetch_add (1, std::memory_order_acq_rel);
+    }
+
     const size_t at = r.written.load (std::memory_order_relaxed);
     const size_t count = std::min<size_t> (n, r.channels[0].size() - at);
     for (int c = 0; c < 2; ++c)
@@ -56,6 +114,7 @@ int JackRecorder::process (jack_nframes_t n, void* self)
         std::copy (in, in + count, r.channels[c].begin() + (std::ptrdiff_t) at);
     }
     r.written.store (at + count, std::memory_order_release);
+    r.cycles.fetch_add (1, std::memory_order_acq_rel);
     return 0;
 }
 } // namespace qvtest

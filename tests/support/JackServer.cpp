@@ -1,6 +1,5 @@
 #include "support/JackServer.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <jack/jack.h>
@@ -40,14 +39,16 @@ int takeMachineLock()
 }
 } // namespace
 
-JackServer::JackServer (int sampleRate, int blockSize)
+JackServer::JackServer (int sampleRate, int blockSize) : rate (sampleRate)
 {
     machineLock = takeMachineLock();
     static int counter = 0;
     name = "qvtest-" + std::to_string (::getpid()) + "-" + std::to_string (++counter);
     ::setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
     server = std::make_unique<ChildProcess> (ChildProcess::Options {
-        { "/usr/bin/jackd", "-n", name, "--no-realtime", "-d", "dummy", "-r", std::to_string (sampleRate), "-p", std::to_string (blockSize) },
+        // Sync mode: each cycle waits for every client to finish, so a client the loaded machine
+        // holds up delays the cycle instead of being skipped and its stale buffer played.
+        { "/usr/bin/jackd", "-n", name, "--no-realtime", "-S", "-d", "dummy", "-r", std::to_string (sampleRate), "-p", std::to_string (blockSize) },
         { { "JACK_NO_AUDIO_RESERVATION", "1" } }, {}, "/dev/null", "/dev/null" });
     if (! waitUntil ([&] { return ! server->running() || serverAnswers (name); }, std::chrono::seconds (15)) || ! server->running())
     {
@@ -62,12 +63,7 @@ JackServer::~JackServer()
 {
     ::unsetenv ("JACK_DEFAULT_SERVER");
     // A killed jackd never leaves the machine-wide server registry, which holds only eight entries;
-    // SIGTERM lets it unregister. SIGKILL (the ChildProcess destructor) stays the fallback.
-    if (server->running())
-    {
-        server->signal (SIGTERM);
-        server->waitFor (std::chrono::seconds (5));
-    }
+    // the child's stop lets it unregister on SIGTERM first.
     server.reset();
     ::close (machineLock);
 }

@@ -2,7 +2,7 @@
 // dropped on the LAB timeline, plays when the page's Play is pressed, the LAB on the JACK dummy device.
 #include "../display/LabStandinFlow.h"
 
-#include "support/JackServer.h"
+#include "support/JackDevice.h"
 
 using namespace std::chrono_literals;
 using namespace marrowick;
@@ -12,9 +12,7 @@ TEST (WorkbenchLabStandinDevice, AKeptSoundPlacedOnTheLabTimelinePlaysThroughThe
     const juce::ScopedJuceInitialiser_GUI juce;
     const qvtest::JackServer jack;
     juce::AudioDeviceManager devices;
-    devices.getAvailableDeviceTypes();
-    devices.setCurrentAudioDeviceType ("JACK", true);
-    const auto error = devices.initialise (0, 2, nullptr, false);
+    const auto error = qvtest::openJackOutput (devices);
     ASSERT_TRUE (error.isEmpty()) << error;
 
     {

@@ -1,4 +1,4 @@
-#include "support/JackServer.h"
+#include "support/JackDevice.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -34,11 +34,9 @@ TEST (JackDevice, OpensDummyDeviceAndReceivesCallbacks)
     juce::ScopedJuceInitialiser_GUI juce;
 
     juce::AudioDeviceManager manager;
-    manager.getAvailableDeviceTypes(); // creates the device types, JACK among them
-    manager.setCurrentAudioDeviceType ("JACK", true);
-    ASSERT_EQ (manager.getCurrentAudioDeviceType(), juce::String ("JACK"));
-    const auto error = manager.initialise (0, 2, nullptr, false);
+    const auto error = qvtest::openJackOutput (manager);
     ASSERT_TRUE (error.isEmpty()) << error;
+    ASSERT_EQ (manager.getCurrentAudioDeviceType(), juce::String ("JACK"));
     auto* device = manager.getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getCurrentSampleRate(), 48000.0);

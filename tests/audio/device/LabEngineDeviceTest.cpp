@@ -1,8 +1,8 @@
 #include "../MixFixtures.h"
 
 #include "audio/LabEngine.h"
-#include "support/JackRecorder.h"
-#include "support/JackServer.h"
+#include "support/JackDevice.h"
+#include "support/JackTake.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,9 @@ struct JackEngine : ::testing::Test
 
     void SetUp() override
     {
-        manager.getAvailableDeviceTypes();
-        manager.setCurrentAudioDeviceType ("JACK", true);
-        const auto error = manager.initialise (0, 2, nullptr, false);
-        ASSERT_TRUE (error.isEmpty()) << error;
+        recorder = qvtest::listenToJackOutput (manager, jack);
+        ASSERT_NE (recorder, nullptr);
         engine = std::make_unique<LabEngine> (manager);
-        recorder = std::make_unique<qvtest::JackRecorder> (jack.serverName(), 48000 * 20);
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->connectFrom ("JUCEJack"); }, 5s));
     }
 
     void TearDown() override
@@ -56,35 +52,24 @@ struct JackEngine : ::testing::Test
     bool waitForCallbacks (int64_t count) const
     {
         const auto target = callbacks() + count;
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (callbacks() < target)
-        {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            std::this_thread::sleep_for (1ms);
-        }
-        return true;
+        return qvtest::waitUntil ([&] { return callbacks() >= target; }, 10s);
     }
 
-    // The recording from its first non-silent frame on.
-    std::vector<float> recordedFromStart (bool left = true) const
+    // Stops and waits out a callback that may have been playing as the stop came.
+    void stopAndSettle()
     {
-        const auto& channel = left ? recorder->left() : recorder->right();
-        const size_t n = recorder->frames();
-        size_t first = 0;
-        while (first < n && channel[first] == 0.0f)
-            ++first;
-        return { channel.begin() + (std::ptrdiff_t) first, channel.begin() + (std::ptrdiff_t) n };
+        engine->stop();
+        ASSERT_TRUE (waitForCallbacks (2));
     }
 };
 
-void expectSame (const std::vector<float>& heard, const std::vector<float>& expected, size_t count, const char* what, int overruns)
+void expectSame (const std::vector<float>& heard, const std::vector<float>& expected, size_t count, const char* what)
 {
     ASSERT_GE (heard.size(), count) << what;
     size_t mismatches = 0;
     for (size_t i = 0; i < count; ++i)
         mismatches += heard[i] == expected[i] ? 0 : 1;
-    EXPECT_EQ (mismatches, 0u) << what << " (the server reported " << overruns << " overruns)";
+    EXPECT_EQ (mismatches, 0u) << what;
 }
 } // namespace
 
@@ -93,18 +78,27 @@ TEST_F (JackEngine, PlaysToTheEndAndTheDeviceHearsTheOfflineRender)
     EXPECT_EQ (engine->deviceStatusText(), manager.getCurrentAudioDevice()->getName() + " / 48000 Hz / 256 frames");
     auto snapshot = rampProject (2560).build();
     engine->setSnapshot (snapshot);
-    engine->play();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return ! engine->isPlaying(); }, 10s));
-    EXPECT_EQ (engine->position(), 2560);  // ten callbacks of 256 frames
-    EXPECT_GT (engine->takeMasterPeak (0), 0.25f);
-    EXPECT_EQ (engine->takeMasterPeak (0), 0.0f);
+    int64_t endedAt = -1;
+    float peak = 0.0f, peakAfter = -1.0f;
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        engine->seek (0);
+        engine->play();
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! engine->isPlaying(); }, 10s));
+        endedAt = engine->position();
+        peak = engine->takeMasterPeak (0);
+        peakAfter = engine->takeMasterPeak (0);
+        ASSERT_TRUE (recorder->waitForCycles (4));  // the silence after the end
+    }));
+    EXPECT_EQ (endedAt, 2560);  // ten callbacks of 256 frames
+    EXPECT_GT (peak, 0.25f);
+    EXPECT_EQ (peakAfter, 0.0f);
 
-    const auto before = recorder->frames();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > before + 1024; }, 5s));
+    const auto heard = recorder->heardFrom();
     const auto expected = render (*snapshot, 0, 2560);
-    expectSame (recordedFromStart (true), expected.left, 2560, "left", recorder->overruns());
-    expectSame (recordedFromStart (false), expected.right, 2560, "right", recorder->overruns());
-    EXPECT_EQ (recordedFromStart()[2560], 0.0f);  // silent after the end
+    ASSERT_GT (heard.left.size(), 2560u);
+    expectSame (heard.left, expected.left, 2560, "left");
+    expectSame (heard.right, expected.right, 2560, "right");
+    EXPECT_EQ (heard.left[2560], 0.0f);  // silent after the end
     const auto stats = engine->callbackStats();
     EXPECT_GE (stats.callbacks, 10);
     EXPECT_EQ (stats.deviceFrames, 256);
@@ -114,14 +108,18 @@ TEST_F (JackEngine, SeekThenPlayStartsAtTheSeekPosition)
 {
     auto snapshot = rampProject (48000).build();
     engine->setSnapshot (snapshot);
-    engine->seek (30000);
-    engine->play();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return engine->position() >= 34000; }, 10s));
-    engine->stop();
-    const auto stoppedAt = engine->position();
-    ASSERT_TRUE (waitForCallbacks (4));
-    EXPECT_EQ (engine->position(), stoppedAt);  // stop pauses
-    expectSame (recordedFromStart(), render (*snapshot, 30000, 4000).left, 4000, "after seek", recorder->overruns());
+    int64_t stoppedAt = -1, later = -2;
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        engine->seek (30000);
+        engine->play();
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return engine->position() >= 34000; }, 10s));
+        stopAndSettle();
+        stoppedAt = engine->position();
+        ASSERT_TRUE (waitForCallbacks (4));
+        later = engine->position();
+    }));
+    EXPECT_EQ (later, stoppedAt);  // stop pauses
+    expectSame (recorder->heardFrom().left, render (*snapshot, 30000, 4000).left, 4000, "after seek");
 }
 
 TEST_F (JackEngine, LoopRepeatsItsRange)
@@ -129,14 +127,20 @@ TEST_F (JackEngine, LoopRepeatsItsRange)
     auto snapshot = rampProject (48000).build();
     engine->setSnapshot (snapshot);
     engine->setLoop (1000, 1700, true);
-    engine->play();
-    const auto start = callbacks();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return callbacks() > start + 30; }, 10s));
-    EXPECT_TRUE (engine->isPlaying());
-    const auto position = engine->position();
+    bool playing = false;
+    int64_t position = -1;
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        engine->seek (0);
+        engine->play();
+        const auto start = callbacks();
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return callbacks() > start + 30; }, 10s));
+        playing = engine->isPlaying();
+        position = engine->position();
+        stopAndSettle();
+    }));
+    EXPECT_TRUE (playing);
     EXPECT_GE (position, 1000);
     EXPECT_LT (position, 1700);
-    engine->stop();
 
     // 0 .. 1699, then 1000 .. 1699 again and again.
     std::vector<float> expected;
@@ -145,7 +149,7 @@ TEST_F (JackEngine, LoopRepeatsItsRange)
     expected.insert (expected.end(), first.begin(), first.end());
     for (int i = 0; i < 8; ++i)
         expected.insert (expected.end(), loop.begin(), loop.end());
-    expectSame (recordedFromStart(), expected, 1700 + 8 * 700, "loop", recorder->overruns());
+    expectSame (recorder->heardFrom().left, expected, 1700 + 8 * 700, "loop");
 }
 
 // Filter and EQ tracks whose clips end ring down towards zero: on the device thread nothing that

@@ -3,14 +3,15 @@
 #include "braxel/WorkbenchRealParts.h"
 #include "core/WavChecks.h"
 #include "support/ChildProcess.h"
-#include "support/JackRecorder.h"
-#include "support/JackServer.h"
+#include "support/JackDevice.h"
+#include "support/JackTake.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
 #include "support/WavFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace marrowick;
@@ -24,16 +25,11 @@ constexpr juce::int64 rampFrames = 96000; // 2 s at the device's 48 kHz
 float rampValue (juce::int64 frame) { return 0.9f * (float) (frame + 1) / (float) rampFrames; }
 juce::int64 frameOf (float value) { return std::llround ((double) value * (double) rampFrames / 0.9) - 1; }
 
-// Puts the device manager on the test server's JACK device and a recorder on its output.
-std::unique_ptr<qvtest::JackRecorder> openJack (juce::AudioDeviceManager& devices, const qvtest::JackServer& jack)
+// Lets the device run on for `frames` more recorded frames.
+void record (const qvtest::JackRecorder& recorder, size_t frames)
 {
-    devices.getAvailableDeviceTypes();
-    devices.setCurrentAudioDeviceType ("JACK", true);
-    const auto error = devices.initialise (0, 2, nullptr, false);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    auto recorder = std::make_unique<qvtest::JackRecorder> (jack.serverName(), 48000 * 30);
-    EXPECT_TRUE (qvtest::waitUntil ([&] { return recorder->connectFrom ("JUCEJack"); }, 5s));
-    return recorder;
+    const auto target = recorder.frames() + frames;
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return recorder.frames() >= target; }, 20s));
 }
 
 struct PreviewOnJack : ::testing::Test
@@ -48,7 +44,8 @@ struct PreviewOnJack : ::testing::Test
     void SetUp() override
     {
         preview = std::make_unique<AudioPreview> ([this] (const AudioView& v) { views.push_back (v); }, false);
-        recorder = openJack (preview->deviceManager(), jack);
+        recorder = qvtest::listenToJackOutput (preview->deviceManager(), jack, 30);
+        ASSERT_NE (recorder, nullptr);
     }
 
     void TearDown() override
@@ -73,23 +70,15 @@ struct PreviewOnJack : ::testing::Test
         ASSERT_TRUE (views.back().error.isEmpty()) << views.back().error;
     }
 
-    // Lets the device run on for `frames` more recorded frames.
-    void record (size_t frames)
+    // Loads the file with autoplay and records until it has played to its end and a little after.
+    void playToTheEnd (const juce::File& file)
     {
-        const auto target = recorder->frames() + frames;
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return recorder->frames() >= target; }, 20s));
+        load (file, true);
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! preview->transport().isPlaying(); }, 20s));
+        ::record (*recorder, 4096);
     }
 
-    // The recording of one side from its first non-silent frame after `from`.
-    std::vector<float> heardFrom (size_t from, bool left = true) const
-    {
-        const auto& channel = left ? recorder->left() : recorder->right();
-        const size_t n = recorder->frames();
-        size_t first = from;
-        while (first < n && channel[first] == 0.0f)
-            ++first;
-        return { channel.begin() + (std::ptrdiff_t) first, channel.begin() + (std::ptrdiff_t) n };
-    }
+    void record (size_t frames) { ::record (*recorder, frames); }
 };
 } // namespace
 
@@ -102,18 +91,16 @@ TEST_F (PreviewOnJack, ASoundAtTheDeviceRateIsHeardExactly)
     shape.frames = rampFrames;
     shape.floatSamples = true;
     shape.sample = [] (juce::int64 i, int c) { return c == 0 ? rampValue (i) : -0.5f * rampValue (i); };
-    const auto start = recorder->frames();
-    load (write ("ramp.wav", shape), true);
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! preview->transport().isPlaying(); }, 20s));
-    record (4096);
+    const auto file = write ("ramp.wav", shape);
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] { playToTheEnd (file); }));
 
-    const auto left = heardFrom (start, true), right = heardFrom (start, false);
-    ASSERT_GE (left.size(), (size_t) rampFrames + 1);
+    const auto heard = recorder->heardFrom();
+    ASSERT_GT (heard.left.size(), (size_t) rampFrames);
     size_t mismatches = 0;
     for (juce::int64 i = 0; i < rampFrames; ++i)
-        mismatches += (left[(size_t) i] == rampValue (i) && right[(size_t) i] == -0.5f * rampValue (i)) ? 0 : 1;
-    EXPECT_EQ (mismatches, 0u) << "(the server reported " << recorder->overruns() << " overruns)";
-    EXPECT_EQ (left[(size_t) rampFrames], 0.0f) << "silent after the end";
+        mismatches += (heard.left[(size_t) i] == rampValue (i) && heard.right[(size_t) i] == -0.5f * rampValue (i)) ? 0 : 1;
+    EXPECT_EQ (mismatches, 0u);
+    EXPECT_EQ (heard.left[(size_t) rampFrames], 0.0f) << "silent after the end";
 }
 
 // A 44.1 kHz sound is converted once by the program's resampler: the device hears exactly that
@@ -132,10 +119,7 @@ TEST_F (PreviewOnJack, ASoundAtAnotherRateIsHeardAsItsConversion)
     shape.floatSamples = true;
     shape.sample = [] (juce::int64 i, int) { return 0.5f * (float) std::cos (2.0 * pi * 1000.0 * (double) i / 44100.0); };
     const auto file = write ("tone.wav", shape);
-    const auto start = recorder->frames();
-    load (file, true);
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! preview->transport().isPlaying(); }, 20s));
-    record (4096);
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] { playToTheEnd (file); }));
 
     auto reader = openWavReader (file);
     ASSERT_NE (reader, nullptr);
@@ -144,8 +128,8 @@ TEST_F (PreviewOnJack, ASoundAtAnotherRateIsHeardAsItsConversion)
     std::vector<float> converted (48000);
     resample (samples.getReadPointer (0), 44100, 44100, converted.data(), 48000, 48000);
 
-    const auto heard = heardFrom (start);
-    ASSERT_GE (heard.size(), converted.size());
+    const auto heard = recorder->heardFrom().left;
+    ASSERT_GT (heard.size(), converted.size());
     size_t mismatches = 0;
     double worst = 0.0;
     for (size_t n = 0; n < converted.size(); ++n)
@@ -154,7 +138,7 @@ TEST_F (PreviewOnJack, ASoundAtAnotherRateIsHeardAsItsConversion)
         if (n >= 100 && n < converted.size() - 100)
             worst = std::max (worst, std::abs ((double) heard[n] - 0.5 * std::cos (2.0 * pi * 1000.0 * (double) n / 48000.0)));
     }
-    EXPECT_EQ (mismatches, 0u) << "(the server reported " << recorder->overruns() << " overruns)";
+    EXPECT_EQ (mismatches, 0u);
     EXPECT_LT (worst, 1e-5);
     EXPECT_EQ (heard[converted.size()], 0.0f);
     EXPECT_DOUBLE_EQ (preview->transport().getLengthInSeconds(), 1.0);
@@ -169,19 +153,46 @@ TEST_F (PreviewOnJack, PauseResumeAndSeekLandWhereTheyShould)
     shape.frames = rampFrames;
     shape.floatSamples = true;
     shape.sample = [] (juce::int64 i, int) { return rampValue (i); };
-    load (write ("ramp.wav", shape), false);
-    const auto quietFrom = recorder->frames();
-    record (9600);
-    EXPECT_EQ (heardFrom (quietFrom).size(), 0u) << "installed paused";
-    EXPECT_EQ (preview->transport().getCurrentPosition(), 0.0);
+    const auto file = write ("ramp.wav", shape);
+    size_t quietFrom = 0, playFrom = 0, pausedAt = 0, resumeFrom = 0, seekFrom = 0;
+    double installedAt = -1.0, soughtTo = -1.0, rewoundTo = -1.0;
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        load (file, false);
+        quietFrom = recorder->frames();
+        record (9600);
+        installedAt = preview->transport().getCurrentPosition();
 
-    const auto playFrom = recorder->frames();
-    preview->resume();
-    record (12000);
-    preview->stop();
-    const auto pausedAt = recorder->frames();
-    record (4800);
-    auto before = heardFrom (playFrom);
+        playFrom = recorder->frames();
+        preview->resume();
+        record (12000);
+        preview->stop();
+        pausedAt = recorder->frames();
+        record (4800);
+
+        resumeFrom = recorder->frames();
+        preview->resume();
+        record (4800);
+        preview->stop();
+        // The recorder may run after the preview within a device cycle: the faded block reaches it
+        // only later, so it records on into the silence before the next stretch begins.
+        record (4800);
+
+        preview->seek (1.0);
+        soughtTo = preview->transport().getCurrentPosition();
+        seekFrom = recorder->frames();
+        preview->resume();
+        record (4800);
+        preview->stopAndRewind();
+        rewoundTo = preview->transport().getCurrentPosition();
+    }));
+
+    const auto& left = recorder->left();
+    EXPECT_EQ (std::count_if (left.begin() + (std::ptrdiff_t) quietFrom, left.begin() + (std::ptrdiff_t) playFrom,
+                              [] (float v) { return v != 0.0f; }), 0) << "installed paused";
+    EXPECT_EQ (installedAt, 0.0);
+
+    const auto before = recorder->heardFrom (playFrom).left;
+    ASSERT_FALSE (before.empty());
     EXPECT_EQ (frameOf (before[0]), 0) << "starts at the first frame";
     // The playing stretch ends with the faded block; the frame before it is heard at full level.
     size_t played = 0;
@@ -193,28 +204,16 @@ TEST_F (PreviewOnJack, PauseResumeAndSeekLandWhereTheyShould)
     EXPECT_EQ (lastFull, (juce::int64) played - 257);
     EXPECT_LE (playFrom + played, pausedAt + 512);
 
-    const auto resumeFrom = recorder->frames();
-    preview->resume();
-    record (4800);
-    preview->stop();
-    // The recorder may run after the preview within a device cycle: the faded block reaches it
-    // only later, so it records on into the silence before the next stretch begins.
-    record (4800);
-    const auto resumed = heardFrom (resumeFrom);
+    const auto resumed = recorder->heardFrom (resumeFrom).left;
     ASSERT_FALSE (resumed.empty());
     EXPECT_EQ (frameOf (resumed[0]), lastFull + 257) << "continues after the faded block";
 
-    preview->seek (1.0);
-    EXPECT_DOUBLE_EQ (preview->transport().getCurrentPosition(), 1.0);
-    const auto seekFrom = recorder->frames();
-    preview->resume();
-    record (4800);
-    preview->stopAndRewind();
-    const auto sought = heardFrom (seekFrom);
+    EXPECT_DOUBLE_EQ (soughtTo, 1.0);
+    const auto sought = recorder->heardFrom (seekFrom).left;
     ASSERT_GT (sought.size(), 2u);
     EXPECT_EQ (frameOf (sought[0]), 48000);
     EXPECT_EQ (frameOf (sought[1]), 48001);
-    EXPECT_EQ (preview->transport().getCurrentPosition(), 0.0);
+    EXPECT_EQ (rewoundTo, 0.0);
 }
 
 // The workbench's player on the device: a load with autoplay plays the file once it is prepared,
@@ -227,8 +226,8 @@ TEST (WorkbenchPreviewOnJack, ALoadedSoundPlaysAtTheChosenVolume)
     juce::ScopedJuceInitialiser_GUI juceInit;
     qvtest::TempDir dir;
     WorkbenchAudioPreview player (false);
-    const auto recorder = openJack (player.preview().deviceManager(), jack);
-    ASSERT_TRUE (recorder != nullptr);
+    const auto recorder = qvtest::listenToJackOutput (player.preview().deviceManager(), jack, 30);
+    ASSERT_NE (recorder, nullptr);
     int reports = 0;
     player.onReport = [&] { ++reports; };
 
@@ -242,23 +241,27 @@ TEST (WorkbenchPreviewOnJack, ALoadedSoundPlaysAtTheChosenVolume)
     file.replaceWithData (bytes.getData(), bytes.getSize());
 
     player.setGain (0.5f);
-    const auto start = recorder->frames();
-    player.load ("ramp", file, 0.0, true);
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return reports == 1; }, 10s));
-    EXPECT_EQ (player.state().error, "");
-    EXPECT_DOUBLE_EQ (player.lengthSec(), 2.0);
-    ASSERT_TRUE (player.isPlaying());
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! player.isPlaying(); }, 20s));
-    const auto target = recorder->frames() + 4096;
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return recorder->frames() >= target; }, 20s));
+    std::string error = "no report";
+    double length = 0.0;
+    bool playing = false;
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        const int reportsBefore = reports;
+        player.load ("ramp", file, 0.0, true);
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return reports == reportsBefore + 1; }, 10s));
+        error = player.state().error.toStdString();
+        length = player.lengthSec();
+        playing = player.isPlaying();
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! player.isPlaying(); }, 20s));
+        record (*recorder, 4096);
+    }));
+    EXPECT_EQ (error, "");
+    EXPECT_DOUBLE_EQ (length, 2.0);
+    EXPECT_TRUE (playing);
 
-    const auto& left = recorder->left();
-    size_t first = start;
-    while (first < recorder->frames() && left[first] == 0.0f)
-        ++first;
-    ASSERT_GE (recorder->frames() - first, (size_t) rampFrames);
+    const auto heard = recorder->heardFrom().left;
+    ASSERT_GE (heard.size(), (size_t) rampFrames);
     size_t mismatches = 0;
     for (juce::int64 i = 4096; i < rampFrames; ++i)
-        mismatches += left[first + (size_t) i] == 0.5f * rampValue (i) ? 0 : 1;
-    EXPECT_EQ (mismatches, 0u) << "(the server reported " << recorder->overruns() << " overruns)";
+        mismatches += heard[(size_t) i] == 0.5f * rampValue (i) ? 0 : 1;
+    EXPECT_EQ (mismatches, 0u);
 }

@@ -2,10 +2,14 @@
 
 // What the LAB's device tests play and how they compare what the JACK recorder heard with an
 // offline render: ramps that never pass through zero, so a recording aligns on its first sound.
+// A test records each comparison in a take (qvtest::recordTake), which voids a take the device
+// overran during and plays it again.
 
 #include "../LabEditFixture.h"
+#include "support/JackDevice.h"
 #include "support/JackRecorder.h"
 #include "support/JackServer.h"
+#include "support/JackTake.h"
 #include "support/WavFixtures.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -33,18 +37,11 @@ inline juce::File writeRamp (const juce::File& folder, const juce::String& name,
     return file;
 }
 
-// The JACK dummy device opened for output, with a recorder listening to it.
+// The JACK dummy device opened for output, with a recorder listening to it and both outputs
+// active: ready for a take.
 inline std::unique_ptr<qvtest::JackRecorder> openDeviceWithRecorder (juce::AudioDeviceManager& devices, const qvtest::JackServer& jack)
 {
-    using namespace std::chrono_literals;
-    devices.getAvailableDeviceTypes();
-    devices.setCurrentAudioDeviceType ("JACK", true);
-    const auto error = devices.initialise (0, 2, nullptr, false);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    auto recorder = std::make_unique<qvtest::JackRecorder> (jack.serverName(), 48000 * 20);
-    if (! qvtest::waitUntil ([&] { return recorder->connectFrom ("JUCEJack"); }, 5s))
-        return nullptr;
-    return recorder;
+    return qvtest::listenToJackOutput (devices, jack);
 }
 
 // Two tracks of ramps imported into the package: 0 - 0.5 s on the first, 0.25 - 0.75 s on the
@@ -74,15 +71,11 @@ inline juce::AudioBuffer<float> readWav (const juce::File& file)
     return audio;
 }
 
-// What the recorder heard on a channel from the first non-zero sample on.
+// What the recorder heard on a channel of the take, from its first sound on (both channels
+// aligned on the first frame where either sounds).
 inline std::vector<float> recordedFromStart (const qvtest::JackRecorder& recorder, int channel)
 {
-    const auto& heard = channel == 0 ? recorder.left() : recorder.right();
-    const size_t n = recorder.frames();
-    size_t first = 0;
-    while (first < n && heard[first] == 0.0f)
-        ++first;
-    return { heard.begin() + (std::ptrdiff_t) first, heard.begin() + (std::ptrdiff_t) n };
+    return recorder.heardFrom().channel (channel);
 }
 
 inline void expectHeard (const qvtest::JackRecorder& recorder, const std::vector<float>& expected, int channel, const char* what)
@@ -92,7 +85,7 @@ inline void expectHeard (const qvtest::JackRecorder& recorder, const std::vector
     size_t mismatches = 0;
     for (size_t i = 0; i < expected.size(); ++i)
         mismatches += std::abs (heard[i] - expected[i]) <= 1e-6f ? 0 : 1;
-    EXPECT_EQ (mismatches, 0u) << what << " (the server reported " << recorder.overruns() << " overruns)";
+    EXPECT_EQ (mismatches, 0u) << what;
 }
 
 inline std::vector<float> segment (const juce::AudioBuffer<float>& audio, int channel, int start, int count)

@@ -3,8 +3,6 @@
 
 #include "audio/OfflineBounce.h"
 #include "lab/LabTransport.h"
-#include "support/JackRecorder.h"
-#include "support/JackServer.h"
 
 using namespace labtest;
 using namespace labtest::device;
@@ -65,37 +63,48 @@ TEST_F (LabTransportDeviceTest, PlayingTheProjectSoundsLikeItsOfflineRender)
 {
     const auto offline = offlineRender();
     ASSERT_EQ (offline.getNumSamples(), 36000);
-    transport.togglePlay();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return ! engine.isPlaying(); }, 10s));
+    int64_t endedAt = -1;
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        transport.seekTo (0);
+        transport.togglePlay();
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! engine.isPlaying(); }, 10s));
+        endedAt = engine.position();
+        ASSERT_TRUE (recorder->waitForCycles (4));  // the silence after the end
+    }));
     // The device stops in the block that passes the end.
-    EXPECT_GE (engine.position(), 36000);
-    EXPECT_LT (engine.position(), 36000 + 256);
-    const auto before = recorder->frames();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > before + 1024; }, 5s));
+    EXPECT_GE (endedAt, 36000);
+    EXPECT_LT (endedAt, 36000 + 256);
     for (int channel = 0; channel < 2; ++channel)
         expectHeard (segment (offline, channel, 0, 36000), channel, channel == 0 ? "left" : "right");
-    EXPECT_EQ (recordedFromStart (*recorder, 0)[36000], 0.0f);  // silent after the end
+    const auto heard = recordedFromStart (*recorder, 0);
+    ASSERT_GT (heard.size(), 36000u);
+    EXPECT_EQ (heard[36000], 0.0f);  // silent after the end
 }
 
 TEST_F (LabTransportDeviceTest, TheLoopWrapsWhereTheLoopRangeSays)
 {
     const auto offline = offlineRender();
     ASSERT_TRUE (transport.setLoopRange (20000, 21500, true, "Loop range").wasOk());
-    transport.seekTo (19000);
-    const auto before = recorder->frames();
-    transport.togglePlay();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > before + 16000; }, 10s));
-    EXPECT_TRUE (engine.isPlaying());
-    EXPECT_GE (engine.position(), 20000);
-    EXPECT_LT (engine.position(), 21500);
-    transport.togglePlay();
-    EXPECT_FALSE (engine.isPlaying());
+    bool playing = false, pausedByToggle = false;
+    int64_t position = -1;
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        transport.seekTo (19000);
+        transport.togglePlay();
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > 16000; }, 10s));
+        playing = engine.isPlaying();
+        position = engine.position();
+        transport.togglePlay();
+        pausedByToggle = ! engine.isPlaying();
+        ASSERT_TRUE (recorder->waitForCycles (2));
+    }));
+    EXPECT_TRUE (playing);
+    EXPECT_GE (position, 20000);
+    EXPECT_LT (position, 21500);
+    EXPECT_TRUE (pausedByToggle);
 
     // 19000 .. 21499, then 20000 .. 21499 again and again.
     for (int channel = 0; channel < 2; ++channel)
-    {
         expectHeard (loopedFrom (offline, channel, 19000, 20000, 21500, 6), channel, "loop");
-    }
 
     // With the loop switched off the same play runs on to the end.
     transport.toggleLoop();

@@ -24,8 +24,11 @@ protected:
         makeWorkspace (1920, 1080, false);
         openAndSettle (saveTwoTrackPackage());
         ASSERT_TRUE (status().endsWith ("all media verified")) << status();
-        // The speaker slider at full level: the monitor then plays exactly what renders.
+        // The speaker slider at full level: the monitor then plays exactly what renders, once the
+        // player's gain has ramped there over its next callback (the server runs the recorder's
+        // cycle after the device's, so two of them span a whole device callback after the change).
         workspace->slider (LabWorkspace::Slider::speaker).setValue (1.0, juce::sendNotificationSync);
+        ASSERT_TRUE (recorder->waitForCycles (2));
     }
 
     void TearDown() override
@@ -68,17 +71,25 @@ TEST_F (LabWorkspaceDeviceTest, ThePagesPlayButtonSoundsLikeTheOfflineRender)
     const auto offline = offlineRender();
     ASSERT_EQ (offline.getNumSamples(), 36000);
     auto& w = *workspace;
-    w.button (Button::play).onClick();
-    EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.button (Button::play).getButtonText() == "Pause"; }, 5s));
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! engine().isPlaying(); }, 10s));
-    // The timer shows the end: Play again, the seek bar at the right.
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.button (Button::play).getButtonText() == "Play"; }, 5s));
-    EXPECT_EQ (w.seekBar().position(), 1.0);
-    const auto before = recorder->frames();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > before + 1024; }, 5s));
+    bool showedPause = false;
+    double seekBarAtEnd = -1.0;
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        w.transport().seekTo (0);
+        w.button (Button::play).onClick();
+        showedPause = qvtest::pumpMessagesUntil ([&] { return w.button (Button::play).getButtonText() == "Pause"; }, 5s);
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! engine().isPlaying(); }, 10s));
+        // The timer shows the end: Play again, the seek bar at the right.
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.button (Button::play).getButtonText() == "Play"; }, 5s));
+        seekBarAtEnd = w.seekBar().position();
+        ASSERT_TRUE (recorder->waitForCycles (4));  // the silence after the end
+    }));
+    EXPECT_TRUE (showedPause);
+    EXPECT_EQ (seekBarAtEnd, 1.0);
     for (int channel = 0; channel < 2; ++channel)
         expectHeard (*recorder, segment (offline, channel, 0, 36000), channel, channel == 0 ? "left" : "right");
-    EXPECT_EQ (recordedFromStart (*recorder, 0)[36000], 0.0f);
+    const auto heard = recordedFromStart (*recorder, 0);
+    ASSERT_GT (heard.size(), 36000u);
+    EXPECT_EQ (heard[36000], 0.0f);
 
     // The MASTER meter heard it too.
     const auto* master = w.channelActions().getMeterState ("MASTER");
@@ -93,17 +104,24 @@ TEST_F (LabWorkspaceDeviceTest, TheLoopDrawnOnTheRulerWrapsWherePlaybackRuns)
     // The loop strip's gesture and the seek bar, as the page binds them.
     w.timeline().onLoopRange ({ 20000, 21500 });
     ASSERT_TRUE (w.button (Button::loop).getToggleState());
-    w.seekBar().onSeek (19000.0 / 36000.0);
-    ASSERT_EQ (engine().position(), 19000);
-
-    const auto before = recorder->frames();
-    w.button (Button::play).onClick();
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > before + 16000; }, 10s));
-    EXPECT_TRUE (engine().isPlaying());
-    EXPECT_GE (engine().position(), 20000);
-    EXPECT_LT (engine().position(), 21500);
-    w.button (Button::play).onClick();
-    EXPECT_FALSE (engine().isPlaying());
+    int64_t soughtTo = -1, position = -1;
+    bool playing = false, pausedByPlay = false;
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        w.seekBar().onSeek (19000.0 / 36000.0);
+        soughtTo = engine().position();
+        w.button (Button::play).onClick();
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return recorder->frames() > 16000; }, 10s));
+        playing = engine().isPlaying();
+        position = engine().position();
+        w.button (Button::play).onClick();
+        pausedByPlay = ! engine().isPlaying();
+        ASSERT_TRUE (recorder->waitForCycles (2));
+    }));
+    EXPECT_EQ (soughtTo, 19000);
+    EXPECT_TRUE (playing);
+    EXPECT_GE (position, 20000);
+    EXPECT_LT (position, 21500);
+    EXPECT_TRUE (pausedByPlay);
     for (int channel = 0; channel < 2; ++channel)
         expectHeard (*recorder, loopedFrom (offline, channel, 19000, 20000, 21500, 6), channel, "loop");
 
