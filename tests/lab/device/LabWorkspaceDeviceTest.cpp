@@ -68,8 +68,10 @@ TEST_F (LabWorkspaceDeviceTest, ThePagesPlayButtonSoundsLikeTheOfflineRender)
     const auto offline = offlineRender();
     ASSERT_EQ (offline.getNumSamples(), 36000);
     auto& w = *workspace;
+    // The click shows "Pause" at once: looked at only after pumping, it can already be "Play"
+    // again once the short project has ended within one batch of messages.
     w.button (Button::play).onClick();
-    EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.button (Button::play).getButtonText() == "Pause"; }, 5s));
+    EXPECT_EQ (w.button (Button::play).getButtonText(), "Pause");
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! engine().isPlaying(); }, 10s));
     // The timer shows the end: Play again, the seek bar at the right.
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.button (Button::play).getButtonText() == "Play"; }, 5s));
