@@ -129,6 +129,9 @@ public:
     bool isInspectorOn() const { return inspectorOn; }
     // Jobs queued or running on the job thread.
     size_t pendingJobs() const { return pool.pendingJobs(); }
+    // Queues a job on the job thread behind every job queued before it; its flag is set when the
+    // page goes. A test holds the thread with one so that what the page queues next waits.
+    LabJobPool::CancelFlag addJob (LabJobPool::Job job) { return pool.add (std::move (job)); }
 
     void setViewMode (LabViewMode m);
     void setLowerTab (LowerTab t);

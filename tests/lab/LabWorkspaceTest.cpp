@@ -135,16 +135,25 @@ TEST_F (WorkspaceFixture, OnlyTheLatestOpenIsAppliedAndAReplacedProjectsResultsA
     EXPECT_TRUE (status().startsWith ("Opened Second.kestrap")) << status();
     EXPECT_TRUE (labRootFolder.getChildFile ("lab-state.json").loadFileAsString().contains ("Second.kestrap"));
 
-    // The first adopted, and replaced before its media results are handled: they are dropped.
+    // The first adopted, and replaced before its media results are handled: they are dropped. The
+    // gate queued behind the read holds the media checks the adoption queues, so the adopted
+    // project (which stays until the reset) is seen with none of its checks done.
     w.openProject (first);
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return status().startsWith ("Opened First.kestrap"); }, std::chrono::seconds (10)));
+    JobGate gate (w);
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.editCycle().project().title == "First"; }, std::chrono::seconds (10)));
+    ASSERT_TRUE (status().startsWith ("Opened First.kestrap")) << status();
     ASSERT_TRUE (status().endsWith ("checking media...")) << status();
+    // Once the read's job has ended, the gate and the three checks are left, and stay.
+    ASSERT_TRUE (waitForJobsWithoutMessages (4));
+    EXPECT_EQ (w.pendingJobs(), 4u);
     const auto generation = w.editCycle().generation();
     w.resetToNewProject ("Fresh");
     EXPECT_GT (w.editCycle().generation(), generation);
+    gate.release();
     settle();
     EXPECT_EQ (w.editCycle().project().title, "Fresh");
     EXPECT_TRUE (w.editCycle().media.empty());
+    EXPECT_TRUE (w.opening().mediaStatus().empty()) << "the checks came back and were dropped";
     EXPECT_TRUE (status().isEmpty()) << status();
 }
 
@@ -288,7 +297,20 @@ TEST_F (WorkspaceFixture, ThePageGoesWhileItsJobsRunAndLateResultsFindNothing)
     const auto package = savePackage ("Leaving", { "A", "B", "C", "D" });
     auto& w = makeWorkspace();
     w.openProject (package);
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return status().endsWith ("checking media..."); }, std::chrono::seconds (10)));
+    // A gate behind the read holds the media checks the adoption queues, so the adopted project is
+    // seen still checking; a second gate behind the checks is a job still there when the page
+    // goes.
+    JobGate beforeChecks (w);
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.editCycle().project().title == "Leaving"; }, std::chrono::seconds (10)));
+    ASSERT_TRUE (status().endsWith ("checking media...")) << status();
+    JobGate afterChecks (w);
+    // Once the read's job has ended, the two gates and the four checks are left.
+    ASSERT_TRUE (waitForJobsWithoutMessages (6));
+    EXPECT_EQ (w.pendingJobs(), 6u);
+    // The checks run and post their results, which the message loop does not handle yet.
+    beforeChecks.release();
+    ASSERT_TRUE (waitForJobsWithoutMessages (1));
+    ASSERT_TRUE (status().endsWith ("checking media...")) << status();
     destroyWorkspace();
     // Whatever the job thread posted before it stopped now runs against nothing.
     qvtest::pumpMessagesFor (std::chrono::milliseconds (100));

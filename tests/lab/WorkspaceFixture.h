@@ -11,7 +11,9 @@
 #include "support/ScopedEnvironment.h"
 #include "visual/Palette.h"
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 namespace labtest
 {
@@ -31,6 +33,26 @@ struct RecordedAlerts final : AlertPresenter
 struct PageHost final : juce::Component
 {
     void paint (juce::Graphics& g) override { g.fillAll (marrowick::visual::colour (marrowick::visual::Role::paper)); }
+};
+
+// A job the test queues on the page's job thread that holds the thread until released (or the
+// page goes): the jobs the page queues behind it wait, so a state between two of the page's steps
+// stays while the test checks it instead of being overwritten within one batch of messages.
+class JobGate
+{
+public:
+    explicit JobGate (LabWorkspace& page)
+    {
+        page.addJob ([flag = held] (const std::atomic<bool>& cancelled) {
+            while (flag->load() && ! cancelled.load())
+                juce::Thread::sleep (1);
+        });
+    }
+    ~JobGate() { release(); }
+    void release() { held->store (false); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>> (true);
 };
 
 class WorkspaceFixture : public LabEditFixture
@@ -68,6 +90,20 @@ public:
             qvtest::pumpMessagesUntil ([this] { return workspace == nullptr || workspace->pendingJobs() == 0; }, std::chrono::seconds (20));
             qvtest::pumpMessagesFor (std::chrono::milliseconds (20));
         }
+    }
+
+    // Waits until at most `count` jobs are queued or running, without running the message loop:
+    // what the finished jobs posted is still waiting to be handled.
+    bool waitForJobsWithoutMessages (size_t count, std::chrono::milliseconds timeout = std::chrono::seconds (20))
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (workspace->pendingJobs() > count)
+        {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            juce::Thread::sleep (1);
+        }
+        return true;
     }
 
     // A saved package: 48 kHz, the named tracks, one half-second tone clip per track, each tone

@@ -75,8 +75,10 @@ TEST_F (LabWorkspaceDeviceTest, ThePagesPlayButtonSoundsLikeTheOfflineRender)
     double seekBarAtEnd = -1.0;
     ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
         w.transport().seekTo (0);
+        // The click shows "Pause" at once: looked at only after pumping, it can already be "Play"
+        // again once the short project has ended within one batch of messages.
         w.button (Button::play).onClick();
-        showedPause = qvtest::pumpMessagesUntil ([&] { return w.button (Button::play).getButtonText() == "Pause"; }, 5s);
+        showedPause = w.button (Button::play).getButtonText() == "Pause";
         ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! engine().isPlaying(); }, 10s));
         // The timer shows the end: Play again, the seek bar at the right.
         ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return w.button (Button::play).getButtonText() == "Play"; }, 5s));
