@@ -74,6 +74,9 @@ void numericField (juce::TextEditor& field, const juce::String& text, const juce
     field.setTitle (title);
     field.setInputRestrictions (maxLength, "0123456789.");
     field.setFont (visual::uiFont (13.0f, juce::Font::bold));
+    // The text takes its colour when it is set, before the field is in the workspace and its look:
+    // the palette's text colour for the theme, not the framework's default white.
+    field.setColour (juce::TextEditor::textColourId, visual::colour (Role::ink));
     field.setText (text, false);
 }
 

@@ -139,10 +139,10 @@ void Workbench::loadComposerIntoControls()
     durationField.setText (c.durationText, false);
     candidatesBox.setSelectedId (c.candidates, juce::dontSendNotification);
     const auto& o = c.options;
-    amountField.setText (juce::String (o.amount, 2), false);
-    startField.setText (juce::String (o.startSec, 2), false);
-    // In CONTINUE the field holds the added length.
-    endField.setText (juce::String (o.operation == "continue" ? o.endSec - view.source.duration : o.endSec, 2), false);
+    const auto fields = numericFieldTexts (o, view.source.duration);
+    amountField.setText (fields.amount, false);
+    startField.setText (fields.start, false);
+    endField.setText (fields.end, false);
     int classId = 1; // AUTO
     for (int i = 0; i < classBox.getNumItems(); ++i)
         if (o.sampleClass.isNotEmpty() && classBox.getItemText (i) == o.sampleClass)

@@ -183,6 +183,18 @@ bool quickStartVisible (const SessionView& view, const WorkbenchState& s)
            && (q.requested || emptyWorkspace);
 }
 
+NumericFieldTexts numericFieldTexts (const GenerationOptions& o, double sourceDurationSec)
+{
+    const bool extend = o.operation == "continue";
+    return { twoDecimals (o.amount), twoDecimals (extend ? sourceDurationSec : o.startSec),
+             twoDecimals (extend ? o.endSec - sourceDurationSec : o.endSec) };
+}
+
+bool keepsTypedText (const juce::String& typed, const juce::String& shown)
+{
+    return twoDecimals (typed.getDoubleValue()) == twoDecimals (shown.getDoubleValue());
+}
+
 int libraryPages (int itemCount) { return std::max (1, (itemCount + libraryTileCount - 1) / libraryTileCount); }
 
 WorkbenchControls refreshControls (const SessionView& view, const WorkbenchState& s)
@@ -241,8 +253,10 @@ WorkbenchControls refreshControls (const SessionView& view, const WorkbenchState
     c[C::amountField].enabled = ! pending;
     c[C::startField].enabled = ! pending && op == "inpaint";
     c[C::endField].enabled = ! pending;
-    if (op == "continue")
-        c[C::startField].text = twoDecimals (sourceLength);
+    const auto fields = numericFieldTexts (s.options, sourceLength);
+    c[C::amountField].text = fields.amount;
+    c[C::startField].text = fields.start;
+    c[C::endField].text = fields.end;
 
     c[C::sourceToggle].visible = braxel && ! text;
     c[C::resultToggle].visible = braxel && ! text;

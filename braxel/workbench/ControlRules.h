@@ -69,6 +69,18 @@ bool setupButtonVisible (const SessionView& view, const WorkbenchState& state);
 // The quick-start card shows on a first run (or when asked for) over an empty PLAY workspace.
 bool quickStartVisible (const SessionView& view, const WorkbenchState& state);
 
+// What the three numeric fields of the audio recipe row show: the amount, the start and the end
+// that the next request sends, each with 2 decimals. In CONTINUE the start field shows the source's
+// length and the end field the added length.
+struct NumericFieldTexts
+{
+    juce::String amount, start, end;
+};
+NumericFieldTexts numericFieldTexts (const GenerationOptions& options, double sourceDurationSec);
+
+// A field the user is typing in keeps their text while it means the number the field is to show.
+bool keepsTypedText (const juce::String& typed, const juce::String& shown);
+
 // The Library's page count, at least 1.
 int libraryPages (int itemCount);
 

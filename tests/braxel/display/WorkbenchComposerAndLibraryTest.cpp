@@ -130,6 +130,23 @@ TEST (WorkbenchPartsScreens, ComposerWithEachRecipe)
             EXPECT_GT (qvtest::countPixels (image, heading, colour (text ? Role::muted : Role::subtleInk), 30), 20);
             if (juce::String (r.operation) == "variation")
                 EXPECT_GT (qvtest::countPixels (image, stage, juce::Colour (0xFFF6F5EF), 10), 500) << "the source's waveform";
+            // The numeric fields show the options in the theme's ink, legible on the light bar too.
+            for (auto control : { WorkbenchControl::amountField, WorkbenchControl::startField, WorkbenchControl::endField })
+            {
+                auto* field = dynamic_cast<juce::TextEditor*> (bench.control (control));
+                ASSERT_NE (field, nullptr);
+                if (! field->isVisible())
+                    continue;
+                SCOPED_TRACE (field->getTitle());
+                const auto fields = marrowick::numericFieldTexts (bench.generationFlow().composer.options, v.source.duration);
+                const auto expected = control == WorkbenchControl::amountField  ? fields.amount
+                                      : control == WorkbenchControl::startField ? fields.start
+                                                                                : fields.end;
+                EXPECT_EQ (field->getText(), expected);
+                // A disabled field draws its digits paler, still closer to the ink than to white.
+                EXPECT_GT (qvtest::countPixels (image, field->getBounds(), colour (Role::ink), field->isEnabled() ? 40 : 110), 12)
+                    << "the digits in the theme's text colour";
+            }
         }
 }
 
