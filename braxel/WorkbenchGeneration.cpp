@@ -139,10 +139,6 @@ void Workbench::loadComposerIntoControls()
     durationField.setText (c.durationText, false);
     candidatesBox.setSelectedId (c.candidates, juce::dontSendNotification);
     const auto& o = c.options;
-    const auto fields = numericFieldTexts (o, view.source.duration);
-    amountField.setText (fields.amount, false);
-    startField.setText (fields.start, false);
-    endField.setText (fields.end, false);
     int classId = 1; // AUTO
     for (int i = 0; i < classBox.getNumItems(); ++i)
         if (o.sampleClass.isNotEmpty() && classBox.getItemText (i) == o.sampleClass)
@@ -151,7 +147,16 @@ void Workbench::loadComposerIntoControls()
     syncRecipe();
 }
 
-void Workbench::syncRecipe() { recipe->syncFrom (flow.composer.options, flow.composer.durationOf (mode), flow.composer.candidates); }
+void Workbench::syncRecipe()
+{
+    const auto& o = flow.composer.options;
+    recipe->syncFrom (o, flow.composer.durationOf (mode), flow.composer.candidates);
+    // The audio recipe row's fields show the same options at once, as every refresh does.
+    const auto fields = numericFieldTexts (o, view.source.duration);
+    for (auto [field, text] : { std::pair { &amountField, fields.amount }, { &startField, fields.start }, { &endField, fields.end } })
+        if (fieldTakesText (field->getText(), text, field->hasKeyboardFocus (true)))
+            field->setText (text, false);
+}
 
 void Workbench::confirmGeneration()
 {

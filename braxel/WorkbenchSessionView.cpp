@@ -235,8 +235,7 @@ void Workbench::applyControls (const WorkbenchControls& c)
         else if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
         {
             // A field the user is typing in keeps what they type, as long as it means the number to show.
-            if (s.text.isNotEmpty() && editor->getText() != s.text
-                && ! (editor->hasKeyboardFocus (true) && keepsTypedText (editor->getText(), s.text)))
+            if (s.text.isNotEmpty() && fieldTakesText (editor->getText(), s.text, editor->hasKeyboardFocus (true)))
                 editor->setText (s.text, false);
         }
         else if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && s.text.isNotEmpty())

@@ -190,9 +190,11 @@ NumericFieldTexts numericFieldTexts (const GenerationOptions& o, double sourceDu
              twoDecimals (extend ? o.endSec - sourceDurationSec : o.endSec) };
 }
 
-bool keepsTypedText (const juce::String& typed, const juce::String& shown)
+bool fieldTakesText (const juce::String& current, const juce::String& shown, bool typing)
 {
-    return twoDecimals (typed.getDoubleValue()) == twoDecimals (shown.getDoubleValue());
+    if (current == shown)
+        return false;
+    return ! typing || twoDecimals (current.getDoubleValue()) != twoDecimals (shown.getDoubleValue());
 }
 
 int libraryPages (int itemCount) { return std::max (1, (itemCount + libraryTileCount - 1) / libraryTileCount); }

@@ -78,8 +78,9 @@ struct NumericFieldTexts
 };
 NumericFieldTexts numericFieldTexts (const GenerationOptions& options, double sourceDurationSec);
 
-// A field the user is typing in keeps their text while it means the number the field is to show.
-bool keepsTypedText (const juce::String& typed, const juce::String& shown);
+// Whether a field showing `current` is to be given `shown`: not when it shows it already, nor
+// while the user is typing in it (`typing`) a text that means the same number.
+bool fieldTakesText (const juce::String& current, const juce::String& shown, bool typing);
 
 // The Library's page count, at least 1.
 int libraryPages (int itemCount);

@@ -573,9 +573,10 @@ TEST (ControlRules, NumericFieldsShowTheOptionsTheNextRequestSends)
             << "field and slider agree";
     }
 
-    // What the user types stays while it means the number shown.
-    EXPECT_TRUE (keepsTypedText ("0.8", "0.80"));
-    EXPECT_TRUE (keepsTypedText ("2.", "2.00"));
-    EXPECT_FALSE (keepsTypedText ("0.50", "0.80"));
-    EXPECT_FALSE (keepsTypedText ("3.00", "0.50"));
+    // What the user types stays while it means the number shown; a field left alone shows it.
+    EXPECT_FALSE (fieldTakesText ("0.8", "0.80", true));
+    EXPECT_FALSE (fieldTakesText ("2.", "2.00", true));
+    EXPECT_TRUE (fieldTakesText ("0.50", "0.80", true));
+    EXPECT_TRUE (fieldTakesText ("0.8", "0.80", false));
+    EXPECT_FALSE (fieldTakesText ("0.80", "0.80", false));
 }
