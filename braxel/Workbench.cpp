@@ -1,5 +1,6 @@
 #include "braxel/Workbench.h"
 
+#include "braxel/FileChooserLook.h"
 #include "braxel/WorkbenchComposerParts.h"
 #include "braxel/workbench/QuickStartMarker.h"
 #include "braxel/workbench/WorkspaceModes.h"
@@ -98,9 +99,12 @@ Workbench::Workbench (visual::Theme initialTheme, WorkbenchServices workbenchSer
     // The saved theme (read by the application before the window opened) and the look.
     visual::installTheme (initialTheme);
     visual::applyPaletteToColourIds (lookAndFeel);
+    applyFileChooserColours (lookAndFeel);
     setOpaque (true);
     setSize (1440, 900);
     setLookAndFeel (&lookAndFeel);
+    // The file choosers and other windows without a parent here take the workspace's look too.
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
     juce::Component::SafePointer<Workbench> weak (this);
     waveforms = parts.makeWaveforms();
@@ -160,6 +164,8 @@ Workbench::~Workbench()
     waveforms.reset();
     preview.reset();
     setLookAndFeel (nullptr);
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 void Workbench::buildControls()
@@ -366,6 +372,7 @@ void Workbench::applyAppearance (visual::Theme theme, bool persist)
         visual::installTheme (theme);
         const auto newPalette = visual::currentPalette();
         visual::applyPaletteToColourIds (lookAndFeel);
+        applyFileChooserColours (lookAndFeel);
         visual::remapComponentColours (*this, oldPalette, newPalette);
         if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
             window->setBackgroundColour (newPalette[Role::paper]);

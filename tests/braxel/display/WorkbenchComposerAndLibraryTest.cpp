@@ -8,6 +8,7 @@
 #include "braxel/WorkbenchRealParts.h"
 #include "braxel/WorkbenchFixtures.h"
 #include "braxel/WorkbenchPainting.h"
+#include "braxel/WavFileChooser.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
 #include "visual/Palette.h"
@@ -558,4 +559,35 @@ TEST (WorkbenchChoosers, AnAnswerAfterTheWorkspaceHasGoneDoesNothing)
     w.reset();
     chooser->answer (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("late.wav"));
     qvtest::pumpMessagesFor (50ms);
+}
+
+// The framework's own file chooser, which this desktop uses, opens in the workspace's look: the
+// palette's popup behind it, its folder list on the surface and its texts in ink.
+TEST (WorkbenchChoosers, TheDesktopsWavChooserTakesTheWorkspaceLook)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        ShownBench b (theme, qvtest::readyView());
+        auto chooser = marrowick::makeDesktopWavChooser();
+        chooser->chooseWavToOpen ("Choose source WAV", [] (const juce::File&) {});
+        juce::FileChooserDialogBox* dialog = nullptr;
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents() && dialog == nullptr; ++i)
+                dialog = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i));
+            return dialog != nullptr && dialog->isShowing();
+        }, 10s)) << "the chooser's window opens";
+        qvtest::pumpMessagesFor (200ms);
+        const auto image = dialog->createComponentSnapshot (dialog->getLocalBounds());
+        qvtest::saveScreenshot (image, juce::String ("workbench-wav-chooser-") + themeName (theme));
+        const auto all = image.getBounds();
+        EXPECT_GT (qvtest::countPixels (image, all, colour (Role::popup), 4), all.getWidth() * all.getHeight() / 5)
+            << "the popup colour behind the chooser";
+        EXPECT_GT (qvtest::countPixels (image, all, colour (Role::surface), 4), all.getWidth() * all.getHeight() / 5)
+            << "the folder list and the boxes on the surface";
+        EXPECT_GT (qvtest::countPixels (image, all, colour (Role::ink), 60), 200) << "the texts in ink";
+        chooser.reset();
+        qvtest::pumpMessagesFor (50ms);
+    }
 }
