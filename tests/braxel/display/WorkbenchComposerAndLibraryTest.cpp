@@ -287,6 +287,26 @@ TEST (WorkbenchPartsScreens, TilesListRowsAndCancelKeepClearAtTheirSizes)
     }
 }
 
+// Under the tiles the session's results notice, not its error text (which is the status line's).
+TEST (WorkbenchPartsScreens, TheTileCaptionShowsTheResultsNotice)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        auto v = qvtest::readyView();
+        v.jobSurface = "braxel";
+        v.resultsNotice = "Some earlier sounds could not be retrieved. Check your Library.";
+        v.userMessage = "Generation failed.";
+        ShownBench b (theme, v);
+        auto* caption = dynamic_cast<juce::Label*> (b.bench().control (WorkbenchControl::tileCaption));
+        ASSERT_NE (caption, nullptr);
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return caption->isVisible(); }, 5s));
+        EXPECT_EQ (caption->getText(), v.resultsNotice);
+        const auto image = b.shot (juce::String ("workbench-tile-caption-") + themeName (theme));
+        EXPECT_GT (qvtest::countPixels (image, caption->getBounds(), colour (Role::muted), 60), 60) << "the notice in the muted colour";
+    }
+}
+
 TEST (WorkbenchPartsScreens, QuickStartCardOnAFirstRun)
 {
     for (auto theme : { Theme::light, Theme::dark })
