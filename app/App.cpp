@@ -97,13 +97,19 @@ App::Window::Window (visual::Theme theme, WorkbenchServices services)
     setResizeLimits (1280, 800, 3840, 2160);
     workbench = new Workbench (theme, std::move (services));
     setContentOwned (workbench, true);
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);
+    tooltipWindow->setLookAndFeel (&workbench->style());
     setBackgroundColour (visual::colour (visual::Role::paper));
     centreWithSize (1440, 900);
     if (auto* peer = getPeer())
         setDarkTitleBar (peer->getNativeHandle(), visual::currentTheme() == visual::Theme::dark);
 }
 
-App::Window::~Window() { clearContentComponent(); }
+App::Window::~Window()
+{
+    tooltipWindow.reset();
+    clearContentComponent();
+}
 
 void App::Window::closeButtonPressed()
 {

@@ -43,12 +43,17 @@ public:
     ~Window() override;
 
     Workbench* getWorkbench() const { return workbench; }
+    // The window's tooltips, drawn in the workbench's look.
+    juce::TooltipWindow& tooltips() { return *tooltipWindow; }
 
     void closeButtonPressed() override;
     void visibilityChanged() override;
 
 private:
     Workbench* workbench = nullptr;
+    // Without one the framework shows no tooltip at all. It uses the workbench's look, so it goes
+    // before the workbench does.
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 };
 
 inline constexpr const char* unsavedSessionTitle = "Unsaved session changes";

@@ -1,5 +1,6 @@
 #include "braxel/Workbench.h"
 
+#include "braxel/FileChooserLook.h"
 #include "braxel/WorkbenchComposerParts.h"
 #include "braxel/workbench/QuickStartMarker.h"
 #include "braxel/workbench/WorkspaceModes.h"
@@ -74,6 +75,9 @@ void numericField (juce::TextEditor& field, const juce::String& text, const juce
     field.setTitle (title);
     field.setInputRestrictions (maxLength, "0123456789.");
     field.setFont (visual::uiFont (13.0f, juce::Font::bold));
+    // The text takes its colour when it is set, before the field is in the workspace and its look:
+    // the palette's text colour for the theme, not the framework's default white.
+    field.setColour (juce::TextEditor::textColourId, visual::colour (Role::ink));
     field.setText (text, false);
 }
 
@@ -95,9 +99,12 @@ Workbench::Workbench (visual::Theme initialTheme, WorkbenchServices workbenchSer
     // The saved theme (read by the application before the window opened) and the look.
     visual::installTheme (initialTheme);
     visual::applyPaletteToColourIds (lookAndFeel);
+    applyFileChooserColours (lookAndFeel);
     setOpaque (true);
     setSize (1440, 900);
     setLookAndFeel (&lookAndFeel);
+    // The file choosers and other windows without a parent here take the workspace's look too.
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
     juce::Component::SafePointer<Workbench> weak (this);
     waveforms = parts.makeWaveforms();
@@ -157,6 +164,8 @@ Workbench::~Workbench()
     waveforms.reset();
     preview.reset();
     setLookAndFeel (nullptr);
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
 
 void Workbench::buildControls()
@@ -363,6 +372,7 @@ void Workbench::applyAppearance (visual::Theme theme, bool persist)
         visual::installTheme (theme);
         const auto newPalette = visual::currentPalette();
         visual::applyPaletteToColourIds (lookAndFeel);
+        applyFileChooserColours (lookAndFeel);
         visual::remapComponentColours (*this, oldPalette, newPalette);
         if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
             window->setBackgroundColour (newPalette[Role::paper]);

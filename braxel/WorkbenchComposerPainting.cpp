@@ -66,7 +66,8 @@ void Workbench::paint (juce::Graphics& g)
     }
     else if (mode == WorkbenchMode::play || mode == WorkbenchMode::braxel)
         stageWaveform = paintComposer (g, composerScene(),
-                                       { layout.modeRow, layout.previewArea, layout.recipeArea, layout[C::transport], layout[C::stop] });
+                                       { layout.modeRow, layout.previewArea, layout.recipeArea, layout[C::transport], layout[C::stop],
+                                         row[(size_t) C::cancel].isVisible() ? layout[C::cancel] : juce::Rectangle<int>() });
 }
 
 void Workbench::paintOverChildren (juce::Graphics& g)

@@ -152,10 +152,6 @@ void Workbench::loadComposerIntoControls()
     durationField.setText (c.durationText, false);
     candidatesBox.setSelectedId (c.candidates, juce::dontSendNotification);
     const auto& o = c.options;
-    amountField.setText (juce::String (o.amount, 2), false);
-    startField.setText (juce::String (o.startSec, 2), false);
-    // In CONTINUE the field holds the added length.
-    endField.setText (juce::String (o.operation == "continue" ? o.endSec - view.source.duration : o.endSec, 2), false);
     int classId = 1; // AUTO
     for (int i = 0; i < classBox.getNumItems(); ++i)
         if (o.sampleClass.isNotEmpty() && classBox.getItemText (i) == o.sampleClass)
@@ -164,7 +160,16 @@ void Workbench::loadComposerIntoControls()
     syncRecipe();
 }
 
-void Workbench::syncRecipe() { recipe->syncFrom (flow.composer.options, flow.composer.durationOf (mode), flow.composer.candidates); }
+void Workbench::syncRecipe()
+{
+    const auto& o = flow.composer.options;
+    recipe->syncFrom (o, flow.composer.durationOf (mode), flow.composer.candidates);
+    // The audio recipe row's fields show the same options at once, as every refresh does.
+    const auto fields = numericFieldTexts (o, view.source.duration);
+    for (auto [field, text] : { std::pair { &amountField, fields.amount }, { &startField, fields.start }, { &endField, fields.end } })
+        if (fieldTakesText (field->getText(), text, field->hasKeyboardFocus (true)))
+            field->setText (text, false);
+}
 
 void Workbench::confirmGeneration()
 {

@@ -64,7 +64,9 @@ juce::String preciseTimeText (double seconds)
 
 juce::String shortTimeText (double seconds)
 {
-    const auto whole = static_cast<int> (std::max (seconds, 0.0));
+    // Rounded to hundredths first, as the stage's clock is, so that a position and a length that
+    // differ by a sample (8.0 s played of a 7.9999 s sound) read the same.
+    const auto whole = juce::roundToInt (std::max (seconds, 0.0) * 100.0) / 100;
     return twoDigits (whole / 60) + ":" + twoDigits (whole % 60);
 }
 
@@ -149,6 +151,19 @@ juce::Rectangle<float> composerWaveArea (juce::Rectangle<float> previewArea)
     return wave.withTrimmedBottom (std::min (49.0f, wave.getHeight()));
 }
 
+StageTextBoxes stageTextBoxes (const ComposerGeometry& geometry, bool titleAfterLetter)
+{
+    const auto card = geometry.previewArea;
+    const auto titleX = card.getX() + (titleAfterLetter ? 95.0f : 35.0f);
+    auto bandRight = card.getX() + 35.0f + std::max (card.getWidth() - 70.0f, 0.0f);
+    if (! geometry.cancelButton.isEmpty())
+        bandRight = std::min (bandRight, static_cast<float> (geometry.cancelButton.getX()) - 12.0f);
+    const auto top = card.getY() + 35.0f;
+    return { { titleX, top, std::max (bandRight - 190.0f - titleX, 0.0f), 30.0f },
+             { bandRight - 220.0f, top, 220.0f, 30.0f },
+             { bandRight - 260.0f, card.getY() + 54.0f, 260.0f, 14.0f } };
+}
+
 juce::Rectangle<float> paintComposer (juce::Graphics& g, const ComposerScene& s, const ComposerGeometry& geometry)
 {
     if (s.mode == WorkbenchMode::braxel)
@@ -183,23 +198,21 @@ juce::Rectangle<float> paintComposer (juce::Graphics& g, const ComposerScene& s,
         g.drawText (juce::String::charToString (static_cast<juce::juce_wchar> ('A' + s.tileIndex)),
                     juce::Rectangle<float> (card.getX() + 35.0f, card.getY() + 35.0f, 38.0f, 30.0f), J::centredLeft);
     }
-    const auto titleX = card.getX() + (fromTiles ? 95.0f : 35.0f);
-    const auto innerRight = card.getX() + 35.0f + std::max (card.getWidth() - 70.0f, 0.0f);
+    const auto boxes = stageTextBoxes (geometry, fromTiles);
     g.setColour (juce::Colour (0xffe6e5e3));
     g.setFont (visual::monoFont (12.0f));
-    g.drawText (stageTitle (s), juce::Rectangle<float> (titleX, card.getY() + 35.0f, std::max (innerRight - 190.0f - titleX, 0.0f), 30.0f),
-                J::centredLeft, true);
+    g.drawText (stageTitle (s), boxes.title, J::centredLeft, true);
 
     if (s.selected && ! s.showsSource)
     {
         g.setColour (juce::Colour (0xffa8adae));
         g.setFont (visual::monoFont (10.5f));
-        g.drawText (stageDetails (*s.selected), juce::Rectangle<float> (innerRight - 220.0f, card.getY() + 35.0f, 220.0f, 30.0f), J::centredRight);
+        g.drawText (stageDetails (*s.selected), boxes.details, J::centredRight);
         if (const auto tempo = stageTempoText (*s.selected); tempo.isNotEmpty())
         {
             g.setColour (colour (Role::muted));
             g.setFont (visual::monoFont (9.0f));
-            g.drawText (tempo, juce::Rectangle<float> (innerRight - 260.0f, card.getY() + 54.0f, 260.0f, 14.0f), J::centredRight);
+            g.drawText (tempo, boxes.tempo, J::centredRight);
         }
     }
 

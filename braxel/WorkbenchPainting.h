@@ -41,7 +41,17 @@ struct ComposerGeometry
 {
     juce::Rectangle<float> modeRow, previewArea, recipeArea;
     juce::Rectangle<int> transportButton, stopButton;
+    // CANCEL while it shows at the stage's top right (during a generation); empty otherwise.
+    juce::Rectangle<int> cancelButton;
 };
+
+// Where the stage's title line, the sound's details and its tempo line go: the title band ends
+// left of CANCEL while it shows, so that the details stay readable.
+struct StageTextBoxes
+{
+    juce::Rectangle<float> title, details, tempo;
+};
+StageTextBoxes stageTextBoxes (const ComposerGeometry& geometry, bool titleAfterLetter);
 
 // Texts of the stage.
 juce::String stageTitle (const ComposerScene& scene);

@@ -53,8 +53,7 @@ void Workbench::connectPreviewControls()
         options.startSec = start;
         options.endSec = end;
         syncRecipe();
-        startField.setText (juce::String (start, 2), false);
-        endField.setText (juce::String (options.operation == "continue" ? end - view.source.duration : end, 2), false);
+        // The refresh that follows shows the region in the start and end fields.
         apply (pushOptions (flow, flowContext()));
     };
 }

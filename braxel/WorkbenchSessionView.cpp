@@ -151,11 +151,10 @@ void Workbench::timerCallback()
     seekBar->setProgress (length > 0.0 ? juce::jlimit (0.0, 1.0, preview->positionSec() / length) : 0.0);
     seekBar->setOnDarkStage (mode != WorkbenchMode::library);
 
-    // 5.
-    const bool noticeWasShowing = status.isVisible() && currentNotice (notices, now()).isNotEmpty();
+    // 5: the whole workspace is repainted on every tick, since the stage clock, the playhead and
+    // the Library footer's clock are painted by the workspace itself and move with the preview.
     refreshControls();
-    if (noticeWasShowing || currentNotice (notices, now()).isNotEmpty())
-        repaint();
+    repaint();
 }
 
 StatusLine Workbench::statusLine() const { return marrowick::statusLine (view, notices, mode, preview->failed(), now()); }
@@ -236,8 +235,8 @@ void Workbench::applyControls (const WorkbenchControls& c)
         }
         else if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
         {
-            // A field the user is typing in keeps what they type.
-            if (s.text.isNotEmpty() && ! editor->hasKeyboardFocus (true) && editor->getText() != s.text)
+            // A field the user is typing in keeps what they type, as long as it means the number to show.
+            if (s.text.isNotEmpty() && fieldTakesText (editor->getText(), s.text, editor->hasKeyboardFocus (true)))
                 editor->setText (s.text, false);
         }
         else if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && s.text.isNotEmpty())

@@ -63,6 +63,16 @@ using Mono = std::vector<double>;
 
 bool contains (const std::string& text, const char* word) { return text.find (word) != std::string::npos; }
 
+// The prompt's own share of the noise, so that one seed and class give each prompt its own sound
+// (FNV-1a over the prompt's bytes) rather than the same sound under several prompts.
+uint64_t promptVoice (const std::string& prompt)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char c : prompt)
+        hash = (hash ^ c) * 0x100000001b3ull;
+    return hash;
+}
+
 double promptTail (const std::string& prompt)
 {
     return contains (prompt, "short") || contains (prompt, "tight") ? 0.5 : contains (prompt, "long") ? 1.8 : 1.0;
@@ -259,7 +269,7 @@ juce::AudioBuffer<float> synthesise (const SynthesisRecipe& recipe)
     for (int channel = 0; channel < 2; ++channel)
     {
         // Each channel has its own noise, so the stereo image is wide but the tone is shared.
-        Noise noise (recipe.seed * 2 + (uint64_t) channel + 1);
+        Noise noise ((recipe.seed ^ promptVoice (recipe.prompt)) * 2 + (uint64_t) channel + 1);
         Mono out (frames, 0.0);
         if (cls == "kick" || cls == "kick_layer" || cls == "sub" || cls == "bass_hit")
             kick (out, r, noise, rootHz);

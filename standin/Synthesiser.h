@@ -8,7 +8,7 @@
 namespace marrowick::standin
 {
 // What one variant of a generation is made from. Everything is derived from these values, so the
-// same recipe always gives the same samples.
+// same recipe always gives the same samples, and another prompt at the same seed another sound.
 struct SynthesisRecipe
 {
     std::string prompt;

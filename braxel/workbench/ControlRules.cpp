@@ -184,6 +184,20 @@ bool quickStartVisible (const SessionView& view, const WorkbenchState& s)
            && (q.requested || emptyWorkspace);
 }
 
+NumericFieldTexts numericFieldTexts (const GenerationOptions& o, double sourceDurationSec)
+{
+    const bool extend = o.operation == "continue";
+    return { twoDecimals (o.amount), twoDecimals (extend ? sourceDurationSec : o.startSec),
+             twoDecimals (extend ? o.endSec - sourceDurationSec : o.endSec) };
+}
+
+bool fieldTakesText (const juce::String& current, const juce::String& shown, bool typing)
+{
+    if (current == shown)
+        return false;
+    return ! typing || twoDecimals (current.getDoubleValue()) != twoDecimals (shown.getDoubleValue());
+}
+
 int libraryPages (int itemCount) { return std::max (1, (itemCount + libraryTileCount - 1) / libraryTileCount); }
 
 WorkbenchControls refreshControls (const SessionView& view, const WorkbenchState& s)
@@ -242,8 +256,10 @@ WorkbenchControls refreshControls (const SessionView& view, const WorkbenchState
     c[C::amountField].enabled = ! pending;
     c[C::startField].enabled = ! pending && op == "inpaint";
     c[C::endField].enabled = ! pending;
-    if (op == "continue")
-        c[C::startField].text = twoDecimals (sourceLength);
+    const auto fields = numericFieldTexts (s.options, sourceLength);
+    c[C::amountField].text = fields.amount;
+    c[C::startField].text = fields.start;
+    c[C::endField].text = fields.end;
 
     c[C::sourceToggle].visible = braxel && ! text;
     c[C::resultToggle].visible = braxel && ! text;

@@ -69,6 +69,19 @@ bool setupButtonVisible (const SessionView& view, const WorkbenchState& state);
 // The quick-start card shows on a first run (or when asked for) over an empty PLAY workspace.
 bool quickStartVisible (const SessionView& view, const WorkbenchState& state);
 
+// What the three numeric fields of the audio recipe row show: the amount, the start and the end
+// that the next request sends, each with 2 decimals. In CONTINUE the start field shows the source's
+// length and the end field the added length.
+struct NumericFieldTexts
+{
+    juce::String amount, start, end;
+};
+NumericFieldTexts numericFieldTexts (const GenerationOptions& options, double sourceDurationSec);
+
+// Whether a field showing `current` is to be given `shown`: not when it shows it already, nor
+// while the user is typing in it (`typing`) a text that means the same number.
+bool fieldTakesText (const juce::String& current, const juce::String& shown, bool typing);
+
 // The Library's page count, at least 1.
 int libraryPages (int itemCount);
 

@@ -1,6 +1,7 @@
 #include "braxel/workbench/LibraryListing.h"
 
 #include <algorithm>
+#include <set>
 
 namespace marrowick
 {
@@ -99,7 +100,17 @@ int soundColourIndex (const juce::String& artifactId)
 std::vector<SoundItem> tileSounds (const SessionView& view)
 {
     if (! view.braxelResults.empty())
-        return { view.braxelResults.begin(), view.braxelResults.begin() + std::min<size_t> (4, view.braxelResults.size()) };
+    {
+        // A restored session lists its selected sound once more ahead of the recovered results of
+        // its job; each sound takes one tile, at its last place, which is its place in the job.
+        std::vector<SoundItem> distinct;
+        std::set<juce::String> seen;
+        for (auto it = view.braxelResults.rbegin(); it != view.braxelResults.rend(); ++it)
+            if (seen.insert (it->artifactId).second)
+                distinct.insert (distinct.begin(), *it);
+        distinct.resize (std::min<size_t> (4, distinct.size()));
+        return distinct;
+    }
     if (view.jobActive)
         return {};
     auto newest = view.libraryItems;

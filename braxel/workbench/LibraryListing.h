@@ -41,7 +41,7 @@ juce::String soundLengthText (const SoundItem& sound);
 // The index 0..3 of the tile colour (orange, stone, yellow, sky) of a Library sound: a hash of its id.
 int soundColourIndex (const juce::String& artifactId);
 
-// The four result tiles' sounds: the first 4 results; without results and without a running job
+// The four result tiles' sounds: the first 4 distinct results; without results and without a running job
 // the four newest Library sounds; none while a job runs without results.
 std::vector<SoundItem> tileSounds (const SessionView& view);
 

@@ -21,8 +21,15 @@ SelectionPreview previewForSelection (const SessionView& stored,
     }
     const auto& id = selected->artifactId;
     const bool newFirstResult = selectFirstNewResult && ! resultIdsAtGenerate.contains (id);
+    // A choice the session has confirmed is no longer pending, even when the preview holds it
+    // already (a click on the tile that plays): left pending, it would stand in for the first
+    // result of the next generation.
+    const bool confirmed = keep && pending.isNotEmpty() && stored.selectedId == pending;
     if (! keep || id == preview.key || ! (! preview.showsSource || newFirstResult || pending.isNotEmpty()))
+    {
+        step.clearPending = confirmed;
         return step;
+    }
     step.load = true;
     step.sound = *selected;
     step.autoplay = id == pending || newFirstResult;

@@ -27,7 +27,7 @@ juce::String tileCaption (const SessionView& view, const StatusNotices& notices,
             return "Selected sound unavailable.";
     }
     if (isJobSurfaceOf (view, mode) && ! view.resultsRecoveryPending && nowMs < notices.messageDeadline)
-        return view.userMessage;
+        return view.resultsNotice;
     return {};
 }
 } // namespace marrowick

@@ -1,5 +1,7 @@
 #include "braxel/workbench/WorkbenchLayout.h"
 
+#include "braxel/workbench/LibraryListing.h"
+
 #include <algorithm>
 
 namespace marrowick
@@ -18,6 +20,9 @@ juce::Rectangle<int> px (float x, float y, float w, float h)
 }
 
 juce::Rectangle<int> px (const Box& b) { return px (b.getX(), b.getY(), b.getWidth(), b.getHeight()); }
+
+// The least space between the stage card and the result tiles.
+constexpr float minimumTileGap = 10.0f;
 } // namespace
 
 WorkbenchLayout layoutWorkbench (const LayoutInput& in)
@@ -84,12 +89,19 @@ WorkbenchLayout layoutWorkbench (const LayoutInput& in)
     Box R { 314 * sx, 843 * sy, 1292 * sx, std::max (92 * sy, 90.0f) };
     l.recipeExtras = in.mode == WorkbenchMode::braxel && in.operation == "text";
     float r = (play ? 643.0f : 658.0f) * sy;
-    const float o = std::min (std::max (164 * sy, 140.0f), 164.0f);
+    float o = std::min (std::max (164 * sy, 140.0f), 164.0f);
     if (l.recipeExtras)
     {
         R.setHeight (std::max (116 * sy, 112.0f));
         R.setY (967 * sy - 8 - R.getHeight());
         r = std::min (r, R.getY() - 4 - o);
+        // A short window leaves no room for the full tiles between the stage and the taller
+        // recipe: they keep clear of the stage and give up height instead.
+        if (r < P.getBottom() + minimumTileGap)
+        {
+            r = P.getBottom() + minimumTileGap;
+            o = std::max (R.getY() - 4 - r, 0.0f);
+        }
     }
     l.recipeArea = R;
     l[C::recipe] = px (R);
@@ -163,7 +175,9 @@ WorkbenchLayout layoutWorkbench (const LayoutInput& in)
     }
     l[C::emptyLabel] = px (G);
     l[C::libraryList] = px (380 * sx, 330 * sy, 1160 * sx, 540 * sy);
-    l.libraryRowHeight = 30 * sy < 27 ? 26 : juce::roundToInt (30 * sy);
+    // All 18 rows of a page fit into the list, even where the rows would be taller than its share.
+    const int rowHeight = 30 * sy < 27 ? 26 : juce::roundToInt (30 * sy);
+    l.libraryRowHeight = std::max (1, std::min (rowHeight, l[C::libraryList].getHeight() / libraryPageSize));
 
     // Pager.
     const float pagerY = 892 * sy;

@@ -549,3 +549,46 @@ TEST (ControlRules, RunningTwiceGivesTheSameControls)
     EXPECT_TRUE (first[C::cancel].visible);
     EXPECT_TRUE (first[C::cancel].enabled);
 }
+
+// The numeric fields show what the next request sends, whatever was typed or echoed before: the
+// region the editor draws, the amount the slider stands at.
+TEST (ControlRules, NumericFieldsShowTheOptionsTheNextRequestSends)
+{
+    struct Case
+    {
+        const char* operation;
+        double amount, start, end;
+        const char* amountText;
+        const char* startText;
+        const char* endText;
+    };
+    const Case cases[] = {
+        { "inpaint", 0.5, 0.5, 2.5, "0.50", "0.50", "2.50" },
+        { "variation", 0.8, 0.0, 4.0, "0.80", "0.00", "4.00" },
+        // CONTINUE: the start field holds the 6 s source's length, the end field the added length.
+        { "continue", 0.5, 0.0, 8.5, "0.50", "6.00", "2.50" },
+    };
+    auto view = readyView();
+    view.source = qvtest::sourceOf (6.0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.operation);
+        auto state = loadedState (WorkbenchMode::braxel, c.operation);
+        state.options.amount = c.amount;
+        state.options.startSec = c.start;
+        state.options.endSec = c.end;
+        const auto controls = refreshControls (view, state);
+        EXPECT_EQ (controls[C::amountField].text, c.amountText);
+        EXPECT_EQ (controls[C::startField].text, c.startText);
+        EXPECT_EQ (controls[C::endField].text, c.endText);
+        EXPECT_EQ (controls[C::amountField].text.getDoubleValue(), juce::jlimit (0.01, 1.0, controls.variationSlider.value))
+            << "field and slider agree";
+    }
+
+    // What the user types stays while it means the number shown; a field left alone shows it.
+    EXPECT_FALSE (fieldTakesText ("0.8", "0.80", true));
+    EXPECT_FALSE (fieldTakesText ("2.", "2.00", true));
+    EXPECT_TRUE (fieldTakesText ("0.50", "0.80", true));
+    EXPECT_TRUE (fieldTakesText ("0.8", "0.80", false));
+    EXPECT_FALSE (fieldTakesText ("0.80", "0.80", false));
+}

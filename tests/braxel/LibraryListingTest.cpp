@@ -116,6 +116,14 @@ TEST (LibraryListing, ResultTilesShowResultsNewestLibraryOrNothing)
     for (int i = 0; i < 5; ++i)
         view.braxelResults.push_back (item ("r" + juce::String (i), "r" + juce::String (i), {}, {}));
     EXPECT_EQ (qvtest::titlesOf (tileSounds (view)).joinIntoString ("|"), "r0|r1|r2|r3");
+
+    // After a restart the selected sound is listed ahead of its job's recovered results as well:
+    // it takes one tile, at its place in the job.
+    view.braxelResults.clear();
+    view.braxelResults.push_back (item ("r1", "r1", {}, {}));
+    for (int i = 0; i < 3; ++i)
+        view.braxelResults.push_back (item ("r" + juce::String (i), "r" + juce::String (i), {}, {}));
+    EXPECT_EQ (qvtest::titlesOf (tileSounds (view)).joinIntoString ("|"), "r0|r1|r2");
 }
 
 TEST (LibraryListing, ListDragNamesTheFirstSelectedRowOfThePage)
@@ -140,11 +148,13 @@ TEST (LibraryListing, TileCaptionTakesTheFirstThatApplies)
 {
     auto view = qvtest::readyView();
     view.jobSurface = "braxel";
-    view.userMessage = "4 candidates ready";
+    // The results notice is the caption's; the error text belongs to the status line.
+    view.resultsNotice = "Some earlier sounds could not be retrieved. Check your Library.";
+    view.userMessage = "Generation failed.";
     StatusNotices notices;
     notices.messageDeadline = 1000;
     const auto mode = WorkbenchMode::braxel;
-    EXPECT_EQ (tileCaption (view, notices, mode, false, {}, 500), "4 candidates ready");
+    EXPECT_EQ (tileCaption (view, notices, mode, false, {}, 500), "Some earlier sounds could not be retrieved. Check your Library.");
     EXPECT_EQ (tileCaption (view, notices, mode, false, {}, 1000), "");                 // the message's time is over
     EXPECT_EQ (tileCaption (view, notices, WorkbenchMode::play, false, {}, 500), "");   // another surface's message
     EXPECT_EQ (tileCaption (view, notices, WorkbenchMode::library, true, {}, 500), "");

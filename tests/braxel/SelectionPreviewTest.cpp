@@ -51,6 +51,11 @@ TEST (SelectionPreview, WhichSelectionReachesThePreview)
           false, false, false, false },
         { "a restored selection loads paused", [] (Inputs&) {}, true, false, false, false },
         { "the preview already holds it", [&] (Inputs& in) { in.preview.key = result.artifactId; }, false, false, false, false },
+        { "a confirmed choice the preview already holds is no longer pending", [&] (Inputs& in) {
+              in.pending = result.artifactId;
+              in.preview.key = result.artifactId;
+          },
+          false, false, true, false },
         { "the preview shows a source", [] (Inputs& in) { in.preview.showsSource = true; }, false, false, false, false },
         { "an unconfirmed choice waits", [&] (Inputs& in) { in.pending = older.artifactId; }, false, false, false, false },
         { "in LAB the confirmed choice only ends the pending one", [&] (Inputs& in) {

@@ -82,6 +82,7 @@ void checkGroups (const WorkbenchLayout& l, const LayoutInput& in, const juce::S
         for (auto c : { C::transport, C::seekBar, C::volume, C::openInBraxel, C::exportButton, C::volumeSlider })
             expectInside (window, l[c], where + " footer");
         EXPECT_FALSE (l[C::libraryList].intersects (l.libraryHeader.toNearestInt())) << where;
+        EXPECT_LE (l.libraryRowHeight * 18, l[C::libraryList].getHeight()) << where << ": a page's 18 rows fit the list";
         return;
     }
 
@@ -111,13 +112,16 @@ void checkGroups (const WorkbenchLayout& l, const LayoutInput& in, const juce::S
         for (auto c : { C::sourceButton, C::amountField, C::endField, C::candidatesBox, C::advanced })
             around.push_back ({ "recipe row control", l[c] });
     around.push_back ({ "nav", nav });
-    // With the recipe's extra row the tiles rise; only then may they reach into the painted preview panel.
-    if (! l.recipeExtras)
-        around.push_back ({ "preview", P });
+    around.push_back ({ "preview", P });
     for (const auto& tile : tiles)
+    {
         for (const auto& other : around)
             EXPECT_FALSE (tile.second.intersects (other.second))
                 << where << ": tile " << tile.second.toString() << " overlaps " << other.first << " " << other.second.toString();
+        // The tiles rise with the recipe's extra row, but never up to the stage card.
+        EXPECT_GE (tile.second.getY(), P.getBottom() + 10) << where << ": tile " << tile.second.toString() << " touches the stage";
+        EXPECT_GT (tile.second.getHeight(), 100) << where;
+    }
 
     if (in.mode == WorkbenchMode::braxel)
         expectApart ({ { "modes", l.modeRow.toNearestInt() }, { "nav", nav }, { "preview", P } }, where + " mode row");
@@ -227,6 +231,9 @@ TEST (WorkbenchLayout, RecipeExtrasLiftTheRecipeAreaAndTiles)
     EXPECT_EQ (braxel.resultTiles[0].getHeight(), 164);
     EXPECT_FALSE (layoutWorkbench ({ 1920, 1080, WorkbenchMode::braxel, "inpaint", false }).recipeExtras);
     EXPECT_EQ (layoutWorkbench ({ 1920, 1080, WorkbenchMode::braxel, "inpaint", false }).previewArea.getHeight(), 320.0f);
-    EXPECT_EQ (layoutWorkbench ({ 1280, 800, WorkbenchMode::library, "text", false }).libraryRowHeight, 26);
+    // 30 canvas units a row, 26 at least, but never more than the list's share for 18 rows.
+    EXPECT_EQ (layoutWorkbench ({ 1920, 1080, WorkbenchMode::library, "text", false }).libraryRowHeight, 30);
+    EXPECT_EQ (layoutWorkbench ({ 1440, 900, WorkbenchMode::library, "text", false }).libraryRowHeight, 25);
+    EXPECT_EQ (layoutWorkbench ({ 1280, 800, WorkbenchMode::library, "text", false }).libraryRowHeight, 22);
     EXPECT_EQ (layoutWorkbench ({ 3840, 2160, WorkbenchMode::library, "text", false }).libraryRowHeight, 60);
 }

@@ -177,6 +177,35 @@ TEST (StandinGeneration, VariantsAreVerifiedFloatStereoWavsNamedByTheirDigest)
     EXPECT_EQ (g.generate (textRequest (10, "dark kick", 1, 1.5)), g.generate (textRequest (11, "dark kick", 1, 1.5)));
 }
 
+// With a locked seed and a fixed class, each prompt's job returns a sound of its own whose record
+// names that prompt.
+TEST (StandinGeneration, EachPromptGetsItsOwnSoundAndRecordAtALockedSeedAndClass)
+{
+    Generation g;
+    std::set<std::string> all;
+    int n = 20;
+    struct Case
+    {
+        const char* prompt;
+        const char* name; // its first three words
+    };
+    for (const auto [prompt, name] : { Case { "rain on tin roof", "pad_rain_on_tin_" }, Case { "wind through pines", "pad_wind_through_pines_" },
+                                       Case { "rain on tin roofs", "pad_rain_on_tin_" } })
+    {
+        SCOPED_TRACE (prompt);
+        auto request = textRequest (n++, prompt);
+        request.getDynamicObject()->setProperty ("sampleClass", "pad");
+        const auto ids = g.generate (request);
+        ASSERT_EQ (ids.size(), 1u);
+        EXPECT_TRUE (all.insert (ids[0]).second) << "a sound no other prompt returned";
+        const auto record = EngineClient::json (g.client->get ("/v1/artifacts/" + ids[0]));
+        EXPECT_EQ (record["generation"]["prompt"].toString(), prompt);
+        EXPECT_EQ ((int) record["generation"]["seed"], 42);
+        EXPECT_EQ (record["sampleClass"].toString(), "pad");
+        EXPECT_TRUE (record["naming"]["suggestedName"].toString().startsWith (name)) << record["naming"]["suggestedName"].toString();
+    }
+}
+
 TEST (StandinGeneration, JobsRunInTurnAndReportProgress)
 {
     // The first job waits after its first variant until the switch is cleared.

@@ -56,6 +56,18 @@ TEST (StandinSynthesiser, TheSeedDecidesTheSound)
     { return std::memcmp (x.getReadPointer (0), y.getReadPointer (0), sizeof (float) * (size_t) x.getNumSamples()) == 0; };
     EXPECT_TRUE (same (a, b));
     EXPECT_FALSE (same (a, c));
+    // At one seed and one class each prompt has its own sound, also without any keyword that
+    // shapes the tone.
+    for (const auto* cls : { "pad", "kick", "glitch", "pluck", "other" })
+    {
+        SCOPED_TRACE (cls);
+        SynthesisRecipe rain, wind;
+        rain.sampleClass = wind.sampleClass = cls;
+        rain.seed = wind.seed = 42;
+        rain.prompt = "rain on a tin roof";
+        wind.prompt = "wind through pines";
+        EXPECT_FALSE (same (synthesise (rain), synthesise (wind)));
+    }
     EXPECT_EQ (marrowick::standin::guessSampleClass ("Metallic impact", false), "impact");
     EXPECT_EQ (marrowick::standin::guessSampleClass ("something", false), "other");
 }

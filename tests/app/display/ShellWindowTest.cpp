@@ -107,6 +107,45 @@ TEST (ShellWindow, OpensAt1440By900WithTheStartupCoverInBothThemes)
     }
 }
 
+// A control's tooltip appears when the pointer rests on it, in the workspace's look: the
+// palette's popup colour with its text in ink.
+TEST (ShellWindow, TooltipsAppearInTheWorkspaceLookInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        OpenWindow w (theme);
+        marrowick::SessionView ready;
+        ready.sessionRestored = true;
+        ready.connected = ready.ready = true;
+        w.workbench().applySessionView (ready);
+        // The cover's clock starts on its first tick on screen and ends it after 1.2 s.
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+            w.fake.now += 100.0;
+            return ! w.startup().isVisible();
+        }, 10s));
+
+        auto& tips = w.window->tooltips();
+        EXPECT_EQ (&tips.getLookAndFeel(), &w.workbench().style());
+        auto& settings = w.workbench().button (marrowick::WorkbenchControl::settings);
+        const auto over = settings.localPointToGlobal (settings.getLocalBounds().getCentre());
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+            w.window->toFront (true);
+            juce::Desktop::setMousePosition (over + juce::Point<int> (1, 0));
+            juce::Desktop::setMousePosition (over);
+            return tips.isVisible();
+        }, 20s)) << "the tooltip of the settings button appears";
+        EXPECT_EQ (tips.getTipFor (settings), "Settings");
+
+        const auto image = tips.createComponentSnapshot (tips.getLocalBounds());
+        qvtest::saveScreenshot (image, juce::String ("window-tooltip-") + themeName (theme));
+        const auto inside = image.getBounds().reduced (3);
+        EXPECT_GT (qvtest::countPixels (image, inside, colour (Role::popup), 6), inside.getWidth() * inside.getHeight() / 2)
+            << "the popup colour behind the text";
+        EXPECT_GT (qvtest::countPixels (image, inside, colour (Role::ink), 80), 20) << "the text in ink";
+    }
+}
+
 TEST (ShellWindow, AppearanceSwitchRecoloursTheOpenWindowAndSavesInTheBackground)
 {
     qvtest::TempDir temp;

@@ -7,6 +7,8 @@
 #include "braxel/WorkbenchComposerParts.h"
 #include "braxel/WorkbenchRealParts.h"
 #include "braxel/WorkbenchFixtures.h"
+#include "braxel/WorkbenchPainting.h"
+#include "braxel/WavFileChooser.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
 #include "visual/Palette.h"
@@ -130,6 +132,23 @@ TEST (WorkbenchPartsScreens, ComposerWithEachRecipe)
             EXPECT_GT (qvtest::countPixels (image, heading, colour (text ? Role::muted : Role::subtleInk), 30), 20);
             if (juce::String (r.operation) == "variation")
                 EXPECT_GT (qvtest::countPixels (image, stage, juce::Colour (0xFFF6F5EF), 10), 500) << "the source's waveform";
+            // The numeric fields show the options in the theme's ink, legible on the light bar too.
+            for (auto control : { WorkbenchControl::amountField, WorkbenchControl::startField, WorkbenchControl::endField })
+            {
+                auto* field = dynamic_cast<juce::TextEditor*> (bench.control (control));
+                ASSERT_NE (field, nullptr);
+                if (! field->isVisible())
+                    continue;
+                SCOPED_TRACE (field->getTitle());
+                const auto fields = marrowick::numericFieldTexts (bench.generationFlow().composer.options, v.source.duration);
+                const auto expected = control == WorkbenchControl::amountField  ? fields.amount
+                                      : control == WorkbenchControl::startField ? fields.start
+                                                                                : fields.end;
+                EXPECT_EQ (field->getText(), expected);
+                // A disabled field draws its digits paler, still closer to the ink than to white.
+                EXPECT_GT (qvtest::countPixels (image, field->getBounds(), colour (Role::ink), field->isEnabled() ? 40 : 110), 12)
+                    << "the digits in the theme's text colour";
+            }
         }
 }
 
@@ -192,6 +211,99 @@ TEST (WorkbenchPartsScreens, LibraryAsGalleryAndList)
         for (auto role : { Role::orange, Role::stone, Role::yellow, Role::sky })
             squares += qvtest::countPixels (list, rows.withWidth (50), colour (role), 3);
         EXPECT_GT (squares, 3 * 24 * 20);
+    }
+}
+
+// The smallest window keeps the tiles clear of the stage; the default window shows all 18 rows
+// of a Library page in the list; during a generation CANCEL leaves the sound's details readable.
+TEST (WorkbenchPartsScreens, TilesListRowsAndCancelKeepClearAtTheirSizes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        auto v = withLibrary (20);
+        v.prompt = "rain on a tin roof, close and dry";
+        for (int i = 0; i < 4; ++i)
+        {
+            auto result = qvtest::sound ("r" + juce::String (i));
+            result.title = "rain_take_0" + juce::String (i + 1);
+            result.duration = 4.0;
+            result.sampleRate = 44100;
+            result.channels = 2;
+            v.braxelResults.push_back (result);
+        }
+        v.selectedId = v.braxelResults[1].artifactId;
+        ShownBench b (theme, v);
+        auto& bench = b.bench();
+
+        // 1280 x 800, TEXT TO AUDIO with the recipe's extra row.
+        b.w->window->setContentComponentSize (1280, 800);
+        ASSERT_EQ (bench.getWidth(), 1280);
+        const auto small = b.shot (juce::String ("workbench-1280x800-tiles-") + themeName (theme));
+        const auto stage = b.rectOf (bench.currentLayout().previewArea);
+        for (int i = 0; i < marrowick::resultTileCount; ++i)
+        {
+            const auto tile = bench.resultTile (i).getBounds();
+            EXPECT_GE (tile.getY(), stage.getBottom() + 9) << "tile " << i << " " << tile.toString() << " and the stage " << stage.toString();
+            // Between the stage and the tile only the light backdrop (the dark theme's paper is as dark as the stage).
+            const auto between = juce::Rectangle<int> (tile.getX(), stage.getBottom() + 2, tile.getWidth(), tile.getY() - stage.getBottom() - 2);
+            if (theme == Theme::light)
+                EXPECT_EQ (qvtest::countPixels (small, between, juce::Colour (0xFF0B0C0D), 24), 0) << "tile " << i;
+        }
+
+        // 1440 x 900, the Library as a list: the 18th row is whole.
+        b.w->window->setContentComponentSize (1440, 900);
+        bench.setWorkspaceMode (WorkbenchMode::library);
+        bench.button (WorkbenchControl::listView).triggerClick();
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench.libraryListBox().isVisible(); }, 5s));
+        auto& list = bench.libraryListBox();
+        const auto list18 = b.shot (juce::String ("workbench-library-list-18-rows-") + themeName (theme));
+        EXPECT_EQ (list.getNumRowsOnScreen() >= 18, true);
+        const auto last = list.getRowPosition (17, false);
+        EXPECT_LE (last.getBottom(), list.getHeight()) << "row 18 " << last.toString() << " in a list " << list.getHeight() << " high";
+        const auto lastRow = bench.getLocalArea (&list, last);
+        int square = 0;
+        for (auto role : { Role::orange, Role::stone, Role::yellow, Role::sky })
+            square += qvtest::countPixels (list18, lastRow.withWidth (50), colour (role), 3);
+        EXPECT_GE (square, 24 * 22) << "the 18th row's whole square (its edges fall between pixels)";
+        EXPECT_GT (qvtest::countPixels (list18, lastRow, colour (Role::ink), 100), 10) << "the 18th row's name";
+        bench.button (WorkbenchControl::galleryView).triggerClick();
+
+        // A generation runs: CANCEL at the stage's top right, the selected sound's details beside it.
+        bench.setWorkspaceMode (WorkbenchMode::braxel);
+        auto running = v;
+        running.jobActive = true;
+        running.jobSurface = "braxel";
+        running.jobState = "running";
+        bench.applySessionView (running);
+        auto& cancel = bench.button (WorkbenchControl::cancel);
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return cancel.isVisible(); }, 5s));
+        const auto generating = b.shot (juce::String ("workbench-generating-cancel-") + themeName (theme));
+        const auto details = marrowick::stageTextBoxes ({ {}, bench.currentLayout().previewArea, {}, {}, {}, cancel.getBounds() }, true).details;
+        EXPECT_FALSE (details.toNearestInt().intersects (cancel.getBounds()));
+        EXPECT_GT (qvtest::countPixels (generating, details.toNearestInt(), juce::Colour (0xFFA8ADAE), 40), 40) << "the details are drawn";
+        const auto besideCancel = cancel.getBounds().withX (details.toNearestInt().getRight() + 1).withRight (cancel.getX());
+        EXPECT_EQ (qvtest::countPixels (generating, besideCancel, juce::Colour (0xFFA8ADAE), 20), 0) << "nothing under CANCEL's left edge";
+    }
+}
+
+// Under the tiles the session's results notice, not its error text (which is the status line's).
+TEST (WorkbenchPartsScreens, TheTileCaptionShowsTheResultsNotice)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        auto v = qvtest::readyView();
+        v.jobSurface = "braxel";
+        v.resultsNotice = "Some earlier sounds could not be retrieved. Check your Library.";
+        v.userMessage = "Generation failed.";
+        ShownBench b (theme, v);
+        auto* caption = dynamic_cast<juce::Label*> (b.bench().control (WorkbenchControl::tileCaption));
+        ASSERT_NE (caption, nullptr);
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return caption->isVisible(); }, 5s));
+        EXPECT_EQ (caption->getText(), v.resultsNotice);
+        const auto image = b.shot (juce::String ("workbench-tile-caption-") + themeName (theme));
+        EXPECT_GT (qvtest::countPixels (image, caption->getBounds(), colour (Role::muted), 60), 60) << "the notice in the muted colour";
     }
 }
 
@@ -467,4 +579,35 @@ TEST (WorkbenchChoosers, AnAnswerAfterTheWorkspaceHasGoneDoesNothing)
     w.reset();
     chooser->answer (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("late.wav"));
     qvtest::pumpMessagesFor (50ms);
+}
+
+// The framework's own file chooser, which this desktop uses, opens in the workspace's look: the
+// palette's popup behind it, its folder list on the surface and its texts in ink.
+TEST (WorkbenchChoosers, TheDesktopsWavChooserTakesTheWorkspaceLook)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        ShownBench b (theme, qvtest::readyView());
+        auto chooser = marrowick::makeDesktopWavChooser();
+        chooser->chooseWavToOpen ("Choose source WAV", [] (const juce::File&) {});
+        juce::FileChooserDialogBox* dialog = nullptr;
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents() && dialog == nullptr; ++i)
+                dialog = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i));
+            return dialog != nullptr && dialog->isShowing();
+        }, 10s)) << "the chooser's window opens";
+        qvtest::pumpMessagesFor (200ms);
+        const auto image = dialog->createComponentSnapshot (dialog->getLocalBounds());
+        qvtest::saveScreenshot (image, juce::String ("workbench-wav-chooser-") + themeName (theme));
+        const auto all = image.getBounds();
+        EXPECT_GT (qvtest::countPixels (image, all, colour (Role::popup), 4), all.getWidth() * all.getHeight() / 5)
+            << "the popup colour behind the chooser";
+        EXPECT_GT (qvtest::countPixels (image, all, colour (Role::surface), 4), all.getWidth() * all.getHeight() / 5)
+            << "the folder list and the boxes on the surface";
+        EXPECT_GT (qvtest::countPixels (image, all, colour (Role::ink), 60), 200) << "the texts in ink";
+        chooser.reset();
+        qvtest::pumpMessagesFor (50ms);
+    }
 }

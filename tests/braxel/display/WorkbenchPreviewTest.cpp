@@ -213,6 +213,112 @@ TEST (WorkbenchPreview, AClickedTileIsSelectedAndPreviewedAndTheTilesShowWavefor
     }
 }
 
+// Counts how often the workspace paints the area it lies over (it draws nothing itself).
+struct PaintProbe : juce::Component
+{
+    PaintProbe()
+    {
+        setOpaque (false);
+        setInterceptsMouseClicks (false, false);
+    }
+    void paint (juce::Graphics&) override { ++paints; }
+    int paints = 0;
+};
+
+// While a sound plays only the preview moves on: the workspace's timer repaints the stage's clock
+// and playhead and the Library footer's clock, which the workspace paints itself.
+TEST (WorkbenchPreview, ThePlayingSoundsClocksAndPlayheadAreRepaintedOnEveryTick)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        SCOPED_TRACE (themeName (theme));
+        PreviewBench p (theme);
+        const auto result = p.cachedSound ("kick_01", 4.0);
+        auto v = withResults ({ result });
+        v.selectedId = result.artifactId;
+        ASSERT_NO_FATAL_FAILURE (p.start (v));
+        ASSERT_TRUE (p.loaded (result.artifactId));
+        p.press (C::transport);
+        ASSERT_TRUE (p.preview().isPlaying());
+
+        for (auto mode : { WorkbenchMode::braxel, WorkbenchMode::library })
+        {
+            const bool library = mode == WorkbenchMode::library;
+            SCOPED_TRACE (library ? "library" : "braxel");
+            p.bench().setWorkspaceMode (mode);
+            qvtest::pumpMessagesFor (100ms);
+            // The clock's box: beside the stop button on the stage, left of the volume button in
+            // the Library's footer.
+            const auto stop = p.bench().button (C::stop).getBounds();
+            const auto volume = p.bench().button (C::volume).getBounds();
+            // In the footer the seek bar reaches into the box's left end, where the right-aligned text is not.
+            const auto seekBarRight = p.bench().control (C::seekBar)->getRight();
+            const auto clock = library ? juce::Rectangle<int> (volume.getX() - 110, volume.getY(), 102, 37).withLeft (seekBarRight + 1)
+                                       : juce::Rectangle<int> (stop.getRight() + 15, stop.getY(), 160, 36);
+            PaintProbe probe;
+            p.bench().addAndMakeVisible (probe);
+            probe.setBounds (clock);
+            for (auto* child : p.bench().getChildren())
+                ASSERT_TRUE (child == &probe || ! child->isVisible() || ! child->getBounds().intersects (clock))
+                    << "no control lies over the clock: " << typeid (*child).name() << " " << child->getName() << " "
+                    << child->getBounds().toString();
+            qvtest::pumpMessagesFor (100ms);
+
+            // The preview alone moves (its device is closed, so it stays where it is put).
+            probe.paints = 0;
+            p.preview().seekToSeconds (library ? 3.0 : 2.0);
+            EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return probe.paints > 0; }, 5s)) << "the clock is painted again";
+            p.bench().removeChildComponent (&probe);
+
+            const auto shot = p.snapshot();
+            qvtest::saveScreenshot (shot, juce::String ("workbench-playing-clock-") + (library ? "library-" : "stage-") + themeName (theme));
+            if (! library)
+            {
+                // The playhead at half the 4 s sound: an orange line in the middle of the waveform.
+                const auto wave = composerWaveArea (p.bench().currentLayout().previewArea).toNearestInt();
+                // The 1 px line falls between pixels, so its colour is blended with the dark stage.
+                const auto middle = wave.withX (wave.getCentreX() - 3).withWidth (7);
+                EXPECT_GT (qvtest::countPixels (shot, middle, colour (Role::orange), 100), wave.getHeight() / 5) << "the playhead";
+                EXPECT_LT (qvtest::countPixels (shot, middle.withX (wave.getX() + wave.getWidth() / 4), colour (Role::orange), 100), 5);
+            }
+        }
+    }
+}
+
+// A click on the tile that plays is a choice the session confirms; the next generation's first
+// result then becomes the selected sound and the preview's, not the earlier choice.
+TEST (WorkbenchPreview, TheNextGenerationsFirstResultIsSelectedAfterAClickOnThePlayingTile)
+{
+    PreviewBench p (Theme::light);
+    const auto earlier = p.cachedSound ("kick_01", 1.5);
+    auto v = withResults ({ earlier });
+    v.selectedId = earlier.artifactId;
+    ASSERT_NO_FATAL_FAILURE (p.start (v));
+    ASSERT_TRUE (p.loaded (earlier.artifactId));
+    p.press (C::transport);
+
+    // The playing tile clicked: it starts again, and the session confirms the choice.
+    p.click (p.tile (0).tile(), p.tile (0).tile().artSquare().getCentre());
+    EXPECT_TRUE (p.preview().isPlaying());
+    p.bench().applySessionView (v);
+    qvtest::pumpMessagesFor (50ms);
+
+    // The next generation's results come in, the first selected by the session.
+    std::vector<SoundItem> fresh;
+    for (int i = 0; i < 2; ++i)
+        fresh.push_back (p.cachedSound ("snare_0" + juce::String (i + 1), 1.0 + i));
+    for (auto& s : fresh)
+        s.jobId = "job_2";
+    auto next = withResults (fresh);
+    next.jobId = "job_2";
+    next.selectedId = fresh[0].artifactId;
+    p.bench().applySessionView (next);
+    EXPECT_EQ (p.bench().sessionView().selectedId, fresh[0].artifactId);
+    ASSERT_TRUE (p.loaded (fresh[0].artifactId)) << "the stage shows the new first result";
+    EXPECT_TRUE (p.tile (0).tile().isSelectedSound());
+    EXPECT_FALSE (p.tile (1).tile().isSelectedSound());
+}
+
 // Without an output device a chosen sound is loaded and shown but not started: the transport
 // button is disabled and says why, instead of showing "Pause" over a sound that does not move.
 TEST (WorkbenchPreview, WithoutAnOutputDeviceAChosenSoundLoadsButThePlayButtonSaysWhy)
