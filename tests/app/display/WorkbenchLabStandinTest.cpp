@@ -114,8 +114,10 @@ TEST (WorkbenchLabStandin, AKeptSoundDroppedOnTheLabTimelineBecomesAClipThatPlay
     EXPECT_EQ (lab.editCycle().media.count (asset->sha256), 1u);
     EXPECT_TRUE (lab.editCycle().history.canUndo());
 
-    // Fetching the sound for LAB does not start it in BRAXEL's preview.
-    qvtest::pumpMessagesFor (300ms);
+    // Fetching the sound for LAB does not start it in BRAXEL's preview. The view that carried the
+    // fetched file reached the workbench before the LAB could import it; what the workbench did on
+    // it, at once or posted, has been done once the messages posted so far are delivered.
+    ASSERT_TRUE (qvtest::pumpPostedMessages());
     EXPECT_FALSE (lab.handOff.onIsPreviewPlaying());
 
     lab.button (lab::LabWorkspace::Button::play).onClick();
