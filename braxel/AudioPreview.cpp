@@ -123,6 +123,9 @@ void AudioPreview::run()
             autoplay = pendingAutoplay;
             rate = pendingRate;
             request = requestCounter.load();
+            // Under the lock, so a round counted after a request has looked at that request.
+            if (file == juce::File())
+                ++idleRoundCount;
         }
         if (file == juce::File())
         {

@@ -42,6 +42,10 @@ public:
     // Whether a device is open: without one the transport would "play" without moving.
     bool hasOutputDevice() const { return devices.getCurrentAudioDevice() != nullptr; }
 
+    // The rounds in which the thread found nothing to prepare. One counted after a request began
+    // after it, so the thread had prepared the request and posted its result by then (for tests).
+    int idleRounds() const { return idleRoundCount.load(); }
+
 private:
     struct Prepared;
     class SoundSource;
@@ -74,6 +78,7 @@ private:
     double pendingRate = 0.0;
 
     std::atomic<juce::int64> requestCounter { 0 };
+    std::atomic<int> idleRoundCount { 0 };
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
 };
 } // namespace marrowick

@@ -113,6 +113,11 @@ void WaveformCache::run()
                 id = queue.front();
                 queue.pop_front();
             }
+            else
+            {
+                // Under the lock, so a round counted after a request has looked at that request.
+                ++idleRoundCount;
+            }
         }
         if (id.isEmpty())
         {

@@ -37,6 +37,9 @@ public:
     void dropRequest (const juce::String& id);
     // The id was taken by requestThumbnail and not dropped since.
     bool wasRequested (const juce::String& id) const { return requested.count (id) != 0; }
+    // The rounds in which the thread found the queue empty. One counted after a request began
+    // after it, so the thread had computed the request and posted its result by then (for tests).
+    int idleRounds() const { return idleRoundCount.load(); }
 
     // The peaks of one cached sound file whose bytes must have `id` as their SHA-256; empty when
     // any check fails or `abandon` answers true between bins. Exposed for tests.
@@ -52,6 +55,7 @@ private:
     std::function<void()> readyCallback;
     juce::CriticalSection queueLock;
     std::deque<juce::String> queue;
+    std::atomic<int> idleRoundCount { 0 };
     std::map<juce::String, std::vector<float>> results;
     std::set<juce::String> requested;
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);

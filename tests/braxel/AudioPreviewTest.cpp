@@ -35,6 +35,9 @@ struct PreviewWithoutDevice : ::testing::Test
     }
 
     bool waitForViews (size_t count) { return qvtest::pumpMessagesUntil ([&] { return views.size() >= count; }, 10s); }
+    // Until the thread has looked for work after every request so far and what it posted has been
+    // delivered: any view still to come would have come by then.
+    bool waitUntilPrepared() { return qvtest::pumpUntilWorkerIdle ([this] { return preview->idleRounds(); }); }
 };
 } // namespace
 
@@ -49,7 +52,7 @@ TEST_F (PreviewWithoutDevice, TheLatestRequestWins)
         preview->requestPreview (first, false);
         preview->requestPreview (second, false);
         ASSERT_TRUE (waitForViews (1));
-        qvtest::pumpMessagesFor (300ms);
+        ASSERT_TRUE (waitUntilPrepared());
         ASSERT_EQ (views.size(), 1u);
         EXPECT_EQ (views[0].file, second);
         EXPECT_NEAR (preview->transport().getLengthInSeconds(), second == longSound ? 60.0 : 0.5, 1e-9);
@@ -61,7 +64,7 @@ TEST_F (PreviewWithoutDevice, AnEmptyPathCancelsAndReportsNothing)
 {
     preview->requestPreview (sound ("a.wav", 20.0, 2), true);
     preview->requestPreview ({}, true);
-    qvtest::pumpMessagesFor (1500ms);
+    ASSERT_TRUE (waitUntilPrepared());
     EXPECT_TRUE (views.empty());
     EXPECT_EQ (preview->transport().getLengthInSeconds(), 0.0);
     EXPECT_FALSE (preview->transport().isPlaying());
@@ -124,6 +127,7 @@ TEST (AudioPreviewConcurrent, DestructionDuringPreparationGivesNoLateCallback)
         }
         qvtest::pumpMessagesFor (50ms);
     }
-    qvtest::pumpMessagesFor (300ms);
+    // Each destruction waited for its thread, so whatever the threads posted is queued by now.
+    ASSERT_TRUE (qvtest::pumpPostedMessages());
     EXPECT_EQ (calls->load(), 0);
 }

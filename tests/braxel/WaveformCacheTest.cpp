@@ -48,6 +48,13 @@ struct CacheFolder : ::testing::Test
         file.replaceWithData (bytes.getData(), bytes.getSize());
         return id;
     }
+
+    // Until the cache's thread has looked for work after every request so far and what it posted
+    // has been delivered: a thumbnail still to come would have come by then.
+    static bool waitUntilComputed (const WaveformCache& cache)
+    {
+        return qvtest::pumpUntilWorkerIdle ([&] { return cache.idleRounds(); });
+    }
 };
 } // namespace
 
@@ -79,7 +86,7 @@ TEST_F (CacheFolder, EachIdIsComputedOnceAndRetriedOnlyAfterDropRequest)
     cache.requestThumbnail (id);
     cache.dropRequest (id); // a known result stays known
     cache.requestThumbnail (id);
-    qvtest::pumpMessagesFor (400ms);
+    ASSERT_TRUE (waitUntilComputed (cache));
     EXPECT_EQ (ready, 1);
 
     // The file of this id does not exist yet: the attempt fails quietly and is remembered.
@@ -87,10 +94,10 @@ TEST_F (CacheFolder, EachIdIsComputedOnceAndRetriedOnlyAfterDropRequest)
     const auto bytes = qvtest::makeWav (shape);
     const juce::String late = qvtest::sha256Hex (std::string ((const char*) bytes.getData(), bytes.getSize()));
     cache.requestThumbnail (late);
-    qvtest::pumpMessagesFor (400ms);
+    ASSERT_TRUE (waitUntilComputed (cache));
     EXPECT_EQ (store (shape), late);
     cache.requestThumbnail (late);
-    qvtest::pumpMessagesFor (400ms);
+    ASSERT_TRUE (waitUntilComputed (cache));
     EXPECT_EQ (ready, 1);
     EXPECT_EQ (cache.findThumbnail (late), nullptr);
     cache.dropRequest (late);
@@ -111,7 +118,7 @@ TEST_F (CacheFolder, ATamperedFileGivesNoThumbnailAndNoCallback)
 
     WaveformCache cache ([this] { ++ready; }, state.file());
     cache.requestThumbnail (id);
-    qvtest::pumpMessagesFor (600ms);
+    ASSERT_TRUE (waitUntilComputed (cache));
     EXPECT_EQ (ready, 0);
     EXPECT_EQ (cache.findThumbnail (id), nullptr);
     EXPECT_TRUE (WaveformCache::computeThumbnail (state.file(), id).empty());
@@ -217,7 +224,8 @@ TEST (WaveformCacheConcurrent, DestructionWhileComputingGivesNoLateCallback)
         }
         qvtest::pumpMessagesFor (30ms);
     }
-    qvtest::pumpMessagesFor (300ms);
+    // Each destruction waited for its thread, so whatever the threads posted is queued by now.
+    ASSERT_TRUE (qvtest::pumpPostedMessages());
     EXPECT_EQ (calls->load(), 0);
 }
 
@@ -230,7 +238,7 @@ TEST_F (CacheFolder, TheMachinesStateFolderIsLookedUpUntilItIsKnown)
     folder.emplace ("MW_CLIENT_STATE_DIR", "not-absolute"); // names no folder
     WaveformCache cache ([this] { ++ready; });
     cache.requestThumbnail (id);
-    qvtest::pumpMessagesFor (400ms);
+    ASSERT_TRUE (waitUntilComputed (cache));
     EXPECT_EQ (ready, 0);
     EXPECT_EQ (cache.findThumbnail (id), nullptr);
 

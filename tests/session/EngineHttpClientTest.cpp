@@ -440,8 +440,9 @@ TEST_F (EngineHttpClientTest, ConcurrentCancelsNeverLetAPartOfAReplyThrough)
     // Replies of 1 MiB go out at once; another thread cancels every other request as soon as the server
     // has it, so the cancel lands anywhere in the exchange. A cancelled request comes back whole or
     // refused, never in part, and the requests between them are untouched.
-    const std::string body = "{\"items\":\"" + std::string (1 << 20, 'x') + "\"}";
-    server.setHandler ([&body] (const ScriptedHttpServer::Request&) { return Reply::json (200, body); });
+    // Shared with the handler: the reply to a cancelled request may still be made as the test ends.
+    const auto body = std::make_shared<const std::string> ("{\"items\":\"" + std::string (1 << 20, 'x') + "\"}");
+    server.setHandler ([body] (const ScriptedHttpServer::Request&) { return Reply::json (200, *body); });
     constexpr size_t rounds = 40;
     std::atomic<size_t> roundsDone { 0 };
     std::thread canceller ([&] {
@@ -459,7 +460,7 @@ TEST_F (EngineHttpClientTest, ConcurrentCancelsNeverLetAPartOfAReplyThrough)
         if (! cancelledRound || reply.status != 0)
         {
             EXPECT_EQ (reply.status, 200) << i;
-            EXPECT_EQ (reply.body.length(), (int) body.size()) << i;
+            EXPECT_EQ (reply.body.length(), (int) body->size()) << i;
         }
         ASSERT_TRUE (qvtest::waitUntil ([&] { return roundsDone >= i; }, std::chrono::seconds (10)));
         client.clearCancel();

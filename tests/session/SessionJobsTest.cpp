@@ -27,28 +27,15 @@ void startRunningJob (Rig& rig)
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobState == "running"; }));
 }
 
-// A connected rig whose clock moves on by itself, so that job polls come due.
+// A connected rig whose waits move the clock to each deadline the session sleeps until, so that
+// job polls come due one round after another.
 struct JobRig : Rig
 {
-    std::atomic<bool> ticking { true };
-    std::thread ticker;
-
     JobRig()
     {
+        clockFollowsDeadlines = true;
         useSavedSessionFile();
         start();
-        ticker = std::thread ([this] {
-            while (ticking)
-            {
-                advance (300);
-                std::this_thread::sleep_for (std::chrono::milliseconds (20));
-            }
-        });
-    }
-    ~JobRig()
-    {
-        ticking = false;
-        ticker.join();
     }
 };
 } // namespace
@@ -94,7 +81,7 @@ TEST (SessionJobs, GenerateFetchesEveryVariantIntoTheCache)
         EXPECT_EQ (saved.requestId, juce::String (rig.engine.lastRequestId));
         EXPECT_EQ (saved.resultIds.size(), variants);
         rig.session->generate ("again", 1.0, 1, {});
-        ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("POST /v1/jobs") == 2; }, std::chrono::seconds (5)));
+        ASSERT_TRUE (rig.deliverUntil ([&] { return rig.engine.count ("POST /v1/jobs") == 2; }, 5000));
     }
 }
 
@@ -377,7 +364,7 @@ TEST (SessionJobs, FiveArtifactsAreAllFetchedButFourRecorded)
     // Each fetched sound is shown at once; the poll's own state follows once all are in.
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.braxelResults.size() == 5 && v.jobState == "running"; }, 8000));
     EXPECT_EQ (rig.views.back().statusLine, juce::String::fromUTF8 ("running \xc2\xb7 2/4 \xc2\xb7 synthesising"));
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.savedSession().resultIds.size() == 4; }, std::chrono::seconds (5)));
+    ASSERT_TRUE (rig.deliverUntil ([&] { return rig.savedSession().resultIds.size() == 4; }, 5000));
     EXPECT_EQ (rig.savedSession().resultIds[3], juce::String (ids[3]));
 }
 
@@ -411,7 +398,7 @@ TEST (SessionJobs, MissingArtifactIsGivenUpAfterThreeNotFounds)
     }, 15000));
     EXPECT_EQ (rig.views.back().braxelResults.size(), 1u);
     EXPECT_EQ (rig.engine.count ("GET /v1/artifacts/" + gone), 3);
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.savedSession().unavailableResultIds.contains (juce::String (gone)); }, std::chrono::seconds (5)));
+    ASSERT_TRUE (rig.deliverUntil ([&] { return rig.savedSession().unavailableResultIds.contains (juce::String (gone)); }, 5000));
 }
 
 TEST (SessionJobs, AnUnusableSoundOfAnEndedJobIsGivenUpLikeAMissingOne)
@@ -433,7 +420,7 @@ TEST (SessionJobs, AnUnusableSoundOfAnEndedJobIsGivenUpLikeAMissingOne)
     EXPECT_FALSE (marrowick::soundCacheFile (rig.stateFolder(), juce::String (corrupt)).exists());
 
     rig.session->generate ("again", 1.0, 1, {});
-    ASSERT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("POST /v1/jobs") == 2; }, std::chrono::seconds (5)));
+    ASSERT_TRUE (rig.deliverUntil ([&] { return rig.engine.count ("POST /v1/jobs") == 2; }, 5000));
 }
 
 TEST (SessionJobs, CancelPostsAndPollsAtOnce)

@@ -352,6 +352,7 @@ struct Rig
     juce::String stateFolderOverride, launcherPathOverride;
     bool realClock = false;
     bool wakeOnDelivery = false; // see deliverUntil
+    bool clockFollowsDeadlines = false; // see deliverUntil
     std::shared_ptr<std::atomic<double>> clock = std::make_shared<std::atomic<double>> (1000.0);
     std::shared_ptr<std::atomic<int>> clockReads = std::make_shared<std::atomic<int>> (0);
     std::shared_ptr<std::atomic<int>> idleRounds = std::make_shared<std::atomic<int>> (0);
@@ -486,18 +487,28 @@ struct Rig
     // Runs `check` after every batch of deliveries until it holds or the time is up: every 20 ms, or,
     // with wakeOnDelivery, as soon as the session posts one (a latency measured through the rig then
     // holds no polling delay; a check may see each step of a round, not only the round's last view).
+    // With clockFollowsDeadlines the test drives the clock instead: each check follows a round the
+    // session thread has finished, and when the thread then sleeps until a deadline (a poll, a
+    // health check, a save) the clock moves exactly to it, so the rounds come in the order of their
+    // deadlines whatever the load; a thread that sleeps until a command is left as it is.
     template <typename Check>
     bool deliverUntil (Check check, int timeoutMs)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
         for (;;)
         {
+            const int sleep = clockFollowsDeadlines ? wakeUp->settled().value_or (-1) : -1;
             deliver();
             if (check())
                 return true;
             const auto now = std::chrono::steady_clock::now();
             if (now >= end)
                 return false;
+            if (sleep >= 0)
+            {
+                advance (sleep);
+                continue;
+            }
             const auto next = std::min (end, now + std::chrono::milliseconds (20));
             std::unique_lock<std::mutex> g (deliveryLock);
             if (wakeOnDelivery)

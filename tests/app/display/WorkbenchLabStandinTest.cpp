@@ -4,12 +4,29 @@
 // source, and the LAB cancels only its own jobs.
 #include "LabStandinFlow.h"
 
+#include "braxel/WorkbenchPlainParts.h"
 #include "support/SilentAudioDevice.h"
 
 using namespace std::chrono_literals;
 using namespace marrowick;
 using apptest::entryOf;
 using apptest::withLab;
+
+namespace
+{
+// BRAXEL's plain preview, which plays nothing, noting the sounds it is asked to start.
+struct StartNotingPreview : PlainPreview
+{
+    explicit StartNotingPreview (std::shared_ptr<juce::StringArray> s) : started (std::move (s)) {}
+    void load (const juce::String& key, const juce::File& file, double lengthSec, bool autoplay) override
+    {
+        PlainPreview::load (key, file, lengthSec, autoplay);
+        if (autoplay)
+            started->add (key);
+    }
+    std::shared_ptr<juce::StringArray> started;
+};
+} // namespace
 
 TEST (WorkbenchLabStandin, AKeptBraxelSoundIsInTheLabSourcesAndALabFileGoesBackToBraxel)
 {
@@ -87,12 +104,17 @@ TEST (WorkbenchLabStandin, AKeptSoundDroppedOnTheLabTimelineBecomesAClipThatPlay
     WorkbenchLabPane* pane = nullptr;
     juce::AudioDeviceManager silent;  // the LAB plays only on a device; this one never calls back
     ASSERT_TRUE (qvtest::openSilentOutput (silent));
-    qvtest::StandinWorkbench s (withLab (pane, nullptr, &silent));
+    auto started = std::make_shared<juce::StringArray>();
+    qvtest::StandinWorkbench s ([&pane, &silent, started] (WorkbenchServices& services) {
+        withLab (pane, nullptr, &silent) (services);
+        services.parts.makePreview = [started] { return std::make_unique<StartNotingPreview> (started); };
+    });
     ASSERT_NE (pane, nullptr);
     const auto kept = apptest::keepFirstAndOpenLab (s, *pane);
     ASSERT_FALSE (::testing::Test::HasFailure());
     auto& lab = pane->workspace();
     auto& timeline = lab.timeline();
+    const auto startsBeforeTheDrop = started->size();
 
     const auto x = (float) juce::roundToInt (timeline.view.frameToX (44100));
     const auto dropFrame = timeline.view.xToFrame (x);
@@ -114,9 +136,12 @@ TEST (WorkbenchLabStandin, AKeptSoundDroppedOnTheLabTimelineBecomesAClipThatPlay
     EXPECT_EQ (lab.editCycle().media.count (asset->sha256), 1u);
     EXPECT_TRUE (lab.editCycle().history.canUndo());
 
-    // Fetching the sound for LAB does not start it in BRAXEL's preview.
-    qvtest::pumpMessagesFor (300ms);
+    // Fetching the sound for LAB does not start it in BRAXEL's preview. The view that carried the
+    // fetched file reached the workbench before the LAB could import it; what the workbench did on
+    // it, at once or posted, has been done once the messages posted so far are delivered.
+    ASSERT_TRUE (qvtest::pumpPostedMessages());
     EXPECT_FALSE (lab.handOff.onIsPreviewPlaying());
+    EXPECT_EQ (started->size(), startsBeforeTheDrop) << started->joinIntoString (", ");
 
     lab.button (lab::LabWorkspace::Button::play).onClick();
     lab.timerCallback();

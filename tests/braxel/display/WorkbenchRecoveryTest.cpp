@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 using namespace std::chrono_literals;
@@ -189,6 +190,15 @@ struct RecoveryBench
         EXPECT_EQ (folders->titles.isEmpty() ? juce::String() : folders->titles[folders->titles.size() - 1], title);
     }
 
+    // Until the background jobs queued so far have run and the messages posted so far, theirs as
+    // well, have been delivered: a step the recovery had still to take would have been taken.
+    bool settle()
+    {
+        auto ran = std::make_shared<std::atomic<bool>> (false); // shared: the job may run after a wait that gave up
+        pool->addJob ([ran] { *ran = true; }); // one thread: it runs after the jobs queued before it
+        return qvtest::pumpMessagesUntil ([&] { return ran->load(); }, 10s) && qvtest::pumpPostedMessages();
+    }
+
     // The items of the next pop-up menu; the one of `text` is then chosen.
     juce::StringArray choose (const juce::String& text)
     {
@@ -292,7 +302,7 @@ TEST (WorkbenchRecovery, ReconnectRetryLocateAndTheSetupButtonEndInTheirSessionC
         ASSERT_NE (again, nullptr);
         EXPECT_TRUE (b.flags().setupDialogOpen);
         b.bench().settingsMenuAction (1);
-        qvtest::pumpMessagesFor (50ms);
+        ASSERT_TRUE (b.settle());
         EXPECT_EQ (qvtest::currentModalAlert(), again) << "no second dialog over the first";
         if (control == WorkbenchControl::engine)
             pressAlertButton (*again, 2);
@@ -326,7 +336,7 @@ TEST (WorkbenchRecovery, ReconnectRetryLocateAndTheSetupButtonEndInTheirSessionC
     b.bench().settingsMenuAction (19);
     b.waitForChooser ("Choose your original QUORVANE state folder");
     b.folders->answer ({});
-    qvtest::pumpMessagesFor (100ms);
+    ASSERT_TRUE (b.settle());
     EXPECT_FALSE (b.folders->waiting());
     EXPECT_EQ (qvtest::currentModalAlert(), nullptr);
     EXPECT_FALSE (b.flags().chooserOpen);
@@ -345,7 +355,7 @@ TEST (WorkbenchRecovery, ADialogOrChooserWhoseWorkbenchIsGoneDoesNothing)
         // The alert outlives its workbench; "Repair connection" there opens no menu.
         ASSERT_NE (open, nullptr);
         pressAlertButton (*open, 1);
-        qvtest::pumpMessagesFor (300ms);
+        ASSERT_TRUE (b.settle());
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             EXPECT_FALSE (desktop.getComponent (i)->isShowing()) << "nothing left on the screen";
@@ -356,7 +366,7 @@ TEST (WorkbenchRecovery, ADialogOrChooserWhoseWorkbenchIsGoneDoesNothing)
         b.waitForChooser ("Locate the ORVEX Engine & Models installation folder");
         b.w->close();
         b.folders->answer (juce::File ("/mnt/moved/orvex"));
-        qvtest::pumpMessagesFor (300ms);
+        ASSERT_TRUE (b.settle());
         EXPECT_EQ (qvtest::currentModalAlert(), nullptr) << "no confirmation";
         EXPECT_TRUE (b.setup->chosenFolders().empty());
     }
