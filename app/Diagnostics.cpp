@@ -1,6 +1,7 @@
 #include "app/Diagnostics.h"
 
 #include "engine/ConnectionDiagnostics.h"
+#include "platform/Environment.h"
 
 namespace marrowick
 {
@@ -38,7 +39,9 @@ juce::String sessionDiagnosticsLines (const SessionView& view)
 
 juce::String diagnosticsReport (bool showLocalPaths, const SessionView& view, const juce::String& buildRevision)
 {
-    return connectionDiagnosticsReport (showLocalPaths, view.connection.engineVerified, view.connected, view.ready, buildRevision)
+    // The run command names the engine and the state folder through these, as the session reads them.
+    const ConnectionOverrides overrides { platform::environmentValue ("MW_LAUNCHER_PATH"), platform::environmentValue ("MW_CLIENT_STATE_DIR") };
+    return connectionDiagnosticsReport (showLocalPaths, view.connection.engineVerified, view.connected, view.ready, buildRevision, overrides)
            + sessionDiagnosticsLines (view);
 }
 } // namespace marrowick

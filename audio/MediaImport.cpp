@@ -10,8 +10,6 @@ namespace marrowick::lab
 {
 namespace
 {
-constexpr juce::int64 maximumWavBytes = 2147483648LL; // 2 GiB
-
 ImportResult failure (const juce::String& sentence)
 {
     ImportResult result;
@@ -48,7 +46,7 @@ ImportResult importWav (const juce::File& sourceFile, const juce::File& projectF
     if (! sourceFile.existsAsFile() || ! sourceFile.getFileExtension().equalsIgnoreCase (".wav"))
         return failure ("Choose a WAV file.");
     const auto size = sourceFile.getSize();
-    if (size <= 44 || size > maximumWavBytes)
+    if (size <= 44 || size > maximumContentFileBytes)
         return failure ("The WAV file size is not supported.");
     {
         std::unique_ptr<juce::AudioFormatReader> reader;

@@ -5,6 +5,7 @@
 #include "core/ContentId.h"
 #include "core/JsonText.h"
 #include "core/JsonValues.h"
+#include "core/Utf8Text.h"
 #include "platform/DurableFiles.h"
 
 #include <cmath>
@@ -131,9 +132,11 @@ juce::Result writeProvenanceSidecar (const juce::File& sidecar, const juce::var&
 juce::var readProvenanceSidecar (const juce::File& sidecar)
 {
     juce::MemoryBlock bytes;
-    if (platform::readWholeFile (sidecar, bytes, maxSidecarBytes).failed())
+    juce::String text;
+    // A NUL or a broken sequence would cut the text short and let the rest of the file go unread.
+    if (platform::readWholeFile (sidecar, bytes, maxSidecarBytes).failed() || ! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
         return {};
-    auto parsed = parseJsonText (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize()));
+    auto parsed = parseJsonText (text);
     if (parsed.failed() || parsed.value().getDynamicObject() == nullptr)
         return {};
     return parsed.value();

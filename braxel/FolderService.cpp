@@ -1,6 +1,6 @@
 #include "braxel/FolderService.h"
 
-#include <unistd.h>
+#include "platform/FileBrowser.h"
 
 namespace marrowick
 {
@@ -21,17 +21,7 @@ public:
                               });
     }
 
-    bool openFolder (const juce::File& folder) override
-    {
-        if (! folder.isDirectory())
-            return false;
-        const auto xdgOpen = findXdgOpen (juce::SystemStats::getEnvironmentVariable ("PATH", {}));
-        if (xdgOpen == juce::File())
-            return false;
-        // The path is one argument of its own: nothing in it is read by a shell.
-        juce::ChildProcess process;
-        return process.start (juce::StringArray { xdgOpen.getFullPathName(), folder.getFullPathName() }, 0);
-    }
+    bool openFolder (const juce::File& folder) override { return platform::openFolderInFileBrowser (folder); }
 
 private:
     std::unique_ptr<juce::FileChooser> chooser;
@@ -39,17 +29,4 @@ private:
 } // namespace
 
 std::unique_ptr<FolderService> makeDesktopFolderService() { return std::make_unique<DesktopFolderService>(); }
-
-juce::File findXdgOpen (const juce::String& searchPath)
-{
-    for (const auto& dir : juce::StringArray::fromTokens (searchPath, ":", {}))
-    {
-        if (! juce::File::isAbsolutePath (dir))
-            continue;
-        const auto candidate = juce::File (dir).getChildFile ("xdg-open");
-        if (candidate.existsAsFile() && access (candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
 } // namespace marrowick

@@ -24,10 +24,6 @@ public:
     virtual bool openFolder (const juce::File& folder) = 0;
 };
 
-// The native chooser; on Linux the folder opens through xdg-open, started without a shell with
-// the path as its one argument, when xdg-open is on the PATH.
+// The native chooser; the folder opens through the platform's file browser service.
 std::unique_ptr<FolderService> makeDesktopFolderService();
-
-// The xdg-open on the PATH, or none.
-juce::File findXdgOpen (const juce::String& searchPath);
 } // namespace marrowick

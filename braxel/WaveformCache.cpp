@@ -6,6 +6,7 @@
 #include "core/WavChecks.h"
 #include "engine/ClientFolders.h"
 #include "session/SoundCache.h"
+#include "platform/DurableFiles.h"
 
 #include <cmath>
 
@@ -60,12 +61,11 @@ std::vector<float> WaveformCache::computeThumbnail (const juce::File& folder, co
     if (folder == juce::File() || ! isContentId (id))
         return {};
     const auto file = soundCacheFile (folder, id);
-    if (! file.existsAsFile() || file.getSize() > maxSoundFileBytes)
-        return {};
     // The bytes are read once: the overview is drawn from exactly the bytes whose hash was checked,
-    // so a file replaced between the check and the reading cannot slip through.
+    // so a file replaced between the check and the reading cannot slip through. Only a regular file
+    // within the limit is read; a pipe or device there would hold up the thumbnail thread.
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > maxSoundFileBytes)
+    if (! platform::readWholeFile (file, bytes, maxSoundFileBytes))
         return {};
     if (juce::String (sha256Hex (bytes.getData(), bytes.getSize())) != id)
         return {};

@@ -45,7 +45,7 @@ void Workbench::setWorkspaceMode (WorkbenchMode newMode)
 
 void Workbench::showSettingsMenu()
 {
-    auto menu = buildPopupMenu (settingsMenu (view, visual::currentTheme() == visual::Theme::dark));
+    auto menu = buildPopupMenu (settingsMenu (view, visual::currentTheme() == visual::Theme::dark, recovery->connectionVariables()));
     menu.setLookAndFeel (&lookAndFeel);
     juce::Component::SafePointer<Workbench> weak (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&row[(size_t) WorkbenchControl::settings]),

@@ -1,5 +1,7 @@
 #include "core/ContentId.h"
 
+#include "platform/RegularFileReader.h"
+
 #include <memory>
 #include <openssl/evp.h>
 
@@ -20,10 +22,10 @@ bool isContentId (const juce::String& text) { return isLowerHex (text, 64); }
 
 // libcrypto uses the processor's SHA instructions, several times faster than a portable loop
 // (bench_sha256 measures it beside the framework's hasher).
-juce::String sha256OfFile (const juce::File& file)
+juce::String sha256OfFile (const juce::File& file, juce::int64 maximumBytes)
 {
-    juce::FileInputStream in (file);
-    if (! in.openedOk())
+    platform::RegularFileReader in (file, maximumBytes);
+    if (! in.isOpen())
         return {};
     std::unique_ptr<EVP_MD_CTX, decltype (&EVP_MD_CTX_free)> context (EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (context == nullptr || EVP_DigestInit_ex (context.get(), EVP_sha256(), nullptr) != 1)
@@ -32,7 +34,7 @@ juce::String sha256OfFile (const juce::File& file)
     for (;;)
     {
         const int got = in.read (buffer.data(), (int) buffer.size());
-        if (got < 0)
+        if (in.failed())
             return {};
         if (got == 0)
             break;
@@ -40,7 +42,7 @@ juce::String sha256OfFile (const juce::File& file)
             return {};
     }
     // A read error ends the stream early; only a file read to its end has a content id.
-    if (in.getStatus().failed() || in.getPosition() != in.getTotalLength())
+    if (in.getPosition() != in.getTotalLength())
         return {};
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;

@@ -14,6 +14,11 @@ bool isLowerHex (const juce::String& text, size_t length);
 // A content id: the SHA-256 of a file's bytes as exactly 64 lower-case hexadecimal digits.
 bool isContentId (const juce::String& text);
 
-// The content id of the file's bytes, or empty when the file cannot be opened or read.
-juce::String sha256OfFile (const juce::File& file);
+// The largest file the program identifies by its content: a sound of the largest size it takes in
+// (2 GiB). Anything larger is refused unread, so a huge or sparse file is not hashed for minutes.
+constexpr juce::int64 maximumContentFileBytes = 2147483648LL;
+
+// The content id of the file's bytes, or empty when the file cannot be opened or read, is not a
+// regular file (a pipe or device would block or never end) or is larger than maximumBytes.
+juce::String sha256OfFile (const juce::File& file, juce::int64 maximumBytes = maximumContentFileBytes);
 } // namespace marrowick

@@ -77,7 +77,14 @@ bool commitContentAddressed (const juce::File& source, const juce::File& target,
         return false;
     if (! target.getParentDirectory().createDirectory())
         return false;
-    if (platform::linkOrCopyFile (source, target) == platform::LinkOutcome::failed)
+    const auto link = platform::createHardLink (source, target);
+    if (link == platform::HardLinkOutcome::failed)
+        return false;
+    if (link == platform::HardLinkOutcome::linked)
+        (void) platform::flushToDisk (target.getParentDirectory()); // a failed flush only weakens durability
+    // Where links are impossible the copy is made beside the target and moved there whole, so a
+    // copy cut short (a kill, a full disk) never stands under the content id and blocks that sound.
+    else if (copyVerified (source, target, expectedHash) != VerifiedCopy::placed)
         return false;
     return target.existsAsFile() && sha256OfFile (target) == expectedHash;
 }

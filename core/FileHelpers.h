@@ -36,7 +36,8 @@ enum class VerifiedCopy
 // once its bytes hash to `expectedHash`. Whatever the outcome, no temporary file is left behind.
 VerifiedCopy copyVerified (const juce::File& source, const juce::File& target, const juce::String& expectedHash);
 
-// Places `source` at `target` (named by its content id): true when target exists and has the
-// expected content id. An existing target is never replaced.
+// Places `source` at `target` (named by its content id) as a hard link, or where links are
+// impossible as a verified copy made beside it and moved there: true when target exists and has
+// the expected content id. An existing target is never replaced.
 bool commitContentAddressed (const juce::File& source, const juce::File& target, const juce::String& expectedHash);
 } // namespace marrowick

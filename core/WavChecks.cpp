@@ -1,6 +1,8 @@
 #include "core/WavChecks.h"
 
+#include "core/ContentId.h"
 #include "core/Utf8Text.h"
+#include "platform/RegularFileReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,8 +266,8 @@ std::unique_ptr<juce::AudioFormatReader> openWavReader (const juce::File& file, 
 {
     if (layout != nullptr)
         *layout = WavLayout::unreadable;
-    auto in = std::make_unique<juce::FileInputStream> (file);
-    if (! in->openedOk())
+    auto in = std::make_unique<platform::RegularFileReader> (file, maximumContentFileBytes);
+    if (! in->isOpen())
         return {};
     return checkedReader (std::move (in), layout);
 }

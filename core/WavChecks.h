@@ -23,7 +23,8 @@ WavLayout checkWavLayout (const void* bytes, size_t size);
 // True for the samples the framework decodes: 8, 16, 24 or 32-bit integers, or 32-bit floats.
 bool isDecodableSampleFormat (unsigned int bitsPerSample, bool floatingPoint);
 
-// A WAV reader on the file, or none when the file cannot be opened, fails the layout check (told
+// A WAV reader on the file, or none when the file cannot be opened, is not a regular file or is
+// larger than maximumContentFileBytes (refused unread, told as unreadable), fails the layout check (told
 // through `layout` when given), is not a WAV file or has samples the framework cannot decode. The
 // reader notices when the file ends before the length its header claims, so a file cut after the
 // check reads as a failure instead of silence.

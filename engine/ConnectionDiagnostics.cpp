@@ -65,8 +65,38 @@ juce::String installedConnectionState (const SavedConnection& c)
     return c.usable ? "READY" : "INCOMPLETE";
 }
 
-juce::String actionSentence (const SavedConnection& saved, bool engineVerified, bool engineReady)
+// "yes/no" for a folder named by the environment, which the session uses as it is.
+juce::String accessPair (const juce::File& folder)
 {
+    const bool readable = folder != juce::File() && folder.isDirectory() && folder.hasReadAccess();
+    return juce::String (yesNo (readable)) + "/" + yesNo (readable && platform::hasWriteAccess (folder));
+}
+
+// The variables in force, for the sentences that name them.
+juce::String overriddenNames (const ConnectionOverrides& overrides)
+{
+    juce::StringArray names;
+    if (overrides.launcherPath.isNotEmpty())
+        names.add ("MW_LAUNCHER_PATH");
+    if (overrides.stateFolder.isNotEmpty())
+        names.add ("MW_CLIENT_STATE_DIR");
+    return names.joinIntoString (" and ");
+}
+
+juce::String overriddenLauncherState (const juce::String& value)
+{
+    if (! platform::isAbsolutePathText (value))
+        return "INVALID";
+    return engineFolderState (engineFolderFromLauncher (juce::File (value)));
+}
+
+juce::String actionSentence (const SavedConnection& saved, bool engineVerified, bool engineReady, const ConnectionOverrides& overrides)
+{
+    const bool both = overrides.launcherPath.isNotEmpty() && overrides.stateFolder.isNotEmpty();
+    if (overrides.any())
+        return juce::String (engineReady ? "Connection ready." : "Retry engine connection.") + " Repair is not offered while "
+               + overriddenNames (overrides) + (both ? " set" : " sets") + " the connection; unset " + (both ? "them" : "it")
+               + " and restart QUORVANE to repair the saved connection.";
     if (! saved.valid)
         return "Repair connection using the locally installed connection or choose your original workspace.";
     if (! saved.stateFolderAvailable || ! saved.libraryAvailable)
@@ -82,19 +112,36 @@ juce::String actionSentence (const SavedConnection& saved, bool engineVerified, 
 } // namespace
 
 juce::String connectionDiagnosticsReport (bool includePaths, bool engineVerified, bool engineConnected, bool engineReady,
-                                          const juce::String& buildId)
+                                          const juce::String& buildId, const ConnectionOverrides& overrides)
 {
     const auto runtimeFile = runtimeConnectionFile();
     const auto saved = readSavedConnection (runtimeFile);
     const auto registered = readRegistryText (orvex::registryKey, orvex::registryLauncherPath).value_or (juce::String()).trim();
 
+    const bool stateOverridden = overrides.stateFolder.isNotEmpty();
+    const bool launcherOverridden = overrides.launcherPath.isNotEmpty();
+    const juce::File stateFolder (platform::isAbsolutePathText (overrides.stateFolder) ? overrides.stateFolder : juce::String());
+
     Report r;
     r.line (juce::String (productName) + " " + productVersion + " / build " + buildId);
-    r.line ("Configuration: " + configurationState (saved));
+    // The saved connection is not read at all while the environment names the state folder.
+    r.line ("Configuration: " + (stateOverridden ? "MW_CLIENT_STATE_DIR (saved connection " + configurationState (saved) + ", not used)"
+                                                 : configurationState (saved)));
     r.line (juce::String ("Executable directory writable: ") + yesNo (isUsableWorkspaceFolder (runtimeFile.getParentDirectory())));
-    r.line (juce::String ("State readable/writable: ") + yesNo (saved.stateFolderAvailable) + "/" + yesNo (saved.stateFolderWritable));
-    r.line (juce::String ("Local Library readable/writable: ") + yesNo (saved.libraryAvailable) + "/" + yesNo (saved.libraryWritable));
-    r.line (juce::String ("Saved launcher present: ") + yesNo (saved.launcherAvailable));
+    if (stateOverridden)
+    {
+        r.line ("State readable/writable (MW_CLIENT_STATE_DIR): " + accessPair (stateFolder));
+        r.line ("Local Library readable/writable (MW_CLIENT_STATE_DIR): " + accessPair (stateFolder.getChildFile ("Library")));
+    }
+    else
+    {
+        r.line (juce::String ("State readable/writable: ") + yesNo (saved.stateFolderAvailable) + "/" + yesNo (saved.stateFolderWritable));
+        r.line (juce::String ("Local Library readable/writable: ") + yesNo (saved.libraryAvailable) + "/" + yesNo (saved.libraryWritable));
+    }
+    if (launcherOverridden)
+        r.line ("Engine launcher: MW_LAUNCHER_PATH (" + overriddenLauncherState (overrides.launcherPath) + ")");
+    else
+        r.line (juce::String ("Saved launcher present: ") + yesNo (saved.launcherAvailable));
     r.line ("Registered launcher: " + registeredLauncherState (registered));
     if (includePaths && platform::isAbsolutePathText (registered))
         r.line ("Registered launcher path: " + registered);
@@ -106,6 +153,10 @@ juce::String connectionDiagnosticsReport (bool includePaths, bool engineVerified
         const auto resolved = platform::finalPath (executable);
         r.line ("Executable: " + (resolved != juce::File() ? resolved : executable).getFullPathName());
         r.line ("Configuration path: " + runtimeFile.getFullPathName());
+        if (stateOverridden)
+            r.line ("State (MW_CLIENT_STATE_DIR): " + overrides.stateFolder);
+        if (launcherOverridden)
+            r.line ("Engine launcher (MW_LAUNCHER_PATH): " + overrides.launcherPath);
         if (saved.valid)
         {
             r.line ("State: " + saved.stateDirectory.getFullPathName());
@@ -114,8 +165,11 @@ juce::String connectionDiagnosticsReport (bool includePaths, bool engineVerified
         }
     }
 
-    const auto engines = engineFolderCandidates ({});
-    if (engines.isEmpty())
+    // The environment's launcher replaces the whole search for an installation.
+    const auto engines = launcherOverridden ? juce::Array<juce::File>() : engineFolderCandidates ({});
+    if (launcherOverridden)
+        r.line ("Engine candidates: not searched (MW_LAUNCHER_PATH)");
+    else if (engines.isEmpty())
         r.line ("Engine candidates: none");
     for (int i = 0; i < engines.size(); ++i)
     {
@@ -135,7 +189,7 @@ juce::String connectionDiagnosticsReport (bool includePaths, bool engineVerified
             r.pathLine (file);
     }
 
-    r.line ("Action: " + actionSentence (saved, engineVerified, engineReady));
+    r.line ("Action: " + actionSentence (saved, engineVerified, engineReady, overrides));
     return r.text();
 }
 } // namespace marrowick

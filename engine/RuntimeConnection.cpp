@@ -122,7 +122,9 @@ SavedConnection readSavedConnection (const juce::File& file)
         return c;
     }
 
-    c.launcherAvailable = inspectPath (c.launcherPath, true).isRegular && c.launcherPath.hasReadAccess();
+    // A launcher reached through a link (on itself or a folder above it) is not the one recorded: the
+    // link could be changed to start any program.
+    c.launcherAvailable = isUnredirected (c.launcherPath, false) && c.launcherPath.hasReadAccess();
     bool stateWritable = false;
     checkFolder (c.stateDirectory, c.stateIdentity, c.stateFolderAvailable, stateWritable);
     if (stateWritable)

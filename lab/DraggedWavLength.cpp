@@ -1,6 +1,8 @@
 #include "lab/DraggedWavLength.h"
 
+#include "core/ContentId.h"
 #include "core/WavChecks.h"
+#include "platform/RegularFileReader.h"
 
 #include <cmath>
 
@@ -15,7 +17,7 @@ namespace
 class HeaderOnlyStream final : public juce::InputStream
 {
 public:
-    HeaderOnlyStream (std::unique_ptr<juce::FileInputStream> file, juce::int64 budget)
+    HeaderOnlyStream (std::unique_ptr<juce::InputStream> file, juce::int64 budget)
         : buffered (file.release(), 1 << 16, true), left (budget)
     {
     }
@@ -46,8 +48,9 @@ private:
 
 int64_t draggedWavLength (const juce::File& file, int32_t projectRate)
 {
-    auto in = std::make_unique<juce::FileInputStream> (file);
-    if (! in->openedOk() || projectRate <= 0)
+    // Only a regular file: a pipe dragged in would block the message thread for good.
+    auto in = std::make_unique<platform::RegularFileReader> (file, maximumContentFileBytes);
+    if (! in->isOpen() || projectRate <= 0)
         return 0;
     const auto reader = openWavReader (std::make_unique<HeaderOnlyStream> (std::move (in), draggedHeaderBytes));
     if (acceptWav (reader.get()).isNotEmpty())

@@ -53,9 +53,11 @@ Outcome<Project> readProjectBytes (const void* bytes, size_t size, bool& damaged
 Outcome<Project> readProjectFile (const juce::File& file, bool& damaged)
 {
     juce::MemoryBlock bytes;
+    // A file refused unread (not a regular file, over the limit) or that failed to read has no
+    // bytes to keep: a copy would read it again (a pipe forever, a huge file for minutes).
     if (! platform::readWholeFile (file, bytes, maximumProjectBytes))
     {
-        damaged = true;
+        damaged = false;
         return Outcome<Project>::failure (unreadableSentence);
     }
     return readProjectBytes (bytes.getData(), bytes.getSize(), damaged);

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <limits>
 
 namespace marrowick::platform
 {
@@ -25,9 +26,10 @@ enum class LinkOutcome
 // Never replaces an existing target.
 LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target);
 
-// Copies `source` into a new file `target` (failing when target exists) and flushes it. A failed
-// copy removes what it created.
-[[nodiscard]] juce::Result copyToNewFile (const juce::File& source, const juce::File& target);
+// Copies `source`, a regular file of at most maximumBytes, into a new file `target` (failing when
+// target exists) and flushes it. A failed copy removes what it created.
+[[nodiscard]] juce::Result copyToNewFile (const juce::File& source, const juce::File& target,
+                                          juce::int64 maximumBytes = std::numeric_limits<juce::int64>::max());
 
 enum class WriteStage
 {

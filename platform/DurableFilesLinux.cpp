@@ -2,8 +2,10 @@
 
 #include "platform/FileFaults.h"
 #include "platform/HardLinks.h"
+#include "platform/RegularFileReader.h"
 #include "platform/SystemErrorLinux.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
@@ -115,29 +117,25 @@ juce::Result moveFileWriteThrough (const juce::File& source, const juce::File& t
 
 namespace
 {
-bool copyIntoNewFile (const juce::File& source, const juce::File& target)
+bool copyIntoNewFile (const juce::File& source, const juce::File& target, juce::int64 maximumBytes)
 {
     if (injectedFault (FileStep::copy))
         return false;
-    const int in = ::open (nativePath (source).c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    // Only a regular file is copied: a pipe or device as the source would block or never end.
+    RegularFileReader in (source, maximumBytes);
+    if (! in.isOpen())
         return false;
     const auto to = nativePath (target);
     const int out = ::open (to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (out < 0)
-    {
-        closeKeepingErrno (in);
         return false;
-    }
     std::vector<char> buffer (1 << 20);
     bool ok = true;
     for (;;)
     {
-        const ssize_t got = ::read (in, buffer.data(), buffer.size());
-        if (got < 0)
+        const int got = in.read (buffer.data(), (int) buffer.size());
+        if (in.failed())
         {
-            if (errno == EINTR)
-                continue;
             ok = false;
             break;
         }
@@ -153,16 +151,15 @@ bool copyIntoNewFile (const juce::File& source, const juce::File& target)
         ok = ::fsync (out) == 0;
     if (closeKeepingErrno (out) != 0)
         ok = false;
-    closeKeepingErrno (in);
     if (! ok)
         unlinkKeepingErrno (to);
     return ok;
 }
 } // namespace
 
-juce::Result copyToNewFile (const juce::File& source, const juce::File& target)
+juce::Result copyToNewFile (const juce::File& source, const juce::File& target, juce::int64 maximumBytes)
 {
-    return resultOf (copyIntoNewFile (source, target));
+    return resultOf (copyIntoNewFile (source, target, maximumBytes));
 }
 
 LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target)
@@ -171,7 +168,7 @@ LinkOutcome linkOrCopyFile (const juce::File& source, const juce::File& target)
     // Only "links are impossible here" falls back to a copy; any other failure is a failure.
     if (link == HardLinkOutcome::failed)
         return LinkOutcome::failed;
-    if (link == HardLinkOutcome::notPossible && ! copyIntoNewFile (source, target))
+    if (link == HardLinkOutcome::notPossible && ! copyIntoNewFile (source, target, std::numeric_limits<juce::int64>::max()))
         return LinkOutcome::failed;
     flushPath (nativePath (target.getParentDirectory()));
     return link == HardLinkOutcome::linked ? LinkOutcome::linked : LinkOutcome::copied;
@@ -214,44 +211,21 @@ bool readIntoBlock (const juce::File& file, juce::MemoryBlock& bytes, juce::int6
 {
     if (injectedFault (FileStep::read))
         return false;
-    // Without O_NONBLOCK a pipe of that name would stop the open until a writer came; the type
-    // check below refuses it instead. Reads of a regular file ignore the flag.
-    const int fd = ::open (nativePath (file).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    RegularFileReader in (file, maximumBytes);
+    if (! in.isOpen())
         return false;
-    struct stat info {};
-    if (::fstat (fd, &info) != 0)
-    {
-        closeKeepingErrno (fd);
-        return false;
-    }
-    if (! S_ISREG (info.st_mode) || info.st_size > maximumBytes)
-    {
-        ::close (fd);
-        errno = S_ISREG (info.st_mode) ? EFBIG : EINVAL;
-        return false;
-    }
-    bytes.setSize ((size_t) info.st_size);
+    bytes.setSize ((size_t) in.getTotalLength());
     size_t done = 0;
-    bool ok = true;
     while (done < bytes.getSize())
     {
-        const ssize_t got = ::read (fd, static_cast<char*> (bytes.getData()) + done, bytes.getSize() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const int got = in.read (static_cast<char*> (bytes.getData()) + done, (int) std::min<size_t> (bytes.getSize() - done, 1 << 30));
         if (got <= 0)
-        {
-            ok = false; // an error, or the file shrank while it was read
-            break;
-        }
+            return false; // an error, or the file shrank while it was read
         done += (size_t) got;
     }
     // A file that grew while it was read is refused rather than cut.
     char extra;
-    if (ok && ::read (fd, &extra, 1) != 0)
-        ok = false;
-    closeKeepingErrno (fd);
-    return ok;
+    return in.read (&extra, 1) == 0 && ! in.failed();
 }
 } // namespace
 

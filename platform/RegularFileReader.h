@@ -2,14 +2,18 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
+
 namespace marrowick::platform
 {
 // A file opened for sequential reading that refuses anything but a regular file (a FIFO or device
-// could block forever) and is closed by its destructor.
+// could block forever, a folder reads as nothing) and a file larger than `maximumBytes` (so a huge or
+// sparse file is not read without end), and is closed by its destructor. A refused file is not open;
+// errno then says why (EINVAL for a file of another kind, EFBIG for one over the limit).
 class RegularFileReader final : public juce::InputStream
 {
 public:
-    explicit RegularFileReader (const juce::File& file);
+    explicit RegularFileReader (const juce::File& file, juce::int64 maximumBytes = std::numeric_limits<juce::int64>::max());
     ~RegularFileReader() override;
     RegularFileReader (const RegularFileReader&) = delete;
     RegularFileReader& operator= (const RegularFileReader&) = delete;

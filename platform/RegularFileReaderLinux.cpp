@@ -7,18 +7,31 @@
 
 namespace marrowick::platform
 {
-RegularFileReader::RegularFileReader (const juce::File& file)
+RegularFileReader::RegularFileReader (const juce::File& file, juce::int64 maximumBytes)
 {
     const auto name = file.getFullPathName();
     if (name.isEmpty())
+    {
+        errno = ENOENT;
         return;
+    }
+    // Without O_NONBLOCK a pipe of that name would stop the open until a writer came; the type
+    // check below refuses it instead. Reads of a regular file ignore the flag.
     const int fd = ::open (name.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
     struct stat st {};
-    if (::fstat (fd, &st) != 0 || ! S_ISREG (st.st_mode))
+    int refusal = 0;
+    if (::fstat (fd, &st) != 0)
+        refusal = errno;
+    else if (! S_ISREG (st.st_mode))
+        refusal = EINVAL;
+    else if ((juce::int64) st.st_size > maximumBytes)
+        refusal = EFBIG;
+    if (refusal != 0)
     {
         ::close (fd);
+        errno = refusal;
         return;
     }
     ::posix_fadvise (fd, 0, 0, POSIX_FADV_SEQUENTIAL);

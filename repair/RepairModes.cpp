@@ -21,6 +21,14 @@ bool identifiesAndTakesFiles (const juce::File& folder)
     return platform::identifyFolder (folder, false).wasOk() && probeWritable (folder).wasOk();
 }
 
+// Nothing stands at the path that could be its folder: nothing at all, or a link that leads nowhere
+// (which ensureFolder then cannot turn into a folder, so the failure is that it cannot be created).
+bool absent (const juce::File& folder)
+{
+    const auto found = platform::readAttributes (folder);
+    return found.missing || (found.isReparsePoint && platform::finalPath (folder) == juce::File());
+}
+
 struct Workspace
 {
     juce::File state, library;
@@ -34,7 +42,7 @@ ToolResult runRepairMode (const ToolRun& run, bool newWorkspace)
         && probeWritable (saved.stateDirectory).wasOk() && probeWritable (saved.libraryRoot).wasOk())
         return ToolResult::silent (exit_code::success);
 
-    if (platform::readAttributes (run.applicationFolder).missing && platform::ensureFolder (run.applicationFolder).failed())
+    if (absent (run.applicationFolder) && platform::ensureFolder (run.applicationFolder).failed())
         return ToolResult::error (exit_code::failed, message::applicationNotCreated);
     if (! identifiesAndTakesFiles (run.applicationFolder))
         return ToolResult::error (exit_code::failed, message::applicationNotWritable);
@@ -58,7 +66,7 @@ ToolResult runRepairMode (const ToolRun& run, bool newWorkspace)
         if (! identifiesAndTakesFiles (run.localStorage))
             return ToolResult::error (exit_code::failed, message::storageNotWritable);
         const auto parent = run.localStorage.getChildFile (workspaceParentName);
-        if (platform::readAttributes (parent).missing && platform::ensureFolder (parent).failed())
+        if (absent (parent) && platform::ensureFolder (parent).failed())
             return ToolResult::error (exit_code::failed, message::parentNotCreated);
         if (! identifiesAndTakesFiles (parent))
             return ToolResult::error (exit_code::failed, message::parentNotWritable);

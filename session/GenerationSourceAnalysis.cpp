@@ -4,6 +4,7 @@
 #include "session/SoundCache.h"
 #include "core/ContentId.h"
 #include "core/Sha256.h"
+#include "platform/DurableFiles.h"
 
 #include <cmath>
 
@@ -24,18 +25,10 @@ Outcome<GenerationSource> analyseSourceWav (const juce::File& file, juce::Memory
         || size > maxSoundFileBytes)
         return fail ("Choose an available WAV source up to 256 MiB.");
 
+    // Read as a plain file of the size seen above: one that is not a regular file, grew or shrank is refused.
     juce::MemoryBlock bytes;
-    {
-        juce::FileInputStream in (file);
-        if (! in.openedOk())
-            return fail ("The source could not be read consistently. Choose it again.");
-        // One byte more than expected is asked for, so a file that grew is noticed as well.
-        bytes.setSize ((size_t) size + 1);
-        const auto read = in.read (bytes.getData(), (int) size + 1);
-        if (read != size)
-            return fail ("The source could not be read consistently. Choose it again.");
-        bytes.setSize ((size_t) size);
-    }
+    if (! platform::readWholeFile (file, bytes, size) || (juce::int64) bytes.getSize() != size)
+        return fail ("The source could not be read consistently. Choose it again.");
 
     // The same layout, sample-size and rate rules as a LAB import; a data chunk shorter than its
     // header claims is refused before any frame is read.

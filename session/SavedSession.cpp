@@ -7,6 +7,7 @@
 #include "core/JsonText.h"
 #include "core/JsonValues.h"
 #include "core/Utf8Text.h"
+#include "platform/DurableFiles.h"
 
 namespace marrowick
 {
@@ -41,14 +42,13 @@ juce::var idArray (const juce::StringArray& ids)
     return juce::var (array);
 }
 
-// The parsed file, or void when it is missing, too large, unreadable, not UTF-8 text without NUL bytes or not JSON.
+// The parsed file, or void when it is missing, too large, not a regular file (a pipe would hold up
+// the session thread), unreadable, not UTF-8 text without NUL bytes or not JSON.
 juce::var parseSessionFile (const juce::File& file, bool& tooLargeOrBroken)
 {
     tooLargeOrBroken = true;
-    if (file.getSize() > maxSavedSessionBytes)
-        return {};
     juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
+    if (! platform::readWholeFile (file, bytes, maxSavedSessionBytes))
         return {};
     juce::String text;
     if (! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))

@@ -56,10 +56,19 @@ ConnectionRecovery::ConnectionRecovery (RecoveryHost& h, RecoveryServices s)
 
 ConnectionRecovery::~ConnectionRecovery() { masterReference.clear(); }
 
+juce::StringArray ConnectionRecovery::connectionVariables() const
+{
+    juce::StringArray set;
+    for (const char* name : { "MW_CLIENT_STATE_DIR", "MW_LAUNCHER_PATH" })
+        if (services.environment && services.environment (name).isNotEmpty())
+            set.add (name);
+    return set;
+}
+
 SetupContext ConnectionRecovery::context() const
 {
-    const auto set = [this] (const char* name) { return services.environment && services.environment (name).isNotEmpty(); };
-    return { host.sessionView(), host.hasSession(), flags, set ("MW_CLIENT_STATE_DIR"), set ("MW_LAUNCHER_PATH") };
+    const auto set = connectionVariables();
+    return { host.sessionView(), host.hasSession(), flags, set.contains ("MW_CLIENT_STATE_DIR"), set.contains ("MW_LAUNCHER_PATH") };
 }
 
 bool ConnectionRecovery::canOfferConnectionRecovery() const { return marrowick::canOfferConnectionRecovery (context()); }

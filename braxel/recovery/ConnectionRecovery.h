@@ -51,6 +51,9 @@ public:
     // now, after the restart alert or the status message where one is due.
     bool guardSetupChange();
     bool canOfferConnectionRecovery() const;
+    // The environment variables in force that set the connection instead of the saved one
+    // (MW_CLIENT_STATE_DIR, MW_LAUNCHER_PATH): while any is set no recovery step is offered.
+    juce::StringArray connectionVariables() const;
 
     // "Recover saved connection" (or "Restart QUORVANE"): the engine button and "Reconnect sound
     // engine" while the connection needs recovery.

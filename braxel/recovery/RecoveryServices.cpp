@@ -6,6 +6,7 @@
 #include "engine/EngineLocator.h"
 #include "engine/RepairCandidates.h"
 #include "platform/Environment.h"
+#include "platform/FileBrowser.h"
 #include "visual/StyledAlert.h"
 
 namespace marrowick
@@ -78,10 +79,10 @@ RecoveryServices RecoveryServices::forComponent (juce::Component& owner, std::fu
                                 [then = std::move (then)] (const juce::FileChooser& chooser) { then (chooser.getResult()); });
     };
     s.runInBackground = std::move (runInBackground);
-    // Starting the file browser is left to the background thread too.
+    // Starting the file browser is left to the background thread too, through the one safe path.
     s.openFolder = [run = s.runInBackground] (const juce::File& folder) {
         if (run)
-            run ([folder] { (void) folder.startAsProcess(); });
+            run ([folder] { (void) platform::openFolderInFileBrowser (folder); });
     };
     s.post = [] (Job job) { juce::MessageManager::callAsync (std::move (job)); };
     s.environment = [] (const char* name) { return platform::environmentValue (name); };

@@ -1,9 +1,16 @@
 #include "braxel/workbench/QuickStartMarker.h"
 
+#include "core/AtomicWrite.h"
+#include "core/Utf8Text.h"
+#include "platform/DurableFiles.h"
+
 namespace marrowick
 {
 namespace
 {
+// The marker holds one word; anything far longer is not a marker and is not read.
+constexpr juce::int64 maximumMarkerBytes = 4096;
+
 bool holdsAny (const juce::File& folder, int whatToFind, const juce::String& pattern)
 {
     return folder.isDirectory() && folder.getNumberOfChildFiles (whatToFind, pattern) > 0;
@@ -26,9 +33,13 @@ juce::File quickStartMarkerFile (const juce::File& stateFolder)
 
 void readQuickStartMarker (const juce::File& marker, QuickStartFlags& flags)
 {
-    if (marker == juce::File() || ! marker.existsAsFile())
+    // Read only as a plain file: a pipe of that name would hold up the start-up for good.
+    juce::MemoryBlock bytes;
+    juce::String text;
+    if (marker == juce::File() || ! platform::readWholeFile (marker, bytes, maximumMarkerBytes)
+        || ! decodeUtf8Text (bytes.getData(), bytes.getSize(), text))
         return;
-    const auto word = marker.loadFileAsString().trim();
+    const auto word = text.trim();
     if (word == "pending")
         flags.pending = true;
     else if (word == "completed")
@@ -39,7 +50,8 @@ bool writeQuickStartMarker (const juce::File& marker, const juce::String& word)
 {
     if (marker == juce::File() || ! marker.getParentDirectory().createDirectory())
         return false;
-    return marker.replaceWithText (word + "\r\n", false, false, nullptr);
+    const auto line = word + "\r\n";
+    return replaceWithBytes (marker, line.toRawUTF8(), line.getNumBytesAsUTF8());
 }
 
 bool takeFirstRestoredView (QuickStartFlags& flags, const SessionView& view, bool sessionExists)

@@ -31,21 +31,25 @@ SettingsAction action (SettingsAction::Kind kind)
 }
 } // namespace
 
-std::vector<MenuEntry> settingsMenu (const SessionView& view, bool darkTheme)
+std::vector<MenuEntry> settingsMenu (const SessionView& view, bool darkTheme, const juce::StringArray& connectionVariables)
 {
     MenuEntry appearance = entry (0, "Appearance");
     appearance.subMenu = { entry (lightId, "Light", true, ! darkTheme), entry (darkId, "Dark", true, darkTheme) };
-    return { entry (reconnectId, "Reconnect sound engine"),
-             entry (locateEngineId, "Locate ORVEX..."),
-             entry (chooseLibraryId, "Locate / choose Library..."),
-             entry (openLibraryId, "Open Library folder"),
-             entry (openSessionsId, "Open session folder"),
-             entry (diagnosticsId, "Diagnostics..."),
-             entry (repairId, "Repair saved connection...", savedStateBlocked (view.connection)),
-             MenuEntry(),
-             appearance,
-             MenuEntry(),
-             entry (quickStartId, "Quick start / setup") };
+    const bool setByEnvironment = ! connectionVariables.isEmpty();
+    std::vector<MenuEntry> entries { entry (reconnectId, "Reconnect sound engine"),
+                                     entry (locateEngineId, "Locate ORVEX..."),
+                                     entry (chooseLibraryId, "Locate / choose Library..."),
+                                     entry (openLibraryId, "Open Library folder"),
+                                     entry (openSessionsId, "Open session folder"),
+                                     entry (diagnosticsId, "Diagnostics..."),
+                                     entry (repairId, "Repair saved connection...", savedStateBlocked (view.connection) && ! setByEnvironment) };
+    // The repair would do nothing at all: the line says so rather than leave the entry silent.
+    if (setByEnvironment)
+        entries.push_back (menuHeader ("Repair is off while " + connectionVariables.joinIntoString (" and ")
+                                       + (connectionVariables.size() > 1 ? " are set" : " is set")));
+    for (auto& rest : { MenuEntry(), appearance, MenuEntry(), entry (quickStartId, "Quick start / setup") })
+        entries.push_back (rest);
+    return entries;
 }
 
 bool settingsEntryReadsFolders (int result) { return result == openLibraryId || result == openSessionsId; }

@@ -9,7 +9,10 @@
 namespace marrowick
 {
 // The settings menu's entries in order. `darkTheme`: the dark appearance is on.
-std::vector<MenuEntry> settingsMenu (const SessionView& view, bool darkTheme);
+// `connectionVariables`: the environment variables in force that set the connection in place of
+// the saved one (MW_LAUNCHER_PATH, MW_CLIENT_STATE_DIR); with any, no repair is offered, so the
+// repair entry is off and a line under it says why.
+std::vector<MenuEntry> settingsMenu (const SessionView& view, bool darkTheme, const juce::StringArray& connectionVariables = {});
 
 // What a chosen entry asks the workspace to do.
 struct SettingsAction

@@ -81,6 +81,54 @@ TEST (Diagnostics, WithoutAConnectionFileTheReportSaysSoAndAsksForRepair)
     EXPECT_TRUE (report.contains ("Action: Repair connection using the locally installed connection or choose your original workspace.\n"));
 }
 
+// Started as the run command starts it: the environment names the launcher and the state folder and
+// there is no connection file. The report gives their state, not the missing saved connection's,
+// and says why no repair is offered; only the private report names their paths.
+TEST (Diagnostics, EnvironmentLauncherAndStateFolderAreReportedAsTheirs)
+{
+    qvtest::TempDir temp;
+    qvtest::ExecutableFolder executable (temp.file());
+    qvtest::StandinInstallation engine;
+    const auto state = temp / "ClientState";
+    ASSERT_TRUE (state.getChildFile ("Library").createDirectory());
+    const auto launcher = engine / "launcher/launcher.exe";
+    qvtest::ScopedEnvironment registry ("MW_REGISTRY_FILE", (temp / "none.json").getFullPathName().toRawUTF8());
+    qvtest::ScopedEnvironment launcherVariable ("MW_LAUNCHER_PATH", launcher.getFullPathName().toRawUTF8());
+    qvtest::ScopedEnvironment stateVariable ("MW_CLIENT_STATE_DIR", state.getFullPathName().toRawUTF8());
+    marrowick::SessionView view;
+    view.connected = view.ready = view.connection.engineVerified = true;
+
+    const auto report = marrowick::diagnosticsReport (false, view, "0");
+    for (const auto* line : { "Configuration: MW_CLIENT_STATE_DIR (saved connection CONFIG_MISSING, not used)",
+                              "State readable/writable (MW_CLIENT_STATE_DIR): yes/yes",
+                              "Local Library readable/writable (MW_CLIENT_STATE_DIR): yes/yes",
+                              "Engine launcher: MW_LAUNCHER_PATH (ENGINE_FOLDER_PRESENT)",
+                              "Engine candidates: not searched (MW_LAUNCHER_PATH)",
+                              "Action: Connection ready. Repair is not offered while MW_LAUNCHER_PATH and MW_CLIENT_STATE_DIR set the "
+                              "connection; unset them and restart QUORVANE to repair the saved connection." })
+        EXPECT_TRUE (report.contains (juce::String (line) + "\n")) << line << "\n" << report;
+    for (const auto* misleading : { "CONFIG_MISSING\n", "State readable/writable: no/no", "ENGINE_FOLDER_MISSING", "Saved launcher present" })
+        EXPECT_FALSE (report.contains (misleading)) << misleading << "\n" << report;
+    for (const auto& path : { launcher.getFullPathName(), state.getFullPathName() })
+        EXPECT_FALSE (report.contains (path)) << report;
+
+    const auto privateReport = marrowick::diagnosticsReport (true, view, "0");
+    for (const auto& line : { "State (MW_CLIENT_STATE_DIR): " + state.getFullPathName(),
+                              "Engine launcher (MW_LAUNCHER_PATH): " + launcher.getFullPathName() })
+        EXPECT_TRUE (privateReport.contains (line + "\n")) << line << "\n" << privateReport;
+
+    // Only the launcher from the environment, with a saved connection in use: a relative one is invalid.
+    qvtest::ScopedEnvironment noState ("MW_CLIENT_STATE_DIR", nullptr);
+    qvtest::ScopedEnvironment relative ("MW_LAUNCHER_PATH", "launcher/launcher.exe");
+    view.ready = false;
+    const auto launcherOnly = marrowick::diagnosticsReport (false, view, "0");
+    EXPECT_TRUE (launcherOnly.contains ("Configuration: CONFIG_MISSING\n")) << launcherOnly;
+    EXPECT_TRUE (launcherOnly.contains ("Engine launcher: MW_LAUNCHER_PATH (INVALID)\n")) << launcherOnly;
+    EXPECT_TRUE (launcherOnly.contains ("Action: Retry engine connection. Repair is not offered while MW_LAUNCHER_PATH sets the "
+                                        "connection; unset it and restart QUORVANE to repair the saved connection.\n"))
+        << launcherOnly;
+}
+
 TEST (Diagnostics, EngineStageTakesTheFirstThatApplies)
 {
     const struct

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
 
 using namespace rendertest;
 using marrowick::JsonLayout;
@@ -351,10 +352,16 @@ TEST_F (RenderSidecarFaults, AFailedSidecarWriteKeepsTheWav)
 TEST (RenderProvenance, UnreadableSidecarsReadAsAbsent)
 {
     qvtest::TempDir temp;
-    const std::pair<const char*, const char*> cases[] = { { "not json", "{ nope" }, { "array", "[1, 2]" }, { "text", "\"x\"" } };
+    // A NUL would end the text early, so an object before it must not count; nor may a broken sequence.
+    const std::pair<const char*, std::string> cases[] = {
+        { "not json", "{ nope" }, { "array", "[1, 2]" }, { "text", "\"x\"" },
+        { "NUL after an object", std::string ("{\"kind\": \"render\"}") + '\0' + "trailing" },
+        { "NUL inside a string", std::string ("{\"kind\": \"ren") + '\0' + "der\"}" },
+        { "broken UTF-8", "{\"kind\": \"\xc3\"}" },
+    };
     for (const auto& [what, text] : cases)
     {
-        (temp / "a.json").replaceWithText (text);
+        ASSERT_TRUE ((temp / "a.json").replaceWithData (text.data(), text.size()));
         EXPECT_TRUE (readProvenanceSidecar (temp / "a.json").isVoid()) << what;
     }
     EXPECT_TRUE (readProvenanceSidecar (temp / "missing.json").isVoid());

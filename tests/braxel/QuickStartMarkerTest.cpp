@@ -1,6 +1,7 @@
 #include "braxel/workbench/QuickStartMarker.h"
 
 #include "WorkbenchFixtures.h"
+#include "support/FileFaultTest.h"
 #include "support/TempDir.h"
 
 #include <functional>
@@ -96,6 +97,25 @@ TEST (QuickStartMarker, WritesTheWholeFileWithCrLfAndItsFolder)
     ASSERT_TRUE (writeQuickStartMarker (marker, "completed"));
     EXPECT_EQ (bytesOf(), "completed\r\n");
     EXPECT_FALSE (writeQuickStartMarker ({}, "pending"));
+}
+
+// The marker is written beside itself, flushed and moved over: a write or flush that fails leaves the
+// earlier marker whole and no temporary behind.
+TEST (QuickStartMarker, AFailedWriteKeepsTheEarlierMarker)
+{
+    using marrowick::platform::FileStep;
+    qvtest::ScopedFileFaults faults;
+    qvtest::TempDir dir;
+    const auto marker = quickStartMarkerFile (dir.file());
+    ASSERT_TRUE (writeQuickStartMarker (marker, "pending"));
+    for (const auto step : { FileStep::write, FileStep::flush, FileStep::move })
+    {
+        marrowick::platform::injectFileFault (step, marrowick::platform::FileFault::diskFull);
+        EXPECT_FALSE (writeQuickStartMarker (marker, "completed")) << (int) step;
+        EXPECT_EQ (marker.loadFileAsString(), "pending\r\n") << (int) step;
+        EXPECT_EQ (dir.file().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << (int) step;
+        marrowick::platform::clearFileFaults();
+    }
 }
 
 TEST (QuickStartMarker, PendingAndCompletedRules)

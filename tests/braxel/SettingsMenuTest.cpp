@@ -42,6 +42,33 @@ TEST (SettingsMenu, EntriesInOrder)
     }
 }
 
+// While the environment sets the connection no repair is offered: the entry is off even for a
+// broken saved connection, and the line under it names what keeps it off.
+TEST (SettingsMenu, RepairIsOffAndSaysWhyWhileTheEnvironmentSetsTheConnection)
+{
+    auto view = qvtest::readyView();
+    view.connection.libraryWritable = false;
+    const struct
+    {
+        juce::StringArray variables;
+        const char* line;
+    } cases[] = {
+        { { "MW_LAUNCHER_PATH" }, "Repair is off while MW_LAUNCHER_PATH is set" },
+        { { "MW_CLIENT_STATE_DIR", "MW_LAUNCHER_PATH" }, "Repair is off while MW_CLIENT_STATE_DIR and MW_LAUNCHER_PATH are set" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto menu = settingsMenu (view, false, c.variables);
+        ASSERT_EQ (menu.size(), 12u);
+        EXPECT_EQ (menu[6].id, 18);
+        EXPECT_FALSE (menu[6].enabled) << c.line;
+        EXPECT_TRUE (menu[7].isHeader());
+        EXPECT_EQ (menu[7].text, c.line);
+        EXPECT_TRUE (menu[8].isSeparator());
+    }
+    EXPECT_TRUE (settingsMenu (view, false, {})[6].enabled);
+}
+
 TEST (SettingsMenu, ResultsGiveTheirActions)
 {
     qvtest::TempDir library;

@@ -157,4 +157,26 @@ TEST_F (FileHelpersTest, CommitFallsBackToACopyWhenLinksAreImpossible)
     EXPECT_FALSE (commitContentAddressed (source, temp / "refused", id));
     EXPECT_FALSE ((temp / "refused").exists());
 }
+
+// Without links the copy is made beside the target and moved there whole: a copy that never got
+// there (the program killed, the move failed) leaves no partial file under the content id, so the
+// next commit of that sound succeeds.
+TEST_F (FileHelpersTest, CommitWithoutLinksNeverLeavesAPartialTarget)
+{
+    auto source = write ("source", "sound");
+    const auto id = sha256OfFile (source);
+    const auto target = temp / ("assets/" + id + ".wav");
+    for (const auto fault : { FileStep::copy, FileStep::move })
+    {
+        platform::injectFileFault (FileStep::hardLink, platform::FileFault::notPermitted);
+        platform::injectFileFault (fault, platform::FileFault::diskFull);
+        EXPECT_FALSE (commitContentAddressed (source, target, id)) << (int) fault;
+        EXPECT_FALSE (target.exists()) << (int) fault;
+        EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0) << (int) fault;
+        platform::clearFileFaults();
+    }
+    platform::injectFileFault (FileStep::hardLink, platform::FileFault::notPermitted);
+    EXPECT_TRUE (commitContentAddressed (source, target, id));
+    EXPECT_EQ (target.loadFileAsString(), "sound");
+}
 } // namespace

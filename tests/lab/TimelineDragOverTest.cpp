@@ -1,6 +1,8 @@
 #include "WorkspaceFixture.h"
 
 #include "lab/DraggedWavLength.h"
+#include "support/SpecialFiles.h"
+#include "support/TempDir.h"
 #include "support/WavCases.h"
 #include "support/WavFixtures.h"
 
@@ -108,4 +110,18 @@ TEST_F (TimelineDragOver, OnlyTheHeaderIsReadWhileAFileHovers)
     const auto file = wavFile ("long.wav", qvtest::makeWav (longer));
     ASSERT_GT (file.getSize(), draggedHeaderBytes);
     EXPECT_EQ (hoveredLength (file), atProjectRate (120 * 8000));
+}
+
+// A pipe, a link to /dev/zero, a folder or a huge sparse file dragged over the page has no length,
+// and measuring it returns at once: the message thread asks while the pointer moves.
+TEST (DraggedWavLength, ASpecialFileHasNoLengthAndDoesNotHoldTheCaller)
+{
+    for (const auto& kind : qvtest::specialFileCases())
+    {
+        qvtest::TempDir temp;
+        const auto file = temp / "dragged.wav";
+        ASSERT_TRUE (qvtest::placeSpecialFile (kind.kind, file)) << kind.name;
+        qvtest::finishesWithin (juce::String ("draggedWavLength on a ") + kind.name,
+                                [&] { EXPECT_EQ (marrowick::lab::draggedWavLength (file, 44100), 0) << kind.name; });
+    }
 }

@@ -166,7 +166,7 @@ TEST_F (CheckMode, FirstFailedCheckBlamesItsPath)
               installation.folder().createSymbolicLink (temp / "engineLink", true);
               set ("launcherPath", (temp / "engineLink/launcher/launcher.exe").getFullPathName());
           },
-          exit_code::connectionFile, runtimePath, path (temp / "engineLink/launcher/launcher.exe") },
+          exit_code::engine, path (temp / "engineLink/launcher/launcher.exe"), path (temp / "engineLink/launcher/launcher.exe") },
         { "a repeated section in the engine configuration",
           [&] { config.appendText ("[engine]\n", false, false, "\n"); }, exit_code::sharedLibrary, path (shared) },
         { "no root in the engine configuration",
@@ -239,6 +239,58 @@ TEST_F (CheckMode, FirstFailedCheckBlamesItsPath)
         ASSERT_TRUE (config.replaceWithText (juce::String (soundConfig), false, false, "\n"));
         writeConnection();
         ASSERT_NE (readBytes (runtimeFile), "") << c.name;
+    }
+}
+
+// A launcher reached through a link, on the file itself or on its engine folder, is not the saved
+// engine: the check blames it and a repair does not take the connection as needing nothing.
+TEST_F (CheckMode, LinkedLauncherFailsTheCheckAndIsNotTakenAsRepaired)
+{
+    const auto moved = temp / "moved-launcher.exe";
+    const auto linkedEngine = temp / "engineLink/launcher/launcher.exe";
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make, undo;
+        juce::File launcherArgument;
+    };
+    const Case cases[] = {
+        { "a launcher that is a link",
+          [&] {
+              ASSERT_TRUE (launcher.moveFileTo (moved));
+              ASSERT_TRUE (moved.createSymbolicLink (launcher, true));
+          },
+          [&] {
+              ASSERT_TRUE (launcher.deleteFile());
+              ASSERT_TRUE (moved.moveFileTo (launcher));
+          },
+          launcher },
+        { "a launcher under a linked engine folder",
+          [&] { ASSERT_TRUE (installation.folder().createSymbolicLink (temp / "engineLink", true)); },
+          [&] { ASSERT_TRUE ((temp / "engineLink").deleteFile()); },
+          linkedEngine },
+    };
+    for (const auto& c : cases)
+    {
+        c.make();
+        set ("launcherPath", c.launcherArgument.getFullPathName());
+        auto args = arguments ("check", path (result), path (report));
+        args[2] = path (c.launcherArgument);
+        const auto checked = runTool (args);
+        EXPECT_EQ (checked.exitCode, exit_code::engine) << c.name;
+        EXPECT_EQ (blamed(), path (c.launcherArgument)) << c.name;
+        EXPECT_FALSE (report.exists()) << c.name;
+
+        auto repair = arguments ("new", "-", "-");
+        repair[2] = path (c.launcherArgument);
+        const auto before = readBytes (runtimeFile);
+        const auto repaired = runTool (repair);
+        EXPECT_EQ (repaired.exitCode, exit_code::engine) << c.name;
+        EXPECT_EQ (readBytes (runtimeFile), before) << c.name;
+
+        result.deleteFile();
+        c.undo();
+        writeConnection();
     }
 }
 

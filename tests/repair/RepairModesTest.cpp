@@ -136,6 +136,13 @@ TEST_F (RepairModes, RefusalsBeforeTheRepair)
               return arguments ("new", "-", "-");
           },
           exit_code::failed, message::parentNotWritable },
+        // Nothing can be made where a link that leads nowhere stands.
+        { "a workspace parent that is a dangling link",
+          [&] {
+              (temp / "parent").createSymbolicLink (storage.getChildFile (workspaceParentName), true);
+              return arguments ("new", "-", "-");
+          },
+          exit_code::failed, message::parentNotCreated },
         { "a workspace parent that is a file",
           [&] {
               storage.getChildFile (workspaceParentName).create();
