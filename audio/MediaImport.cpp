@@ -1,9 +1,8 @@
 #include "audio/MediaImport.h"
 
 #include "core/WavChecks.h"
+#include "core/AtomicWrite.h"
 #include "core/ContentId.h"
-#include "core/FileHelpers.h"
-#include "platform/DurableFiles.h"
 #include "platform/PathRules.h"
 
 namespace marrowick::lab
@@ -66,29 +65,22 @@ ImportResult importWav (const juce::File& sourceFile, const juce::File& projectF
     const bool reused = target.existsAsFile() && sha256OfFile (target) == hash;
     if (! reused)
     {
-        const auto part = assets.getChildFile (hash + ".wav.part");
-        part.deleteFile();
+        // Earlier versions copied through "<hash>.wav.part"; one a crash left behind goes.
+        assets.getChildFile (hash + ".wav.part").deleteFile();
+        AtomicWrite copy (target);
+        const auto& part = copy.temporary();
         const int pathLength = part.getFullPathName().length();
         if (platform::isPathTooLong (part))
             return failure ("The project folder path is too long for Windows (" + juce::String (pathLength)
                             + " characters). Use a shorter LAB folder or project name.");
-        if (! platform::copyToNewFile (sourceFile, part))
-        {
-            part.deleteFile();
+        if (! copy.copyFrom (sourceFile))
             return failure ("The sound could not be copied into the project (disk full or no write access?).");
-        }
         const auto sentence = checkPart (part, hash);
         if (sentence.isNotEmpty())
-        {
-            part.deleteFile();
-            return failure (sentence);
-        }
+            return failure (sentence); // the copy removes its temporary
         // One atomic replace: a damaged or different file of that name is never missing in between.
-        if (! replaceFile (part, target, true))
-        {
-            part.deleteFile();
+        if (! copy.moveOverTarget (true))
             return failure ("The sound could not be stored in the project.");
-        }
     }
 
     auto reader = openWavReader (target);

@@ -3,8 +3,8 @@
 #include "audio/FloatWavFile.h"
 #include "audio/RenderProvenance.h"
 #include "audio/StripParallelRender.h"
+#include "core/AtomicWrite.h"
 #include "core/ContentId.h"
-#include "core/FileHelpers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +36,7 @@ bool isSet (const std::atomic<bool>* flag)
     return flag != nullptr && flag->load (std::memory_order_relaxed);
 }
 
-// The samples of one render on their way into the ".part" file, and the silent tail blocks held
+// The samples of one render on their way into the temporary file, and the silent tail blocks held
 // back until the tail sounds again or ends.
 class RenderWriter
 {
@@ -104,9 +104,10 @@ BounceResult bounceOffline (const Project& project, const MixSnapshot& snapshot,
     if (target.getParentDirectory().createDirectory().failed())
         return refuse (bounce_text::noFolder);
 
-    // A ".part" left by a crash is stale: this render starts it afresh.
-    const auto part = target.getSiblingFile (target.getFileName() + ".part");
-    part.deleteFile();
+    // Earlier versions rendered into "<name>.part"; one a crash left behind goes.
+    target.getSiblingFile (target.getFileName() + ".part").deleteFile();
+    AtomicWrite write (target); // declared before the file, so it removes the temporary after the file closes
+    const auto& part = write.temporary();
     FloatWavFile wav;
     switch (wav.open (part, (double) project.projectSampleRate, 2, renderStreamBufferBytes))
     {
@@ -179,9 +180,9 @@ BounceResult bounceOffline (const Project& project, const MixSnapshot& snapshot,
 
     if (wav.finish().failed())
         return abandon (bounce_text::flushFailed);
-    // The ".part" must still be this render's own (another render to the same name restarts it),
-    // and the move never replaces a file that appeared at the target meanwhile.
-    if (! wav.isStillAt (part) || ! replaceFile (part, target, false))
+    // The temporary must still be this render's own file, and the move never replaces a file that
+    // appeared at the target meanwhile.
+    if (! wav.isStillAt (part) || ! write.moveOverTarget (false))
         return abandon (bounce_text::notFinalised);
 
     result.file = target;

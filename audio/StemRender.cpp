@@ -17,7 +17,7 @@ constexpr const char* stemPolicy = "One track as it sounds in the mix (inserts, 
 // Members of the project document that say nothing about the sound: its identity, time stamps,
 // revision and the view state ("uiState", which holds scroll, zoom, selection and the loop switch;
 // a stem has no render range, so none of it reaches the render).
-constexpr const char* unsoundingMembers[] = { "revision", "title", "ui", "uiState", "projectId", "createdAt", "modifiedAt", "updatedAt" };
+const std::vector<std::string_view> unsoundingMembers = { "revision", "title", "ui", "uiState", "projectId", "createdAt", "modifiedAt", "updatedAt" };
 
 juce::String stemTitle (const Project& project, const Track& track)
 {
@@ -48,12 +48,7 @@ juce::String stemCacheKey (const Project& project, const juce::String& trackId)
 {
     auto stem = makeStemProject (project, trackId);
     stem.revision = 0;
-    const auto document = writeProject (stem);
-    if (auto* members = document.getDynamicObject())
-        for (const auto* name : unsoundingMembers)
-            members->removeProperty (name);
-
-    auto text = writeJsonText (document, JsonLayout::singleLine);
+    auto text = writeProjectTextWithout (stem, JsonLayout::singleLine, unsoundingMembers);
     text << "|end=" << juce::String ((juce::int64) projectEndFrame (project));
     text << "|bpm=" << juce::String (project.tempoBpm.value_or (0.0), 6);
     text << "|mixer=" << labMixerId;

@@ -1,9 +1,8 @@
 #include "model/DragOut.h"
 
+#include "core/AtomicWrite.h"
 #include "core/ContentId.h"
-#include "core/FileHelpers.h"
 #include "model/LabRoot.h"
-#include "platform/DurableFiles.h"
 
 namespace marrowick::lab
 {
@@ -54,12 +53,12 @@ Outcome<juce::File> stageDragOut (const juce::File& source, const juce::String& 
         }
         if (candidate.exists())
             continue; // a folder of that name is not ours to touch
-        const auto part = folder.getChildFile (candidate.getFileName() + ".part");
-        part.deleteFile();
+        // Earlier versions copied through "<name>.part"; one a crash left behind goes.
+        folder.getChildFile (candidate.getFileName() + ".part").deleteFile();
+        AtomicWrite copy (candidate);
         // Never replacing: a file that appeared under the name in the meantime stays.
-        if (platform::copyToNewFile (source, part) && replaceFile (part, candidate, false))
+        if (copy.copyFrom (source) && copy.moveOverTarget (false))
             return Staged::success (candidate);
-        part.deleteFile();
         return Staged::failure ("The sound could not be copied for dragging out.");
     }
     return Staged::failure ("Too many dragged-out files with that name.");

@@ -6,6 +6,7 @@
 #include "model/ProjectQueries.h"
 #include "model/ProjectValidation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -17,9 +18,6 @@ namespace marrowick::lab
 namespace
 {
 using Object = juce::DynamicObject;
-
-juce::var textOrNull (const juce::String& text) { return text.isEmpty() ? juce::var() : juce::var (text); }
-juce::var integer (int64_t v) { return juce::var ((juce::int64) v); }
 
 // Copies every member of a kept-keys object (void or not an object gives nothing), optionally
 // skipping some names.
@@ -71,6 +69,9 @@ bool masterAtDefaults (const Project& p)
     return p.masterGainDb == 0.0 && p.masterInserts.empty() && p.masterEq.isDefault();
 }
 
+juce::var textOrNull (const juce::String& text) { return text.isEmpty() ? juce::var() : juce::var (text); }
+
+// The provenance as a juce::var, for the rare object whose kept keys name a written member.
 juce::var writeProvenance (const Asset& a)
 {
     auto* provenance = new Object();
@@ -81,72 +82,7 @@ juce::var writeProvenance (const Asset& a)
     return juce::var (provenance);
 }
 
-juce::var writeEffectParameters (const InsertSlot& slot)
-{
-    auto* params = new Object();
-    putKeptKeys (*params, slot.extraParameters);
-    if (const auto* type = findEffectType (slot.kind))
-    {
-        const size_t count = std::min (slot.parameters.size(), type->params.size());
-        for (size_t i = 0; i < count; ++i)
-            params->setProperty (juce::Identifier (type->params[i].id), (double) slot.parameters[i]);
-    }
-    return juce::var (params);
-}
-
-juce::var writeAsset (const Asset& a)
-{
-    auto* o = new Object();
-    o->setProperty ("sha256", a.sha256);
-    o->setProperty ("path", a.path);
-    o->setProperty ("format", "wav");
-    o->setProperty ("sampleRate", a.sampleRate);
-    o->setProperty ("channels", a.channels);
-    o->setProperty ("frames", integer (a.frames));
-    o->setProperty ("provenance", writeProvenance (a));
-    return juce::var (o);
-}
-
-juce::var writeClip (const Clip& c)
-{
-    auto* o = new Object();
-    o->setProperty ("clipId", c.clipId);
-    o->setProperty ("assetSha256", c.assetSha256);
-    o->setProperty ("timelineStartFrame", integer (c.timelineStartFrame));
-    o->setProperty ("timelineDurationFrames", integer (c.timelineDurationFrames));
-    o->setProperty ("sourceInFrame", integer (c.sourceInFrame));
-    o->setProperty ("sourceOutFrame", integer (c.sourceOutFrame));
-    o->setProperty ("gainDb", c.gainDb);
-    o->setProperty ("fadeInFrames", integer (c.fadeInFrames));
-    o->setProperty ("fadeOutFrames", integer (c.fadeOutFrames));
-    o->setProperty ("fadeCurve", c.fadeCurve);
-    o->setProperty ("locked", c.locked);
-    o->setProperty ("processors", c.processors.isArray() ? c.processors.value() : juce::var (juce::Array<juce::var>()));
-    return juce::var (o);
-}
-
-juce::var writeTrack (const Track& t)
-{
-    juce::Array<juce::var> clips;
-    for (const auto& c : t.clips)
-        clips.add (writeClip (c));
-
-    auto* o = new Object();
-    o->setProperty ("trackId", t.trackId);
-    o->setProperty ("name", t.name);
-    o->setProperty ("colorToken", t.colorToken);
-    o->setProperty ("gainDb", t.gainDb);
-    o->setProperty ("pan", t.pan);
-    o->setProperty ("mute", t.mute);
-    o->setProperty ("solo", t.solo);
-    o->setProperty ("clips", clips);
-    if (! t.inserts.empty())
-        o->setProperty ("inserts", writeInsertChain (t.inserts));
-    if (! t.channelEq.isDefault())
-        o->setProperty ("channelEq", writeChannelEq (t.channelEq));
-    return juce::var (o);
-}
-
+// The view state as a juce::var, for the rare object whose kept keys name a written member.
 juce::var writeUiState (const UiState& ui)
 {
     juce::Array<juce::var> selected;
@@ -159,28 +95,23 @@ juce::var writeUiState (const UiState& ui)
     o->setProperty ("shelfTab", ui.shelfTab);
     o->setProperty ("selectedClipIds", selected);
     o->setProperty ("scrollTopTrackId", textOrNull (ui.scrollTopTrackId));
-    o->setProperty ("leftFrame", integer (ui.leftFrame));
+    o->setProperty ("leftFrame", juce::var ((juce::int64) ui.leftFrame));
     o->setProperty ("pixelsPerSecond", ui.pixelsPerSecond);
     return juce::var (o);
 }
 
-juce::var writeExtensions (const Project& p)
+// The parameters as a juce::var, for the rare slot whose kept keys name a written parameter.
+juce::var writeEffectParameters (const InsertSlot& slot)
 {
-    auto* o = new Object();
-    putKeptKeys (*o, p.extensions, { "labMixer" });
-    if (! masterAtDefaults (p))
+    auto* params = new Object();
+    putKeptKeys (*params, slot.extraParameters);
+    if (const auto* type = findEffectType (slot.kind))
     {
-        auto* mixer = new Object();
-        putKeptKeys (*mixer, jsonMember (p.extensions, "labMixer"), { "masterGainDb", "masterInserts", "masterEq" });
-        if (p.masterGainDb != 0.0)
-            mixer->setProperty ("masterGainDb", p.masterGainDb);
-        if (! p.masterInserts.empty())
-            mixer->setProperty ("masterInserts", writeInsertChain (p.masterInserts));
-        if (! p.masterEq.isDefault())
-            mixer->setProperty ("masterEq", writeChannelEq (p.masterEq));
-        o->setProperty ("labMixer", juce::var (mixer));
+        const size_t count = std::min (slot.parameters.size(), type->params.size());
+        for (size_t i = 0; i < count; ++i)
+            params->setProperty (juce::Identifier (type->params[i].id), (double) slot.parameters[i]);
     }
-    return juce::var (o);
+    return juce::var (params);
 }
 
 Outcome<Asset> readAsset (const juce::var& v)
@@ -338,8 +269,8 @@ void readUiState (const juce::var& v, UiState& ui)
     return juce::Result::ok();
 }
 
-// The document written straight as text, member for member as writeProject builds it (tests
-// compare the two byte for byte), without a juce::var in between.
+// The document written straight as text, member for member as the earlier writer built it as a
+// juce::var (tests keep that writer and compare the two byte for byte).
 
 // The members of a kept-keys object (void or not an object gives none), the names in `skip`
 // left out, into the object being written.
@@ -360,8 +291,8 @@ void writeKeptMembers (JsonTextWriter& w, const juce::var& kept, std::initialize
 }
 
 // Whether a kept-keys object holds a member named like one written after it. The reader never
-// keeps one, but code may set one; the object is then built as writeProject builds it, where the
-// framework decides which of the two values a name set twice keeps.
+// keeps one, but code may set one; the object is then built as a juce::var, as the earlier writer
+// built it, where the framework decides which of the two values a name set twice keeps.
 bool keepsAWrittenName (const juce::var& kept, const std::vector<const char*>& written)
 {
     if (auto* source = kept.getDynamicObject())
@@ -544,74 +475,84 @@ void writeExtensionsText (JsonTextWriter& w, const Project& p)
     w.endObject();
 }
 
-void writeProjectDocument (JsonTextWriter& w, const Project& p)
+// `leftOut` names top-level members not to write; the others keep their order and bytes.
+void writeProjectDocument (JsonTextWriter& w, const Project& p, const std::vector<std::string_view>& leftOut = {})
 {
+    const auto member = [&] (const char* name) -> bool {
+        return std::find (leftOut.begin(), leftOut.end(), std::string_view (name)) == leftOut.end();
+    };
     w.beginObject();
-    w.key ("schema").string ("marrowick.lab_project.v1");
-    w.key ("schemaVersion").integer (1);
-    w.key ("minimumReaderVersion").integer (computeMinimumReaderVersion (p));
-    w.key ("projectId").string (p.projectId);
-    w.key ("title").string (p.title);
-    w.key ("createdAt").string (p.createdAt);
-    w.key ("updatedAt").string (p.updatedAt);
-    w.key ("revision").integer (p.revision);
-    w.key ("projectSampleRate").integer (p.projectSampleRate);
-    w.key ("tempoBpm");
-    if (p.tempoBpm)
-        w.number (*p.tempoBpm);
-    else
-        w.null();
-    if (p.hasTimeSignature)
+    if (member ("schema"))
+        w.key ("schema").string ("marrowick.lab_project.v1");
+    if (member ("schemaVersion"))
+        w.key ("schemaVersion").integer (1);
+    if (member ("minimumReaderVersion"))
+        w.key ("minimumReaderVersion").integer (computeMinimumReaderVersion (p));
+    if (member ("projectId"))
+        w.key ("projectId").string (p.projectId);
+    if (member ("title"))
+        w.key ("title").string (p.title);
+    if (member ("createdAt"))
+        w.key ("createdAt").string (p.createdAt);
+    if (member ("updatedAt"))
+        w.key ("updatedAt").string (p.updatedAt);
+    if (member ("revision"))
+        w.key ("revision").integer (p.revision);
+    if (member ("projectSampleRate"))
+        w.key ("projectSampleRate").integer (p.projectSampleRate);
+    if (member ("tempoBpm"))
+    {
+        w.key ("tempoBpm");
+        if (p.tempoBpm)
+            w.number (*p.tempoBpm);
+        else
+            w.null();
+    }
+    if (p.hasTimeSignature && member ("timeSignature"))
     {
         w.key ("timeSignature").beginObject();
         w.key ("numerator").integer (p.numerator);
         w.key ("denominator").integer (p.denominator);
         w.endObject();
     }
-    w.key ("assets").beginArray();
-    for (const auto& a : p.assets)
-        writeAssetText (w, a);
-    w.endArray();
-    w.key ("tracks").beginArray();
-    for (const auto& t : p.tracks)
-        writeTrackText (w, t);
-    w.endArray();
-    w.key ("renderRange");
-    if (p.renderRange)
+    if (member ("assets"))
     {
-        w.beginObject();
-        w.key ("startFrame").integer (p.renderRange->startFrame);
-        w.key ("endFrame").integer (p.renderRange->endFrame);
-        w.endObject();
+        w.key ("assets").beginArray();
+        for (const auto& a : p.assets)
+            writeAssetText (w, a);
+        w.endArray();
     }
-    else
+    if (member ("tracks"))
     {
-        w.null();
+        w.key ("tracks").beginArray();
+        for (const auto& t : p.tracks)
+            writeTrackText (w, t);
+        w.endArray();
     }
-    writeUiStateText (w.key ("uiState"), p.uiState);
-    writeExtensionsText (w.key ("extensions"), p);
+    if (member ("renderRange"))
+    {
+        w.key ("renderRange");
+        if (p.renderRange)
+        {
+            w.beginObject();
+            w.key ("startFrame").integer (p.renderRange->startFrame);
+            w.key ("endFrame").integer (p.renderRange->endFrame);
+            w.endObject();
+        }
+        else
+        {
+            w.null();
+        }
+    }
+    if (member ("uiState"))
+        writeUiStateText (w.key ("uiState"), p.uiState);
+    if (member ("extensions"))
+        writeExtensionsText (w.key ("extensions"), p);
     w.endObject();
 }
 
 bool isPowerOfTwoUpTo32 (int64_t v) { return v >= 1 && v <= 32 && (v & (v - 1)) == 0; }
 } // namespace
-
-juce::var writeChannelEq (const ChannelEq& eq)
-{
-    juce::Array<juce::var> bands;
-    for (const auto& b : eq.bands)
-    {
-        auto* band = new Object();
-        band->setProperty ("frequencyHz", b.frequencyHz);
-        band->setProperty ("gainDb", b.gainDb);
-        band->setProperty ("q", b.q);
-        bands.add (juce::var (band));
-    }
-    auto* o = new Object();
-    o->setProperty ("on", eq.on);
-    o->setProperty ("bands", bands);
-    return juce::var (o);
-}
 
 Outcome<ChannelEq> readChannelEq (const juce::var& value)
 {
@@ -636,17 +577,6 @@ Outcome<ChannelEq> readChannelEq (const juce::var& value)
             return Outcome<ChannelEq>::failure ("A channel EQ band is out of range.");
     }
     return Outcome<ChannelEq>::success (read);
-}
-
-juce::var writeInsertSlot (const InsertSlot& slot)
-{
-    auto* o = new Object();
-    o->setProperty ("instanceId", slot.instanceId);
-    o->setProperty ("kind", slot.kind);
-    o->setProperty ("version", slot.version);
-    o->setProperty ("bypass", slot.bypass);
-    o->setProperty ("parameters", writeEffectParameters (slot));
-    return juce::var (o);
 }
 
 Outcome<InsertSlot> readInsertSlot (const juce::var& value)
@@ -691,14 +621,6 @@ Outcome<InsertSlot> readInsertSlot (const juce::var& value)
     if (! extra->getProperties().isEmpty())
         read.extraParameters = juce::var (extra.get());
     return Outcome<InsertSlot>::success (std::move (read));
-}
-
-juce::var writeInsertChain (const std::vector<InsertSlot>& chain)
-{
-    juce::Array<juce::var> entries;
-    for (const auto& slot : chain)
-        entries.add (writeInsertSlot (slot));
-    return entries;
 }
 
 Outcome<std::vector<InsertSlot>> readInsertChain (const juce::var& value)
@@ -753,50 +675,6 @@ int32_t computeMinimumReaderVersion (const Project& p)
     return 1;
 }
 
-juce::var writeProject (const Project& p)
-{
-    juce::Array<juce::var> assets, tracks;
-    for (const auto& a : p.assets)
-        assets.add (writeAsset (a));
-    for (const auto& t : p.tracks)
-        tracks.add (writeTrack (t));
-
-    auto* o = new Object();
-    o->setProperty ("schema", "marrowick.lab_project.v1");
-    o->setProperty ("schemaVersion", 1);
-    o->setProperty ("minimumReaderVersion", computeMinimumReaderVersion (p));
-    o->setProperty ("projectId", p.projectId);
-    o->setProperty ("title", p.title);
-    o->setProperty ("createdAt", p.createdAt);
-    o->setProperty ("updatedAt", p.updatedAt);
-    o->setProperty ("revision", integer (p.revision));
-    o->setProperty ("projectSampleRate", p.projectSampleRate);
-    o->setProperty ("tempoBpm", p.tempoBpm ? juce::var (*p.tempoBpm) : juce::var());
-    if (p.hasTimeSignature)
-    {
-        auto* signature = new Object();
-        signature->setProperty ("numerator", p.numerator);
-        signature->setProperty ("denominator", p.denominator);
-        o->setProperty ("timeSignature", juce::var (signature));
-    }
-    o->setProperty ("assets", assets);
-    o->setProperty ("tracks", tracks);
-    if (p.renderRange)
-    {
-        auto* range = new Object();
-        range->setProperty ("startFrame", integer (p.renderRange->startFrame));
-        range->setProperty ("endFrame", integer (p.renderRange->endFrame));
-        o->setProperty ("renderRange", juce::var (range));
-    }
-    else
-    {
-        o->setProperty ("renderRange", juce::var());
-    }
-    o->setProperty ("uiState", writeUiState (p.uiState));
-    o->setProperty ("extensions", writeExtensions (p));
-    return juce::var (o);
-}
-
 std::string writeProjectUtf8 (const Project& project, JsonLayout layout)
 {
     size_t clips = 0;
@@ -813,6 +691,14 @@ std::string writeProjectUtf8 (const Project& project, JsonLayout layout)
 void writeProjectValue (JsonTextWriter& writer, const Project& project)
 {
     writeProjectDocument (writer, project);
+}
+
+juce::String writeProjectTextWithout (const Project& project, JsonLayout layout, const std::vector<std::string_view>& leftOut)
+{
+    std::string text;
+    JsonTextWriter writer (text, layout);
+    writeProjectDocument (writer, project, leftOut);
+    return juce::String::fromUTF8 (text.data(), (int) text.size());
 }
 
 juce::String writeProjectText (const Project& project, JsonLayout layout)

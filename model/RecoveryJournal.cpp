@@ -1,6 +1,6 @@
 #include "model/RecoveryJournal.h"
 
-#include "core/FileHelpers.h"
+#include "core/AtomicWrite.h"
 #include "core/JsonText.h"
 #include "core/JsonValues.h"
 #include "model/ProjectFile.h"
@@ -18,6 +18,12 @@ namespace
 {
 const char* const journalSchema = "marrowick.lab_recovery.v1";
 constexpr juce::int64 maximumJournalBytes = 512LL * 1024 * 1024;
+
+// The temporary name the journal was written through before it used AtomicWrite's scheme.
+juce::File legacyPartOf (const juce::File& folder, const juce::String& projectId)
+{
+    return folder.getChildFile (projectId + ".json.part");
+}
 
 // The id names a file: only a project id in its UUID form may, so no id can reach outside the folder.
 bool isJournalId (const juce::String& projectId)
@@ -82,19 +88,13 @@ juce::Result writeRecoveryJournal (const juce::File& root, const Project& projec
     writeProjectValue (writer.key ("project"), project);
     writer.endObject();
 
-    const auto journal = folder.getChildFile (project.projectId + ".json");
-    const auto part = folder.getChildFile (project.projectId + ".json.part");
-    part.deleteFile();
-    if (! platform::writeFileFlushed (part, text.data(), text.size(), true))
-    {
-        part.deleteFile();
+    // Earlier versions wrote the journal through "<id>.json.part"; one a crash left behind goes.
+    legacyPartOf (folder, project.projectId).deleteFile();
+    AtomicWrite write (folder.getChildFile (project.projectId + ".json"));
+    if (write.write (text.data(), text.size()).failed())
         return juce::Result::fail ("The recovery journal could not be written.");
-    }
-    if (! replaceFile (part, journal, true))
-    {
-        part.deleteFile();
+    if (! write.moveOverTarget (true))
         return juce::Result::fail ("The recovery journal could not be finalised.");
-    }
     return juce::Result::ok();
 }
 
@@ -104,7 +104,7 @@ void deleteRecoveryJournal (const juce::File& root, const juce::String& projectI
         return;
     const auto folder = recoveryFolder (root);
     folder.getChildFile (projectId + ".json").deleteFile();
-    folder.getChildFile (projectId + ".json.part").deleteFile();
+    legacyPartOf (folder, projectId).deleteFile();
 }
 
 std::vector<RecoveryEntry> scanRecoveryJournals (const juce::File& root)

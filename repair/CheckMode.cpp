@@ -1,5 +1,6 @@
 #include "repair/CheckMode.h"
 
+#include "core/AtomicWrite.h"
 #include "engine/ClientFolders.h"
 #include "engine/EngineFileChecks.h"
 #include "engine/EngineInstallation.h"
@@ -10,6 +11,8 @@
 #include "engine/ConnectionFingerprint.h"
 #include "repair/LibraryRootReader.h"
 #include "repair/ToolMessages.h"
+
+#include <algorithm>
 
 namespace marrowick::repair_tool
 {
@@ -61,15 +64,18 @@ bool isProtectedTarget (const juce::File& target, const ToolRun& run)
            || replaces (target, run.saved.stateDirectory.getChildFile (sessionFileName));
 }
 
-// Writes the whole text through a temporary file that then replaces the target. Only a file (or a
-// link, which is replaced, not followed) is ever replaced: the framework's replacement removes an
-// empty folder in the target's place, and a folder named as a result or report must survive.
+// Writes the whole text as UTF-8 through a temporary file that then replaces the target (the
+// application's scheme, core/AtomicWrite.h). Only a file (or a link to a file, which is replaced,
+// not followed) is ever replaced: a folder named as a result or report must survive.
 bool writeText (const juce::File& target, const juce::String& text)
 {
     const auto attributes = platform::readAttributes (target);
     if (! attributes.missing && ! attributes.isRegularFile && ! attributes.isReparsePoint)
         return false;
-    return target.replaceWithText (text, false, false, "\n");
+    // Unix line ends, as the framework's text writer gave them: every CR dropped.
+    auto bytes = text.toStdString();
+    bytes.erase (std::remove (bytes.begin(), bytes.end(), '\r'), bytes.end());
+    return replaceWithBytes (target, bytes.data(), bytes.size());
 }
 
 bool sameFolder (const IdentifiedFolder& a, const IdentifiedFolder& b)

@@ -107,6 +107,7 @@ TEST_F (MediaImportTest, FixturesGiveTheirExactOutcome)
     // Only the two good files are in the project, and no part file.
     EXPECT_EQ (assetFiles().size(), 2);
     EXPECT_EQ (project().getChildFile ("assets").findChildFiles (juce::File::findFiles, false, "*.part").size(), 0);
+    EXPECT_EQ (project().getChildFile ("assets").findChildFiles (juce::File::findFiles, false, "*.qvtmp").size(), 0);
 }
 
 TEST_F (MediaImportTest, HostileFilesAreRefusedWithTheImportSentences)

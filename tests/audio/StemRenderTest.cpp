@@ -117,6 +117,24 @@ TEST (StemRender, KeyFollowsWhatTheStemSoundsLike)
     EXPECT_NE (stemCacheKey (changed.project, bassId), stemCacheKey (withChorus.project, bassId));
 }
 
+// Keys are stored beside rendered stems: the same project must keep giving the same key, so
+// stems rendered earlier are found again.
+TEST (StemRender, KeysStayThoseOfEarlierRenders)
+{
+    auto f = twoTracks();
+    EXPECT_EQ (stemCacheKey (f.project, bassId), "36410d6b57deb46fa12c911b33644ba7");
+    EXPECT_EQ (stemCacheKey (f.project, padId), "264f5e5c1e5e19bebc5cd1c4dbae6931");
+    f.project.tracks[0].inserts.push_back (MixFixture::insert ("chorus", 1));
+    f.project.hasTimeSignature = true;
+    f.project.numerator = 7;
+    f.project.denominator = 8;
+    auto* kept = new juce::DynamicObject();
+    kept->setProperty ("later", "kept");
+    f.project.extensions = juce::var (kept);
+    f.project.title = "Title \"quoted\" \u00e9";
+    EXPECT_EQ (stemCacheKey (f.project, bassId), "e02a04b3c12a940b33bdb35d68eec72c");
+}
+
 TEST (StemRender, PlanTitleAndEmptyPlans)
 {
     qvtest::TempDir temp;

@@ -1,5 +1,6 @@
 #include "model/EffectCatalogue.h"
 #include "core/JsonText.h"
+#include "core/JsonValues.h"
 #include "model/ProjectFile.h"
 
 #include "ProjectFixtures.h"
@@ -13,7 +14,8 @@
 
 // The project file is written straight as text; it must hold exactly the bytes the earlier writer
 // produced, which built the document as a juce::var (writeProject) and wrote that with the
-// framework's strings. That writer is kept here as the reference, unchanged.
+// framework's strings. That writer, the document as a juce::var and its text, is kept here as the
+// reference, unchanged.
 
 using namespace marrowick;
 using namespace marrowick::lab;
@@ -214,6 +216,224 @@ juce::String writeJsonText (const juce::var& value, JsonLayout layout)
     Writer writer { out, layout != JsonLayout::singleLine, layout == JsonLayout::multiLineCrLf ? "\r\n" : "\n" };
     writer.write (value, 0);
     return out.toUTF8();
+}
+
+// The earlier project writer: the document built as a juce::var, member for member.
+using Object = juce::DynamicObject;
+
+juce::var textOrNull (const juce::String& text) { return text.isEmpty() ? juce::var() : juce::var (text); }
+juce::var integer (int64_t v) { return juce::var ((juce::int64) v); }
+
+void putKeptKeys (Object& target, const juce::var& kept, std::initializer_list<const char*> skip = {})
+{
+    auto* source = kept.getDynamicObject();
+    if (source == nullptr)
+        return;
+    for (const auto& member : source->getProperties())
+    {
+        bool skipped = false;
+        for (auto* name : skip)
+            skipped = skipped || member.name.toString() == name;
+        if (! skipped)
+            target.setProperty (member.name, member.value);
+    }
+}
+
+bool masterAtDefaults (const Project& p)
+{
+    return p.masterGainDb == 0.0 && p.masterInserts.empty() && p.masterEq.isDefault();
+}
+
+juce::var writeProvenance (const Asset& a)
+{
+    auto* provenance = new Object();
+    putKeptKeys (*provenance, a.extraProvenance);
+    provenance->setProperty ("kind", a.kind);
+    provenance->setProperty ("sourceName", textOrNull (a.sourceName));
+    provenance->setProperty ("artifactId", textOrNull (a.artifactId));
+    return juce::var (provenance);
+}
+
+juce::var writeEffectParameters (const InsertSlot& slot)
+{
+    auto* params = new Object();
+    putKeptKeys (*params, slot.extraParameters);
+    if (const auto* type = findEffectType (slot.kind))
+    {
+        const size_t count = std::min (slot.parameters.size(), type->params.size());
+        for (size_t i = 0; i < count; ++i)
+            params->setProperty (juce::Identifier (type->params[i].id), (double) slot.parameters[i]);
+    }
+    return juce::var (params);
+}
+
+juce::var writeChannelEq (const ChannelEq& eq)
+{
+    juce::Array<juce::var> bands;
+    for (const auto& b : eq.bands)
+    {
+        auto* band = new Object();
+        band->setProperty ("frequencyHz", b.frequencyHz);
+        band->setProperty ("gainDb", b.gainDb);
+        band->setProperty ("q", b.q);
+        bands.add (juce::var (band));
+    }
+    auto* o = new Object();
+    o->setProperty ("on", eq.on);
+    o->setProperty ("bands", bands);
+    return juce::var (o);
+}
+
+juce::var writeInsertSlot (const InsertSlot& slot)
+{
+    auto* o = new Object();
+    o->setProperty ("instanceId", slot.instanceId);
+    o->setProperty ("kind", slot.kind);
+    o->setProperty ("version", slot.version);
+    o->setProperty ("bypass", slot.bypass);
+    o->setProperty ("parameters", writeEffectParameters (slot));
+    return juce::var (o);
+}
+
+juce::var writeInsertChain (const std::vector<InsertSlot>& chain)
+{
+    juce::Array<juce::var> entries;
+    for (const auto& slot : chain)
+        entries.add (writeInsertSlot (slot));
+    return entries;
+}
+
+juce::var writeAsset (const Asset& a)
+{
+    auto* o = new Object();
+    o->setProperty ("sha256", a.sha256);
+    o->setProperty ("path", a.path);
+    o->setProperty ("format", "wav");
+    o->setProperty ("sampleRate", a.sampleRate);
+    o->setProperty ("channels", a.channels);
+    o->setProperty ("frames", integer (a.frames));
+    o->setProperty ("provenance", writeProvenance (a));
+    return juce::var (o);
+}
+
+juce::var writeClip (const Clip& c)
+{
+    auto* o = new Object();
+    o->setProperty ("clipId", c.clipId);
+    o->setProperty ("assetSha256", c.assetSha256);
+    o->setProperty ("timelineStartFrame", integer (c.timelineStartFrame));
+    o->setProperty ("timelineDurationFrames", integer (c.timelineDurationFrames));
+    o->setProperty ("sourceInFrame", integer (c.sourceInFrame));
+    o->setProperty ("sourceOutFrame", integer (c.sourceOutFrame));
+    o->setProperty ("gainDb", c.gainDb);
+    o->setProperty ("fadeInFrames", integer (c.fadeInFrames));
+    o->setProperty ("fadeOutFrames", integer (c.fadeOutFrames));
+    o->setProperty ("fadeCurve", c.fadeCurve);
+    o->setProperty ("locked", c.locked);
+    o->setProperty ("processors", c.processors.isArray() ? c.processors.value() : juce::var (juce::Array<juce::var>()));
+    return juce::var (o);
+}
+
+juce::var writeTrack (const Track& t)
+{
+    juce::Array<juce::var> clips;
+    for (const auto& c : t.clips)
+        clips.add (writeClip (c));
+
+    auto* o = new Object();
+    o->setProperty ("trackId", t.trackId);
+    o->setProperty ("name", t.name);
+    o->setProperty ("colorToken", t.colorToken);
+    o->setProperty ("gainDb", t.gainDb);
+    o->setProperty ("pan", t.pan);
+    o->setProperty ("mute", t.mute);
+    o->setProperty ("solo", t.solo);
+    o->setProperty ("clips", clips);
+    if (! t.inserts.empty())
+        o->setProperty ("inserts", writeInsertChain (t.inserts));
+    if (! t.channelEq.isDefault())
+        o->setProperty ("channelEq", writeChannelEq (t.channelEq));
+    return juce::var (o);
+}
+
+juce::var writeUiState (const UiState& ui)
+{
+    juce::Array<juce::var> selected;
+    for (const auto& id : ui.selectedClipIds)
+        selected.add (id);
+
+    auto* o = new Object();
+    putKeptKeys (*o, ui.keptKeys);
+    o->setProperty ("mode", ui.mode);
+    o->setProperty ("shelfTab", ui.shelfTab);
+    o->setProperty ("selectedClipIds", selected);
+    o->setProperty ("scrollTopTrackId", textOrNull (ui.scrollTopTrackId));
+    o->setProperty ("leftFrame", integer (ui.leftFrame));
+    o->setProperty ("pixelsPerSecond", ui.pixelsPerSecond);
+    return juce::var (o);
+}
+
+juce::var writeExtensions (const Project& p)
+{
+    auto* o = new Object();
+    putKeptKeys (*o, p.extensions, { "labMixer" });
+    if (! masterAtDefaults (p))
+    {
+        auto* mixer = new Object();
+        putKeptKeys (*mixer, jsonMember (p.extensions, "labMixer"), { "masterGainDb", "masterInserts", "masterEq" });
+        if (p.masterGainDb != 0.0)
+            mixer->setProperty ("masterGainDb", p.masterGainDb);
+        if (! p.masterInserts.empty())
+            mixer->setProperty ("masterInserts", writeInsertChain (p.masterInserts));
+        if (! p.masterEq.isDefault())
+            mixer->setProperty ("masterEq", writeChannelEq (p.masterEq));
+        o->setProperty ("labMixer", juce::var (mixer));
+    }
+    return juce::var (o);
+}
+
+juce::var writeProject (const Project& p)
+{
+    juce::Array<juce::var> assets, tracks;
+    for (const auto& a : p.assets)
+        assets.add (writeAsset (a));
+    for (const auto& t : p.tracks)
+        tracks.add (writeTrack (t));
+
+    auto* o = new Object();
+    o->setProperty ("schema", "marrowick.lab_project.v1");
+    o->setProperty ("schemaVersion", 1);
+    o->setProperty ("minimumReaderVersion", computeMinimumReaderVersion (p));
+    o->setProperty ("projectId", p.projectId);
+    o->setProperty ("title", p.title);
+    o->setProperty ("createdAt", p.createdAt);
+    o->setProperty ("updatedAt", p.updatedAt);
+    o->setProperty ("revision", integer (p.revision));
+    o->setProperty ("projectSampleRate", p.projectSampleRate);
+    o->setProperty ("tempoBpm", p.tempoBpm ? juce::var (*p.tempoBpm) : juce::var());
+    if (p.hasTimeSignature)
+    {
+        auto* signature = new Object();
+        signature->setProperty ("numerator", p.numerator);
+        signature->setProperty ("denominator", p.denominator);
+        o->setProperty ("timeSignature", juce::var (signature));
+    }
+    o->setProperty ("assets", assets);
+    o->setProperty ("tracks", tracks);
+    if (p.renderRange)
+    {
+        auto* range = new Object();
+        range->setProperty ("startFrame", integer (p.renderRange->startFrame));
+        range->setProperty ("endFrame", integer (p.renderRange->endFrame));
+        o->setProperty ("renderRange", juce::var (range));
+    }
+    else
+    {
+        o->setProperty ("renderRange", juce::var());
+    }
+    o->setProperty ("uiState", writeUiState (p.uiState));
+    o->setProperty ("extensions", writeExtensions (p));
+    return juce::var (o);
 }
 } // namespace reference
 
@@ -496,7 +716,7 @@ void expectReferenceText (const Project& p, const char* what)
 {
     for (auto layout : layouts)
     {
-        const auto expected = reference::writeJsonText (writeProject (p), layout).toStdString();
+        const auto expected = reference::writeJsonText (reference::writeProject (p), layout).toStdString();
         const auto written = writeProjectUtf8 (p, layout);
         ASSERT_EQ (written, expected) << what << ", layout " << (int) layout;
         ASSERT_EQ (writeProjectText (p, layout).toStdString(), expected) << what;

@@ -176,6 +176,7 @@ TEST_F (RecoveryJournalTest, WriterFailuresKeepThePreviousJournal)
         EXPECT_FALSE (qvtest::succeeded (writeRecoveryJournal (root(), project, packageOf (project).getFullPathName()), error));
         EXPECT_EQ (error, c.sentence);
         EXPECT_FALSE (part.exists());
+        EXPECT_EQ (part.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*.qvtmp"), 0) << c.sentence;
         EXPECT_EQ (journalOf (project).loadFileAsString(), previous);
     }
 
