@@ -106,38 +106,34 @@ void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> bounds)
 void paintModeHeader (juce::Graphics& g, juce::Rectangle<int> bounds, const ModeHeaderScene& s)
 {
     const auto width = static_cast<float> (bounds.getWidth());
-    const auto sx = width / 1920.0f, sy = static_cast<float> (bounds.getHeight()) / 1080.0f;
-    const bool library = s.mode == WorkbenchMode::library, lab = s.mode == WorkbenchMode::lab;
-    const auto m = (library || lab ? 88.0f : 102.0f) * sx;
-    const auto k = library ? 91.0f : lab ? 80.0f : 117.0f;
-    rule (g, k * sy, m, width - m, colour (Role::hair));
+    const bool library = s.mode == WorkbenchMode::library;
+    const auto marks = headerMarks (s.mode, width, static_cast<float> (bounds.getHeight()));
+    rule (g, marks.ruleY, marks.ruleInset, width - marks.ruleInset, colour (Role::hair));
 
     const auto& paths = visual::wordmarkPaths();
     const auto markBounds = paths.letters.getBounds().getUnion (paths.accent.getBounds());
     const auto height = library ? 22.0f : 27.0f;
     const auto logoWidth = markBounds.getHeight() > 0 ? height * markBounds.getWidth() / markBounds.getHeight() : 0.0f;
-    const auto t = lab ? 14.0f : library ? 27.0f : 43.0f;
-    const juce::Rectangle<float> logo ((width - logoWidth) / 2.0f, (48.0f - height) / 2.0f + t * sy, logoWidth, height);
+    const juce::Rectangle<float> logo ((width - logoWidth) / 2.0f, (48.0f - height) / 2.0f + marks.wordmarkTop, logoWidth, height);
     visual::drawWordmark (g, logo, colour (Role::wordmark));
 
-    const auto lineY = t * sy + 24.0f;
+    const auto lineY = marks.wordmarkTop + 24.0f;
     const auto a = std::min (0.115f * width, 205.0f);
     rule (g, lineY, logo.getX() - a - 34.0f, logo.getX() - 34.0f, colour (Role::rule));
     const auto engineX = static_cast<float> (s.engineButton.getX());
     if (engineX > logo.getRight() + 42.0f)
         rule (g, lineY, logo.getRight() + 34.0f, std::min (engineX - 12.0f, logo.getRight() + 34.0f + a), colour (Role::rule));
 
-    const auto f = lab ? 22.0f : library ? 30.0f : 50.0f;
     g.setColour (colour (Role::hair));
-    g.drawLine (static_cast<float> (s.openButton.getRight() + 56), f * sy + 5.0f, static_cast<float> (s.openButton.getRight() + 56),
-                f * sy + 26.0f, 1.0f);
+    g.drawLine (static_cast<float> (s.openButton.getRight() + 56), marks.iconRowTop + 5.0f, static_cast<float> (s.openButton.getRight() + 56),
+                marks.iconRowTop + 26.0f, 1.0f);
 
     g.setColour (s.engineReady ? juce::Colour (0xff76ad97) : s.engineConnected ? colour (Role::yellow) : colour (Role::muted));
     g.fillEllipse (engineX + 1.0f, static_cast<float> (s.engineButton.getY() + 13), 5.0f, 5.0f);
 
     const auto navY = s.navBar.getCentreY();
-    rule (g, navY, 110.0f * sx, s.navBar.getX() - 46.0f, colour (Role::hair));
-    rule (g, navY, s.navBar.getRight() + 46.0f, width - 110.0f * sx, colour (Role::hair));
+    rule (g, navY, marks.navRuleInset, s.navBar.getX() - 46.0f, colour (Role::hair));
+    rule (g, navY, s.navBar.getRight() + 46.0f, width - marks.navRuleInset, colour (Role::hair));
     g.setColour (colour (Role::panel));
     g.fillRoundedRectangle (s.navBar, 13.0f);
     g.setColour (visual::currentTheme() == visual::Theme::dark ? juce::Colour (0xff333639) : juce::Colour (0xffdbd7d1));
@@ -301,19 +297,20 @@ LibraryHeaderScene libraryHeaderScene (const WorkbenchLayout& layout, const Libr
     header.header = layout.libraryHeader;
     header.grid = layout.libraryGrid;
     header.footer = layout.libraryFooter;
+    header.titleBand = layout.libraryTitleBand;
+    header.pagerY = layout.libraryPagerY;
     header.previousPageButton = layout[WorkbenchControl::pagePrevious];
     header.transportButton = layout[WorkbenchControl::transport];
     header.volumeButton = layout[WorkbenchControl::volume];
     return header;
 }
 
-void paintLibraryHeader (juce::Graphics& g, juce::Rectangle<int> bounds, const LibraryHeaderScene& s)
+void paintLibraryHeader (juce::Graphics& g, juce::Rectangle<int>, const LibraryHeaderScene& s)
 {
-    const auto sx = static_cast<float> (bounds.getWidth()) / 1920.0f, sy = static_cast<float> (bounds.getHeight()) / 1080.0f;
     rule (g, s.header.getY(), s.header.getX(), s.header.getRight(), colour (Role::hair));
     rule (g, s.header.getBottom(), s.header.getX(), s.header.getRight(), colour (Role::hair));
 
-    const juce::Rectangle<float> band (236.0f * sx, 280.0f * sy, 1448.0f * sx, 37.0f * sy);
+    const auto band = s.titleBand;
     g.setColour (colour (Role::ink));
     g.setFont (visual::uiFont (15.0f, juce::Font::bold));
     g.drawText (libraryTitle (s.filter), band.withWidth (150.0f), J::centredLeft);
@@ -323,10 +320,10 @@ void paintLibraryHeader (juce::Graphics& g, juce::Rectangle<int> bounds, const L
     g.drawText (libraryCountText (s.itemCount), band, J::centredRight);
 
     g.setFont (visual::uiFont (10.5f));
-    g.drawText (libraryRangeText (s.itemCount, s.page), juce::Rectangle<float> (s.grid.getRight() - 170.0f, 892.0f * sy, 170.0f, 26.0f),
+    g.drawText (libraryRangeText (s.itemCount, s.page), juce::Rectangle<float> (s.grid.getRight() - 170.0f, s.pagerY, 170.0f, 26.0f),
                 J::centredRight);
     const auto prevX = static_cast<float> (s.previousPageButton.getX());
-    rule (g, 892.0f * sy + 13.0f, prevX - 130.0f, prevX - 30.0f, colour (Role::hair));
+    rule (g, s.pagerY + 13.0f, prevX - 130.0f, prevX - 30.0f, colour (Role::hair));
     rule (g, s.footer.getY(), s.footer.getX(), s.footer.getRight(), colour (Role::hair));
 
     g.setColour (colour (Role::ink));

@@ -91,7 +91,8 @@ struct LibraryHeaderScene
 {
     LibraryFilter filter;
     int itemCount = 0, page = 0;
-    juce::Rectangle<float> header, grid, footer;
+    juce::Rectangle<float> header, grid, footer, titleBand;
+    float pagerY = 0.0f;
     juce::Rectangle<int> previousPageButton, transportButton, volumeButton;
     std::optional<SoundItem> selected;
     double positionSec = 0.0, lengthSec = 0.0;

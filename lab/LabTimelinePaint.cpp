@@ -165,22 +165,22 @@ void LabTimeline::paintRulerHeader (juce::Graphics& g) const
     const auto& v = view;
     const auto tempo = tempoGrid (*v.project);
     const bool barsActive = v.barsRuler && tempo.has_value();
-    const auto h = std::max (24.0f * v.sy, 18.0f);
+    const auto h = v.rulerButtonHeight();
     g.setFont (monoFont (10.0f, juce::Font::bold));
     auto button = [&] (float x, const char* text, bool active, bool unavailable) {
-        const juce::Rectangle<float> r { x, 48.0f * v.sy, 58.0f * v.sx, h };
+        const juce::Rectangle<float> r { x, v.rulerButtonTop(), v.rulerButtonWidth(), h };
         g.setColour (Colour (active ? buttonOff : selectedHeader));
         g.fillRoundedRectangle (r, h / 2.0f);
         g.setColour (Colour (active ? trackName : unavailable ? 0xFF5A5F5E : chevron));
         g.drawText (text, r, juce::Justification::centred, false);
     };
-    button (14.0f * v.sx, "TIME", ! barsActive, false);
-    button (76.0f * v.sx, "BARS", barsActive, ! tempo.has_value());
+    button (v.timeButtonLeft(), "TIME", ! barsActive, false);
+    button (v.barsButtonLeft(), "BARS", barsActive, ! tempo.has_value());
     g.setFont (monoFont (10.0f));
     g.setColour (Colour (0xFF9AA09F));
     const auto text = tempo.has_value() ? tempoText (tempo->bpm) + " BPM  " + juce::String (tempo->numerator) + "/" + juce::String (tempo->denominator)
                                         : juce::String ("TEMPO NOT SET");
-    g.drawText (text, juce::Rectangle<float> (12.0f * v.sx + 134.0f * v.sx, 48.0f * v.sy, 370.0f * v.sx - 134.0f * v.sx - 24.0f * v.sx, h),
+    g.drawText (text, juce::Rectangle<float> (12.0f * v.sx + 134.0f * v.sx, v.rulerButtonTop(), v.headerWidth() - 134.0f * v.sx - 24.0f * v.sx, h),
                 juce::Justification::centredLeft, true);
 }
 
@@ -390,7 +390,7 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
         if (meter[2] > 0.0f)
         {
             g.setColour (Colour (meterClip));
-            g.fillRect (juce::Rectangle<float> (330.0f * v.sx, top + 4.0f, 10.0f, 2.0f));
+            g.fillRect (juce::Rectangle<float> (v.meterLeft(), top + 4.0f, 10.0f, 2.0f));
         }
     }
 
@@ -410,7 +410,7 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
     g.setColour (Colour (trackName));
     g.setFont (uiFont (13.0f, juce::Font::bold));
     g.drawFittedText (track.name.toUpperCase(),
-                      juce::Rectangle<float> (70.0f * v.sx, top + 4.0f, 310.0f * v.sx - B - 70.0f * v.sx - 6.0f, 0.45f * L).toNearestInt(),
+                      juce::Rectangle<float> (v.trackNameLeft(), top + 4.0f, v.badgeRight() - B - v.trackNameLeft() - 6.0f, 0.45f * L).toNearestInt(),
                       juce::Justification::centredLeft, 1, 0.9f);
 
     // Effects badge: the insert count, and a dot when the channel EQ is on.
@@ -440,13 +440,13 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
     const auto y0 = v.gainSliderCentreY (top);
     const auto fill = std::clamp (gainFromDb (track.gainDb) / 2.0f, 0.0f, 1.0f);
     g.setColour (Colour (sliderTrack));
-    g.fillRoundedRectangle (juce::Rectangle<float> (166.0f * v.sx, y0 - 1.5f, 102.0f * v.sx, 3.0f), 1.5f);
+    g.fillRoundedRectangle (juce::Rectangle<float> (v.gainSliderLeft(), y0 - 1.5f, v.gainSliderWidth(), 3.0f), 1.5f);
     g.setColour (timeline::accentColour());
-    g.fillRoundedRectangle (juce::Rectangle<float> (166.0f * v.sx, y0 - 1.5f, 102.0f * v.sx * fill, 3.0f), 1.5f);
+    g.fillRoundedRectangle (juce::Rectangle<float> (v.gainSliderLeft(), y0 - 1.5f, v.gainSliderWidth() * fill, 3.0f), 1.5f);
     g.setColour (Colour (light));
-    g.fillEllipse (166.0f * v.sx + 102.0f * v.sx * fill - 7.0f, y0 - 7.0f, 14.0f, 14.0f);
+    g.fillEllipse (v.gainSliderLeft() + v.gainSliderWidth() * fill - 7.0f, y0 - 7.0f, 14.0f, 14.0f);
 
-    visual::drawChevron (g, { 288.0f * v.sx + 11.0f, top + L / 2.0f + 11.0f }, Colour (chevron), 3.5f);
+    visual::drawChevron (g, { v.trackMenuLeft() + 11.0f, top + L / 2.0f + 11.0f }, Colour (chevron), 3.5f);
 }
 
 void LabTimeline::paintClip (juce::Graphics& g, const Clip& clip, const Track& track, int lane, int64_t start, int64_t length,

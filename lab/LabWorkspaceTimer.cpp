@@ -26,7 +26,7 @@ void LabWorkspace::timerCallback()
     const bool active = mixerPanel->metersActive();
     if (mode == LabViewMode::edit && (active || active != lastMetersActive))
     {
-        timelineView.repaint (0, 0, juce::roundToInt (370.0f * timelineView.view.sx), timelineView.getHeight());
+        timelineView.repaint (0, 0, juce::roundToInt (timelineView.view.headerWidth()), timelineView.getHeight());
         repaint (placed.masterMeter.expanded (4));
     }
     lastMetersActive = active;

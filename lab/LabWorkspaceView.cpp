@@ -217,7 +217,7 @@ void LabWorkspace::paintTimelineArea (juce::Graphics& g) const
     g.drawHorizontalLine (strip.getBottom() - 1, (float) strip.getX(), (float) strip.getRight());
     g.setFont (visual::monoFont (10.5f));
     g.setColour (juce::Colour (0xffaeb2b1));
-    g.drawText ("Drag a sample here, or select Add Sound", strip.withTrimmedLeft (juce::roundToInt (300.0f * l.scale.sx)),
+    g.drawText ("Drag a sample here, or select Add Sound", strip.withTrimmedLeft (l.hintTextInset),
                 juce::Justification::centredLeft, false);
 
     const auto& project = cycle.project();
@@ -240,7 +240,7 @@ void LabWorkspace::paintTimelineArea (juce::Graphics& g) const
         { "CLIP GAIN", l.clipGain }, { "TRACK PAN", l.trackPan }, { "FADE IN", l.fadeInBox }, { "FADE OUT", l.fadeOutBox }
     };
     for (const auto& [text, area] : labels)
-        g.drawText (text, area.getX(), area.getY() - juce::roundToInt (26.0f * l.scale.sy), 160, juce::roundToInt (20.0f * l.scale.sy),
+        g.drawText (text, area.getX(), area.getY() - l.panelLabelRise, 160, l.panelLabelHeight,
                     juce::Justification::centredLeft, false);
 }
 

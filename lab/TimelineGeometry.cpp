@@ -69,17 +69,17 @@ juce::Rectangle<float> TimelineGeometry::glyphSquare (float laneTopY) const
 
 juce::Rectangle<float> TimelineGeometry::soloButton (float laneTopY) const
 {
-    return { 70.0f * sx, laneTopY + 0.58f * laneHeight(), 20.0f, 20.0f };
+    return { trackNameLeft(), laneTopY + 0.58f * laneHeight(), 20.0f, 20.0f };
 }
 
 juce::Rectangle<float> TimelineGeometry::muteButton (float laneTopY) const
 {
-    return { 70.0f * sx + 28.0f, laneTopY + 0.58f * laneHeight(), 20.0f, 20.0f };
+    return { trackNameLeft() + 28.0f, laneTopY + 0.58f * laneHeight(), 20.0f, 20.0f };
 }
 
 juce::Rectangle<float> TimelineGeometry::effectsBadge (float laneTopY) const
 {
-    return { 310.0f * sx - badgeWidth(), laneTopY + 6.0f, badgeWidth(), 18.0f };
+    return { badgeRight() - badgeWidth(), laneTopY + 6.0f, badgeWidth(), 18.0f };
 }
 
 void TimelineGeometry::clampScroll()
@@ -125,7 +125,7 @@ bool TimelineGeometry::followPlayhead (int64_t frame)
 
 double TimelineGeometry::trackGainFromX (float x) const
 {
-    const auto p = (static_cast<double> (x) - 166.0 * sx) / (102.0 * sx);
+    const auto p = (static_cast<double> (x) - gainSliderCanvasLeft * sx) / (gainSliderCanvasWidth * sx);
     if (p < 0.0 || p <= 0.0005)
         return -120.0;
     return std::clamp (20.0 * std::log10 (2.0 * std::min (p, 1.0)), -120.0, 6.0);
@@ -178,10 +178,10 @@ TimelineGesture TimelineGeometry::hitTest (juce::Point<float> p) const
         if (x < H - 10.0f)
         {
             // The later button wins where both would contain the point.
-            const auto w = std::max (0.0f, 58.0f * sx + 4.0f);
-            const auto h = std::max (0.0f, std::max (24.0f * sy, 18.0f) + 4.0f);
-            const juce::Rectangle<float> timeButton { 14.0f * sx - 2.0f, 48.0f * sy - 2.0f, w, h };
-            const juce::Rectangle<float> barsButton { 76.0f * sx - 2.0f, 48.0f * sy - 2.0f, w, h };
+            const auto w = std::max (0.0f, rulerButtonWidth() + 4.0f);
+            const auto h = std::max (0.0f, rulerButtonHeight() + 4.0f);
+            const juce::Rectangle<float> timeButton { timeButtonLeft() - 2.0f, rulerButtonTop() - 2.0f, w, h };
+            const juce::Rectangle<float> barsButton { barsButtonLeft() - 2.0f, rulerButtonTop() - 2.0f, w, h };
             if (within (barsButton, p) || within (timeButton, p))
             {
                 hit.kind = hitRulerMode;
@@ -228,21 +228,21 @@ TimelineGesture TimelineGeometry::hitTest (juce::Point<float> p) const
     if (x < H - 10.0f)
     {
         const auto m = top + 0.58f * L;
-        if (within ({ 70.0f * sx - 3.0f, m - 3.0f, 26.0f, 26.0f }, p))
+        if (within ({ trackNameLeft() - 3.0f, m - 3.0f, 26.0f, 26.0f }, p))
         {
             hit.kind = hitSoloMute;
             hit.flag = true;
         }
-        else if (within ({ 70.0f * sx + 25.0f, m - 3.0f, 26.0f, 26.0f }, p))
+        else if (within ({ trackNameLeft() + 25.0f, m - 3.0f, 26.0f, 26.0f }, p))
             hit.kind = hitSoloMute;
-        else if (within ({ 166.0f * sx - 4.0f, m - 2.0f, std::max (0.0f, 102.0f * sx + 8.0f), 24.0f }, p))
+        else if (within ({ gainSliderLeft() - 4.0f, m - 2.0f, std::max (0.0f, gainSliderWidth() + 8.0f), 24.0f }, p))
             hit.kind = hitTrackGain;
-        else if (within ({ 310.0f * sx - badgeWidth() - 2.0f, top + 4.0f, std::max (0.0f, badgeWidth() + 4.0f), 22.0f }, p))
+        else if (within ({ badgeRight() - badgeWidth() - 2.0f, top + 4.0f, std::max (0.0f, badgeWidth() + 4.0f), 22.0f }, p))
             hit.kind = hitEffectsBadge;
-        else if (within ({ 288.0f * sx - 6.0f, top + 0.5f * L - 6.0f, 34.0f, 34.0f }, p))
+        else if (within ({ trackMenuLeft() - 6.0f, top + 0.5f * L - 6.0f, 34.0f, 34.0f }, p))
         {
             hit.kind = hitTrackMenu;
-            hit.trackMenuArea = { static_cast<int> (288.0f * sx), static_cast<int> (top + 0.5f * L), 22, 22 };
+            hit.trackMenuArea = { static_cast<int> (trackMenuLeft()), static_cast<int> (top + 0.5f * L), 22, 22 };
         }
         else
             hit.kind = hitTrackHeader;

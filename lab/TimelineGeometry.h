@@ -84,6 +84,23 @@ public:
     juce::Rectangle<float> muteButton (float laneTopY) const;
     float gainSliderCentreY (float laneTopY) const { return laneTopY + 0.58f * laneHeight() + 10.0f; }
     float badgeWidth() const { return std::max (54.0f * sx, 40.0f); }
+
+    // The track header's columns, in pixels: the name with the solo and mute buttons below it, the
+    // gain slider, the track menu's chevron, the right edge of the effects badge and the meter.
+    float trackNameLeft() const { return 70.0f * sx; }
+    static constexpr double gainSliderCanvasLeft = 166.0, gainSliderCanvasWidth = 102.0;
+    float gainSliderLeft() const { return static_cast<float> (gainSliderCanvasLeft) * sx; }
+    float gainSliderWidth() const { return static_cast<float> (gainSliderCanvasWidth) * sx; }
+    float trackMenuLeft() const { return 288.0f * sx; }
+    float badgeRight() const { return 310.0f * sx; }
+    float meterLeft() const { return 330.0f * sx; }
+
+    // The ruler header's TIME and BARS buttons.
+    float rulerButtonTop() const { return 48.0f * sy; }
+    float rulerButtonWidth() const { return 58.0f * sx; }
+    float rulerButtonHeight() const { return std::max (24.0f * sy, 18.0f); }
+    float timeButtonLeft() const { return 14.0f * sx; }
+    float barsButtonLeft() const { return 76.0f * sx; }
     juce::Rectangle<float> effectsBadge (float laneTopY) const;
 
     void clampScroll();

@@ -84,6 +84,7 @@ WorkspaceLayout layoutWorkspace (const WorkspaceLayoutInput& in)
     l.mixerVisible = ! edit;
 
     l.hintStrip = at (78, 690 + f, 1764, 40);
+    l.hintTextInset = juce::roundToInt (300.0f * s.sx);
     l.addButton = at (90, 694 + f, 170, 32);
     l.play = at (93, 745 + f, 44, 44);
     l.stop = at (148, 745 + f, 44, 44);
@@ -106,6 +107,8 @@ WorkspaceLayout layoutWorkspace (const WorkspaceLayoutInput& in)
     l.lowerPanel = at (58, 885, 1804, 115);
     l.processShelf = at (421, 884, 1441, 108);
     l.clipGain = at (421, 958, 128, 22);
+    l.panelLabelRise = juce::roundToInt (26.0f * s.sy);
+    l.panelLabelHeight = juce::roundToInt (20.0f * s.sy);
     l.trackPan = at (630, 958, 128, 22);
     l.fadeInBox = at (1243, 923, 146, 50);
     l.fadeOutBox = at (1464, 923, 146, 50);

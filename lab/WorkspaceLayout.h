@@ -67,6 +67,8 @@ struct WorkspaceLayout
 
     // Timeline area and transport row.
     juce::Rectangle<int> timelineFrame, timeline, inspector, mixer;
+    // The hint strip's text starts hintTextInset pixels into the strip.
+    int hintTextInset = 0;
     juce::Rectangle<int> hintStrip, addButton, play, stop, loop, transportReadout, tempoBox, signatureBox, seek;
     juce::Rectangle<int> masterMeter, speakerLabel, speakerSlider;
 
@@ -77,6 +79,8 @@ struct WorkspaceLayout
     juce::Rectangle<int> reviewShelf, lowerPanel, processShelf, clipGain, trackPan, fadeInBox, fadeOutBox;
     juce::Rectangle<int> pitch, fine, length, sourceTempo, fit, follow, preview, ab, bypass, revert, apply;
     juce::Line<float> lowerRule;
+    // The clip panel's labels stand panelLabelRise pixels above their control, panelLabelHeight tall.
+    int panelLabelRise = 0, panelLabelHeight = 0;
 
     // Bottom bar.
     juce::Rectangle<int> bottomBar, selectionText, messageCentred, messageBesideCard, renderScope;

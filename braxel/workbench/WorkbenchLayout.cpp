@@ -25,6 +25,19 @@ juce::Rectangle<int> px (const Box& b) { return px (b.getX(), b.getY(), b.getWid
 constexpr float minimumTileGap = 10.0f;
 } // namespace
 
+HeaderMarks headerMarks (WorkbenchMode mode, float width, float height)
+{
+    const auto sx = width / 1920.0f, sy = height / 1080.0f;
+    const bool library = mode == WorkbenchMode::library, lab = mode == WorkbenchMode::lab;
+    HeaderMarks h;
+    h.ruleY = (library ? 91.0f : lab ? 80.0f : 117.0f) * sy;
+    h.ruleInset = (library || lab ? 88.0f : 102.0f) * sx;
+    h.wordmarkTop = (lab ? 14.0f : library ? 27.0f : 43.0f) * sy;
+    h.iconRowTop = (lab ? 22.0f : library ? 30.0f : 50.0f) * sy;
+    h.navRuleInset = 110.0f * sx;
+    return h;
+}
+
 WorkbenchLayout layoutWorkbench (const LayoutInput& in)
 {
     WorkbenchLayout l;
@@ -49,9 +62,10 @@ WorkbenchLayout layoutWorkbench (const LayoutInput& in)
     for (int i = 0; i < 4; ++i)
         l[nav[i]] = px (l.navBar.getX() + 5 + (float) i * (w + 2), l.navBar.getY() + 5, w - 2, 43);
 
-    // Top row.
-    const float b = (lab ? 22.0f : library ? 30.0f : 50.0f) * sy;
-    const float a = (library || lab ? 88.0f : 102.0f) * sx;
+    // Top row, level with the header's marks.
+    const auto marks = headerMarks (in.mode, W, H);
+    const float b = marks.iconRowTop;
+    const float a = marks.ruleInset;
     const C icons[] = { C::open, C::exportIcon, C::undo, C::redo };
     for (int j = 0; j < 4; ++j)
         l[icons[j]] = px (a + 47.0f * (float) j, b, 31, 31);
@@ -146,6 +160,7 @@ WorkbenchLayout layoutWorkbench (const LayoutInput& in)
 
     // Library header.
     l.libraryHeader = { 175 * sx, 199 * sy, 1570 * sx, 63 * sy };
+    l.libraryTitleBand = { 236 * sx, 280 * sy, 1448 * sx, 37 * sy };
     const auto& L = l.libraryHeader;
     const float m = L.getY() + L.getHeight() / 2 - 18;
     const Box allSounds { 175 * sx, m, std::max (148 * sx, 92.0f), 36 };
@@ -180,7 +195,7 @@ WorkbenchLayout layoutWorkbench (const LayoutInput& in)
     l.libraryRowHeight = std::max (1, std::min (rowHeight, l[C::libraryList].getHeight() / libraryPageSize));
 
     // Pager.
-    const float pagerY = 892 * sy;
+    const float pagerY = l.libraryPagerY = 892 * sy;
     const Box previous { W / 2 - 80, pagerY, 26, 26 };
     const Box current { previous.getRight() + 10, pagerY, 26, 26 };
     const Box next { current.getRight() + 10, pagerY, 26, 26 };

@@ -237,3 +237,32 @@ TEST (WorkbenchLayout, RecipeExtrasLiftTheRecipeAreaAndTiles)
     EXPECT_EQ (layoutWorkbench ({ 1280, 800, WorkbenchMode::library, "text", false }).libraryRowHeight, 22);
     EXPECT_EQ (layoutWorkbench ({ 3840, 2160, WorkbenchMode::library, "text", false }).libraryRowHeight, 60);
 }
+
+TEST (WorkbenchLayout, HeaderMarksAndLibraryBandsFollowTheDesignCanvas)
+{
+    const auto canvas = headerMarks (WorkbenchMode::play, 1920.0f, 1080.0f);
+    EXPECT_FLOAT_EQ (canvas.ruleY, 117.0f);
+    EXPECT_FLOAT_EQ (canvas.ruleInset, 102.0f);
+    EXPECT_FLOAT_EQ (canvas.wordmarkTop, 43.0f);
+    EXPECT_FLOAT_EQ (canvas.iconRowTop, 50.0f);
+    EXPECT_FLOAT_EQ (canvas.navRuleInset, 110.0f);
+    const auto lab = headerMarks (WorkbenchMode::lab, 960.0f, 540.0f);
+    EXPECT_FLOAT_EQ (lab.ruleY, 40.0f);
+    EXPECT_FLOAT_EQ (lab.ruleInset, 44.0f);
+    EXPECT_FLOAT_EQ (lab.wordmarkTop, 7.0f);
+    EXPECT_FLOAT_EQ (lab.iconRowTop, 11.0f);
+    EXPECT_FLOAT_EQ (headerMarks (WorkbenchMode::library, 1920.0f, 1080.0f).ruleY, 91.0f);
+
+    for (const auto& s : sizes)
+        for (auto mode : { WorkbenchMode::play, WorkbenchMode::braxel, WorkbenchMode::library, WorkbenchMode::lab })
+        {
+            const auto l = layoutWorkbench ({ s.width, s.height, mode, "text", false });
+            const auto marks = headerMarks (mode, (float) s.width, (float) s.height);
+            // The top row's icons stand where the header's marks expect them.
+            EXPECT_EQ (l[C::open].getX(), juce::roundToInt (marks.ruleInset));
+            EXPECT_EQ (l[C::open].getY(), juce::roundToInt (marks.iconRowTop));
+            EXPECT_EQ (l[C::pagePrevious].getY(), juce::roundToInt (l.libraryPagerY));
+            EXPECT_FLOAT_EQ (l.libraryTitleBand.getY(), 280.0f * (float) s.height / 1080.0f);
+            EXPECT_FLOAT_EQ (l.libraryTitleBand.getRight(), 1684.0f * (float) s.width / 1920.0f);
+        }
+}

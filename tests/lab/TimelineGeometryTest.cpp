@@ -250,3 +250,26 @@ TEST (TimelineHintBubble, SitsAboveRightAndFlipsAtTheEdges)
     for (const auto& c : cases)
         EXPECT_EQ (TimelineGeometry::hintBubble (100.0f, { c.px, c.py }, 1920.0f), c.bubble) << c.px << "," << c.py;
 }
+
+TEST (TimelineGeometry, HeaderColumnsScaleFromTheDesignCanvasAndTheGainSliderMatchesItsHitArea)
+{
+    TimelineGeometry v;
+    v.sx = 0.5f;
+    v.sy = 0.75f;
+    EXPECT_FLOAT_EQ (v.trackNameLeft(), 35.0f);
+    EXPECT_FLOAT_EQ (v.gainSliderLeft(), 83.0f);
+    EXPECT_FLOAT_EQ (v.gainSliderWidth(), 51.0f);
+    EXPECT_FLOAT_EQ (v.trackMenuLeft(), 144.0f);
+    EXPECT_FLOAT_EQ (v.badgeRight(), 155.0f);
+    EXPECT_FLOAT_EQ (v.meterLeft(), 165.0f);
+    EXPECT_FLOAT_EQ (v.rulerButtonTop(), 36.0f);
+    EXPECT_FLOAT_EQ (v.rulerButtonWidth(), 29.0f);
+    EXPECT_FLOAT_EQ (v.rulerButtonHeight(), 18.0f);
+    EXPECT_FLOAT_EQ (v.timeButtonLeft(), 7.0f);
+    EXPECT_FLOAT_EQ (v.barsButtonLeft(), 38.0f);
+    EXPECT_FLOAT_EQ (v.effectsBadge (0.0f).getRight(), v.badgeRight());
+    // The painted slider's middle is 0 dB and its right end the +6 dB limit.
+    EXPECT_NEAR (v.trackGainFromX (v.gainSliderLeft() + v.gainSliderWidth() / 2.0f), 0.0, 1e-6);
+    EXPECT_EQ (v.trackGainFromX (v.gainSliderLeft() + v.gainSliderWidth()), 6.0);
+    EXPECT_EQ (v.trackGainFromX (v.gainSliderLeft()), -120.0);
+}

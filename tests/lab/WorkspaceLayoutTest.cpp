@@ -197,3 +197,18 @@ TEST (WorkspaceLayout, SaveOpenAndExportConfirmationsExpireUnlessEditsAreUnsaved
     for (const auto& [text, problem, elapsed, unsaved, shown] : cases)
         EXPECT_EQ (messageShown (text, problem, 1000.0, 1000.0 + elapsed, unsaved), shown) << text << " " << elapsed;
 }
+
+TEST (WorkspaceLayout, TheHintTextAndTheClipPanelLabelsScaleWithThePage)
+{
+    const auto design = layoutWorkspace (designSize());
+    EXPECT_EQ (design.hintTextInset, 300);
+    EXPECT_EQ (design.panelLabelRise, 26);
+    EXPECT_EQ (design.panelLabelHeight, 20);
+    auto in = designSize();
+    in.width = 1440;
+    in.height = 810;
+    const auto small = layoutWorkspace (in);
+    EXPECT_EQ (small.hintTextInset, 225);
+    EXPECT_EQ (small.panelLabelRise, 20);
+    EXPECT_EQ (small.panelLabelHeight, 15);
+}

@@ -125,6 +125,43 @@ TEST (StyleRender, EveryIconDrawsInsideItsBoxAndUnknownNamesDrawNothing)
     EXPECT_EQ (iconNames().size(), 20);
 }
 
+// Every icon name the style has ever drawn stays known and drawn; the two names for the export
+// arrow draw the same pixels and redo is undo mirrored, wherever the box lands.
+TEST (StyleRender, EveryKnownIconNameDrawsAndItsAliasesMatch)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    auto render = [] (const juce::String& name, juce::Rectangle<float> bounds) {
+        juce::Image image (juce::Image::ARGB, 48, 48, true);
+        juce::Graphics g (image);
+        drawIcon (g, name, bounds, juce::Colours::black);
+        return image;
+    };
+    auto same = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+    const char* known[] { "play", "pause", "stop", "braxel", "lab", "library", "folder", "save", "undo", "redo",
+                          "settings", "loop", "grid", "list", "search", "keep", "export", "arrow", "more", "volume" };
+    const juce::Rectangle<float> boxes[] { { 0, 0, 48, 48 }, { 4, 4, 40, 40 }, { 0.5f, 1.25f, 41, 39 } };
+    for (const auto* name : known)
+    {
+        EXPECT_TRUE (iconNames().contains (name)) << name;
+        for (const auto& box : boxes)
+            EXPECT_GT (qvtest::countPixels (render (name, box), { 0, 0, 48, 48 }, juce::Colours::black, 200), 4) << name;
+    }
+    for (const auto& box : boxes)
+        EXPECT_TRUE (same (render ("export", box), render ("arrow", box)));
+    // Redo is undo mirrored: as much ink, in other places.
+    const juce::Rectangle<float> whole { 4, 4, 40, 40 };
+    const auto undo = render ("undo", whole), redo = render ("redo", whole);
+    EXPECT_FALSE (same (undo, redo));
+    EXPECT_NEAR (qvtest::countPixels (undo, { 0, 0, 48, 48 }, juce::Colours::black, 200),
+                 qvtest::countPixels (redo, { 0, 0, 48, 48 }, juce::Colours::black, 200), 3);
+}
+
 TEST (StyleRender, PopupMenuItemsFollowTheirState)
 {
     juce::ScopedJuceInitialiser_GUI gui;
