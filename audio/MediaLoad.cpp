@@ -3,7 +3,7 @@
 #include "audio/Resampler.h"
 #include "core/WavChecks.h"
 #include "core/ContentId.h"
-#include "model/ProjectQueries.h"
+#include "core/FrameArithmetic.h"
 #include "platform/PathRules.h"
 
 namespace marrowick::lab

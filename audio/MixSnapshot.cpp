@@ -2,6 +2,7 @@
 
 #include "audio/effects/NodeCache.h"
 #include "model/EffectCatalogue.h"
+#include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "audio/Resampler.h"
 #include "braxel/PeakBins.h"
+#include "core/FrameArithmetic.h"
 #include "core/WavChecks.h"
-#include "model/ProjectQueries.h"
 
 #include <cmath>
 
@@ -91,7 +91,7 @@ PreparedPreview preparePreview (const juce::File& file, double playbackRate, con
     const auto targetRate = (int) std::lround (playbackRate);
     if (targetRate > 0 && (double) targetRate != fileRate && fileRate == std::floor (fileRate))
     {
-        const auto frames = lab::convertFrames (audio->getNumSamples(), (int64_t) fileRate, targetRate);
+        const auto frames = convertFrames (audio->getNumSamples(), (int64_t) fileRate, targetRate);
         if (frames <= 0 || frames > std::numeric_limits<int>::max())
         {
             result.view.error = previewUndecodableText;

@@ -4,6 +4,7 @@
 #include "core/FileHelpers.h"
 #include "model/PitchTimeEdits.h"
 #include "model/ProjectOperations.h"
+#include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 
 #include <algorithm>

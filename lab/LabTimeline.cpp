@@ -3,6 +3,7 @@
 #include "lab/TimelineDrops.h"
 #include "lab/TimelineTexts.h"
 #include "model/ClipPlacement.h"
+#include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
 

@@ -7,6 +7,7 @@
 #include "lab/TimelineColours.h"
 #include "lab/TimelineTexts.h"
 #include "model/PitchTimeEdits.h"
+#include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 #include "model/TempoGrid.h"
 #include "visual/Fonts.h"

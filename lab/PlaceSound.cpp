@@ -3,6 +3,7 @@
 #include "model/ClipPlacement.h"
 #include "model/CrossfadeReconciliation.h"
 #include "model/ProjectOperations.h"
+#include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 
 namespace marrowick::lab

@@ -1,6 +1,7 @@
 #include "model/ProjectOperations.h"
 
 #include "model/EffectCatalogue.h"
+#include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 
 #include <algorithm>

@@ -308,21 +308,6 @@ int64_t processedLengthFrames (const Asset* asset, int32_t projectSampleRate, co
     return roundToFrames (length);
 }
 
-int64_t convertFrames (int64_t frames, int64_t fromRate, int64_t toRate)
-{
-    if (fromRate == toRate)
-        return frames;
-    if (fromRate <= 0)
-        return 0;
-    // 128-bit intermediate: a hostile file's frame counts must not overflow.
-    const __int128 scaled = ((__int128) frames * toRate + fromRate / 2) / fromRate;
-    if (scaled > std::numeric_limits<int64_t>::max())
-        return std::numeric_limits<int64_t>::max();
-    if (scaled < std::numeric_limits<int64_t>::min())
-        return std::numeric_limits<int64_t>::min();
-    return (int64_t) scaled;
-}
-
 bool isUuidText (const juce::String& text)
 {
     // A UUID is ASCII, so its 36 characters are 36 bytes: no more than 37 bytes are looked at.

@@ -61,8 +61,7 @@ int64_t processedLengthFrames (const Project& project, const Clip& clip, const P
 // The same with the clip's asset already looked up (nullptr when it is missing).
 int64_t processedLengthFrames (const Asset* asset, int32_t projectSampleRate, const Clip& clip, const PitchTimeSettings& settings);
 
-// Conversions and text tests.
-int64_t convertFrames (int64_t frames, int64_t fromRate, int64_t toRate);
+// Text tests (frame-rate conversion is core's convertFrames, core/FrameArithmetic.h).
 bool isUuidText (const juce::String& text);
 std::optional<double> bpmFromName (const juce::String& name);
 

@@ -3,6 +3,7 @@
 #include "model/ClipOverlaps.h"
 #include "core/ContentId.h"
 #include "model/EffectCatalogue.h"
+#include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
 
 #include <cmath>

@@ -3,6 +3,8 @@
 # Layout): each #include "<layer>/..." in a layer's sources, each qv_<layer> in a layer's CMake
 # qv_layer(), qv_program() or target_link_libraries() call, and each product header that a
 # tests/<layer>/ folder includes, against the layers its test binary links (tests/CMakeLists.txt).
+# Also that only core/WavChecks opens a WAV reader: a createReaderFor anywhere else in the product's
+# folders (tests/ and bench/ aside) would skip its layout and short-read checks.
 # Prints every crossing as file:line and fails when there is one.
 # Usage: scripts/check-layers.sh [root]   (root: the source tree, by default this script's own)
 set -euo pipefail
@@ -139,8 +141,27 @@ for layer in "${!uses[@]}"; do
   done < <(layer_includes "$root/tests/$layer")
 done
 
-if [ "$crossings" -gt 0 ]; then
-  echo "check-layers: $crossings crossing(s) of the layer graph" >&2
+# Only core/WavChecks opens a WAV reader (openWavReader); writers (createWriterFor) are free. A
+# mention after // or on a line of a block comment is not a call.
+readers=0
+for folder in "$root"/*/; do
+  folder=${folder%/}
+  case ${folder##*/} in tests | bench | build*) continue ;; esac
+  while IFS=: read -r file line text; do
+    [ -n "$file" ] || continue
+    case $(relative "$file") in core/WavChecks.cpp | core/WavChecks.h) continue ;; esac
+    code=${text%%//*}
+    case $code in *createReaderFor*) ;; *) continue ;; esac
+    [[ $code =~ ^[[:space:]]*(\*|/\*) ]] && continue
+    echo "$(relative "$file"):$line: opens a reader with createReaderFor; only core/WavChecks may (openWavReader)" >&2
+    readers=$((readers + 1))
+  done < <(grep -rn --include='*.cpp' --include='*.cc' --include='*.h' --include='*.hpp' --include='*.mm' --include='*.in' \
+             createReaderFor "$folder" || true)
+done
+
+if [ "$crossings" -gt 0 ] || [ "$readers" -gt 0 ]; then
+  [ "$crossings" -gt 0 ] && echo "check-layers: $crossings crossing(s) of the layer graph" >&2
+  [ "$readers" -gt 0 ] && echo "check-layers: $readers reader(s) opened outside core/WavChecks" >&2
   exit 1
 fi
 echo "check-layers: every layer uses only the layers it may"

@@ -6,6 +6,7 @@
 #include "audio/LabEngine.h"
 #include "audio/MediaImport.h"
 #include "audio/MediaLoad.h"
+#include "core/FrameArithmetic.h"
 #include "lab/LabEditCycle.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectOperations.h"
@@ -90,7 +91,7 @@ public:
         clip.timelineStartFrame = start;
         clip.sourceInFrame = sourceIn;
         clip.sourceOutFrame = sourceOut;
-        clip.timelineDurationFrames = convertFrames (sourceOut - sourceIn, asset.sampleRate, project.projectSampleRate);
+        clip.timelineDurationFrames = marrowick::convertFrames (sourceOut - sourceIn, asset.sampleRate, project.projectSampleRate);
         project.tracks.at (track).clips.push_back (clip);
         return clip.clipId;
     }

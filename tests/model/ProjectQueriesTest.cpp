@@ -153,14 +153,9 @@ TEST (ProjectLookups, CrossfadesOfATrack)
     EXPECT_EQ (fades[1].startFrame, 1900);
 }
 
-TEST (ProjectConversions, ConvertFramesAndUuids)
+// Frame-rate conversion is core's and is tested with it (tests/core/FrameArithmeticTest.cpp).
+TEST (ProjectConversions, Uuids)
 {
-    EXPECT_EQ (convertFrames (44100, 44100, 48000), 48000);
-    EXPECT_EQ (convertFrames (1, 48000, 44100), 1);
-    EXPECT_EQ (convertFrames (12345, 96000, 96000), 12345);
-    EXPECT_EQ (convertFrames (-3, 48000, 44100), -2);  // truncation toward zero
-    EXPECT_EQ (convertFrames (std::numeric_limits<int64_t>::max(), 8000, 96000), std::numeric_limits<int64_t>::max());
-
     EXPECT_TRUE (isUuidText ("6D2C11E8-30A3-4C5E-9AD1-2D3E44AA0B10"));
     EXPECT_TRUE (isUuidText ("6d2c11e8-30a3-4c5e-9ad1-2d3e44aa0b10"));
     EXPECT_FALSE (isUuidText ("6d2c11e8-30a3-4c5e-9ad10-d3e44aa0b10"));   // no '-' at 23

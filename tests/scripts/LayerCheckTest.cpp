@@ -1,5 +1,5 @@
 // scripts/check-layers.sh on a copy of the source tree: it passes on the tree as it is and names
-// the file and line of a crossing planted in the copy.
+// the file and line of a crossing, or of a WAV reader opened outside core/WavChecks, planted in the copy.
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -33,6 +33,20 @@ Outcome checkLayers (const juce::File& root)
                                         root.getFullPathName().toStdString() },
                                       &o.exitCode);
     return o;
+}
+
+// Appends the line (or lines) to the file under the root, made when missing; gives "file:line:" of
+// the last line, as the check names it, or nothing when the file could not be written.
+juce::String plant (const juce::File& root, const char* relativePath, const char* text)
+{
+    const auto file = root.getChildFile (relativePath);
+    juce::StringArray lines;
+    if (file.existsAsFile())
+        lines.addLines (file.loadFileAsString());
+    lines.addLines (text);
+    if (! file.getParentDirectory().createDirectory() || ! file.replaceWithText (lines.joinIntoString ("\n") + "\n"))
+        return {};
+    return juce::String (relativePath) + ":" + juce::String (lines.size()) + ":";
 }
 
 TEST (LayerCheck, PassesOnTheTreeAndNamesEveryPlantedCrossing)
@@ -72,13 +86,8 @@ TEST (LayerCheck, PassesOnTheTreeAndNamesEveryPlantedCrossing)
         juce::String planted;
         if (c.file != nullptr)
         {
-            const auto file = temp / c.file;
-            juce::StringArray lines;
-            if (file.existsAsFile())
-                lines.addLines (file.loadFileAsString());
-            lines.addLines (c.line);
-            ASSERT_TRUE (file.replaceWithText (lines.joinIntoString ("\n") + "\n"));
-            planted = juce::String (c.file) + ":" + juce::String (lines.size()) + ":";
+            planted = plant (temp.file(), c.file, c.line);
+            ASSERT_TRUE (planted.isNotEmpty());
         }
 
         const auto outcome = checkLayers (temp.file());
@@ -87,6 +96,50 @@ TEST (LayerCheck, PassesOnTheTreeAndNamesEveryPlantedCrossing)
         {
             EXPECT_NE (outcome.output.find (planted.toStdString()), std::string::npos) << outcome.output;
             EXPECT_NE (outcome.output.find ("1 crossing"), std::string::npos) << outcome.output;
+        }
+    }
+}
+TEST (LayerCheck, OnlyTheWavChecksOpenAReader)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;  // relative to the root; made when missing
+        const char* line;  // appended to the file
+        bool reader;       // the check must fail and name the planted line
+    };
+    const Case cases[] = {
+        { "the preview opens its own reader", "braxel/PreviewPreparation.cpp",
+          "    std::unique_ptr<juce::AudioFormatReader> r (juce::WavAudioFormat().createReaderFor (in, true));", true },
+        { "a LAB file opens a reader over two lines", "lab/Planted.cpp",
+          "juce::AudioFormatReader* r = format\n    .createReaderFor (stream, true);", true },
+        { "the application opens a reader through a format manager", "app/Planted.cpp",
+          "auto* r = manager.createReaderFor (file);", true },
+        { "a header of the audio engine opens a reader", "audio/MediaLoad.h", "auto* r = wav.createReaderFor (s, true);", true },
+        { "the stand-in opens a reader", "standin/Planted.cpp", "auto* r = wav.createReaderFor (s, true);", true },
+        { "the WAV checks open another reader", "core/WavChecks.cpp", "auto* r = wav.createReaderFor (s, true);", false },
+        { "the audio engine opens a writer", "audio/FloatWavFile.cpp",
+          "auto* w = wav.createWriterFor (stream, 48000.0, 2, 32, {}, 0);", false },
+        { "a comment names the reader", "session/Planted.cpp", "int x = 0; // not createReaderFor: openWavReader checks the file", false },
+        { "a block comment names the reader", "braxel/Planted.cpp", "/* Readers:\n * createReaderFor skips the checks. */", false },
+        { "a test opens its own reader", "tests/core/Planted.cpp", "auto* r = wav.createReaderFor (s, true);", false },
+        { "a benchmark opens its own reader", "bench/Planted.cpp", "auto* r = wav.createReaderFor (s, true);", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        qvtest::TempDir temp;
+        copySourceTree (temp.file());
+        const auto planted = plant (temp.file(), c.file, c.line);
+        ASSERT_TRUE (planted.isNotEmpty());
+
+        const auto outcome = checkLayers (temp.file());
+        EXPECT_EQ (outcome.exitCode, c.reader ? 1 : 0) << outcome.output;
+        if (c.reader)
+        {
+            EXPECT_NE (outcome.output.find ((planted + " opens a reader").toStdString()), std::string::npos) << outcome.output;
+            EXPECT_NE (outcome.output.find ("1 reader(s) opened outside core/WavChecks"), std::string::npos) << outcome.output;
+            EXPECT_EQ (outcome.output.find ("crossing"), std::string::npos) << outcome.output;
         }
     }
 }
