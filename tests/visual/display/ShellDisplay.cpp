@@ -1,6 +1,7 @@
 #include "ShellDisplay.h"
 
 #include "support/MessagePump.h"
+#include "support/XErrorTolerance.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 
@@ -14,6 +15,10 @@ namespace
 {
 struct ShellDisplayState
 {
+    // The framework keeps Xlib's fatal default X error handler in a test process; requests about
+    // windows openbox has just destroyed (its frames, as popups and alerts close) must not end it.
+    ShellDisplayState() { tolerateXErrorsForGoneWindows(); }
+
     DisplayServer display;
     juce::ScopedJuceInitialiser_GUI gui;
 };
