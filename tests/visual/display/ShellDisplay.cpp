@@ -62,9 +62,14 @@ StyledWindow::StyledWindow (juce::Component& content)
     window.setContentNonOwned (&host, true);
     window.setTopLeftPosition (100, 100);
     window.setVisible (true);
-    pumpMessagesUntil ([this] {
+    // On a loaded desktop openbox may first give a new window a size of its own (the framework
+    // then keeps its 128 x 128 minimum), so the content's size is asked for again until it holds.
+    const auto wanted = host.getBounds().getBottomRight();
+    pumpMessagesUntil ([this, wanted] {
         window.toFront (true);
-        return window.isShowing() && window.getPeer() != nullptr;
+        if (host.getBounds().getBottomRight() != wanted)
+            window.setContentComponentSize (wanted.x, wanted.y);
+        return window.isShowing() && window.getPeer() != nullptr && host.getBounds().getBottomRight() == wanted;
     }, std::chrono::seconds (10));
 }
 
