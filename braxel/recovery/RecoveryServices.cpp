@@ -29,19 +29,25 @@ RecoveryProbes RecoveryProbes::ofThisMachine()
 namespace
 {
 // A pop-up menu closes at once when none of the program's windows has the focus, as happens for a
-// moment after an alert closed and before the desktop gives the focus back; so the menu opens once
-// the owner's window has it again (or after half a second in any case). A menu whose owner is gone
+// moment after an alert closed and before the desktop gives the focus back. The menu checks the
+// framework's own record of it (the process is in front once the framework has handled the
+// window's focus event, which comes after the X server already reports the focus) and closes if
+// it is missing for 10 ms. So the menu opens once the owner's window has the focus and the
+// framework knows it, on two checks 20 ms apart, as the desktop may still move the focus once more
+// right after an alert closed (or after three seconds in any case). A menu whose owner is gone
 // answers 0, as a dismissed one.
-void showOnceFocused (juce::Component::SafePointer<juce::Component> owner, std::function<void()> show, int triesLeft)
+void showOnceFocused (juce::Component::SafePointer<juce::Component> owner, std::function<void()> show, int triesLeft,
+                      bool focusedBefore = false)
 {
     auto* peer = owner != nullptr ? owner->getPeer() : nullptr;
-    if (peer == nullptr || peer->isFocused() || triesLeft <= 0)
+    const bool focused = peer != nullptr && peer->isFocused() && juce::Process::isForegroundProcess();
+    if (peer == nullptr || (focused && focusedBefore) || triesLeft <= 0)
     {
         show();
         return;
     }
-    juce::Timer::callAfterDelay (20, [owner, show = std::move (show), triesLeft]() mutable {
-        showOnceFocused (owner, std::move (show), triesLeft - 1);
+    juce::Timer::callAfterDelay (20, [owner, show = std::move (show), triesLeft, focused]() mutable {
+        showOnceFocused (owner, std::move (show), triesLeft - 1, focused);
     });
 }
 } // namespace
@@ -68,7 +74,7 @@ RecoveryServices RecoveryServices::forComponent (juce::Component& owner, std::fu
             menu.setLookAndFeel (weakStyle.get());
             menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (anchor), std::move (then));
         };
-        showOnceFocused (weakOwner, std::move (show), 25);
+        showOnceFocused (weakOwner, std::move (show), 150);
     };
     // The one chooser lives as long as these services (so as long as their workspace); opening
     // another deletes the earlier one.

@@ -90,7 +90,20 @@ void DisplayServer::releaseClaim()
     claimFd = -1;
 }
 
-std::string DisplayServer::listWindows() const { return runAndCapture ({ "wmctrl", "-lx" }); }
+std::string DisplayServer::listWindows() const
+{
+    // wmctrl reads each listed window's properties; a window destroyed meanwhile ends it with
+    // BadWindow (through Xlib's default handler), so a listing that failed is taken again.
+    std::string list;
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        int rc = -1;
+        list = runAndCapture ({ "wmctrl", "-lx" }, &rc);
+        if (rc == 0)
+            break;
+    }
+    return list;
+}
 
 std::string DisplayServer::findWindow (const std::string& match) const
 {

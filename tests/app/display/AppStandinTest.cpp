@@ -17,7 +17,8 @@ juce::Image captureWindow (const std::string& windowId, const juce::File& file)
 {
     file.deleteFile();
     int rc = -1;
-    qvtest::runAndCapture ({ "import", "-window", windowId, ("png:" + file.getFullPathName()).toStdString() }, &rc);
+    // import waits for a click on the screen when the window has just gone; it is ended then.
+    qvtest::runAndCapture ({ "timeout", "-s", "KILL", "20", "import", "-window", windowId, ("png:" + file.getFullPathName()).toStdString() }, &rc);
     return rc == 0 ? juce::ImageFileFormat::loadFrom (file) : juce::Image();
 }
 } // namespace
@@ -58,7 +59,12 @@ TEST (AppWithStandin, CoverGivesWayOnceTheSessionHasTheEngineReady)
             return true;
         page = captureWindow (window, capture);
         if (! page.isValid())
+        {
+            // The window first found may have been replaced; the program's current one is taken.
+            if (const auto now = display.findWindow ("QUORVANE.QUORVANE"); ! now.empty())
+                window = now;
             return false;
+        }
         const auto mark = qvtest::countPixels (page, wordmark, light[Role::wordmark], 10);
         coverSeen = coverSeen || mark > 500;
         return mark == 0 && qvtest::countPixels (page, navBar, light[Role::orange], 30) > 500;

@@ -27,13 +27,19 @@ WidgetWindow::WidgetWindow (juce::Component& content)
         window.toFront (true);
         return window.isShowing() && window.getPeer() != nullptr;
     }, 10s);
-    // The window manager places the window after it is shown; the pointer is aimed only once it stands.
+    // The window manager places the window after it is shown; the pointer is aimed only once it
+    // stands. On a loaded desktop openbox may first give a new window a size of its own (the
+    // framework then keeps its 128 x 128 minimum), so the content's size is asked for again until
+    // the window stands at it.
+    const auto wanted = host.getBounds().getBottomRight();
     auto placed = window.getScreenBounds();
     pumpMessagesUntil ([&] {
+        if (host.getBounds().getBottomRight() != wanted)
+            window.setContentComponentSize (wanted.x, wanted.y);
         pumpMessagesFor (50ms);
         const auto now = window.getScreenBounds();
-        return std::exchange (placed, now) == now;
-    }, 2s);
+        return std::exchange (placed, now) == now && host.getBounds().getBottomRight() == wanted;
+    }, 10s);
 }
 
 WidgetWindow::~WidgetWindow()

@@ -61,7 +61,14 @@ WorkbenchWindow::WorkbenchWindow (marrowick::visual::Theme theme, marrowick::Wor
     window->setContentOwned (bench, true);
     window->setVisible (true);
     window->toFront (true);
-    pumpMessagesUntil ([this] { return window->isShowing() && window->getPeer() != nullptr; }, 10s);
+    // On a loaded desktop openbox may first give a new window a size of its own; the workbench's
+    // size is asked for again until the window holds it.
+    const auto wanted = bench->getBounds().getBottomRight();
+    pumpMessagesUntil ([this, wanted] {
+        if (bench->getBounds().getBottomRight() != wanted)
+            window->setContentComponentSize (wanted.x, wanted.y);
+        return window->isShowing() && window->getPeer() != nullptr && bench->getBounds().getBottomRight() == wanted;
+    }, 10s);
 }
 
 void WorkbenchWindow::close()

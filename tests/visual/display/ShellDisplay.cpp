@@ -1,6 +1,7 @@
 #include "ShellDisplay.h"
 
 #include "support/MessagePump.h"
+#include "support/XErrorTolerance.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 
@@ -14,6 +15,10 @@ namespace
 {
 struct ShellDisplayState
 {
+    // The framework keeps Xlib's fatal default X error handler in a test process; requests about
+    // windows openbox has just destroyed (its frames, as popups and alerts close) must not end it.
+    ShellDisplayState() { tolerateXErrorsForGoneWindows(); }
+
     DisplayServer display;
     juce::ScopedJuceInitialiser_GUI gui;
 };
@@ -57,9 +62,14 @@ StyledWindow::StyledWindow (juce::Component& content)
     window.setContentNonOwned (&host, true);
     window.setTopLeftPosition (100, 100);
     window.setVisible (true);
-    pumpMessagesUntil ([this] {
+    // On a loaded desktop openbox may first give a new window a size of its own (the framework
+    // then keeps its 128 x 128 minimum), so the content's size is asked for again until it holds.
+    const auto wanted = host.getBounds().getBottomRight();
+    pumpMessagesUntil ([this, wanted] {
         window.toFront (true);
-        return window.isShowing() && window.getPeer() != nullptr;
+        if (host.getBounds().getBottomRight() != wanted)
+            window.setContentComponentSize (wanted.x, wanted.y);
+        return window.isShowing() && window.getPeer() != nullptr && host.getBounds().getBottomRight() == wanted;
     }, std::chrono::seconds (10));
 }
 
