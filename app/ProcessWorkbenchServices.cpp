@@ -6,6 +6,7 @@
 #include "app/WorkbenchLab.h"
 #include "braxel/WorkbenchRealParts.h"
 #include "engine/ClientFolders.h"
+#include "platform/Environment.h"
 #include "session/SavedSessionStorage.h"
 #include "session/SessionEngineSetupServices.h"
 #include "visual/DesktopAppearance.h"
@@ -34,6 +35,9 @@ WorkbenchServices processWorkbenchServices()
     services.saveAppearance = [] (visual::Theme theme) { (void) writeUiPreferences (theme); };
     services.libraryFolder = [] { return libraryDirectory(); };
     services.folders = makeDesktopFolderService();
+    // The connection recovery reads this machine's files and the process environment.
+    services.recoveryProbes = RecoveryProbes::ofThisMachine();
+    services.environment = [] (const char* name) { return platform::environmentValue (name); };
     // The preview plays on the default audio output; thumbnails come from the client state folder.
     useRealPreviewParts (services.parts, {});
     // The LAB page plays through the preview's device and reopens the last project.

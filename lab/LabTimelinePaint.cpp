@@ -144,7 +144,7 @@ void LabTimeline::paintTitleRow (juce::Graphics& g) const
     g.setFont (monoFont (10.5f));
     g.setColour (Colour (titleText));
     g.drawText ("PROJECT / " + v.project->title.toUpperCase(),
-                juce::Rectangle<float> (14.0f, 0.0f, 0.6f * (W - 34.0f * v.sx), 26.0f * v.sy), juce::Justification::centredLeft, true);
+                juce::Rectangle<float> (14.0f, 0.0f, v.titleTextWidth(), v.titleRowHeight()), juce::Justification::centredLeft, true);
     const auto tracks = v.trackCount();
     const auto visible = std::max (1, static_cast<int> (std::floor ((v.height - v.lanesTop()) / v.laneHeight())));
     juce::String count;
@@ -155,7 +155,7 @@ void LabTimeline::paintTitleRow (juce::Graphics& g) const
     else if (tracks > 1)
         count = juce::String (tracks) + " TRACKS";
     if (count.isNotEmpty())
-        g.drawText (count, juce::Rectangle<float> (0.5f * (W - 34.0f * v.sx), 0.0f, 0.5f * (W - 34.0f * v.sx), 26.0f * v.sy),
+        g.drawText (count, juce::Rectangle<float> (v.trackCountLeft(), 0.0f, v.trackCountLeft(), v.titleRowHeight()),
                     juce::Justification::centredRight, true);
     g.setColour (Colour (titleDivider));
     g.drawHorizontalLine (static_cast<int> (v.rulerTop()), 14.0f, W - v.rightMargin());
@@ -181,7 +181,7 @@ void LabTimeline::paintRulerHeader (juce::Graphics& g) const
     g.setColour (Colour (0xFF9AA09F));
     const auto text = tempo.has_value() ? tempoText (tempo->bpm) + " BPM  " + juce::String (tempo->numerator) + "/" + juce::String (tempo->denominator)
                                         : juce::String ("TEMPO NOT SET");
-    g.drawText (text, juce::Rectangle<float> (12.0f * v.sx + 134.0f * v.sx, v.rulerButtonTop(), v.headerWidth() - 134.0f * v.sx - 24.0f * v.sx, h),
+    g.drawText (text, juce::Rectangle<float> (v.tempoTextLeft(), v.rulerButtonTop(), v.tempoTextWidth(), h),
                 juce::Justification::centredLeft, true);
 }
 
@@ -190,13 +190,13 @@ void LabTimeline::paintRulerTicks (juce::Graphics& g) const
     const auto& v = view;
     const auto H = v.headerWidth(), right = v.laneAreaRight(), Ht = v.height;
     const auto L0 = v.lanesTop();
-    const auto Ly = 37.0f * v.sy + std::max (13.0f * v.sy, 10.0f) + 1.0f;
-    const auto Lh = 70.0f * v.sy - Ly;
+    const auto Ly = v.rulerLabelTop();
+    const auto Lh = v.rulerLabelHeight();
     const auto rate = v.rate();
     g.setFont (monoFont (10.5f));
     auto tick = [&] (float x, bool major) {
         g.setColour (Colour (major ? tickMajor : tickMinor));
-        g.drawVerticalLine (static_cast<int> (x), L0 - (major ? 14.0f : 8.0f) * v.sy, L0 - 4.0f * v.sy);
+        g.drawVerticalLine (static_cast<int> (x), v.tickTop (major), v.tickBottom());
     };
 
     const auto tempo = tempoGrid (*v.project);
@@ -206,9 +206,9 @@ void LabTimeline::paintRulerTicks (juce::Graphics& g) const
         const auto px = [&] (double s) { return s * 240.0 / tempo->bpm * v.pixelsPerSecond; };
         double I = steps.back(), J = steps.back();
         for (auto s : steps)
-            if (px (s) >= 10.0 * v.sx) { I = s; break; }
+            if (px (s) >= v.minTickSpacing()) { I = s; break; }
         for (auto s : steps)
-            if (px (s) >= 80.0 * v.sx) { J = s; break; }
+            if (px (s) >= v.minBarLabelSpacing()) { J = s; break; }
         const auto bar = static_cast<double> (tempo->numerator) / tempo->denominator;
         const auto beat = 1.0 / tempo->denominator;
         const auto k = std::max<int64_t> (1, roundToFrames (J / I));
@@ -247,7 +247,7 @@ void LabTimeline::paintRulerTicks (juce::Graphics& g) const
     static constexpr double timeSteps[] = { 0.001, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2, 5, 10, 15, 30, 60, 120, 300 };
     double A = 300.0;
     for (auto s : timeSteps)
-        if (s * v.pixelsPerSecond >= 170.0 * v.sx) { A = s; break; }
+        if (s * v.pixelsPerSecond >= v.minTimeLabelSpacing()) { A = s; break; }
     const auto step = A / 4.0;
     const auto first = static_cast<int64_t> (std::floor (static_cast<double> (v.viewStart) / rate / step));
     const auto last = static_cast<double> (v.viewStart) / rate + (right - H) / v.pixelsPerSecond;
@@ -382,7 +382,7 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
         const auto meter = getTrackMeter (index);
         for (int c = 0; c < 2; ++c)
         {
-            const juce::Rectangle<float> bar { (330.0f + 6.0f * static_cast<float> (c)) * v.sx, top + 8.0f, 4.0f, L - 20.0f };
+            const juce::Rectangle<float> bar { v.meterBarLeft (c), top + 8.0f, 4.0f, L - 20.0f };
             g.setColour (Colour (meterBackground));
             g.fillRect (bar);
             g.setColour (colour);
@@ -548,7 +548,7 @@ void LabTimeline::paintClip (juce::Graphics& g, const Clip& clip, const Track& t
         g.fillEllipse (xOut - 3.5f, y - 1.0f, 7.0f, 7.0f);
         if (w > 30.0f)
         {
-            const auto k = std::max (13.0f * v.sy, 10.0f);
+            const auto k = v.cornerHandleSize();
             const auto side = k - 3.0f;
             const auto ox = x + w - k + 1.5f, oy = y + h - k + 1.5f;
             juce::Path p;
@@ -674,9 +674,8 @@ void LabTimeline::paintDropGhost (juce::Graphics& g) const
 {
     const auto& v = view;
     const auto lane = drop.lane >= 0 ? drop.lane : v.trackCount();
-    const auto x = v.frameToX (drop.frame);
-    const auto w = std::max (24.0f, v.frameToX (drop.frame + std::max<int64_t> (1, drop.length)) - x);
-    const juce::Rectangle<float> r { x, v.laneTop (lane) + 3.0f * v.sy, w, v.laneHeight() - 12.0f * v.sy };
+    auto r = v.clipRect (lane, drop.frame, std::max<int64_t> (1, drop.length));
+    r.setWidth (std::max (24.0f, r.getWidth()));
     g.setColour (withAlpha (light, 0.1f));
     g.fillRoundedRectangle (r, 6.0f);
     g.setColour (Colour (light));
@@ -704,9 +703,9 @@ void LabTimeline::paintPlayheadAndScrollBar (juce::Graphics& g) const
     if (x >= v.headerWidth() - 1.0f && x <= v.laneAreaRight())
     {
         g.setColour (timeline::accentColour());
-        g.drawLine (x, L0 - 12.0f * v.sy, x, v.height, 1.0f);
+        g.drawLine (x, v.playheadTop(), x, v.height, 1.0f);
         juce::Path head;
-        head.addTriangle (x - 6.0f, L0 - 18.0f * v.sy, x + 6.0f, L0 - 18.0f * v.sy, x, L0 - 8.0f * v.sy);
+        head.addTriangle (x - 6.0f, v.playheadHeadTop(), x + 6.0f, v.playheadHeadTop(), x, v.playheadHeadTip());
         g.fillPath (head);
     }
     const auto CH = v.contentHeight(), VH = v.visibleLaneHeight();
@@ -715,9 +714,9 @@ void LabTimeline::paintPlayheadAndScrollBar (juce::Graphics& g) const
         const auto TH = std::max (VH * VH / CH, 24.0f);
         const auto thumbTop = L0 + (VH - TH) * v.scrollY / std::max (CH - VH, 1.0f);
         g.setColour (Colour (scrollTrack));
-        g.fillRoundedRectangle (juce::Rectangle<float> (v.width - 14.0f * v.sx, L0, 3.0f, VH), 1.5f);
+        g.fillRoundedRectangle (juce::Rectangle<float> (v.scrollBarLeft(), L0, 3.0f, VH), 1.5f);
         g.setColour (Colour (scrollThumb));
-        g.fillRoundedRectangle (juce::Rectangle<float> (v.width - 14.0f * v.sx, thumbTop, 3.0f, TH), 1.5f);
+        g.fillRoundedRectangle (juce::Rectangle<float> (v.scrollBarLeft(), thumbTop, 3.0f, TH), 1.5f);
     }
 }
 } // namespace marrowick::lab

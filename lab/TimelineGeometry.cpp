@@ -165,7 +165,7 @@ TimelineGesture TimelineGeometry::hitTest (juce::Point<float> p) const
     const auto x = p.x, y = p.y;
     const auto H = headerWidth();
 
-    if (x >= width - 22.0f * sx && y >= lanesTop() && contentHeight() > visibleLaneHeight())
+    if (x >= scrollBarGrabLeft() && y >= lanesTop() && contentHeight() > visibleLaneHeight())
     {
         hit.kind = hitScrollBar;
         return hit;
@@ -276,8 +276,8 @@ TimelineGesture TimelineGeometry::hitTest (juce::Point<float> p) const
         }
     }
 
-    const auto handleReach = 12.0f * sy;
-    const auto k = std::max (13.0f * sy, 10.0f);
+    const auto handleReach = fadeHandleReach();
+    const auto k = cornerHandleSize();
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
     {
         const auto& c = clips[static_cast<size_t> (*it)];

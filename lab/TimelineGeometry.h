@@ -102,6 +102,38 @@ public:
     float timeButtonLeft() const { return 14.0f * sx; }
     float barsButtonLeft() const { return 76.0f * sx; }
     juce::Rectangle<float> effectsBadge (float laneTopY) const;
+    // The tempo and signature text right of the TIME and BARS buttons.
+    float tempoTextLeft() const { return 146.0f * sx; }
+    float tempoTextWidth() const { return headerWidth() - 158.0f * sx; }
+
+    // The title row above the ruler: the project's title on its left, the track count on its right.
+    float titleRowHeight() const { return 26.0f * sy; }
+    float titleTextWidth() const { return 0.6f * (width - rightMargin()); }
+    float trackCountLeft() const { return 0.5f * (width - rightMargin()); }
+
+    // The ruler: its labels between the loop bar and the ruler's foot, its ticks above the lanes,
+    // and the smallest spacings of ticks and labels that keep it legible.
+    float rulerLabelTop() const { return loopBarTop() + loopBarHeight() + 1.0f; }
+    float rulerLabelHeight() const { return 70.0f * sy - rulerLabelTop(); }
+    float tickTop (bool major) const { return lanesTop() - (major ? 14.0f : 8.0f) * sy; }
+    float tickBottom() const { return lanesTop() - 4.0f * sy; }
+    double minTickSpacing() const { return 10.0 * sx; }
+    double minBarLabelSpacing() const { return 80.0 * sx; }
+    double minTimeLabelSpacing() const { return 170.0 * sx; }
+
+    // A track meter's bar for channel 0 (left) or 1 (right).
+    float meterBarLeft (int channel) const { return meterLeft() + 6.0f * static_cast<float> (channel) * sx; }
+    // The side of a selected clip's corner handle and how far below its top its fade handles reach.
+    float cornerHandleSize() const { return std::max (13.0f * sy, 10.0f); }
+    float fadeHandleReach() const { return 12.0f * sy; }
+
+    // The playhead's line starts above the lanes under its triangular head.
+    float playheadTop() const { return lanesTop() - 12.0f * sy; }
+    float playheadHeadTop() const { return lanesTop() - 18.0f * sy; }
+    float playheadHeadTip() const { return lanesTop() - 8.0f * sy; }
+    // The vertical scroll bar and the strip at the right edge that grabs it.
+    float scrollBarLeft() const { return width - 14.0f * sx; }
+    float scrollBarGrabLeft() const { return width - 22.0f * sx; }
 
     void clampScroll();
     void ensureTrackVisible (int trackIndex);

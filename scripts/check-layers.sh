@@ -4,7 +4,8 @@
 # qv_layer(), qv_program() or target_link_libraries() call, and each product header that a
 # tests/<layer>/ folder includes, against the layers its test binary links (tests/CMakeLists.txt).
 # Also that only core/WavChecks opens a WAV reader: a createReaderFor anywhere else in the product's
-# folders (tests/ and bench/ aside) would skip its layout and short-read checks.
+# folders (tests/ and bench/ aside) would skip its layout and short-read checks. And that no product
+# file including juce_gui_basics (or juce_gui_extra) includes the file, WAV, media or platform helpers.
 # Prints every crossing as file:line and fails when there is one.
 # Usage: scripts/check-layers.sh [root]   (root: the source tree, by default this script's own)
 set -euo pipefail
@@ -159,9 +160,29 @@ for folder in "$root"/*/; do
              createReaderFor "$folder" || true)
 done
 
-if [ "$crossings" -gt 0 ] || [ "$readers" -gt 0 ]; then
+# A file that includes a JUCE user-interface module does no file, WAV, media or platform work of its
+# own: it reaches that work through the controllers and jobs that own it.
+ui_helpers='core/FileHelpers|core/AtomicWrite|core/WavChecks|audio/MediaLoad|audio/MediaImport|platform/'
+ui_files=0
+for folder in "$root"/*/; do
+  folder=${folder%/}
+  case ${folder##*/} in tests | bench | build*) continue ;; esac
+  while IFS= read -r file; do
+    [ -n "$file" ] || continue
+    while IFS=: read -r line included; do
+      [ -n "$line" ] || continue
+      echo "$(relative "$file"):$line: includes \"$included\" beside a JUCE user-interface module; file, WAV, media and platform work stays out of user-interface files" >&2
+      ui_files=$((ui_files + 1))
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"('"$ui_helpers"')' "$file" \
+               | sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1:\2/' || true)
+  done < <(grep -rlE --include='*.cpp' --include='*.cc' --include='*.h' --include='*.hpp' --include='*.mm' \
+             '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]juce_gui_(basics|extra)/' "$folder" || true)
+done
+
+if [ "$crossings" -gt 0 ] || [ "$readers" -gt 0 ] || [ "$ui_files" -gt 0 ]; then
   [ "$crossings" -gt 0 ] && echo "check-layers: $crossings crossing(s) of the layer graph" >&2
   [ "$readers" -gt 0 ] && echo "check-layers: $readers reader(s) opened outside core/WavChecks" >&2
+  [ "$ui_files" -gt 0 ] && echo "check-layers: $ui_files file helper(s) included by user-interface files" >&2
   exit 1
 fi
 echo "check-layers: every layer uses only the layers it may"

@@ -190,7 +190,9 @@ TEST_F (WorkspacePitchTimeTest, AReopenedProjectRendersWhatItsClipsMiss)
     {
         SCOPED_TRACE (deleteCache ? "cache deleted" : "cache kept");
         if (deleteCache)
+        {
             ASSERT_TRUE (package.getChildFile ("cache").deleteRecursively());
+        }
         makeWorkspace();
         ASSERT_EQ (workspace->editCycle().projectFolder(), package);
         ASSERT_TRUE (waitForClipAudio()) << status();

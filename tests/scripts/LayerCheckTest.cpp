@@ -1,5 +1,6 @@
 // scripts/check-layers.sh on a copy of the source tree: it passes on the tree as it is and names
-// the file and line of a crossing, or of a WAV reader opened outside core/WavChecks, planted in the copy.
+// the file and line of a crossing, of a WAV reader opened outside core/WavChecks, or of a file helper
+// included by a user-interface file, planted in the copy.
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
@@ -139,6 +140,53 @@ TEST (LayerCheck, OnlyTheWavChecksOpenAReader)
         {
             EXPECT_NE (outcome.output.find ((planted + " opens a reader").toStdString()), std::string::npos) << outcome.output;
             EXPECT_NE (outcome.output.find ("1 reader(s) opened outside core/WavChecks"), std::string::npos) << outcome.output;
+            EXPECT_EQ (outcome.output.find ("crossing"), std::string::npos) << outcome.output;
+        }
+    }
+}
+
+TEST (LayerCheck, UserInterfaceFilesIncludeNoFileHelpers)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;  // relative to the root; made when missing
+        const char* lines; // appended to the file; the last line is the one named
+        bool crossing;     // the check must fail and name the last planted line
+    };
+    const Case cases[] = {
+        { "a workspace file saves beside its component", "lab/Planted.cpp",
+          "#include <juce_gui_basics/juce_gui_basics.h>\n#include \"core/AtomicWrite.h\"", true },
+        { "a component header reads WAV files", "braxel/Planted.h",
+          "#include <juce_gui_basics/juce_gui_basics.h>\n#include \"core/WavChecks.h\"", true },
+        { "a window loads media", "app/Planted.cpp", "#include <juce_gui_extra/juce_gui_extra.h>\n#include \"audio/MediaLoad.h\"", true },
+        { "a view imports media", "lab/PlantedView.cpp",
+          "#include <juce_gui_basics/juce_gui_basics.h>\n#include \"audio/MediaImport.h\"", true },
+        { "a component asks the platform", "visual/Planted.cpp",
+          "#include <juce_gui_basics/juce_gui_basics.h>\n  #  include \"platform/Environment.h\"", true },
+        { "a component uses the file helpers", "braxel/PlantedHelpers.cpp",
+          "#include <juce_gui_basics/juce_gui_basics.h>\n#include \"core/FileHelpers.h\"", true },
+        { "a job file without a user interface writes files", "lab/PlantedJob.cpp",
+          "#include \"core/AtomicWrite.h\"\n#include \"platform/DurableFiles.h\"", false },
+        { "a component uses value helpers", "lab/PlantedValues.cpp",
+          "#include <juce_gui_basics/juce_gui_basics.h>\n#include \"core/FrameArithmetic.h\"", false },
+        { "a test window writes its fixture", "tests/lab/Planted.cpp",
+          "#include <juce_gui_basics/juce_gui_basics.h>\n#include \"core/AtomicWrite.h\"", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        qvtest::TempDir temp;
+        copySourceTree (temp.file());
+        const auto planted = plant (temp.file(), c.file, c.lines);
+        ASSERT_TRUE (planted.isNotEmpty());
+
+        const auto outcome = checkLayers (temp.file());
+        EXPECT_EQ (outcome.exitCode, c.crossing ? 1 : 0) << outcome.output;
+        if (c.crossing)
+        {
+            EXPECT_NE (outcome.output.find ((planted + " includes").toStdString()), std::string::npos) << outcome.output;
+            EXPECT_NE (outcome.output.find ("1 file helper(s) included by user-interface files"), std::string::npos) << outcome.output;
             EXPECT_EQ (outcome.output.find ("crossing"), std::string::npos) << outcome.output;
         }
     }
