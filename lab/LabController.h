@@ -73,8 +73,6 @@ public:
     LabTransport& transport() { return transportCommands; }
     LabClipboard& clipboard() { return clips; }
     const LabClipboard& clipboard() const { return clips; }
-    LabJobPool& jobs() { return pool; }
-    RecoveryCadence& recovery() { return cadence; }
     LabProjectOpening& opening() { return opener; }
     const LabProjectOpening& opening() const { return opener; }
     WorkspacePitchTime& pitchTime() { return renders; }

@@ -83,14 +83,7 @@ protected:
         const auto imported = importWav (wav, folder);
         EXPECT_TRUE (imported.ok) << imported.error;
 
-        Asset asset;
-        asset.sha256 = imported.sha256;
-        asset.path = imported.path;
-        asset.kind = imported.kind;
-        asset.sourceName = imported.sourceName;
-        asset.sampleRate = imported.sampleRate;
-        asset.channels = imported.channels;
-        asset.frames = imported.frames;
+        const auto asset = assetRecordOf (imported);
         project.assets.push_back (asset);
         Clip clip;
         clip.clipId = toneClip;
