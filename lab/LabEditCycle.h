@@ -14,8 +14,8 @@ namespace marrowick::lab
 {
 // The LAB's one project and the cycle every edit runs through on the message thread: the model
 // applies one operation (or refuses it, and nothing is recorded), `commitEdit` records it, the
-// engine gets a new mix and the controls refresh. The workspace component owns one and binds the
-// hooks to its own views; without them the cycle still edits, plays and records.
+// engine gets a new mix and the controls refresh. The LAB controller owns one and the page binds
+// the hooks to its own views; without them the cycle still edits, plays and records.
 class LabEditCycle
 {
 public:

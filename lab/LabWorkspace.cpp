@@ -2,10 +2,7 @@
 
 #include "lab/ControlState.h"
 #include "lab/LabTexts.h"
-#include "lab/RecoveryPrompt.h"
 #include "lab/ViewSettings.h"
-#include "lab/WorkspacePackageSteps.h"
-#include "model/ProjectPackage.h"
 #include "model/ProjectQueries.h"
 #include "visual/Palette.h"
 #include "visual/StyledAlert.h"
@@ -99,10 +96,8 @@ LabWorkspace::LabWorkspace (juce::AudioDeviceManager& devices) : LabWorkspace (d
 }
 
 LabWorkspace::LabWorkspace (juce::AudioDeviceManager& devices, Options options)
-    : clock (options.clock ? options.clock : systemMillisecondClock()),
-      engine (devices),
-      cycle (engine, clock),
-      self (std::make_shared<LabWorkspace*> (this))
+    : alertPresenter (options.alerts),
+      control (devices, *this, std::move (options.clock))
 {
     build (options);
 }
@@ -112,7 +107,6 @@ void LabWorkspace::build (Options& options)
     setTitle ("LAB");
     setComponentID ("LAB");
     setWantsKeyboardFocus (false);
-    alertPresenter = options.alerts;
 
     const auto fallback = placeholderPanels();
     auto& f = options.panels;
@@ -126,20 +120,17 @@ void LabWorkspace::build (Options& options)
 
     settleControls();
     addChildren();
-    bindEditCycle();
+    bindHooks();
     wireControls();
     wireTimeline();
     wireChannelActions();
 
     timelineView.view.project = &cycle.project();
-    timelineView.media = this;
+    timelineView.media = &control;
     timelineView.clampScroll();
     timelineView.repaint();
 
-    if (options.reopenLastProject)
-        restoreLastProject (*this, reference());
-    else
-        startNewProject (newProject ("Untitled", 44100));
+    control.start (options.reopenLastProject);
 
     startTimerHz (30);
 }
@@ -147,22 +138,11 @@ void LabWorkspace::build (Options& options)
 LabWorkspace::~LabWorkspace()
 {
     stopTimer();
-    // Unsaved edits go into the recovery journal; it and a save still queued run before the job
-    // thread stops. Other jobs see their cancel flags; the one running finishes its step.
-    recovery.keepUnsavedEdits();
-    pool.shutdown();
-    self.reset();
+    // The job thread stops (a save still queued runs first) before any child goes, and nothing it
+    // posted reaches the hooks bound to them afterwards.
+    control.close();
     timelineView.media = nullptr;
     timelineView.view.project = nullptr;
-}
-
-WorkspaceReference LabWorkspace::reference()
-{
-    std::weak_ptr<LabWorkspace*> weak = self;
-    return [weak]() -> LabWorkspaceServices* {
-        const auto alive = weak.lock();
-        return alive != nullptr ? static_cast<LabWorkspaceServices*> (*alive) : nullptr;
-    };
 }
 
 void LabWorkspace::settleControls()
@@ -294,33 +274,49 @@ void LabWorkspace::addChildren()
     show (button (Button::inspector), true);
 }
 
-void LabWorkspace::bindEditCycle()
+void LabWorkspace::bindHooks()
 {
+    // What the controller and its parts ask of the page's views; the controller binds the rest.
     cycle.hooks.refreshControls = [this] { refreshWorkspace(); };
     cycle.hooks.syncViewSettings = [this] { syncViewState(); };
-    cycle.hooks.ensureProjectFolder = [this] { return ensureProjectFolder (*this); };
     cycle.hooks.scrollToTrack = [this] (int index) { timelineView.ensureTrackVisible (index); };
-    // No pitch/time panel yet: a re-read only starts the renders that clips are missing.
-    cycle.hooks.rereadPitchTime = [this] (bool) { pitchTime.renderMissing(); };
-    cycle.hooks.renderPitchTime = [this] (const juce::String& clipId) { pitchTime.renderClip (clipId); };
     cycle.hooks.refreshInspector = [this] { inspectorView->repaint(); };
-    pitchTime.hooks.pendingChanged = [this] { timelineView.repaint(); };
-    transportCommands.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
-    transportCommands.hooks.stopAudition = [this] {
-        if (handOff.onStopPreview)
-            handOff.onStopPreview();
-    };
+    control.pitchTime().hooks.pendingChanged = [this] { timelineView.repaint(); };
     transportCommands.hooks.relayoutMixer = [this] { mixerPanel->resized(); };
     transportCommands.hooks.relayoutWorkspace = [this] { relayout(); };
     transportCommands.hooks.repaintTimeline = [this] {
         syncViewState();
         timelineView.repaint();
     };
-    opener.hooks.projectAdopted = [this] {
-        rememberLastProject (*this);
-        tab = offeredLowerTab (lowerTabFromName (cycle.project().uiState.shelfTab));
+    // The ADD SOUND panel holds GENERATE; until it is built its redraw is all there is to do.
+    transportCommands.hooks.updateGenerateButton = [this] { sourcePanelView->repaint(); };
+
+    auto& h = control.hooks;
+    h.repaintPage = [this] { repaint(); };
+    h.projectStarted = [this] {
+        followProjectTab();
+        timelineView.zoomToFit();
+    };
+    h.projectOpened = [this] {
+        followProjectTab();
         restoreViewOnNextLayout();
     };
+    h.zoomToFit = [this] { timelineView.zoomToFit(); };
+    h.peaksArrived = [this] { timelineView.repaint(); };
+    h.generationStatusChanged = [this] {
+        sourcePanelView->repaint();
+        reviewShelf->repaint();
+    };
+    h.sourceEntriesChanged = [this] { sourcePanelView->syncFromProject (cycle.project()); };
+    h.storeViewPosition = [this] (UiState& ui) {
+        ui.leftFrame = timelineView.view.viewStart;
+        ui.pixelsPerSecond = timelineView.view.pixelsPerSecond;
+    };
+}
+
+void LabWorkspace::followProjectTab()
+{
+    tab = offeredLowerTab (lowerTabFromName (cycle.project().uiState.shelfTab));
 }
 
 void LabWorkspace::refreshWorkspace()
@@ -409,12 +405,6 @@ void LabWorkspace::applyTransportView()
     timelineView.repaint();
 }
 
-void LabWorkspace::setStatus (const juce::String& sentence, StatusKind kind)
-{
-    cycle.setStatus (sentence, kind);
-    repaint();
-}
-
 void LabWorkspace::showAlert (const AlertRequest& request, std::function<void (int)> onResult)
 {
     if (alertPresenter != nullptr)
@@ -423,119 +413,5 @@ void LabWorkspace::showAlert (const AlertRequest& request, std::function<void (i
         return;
     }
     StyledAlertPresenter (*this).showAlert (request, std::move (onResult));
-}
-
-void LabWorkspace::post (std::function<void()> work)
-{
-    // Called from the job thread too: only the weak reference is read here.
-    std::weak_ptr<LabWorkspace*> weak = self;
-    juce::MessageManager::callAsync ([weak, work = std::move (work)] {
-        if (weak.lock() != nullptr)
-            work();
-    });
-}
-
-void LabWorkspace::runInBackground (std::function<void()> job)
-{
-    pool.runInBackground (std::move (job));
-}
-
-bool LabWorkspace::openProjectFolder (const juce::File& folder)
-{
-    openProject (folder);
-    return true;
-}
-
-void LabWorkspace::openProject (const juce::File& folder)
-{
-    opener.openProjectInBackground (folder, true, {});
-}
-
-void LabWorkspace::startNewProject (const Project& p)
-{
-    engine.stopAndRewind();
-    peakTables.clear();
-    peaksRequested.clear();
-    cycle.adoptProject (p, {}, {});
-    tab = offeredLowerTab (lowerTabFromName (cycle.project().uiState.shelfTab));
-    timelineView.zoomToFit();
-    cycle.refreshControls();
-}
-
-void LabWorkspace::resetToNewProject (const juce::String& name)
-{
-    startNewProject (newProject (name, 44100));
-}
-
-void LabWorkspace::adoptUnsavedProject (const Project& p, const juce::File& folder)
-{
-    opener.adoptAndVerify (p, folder);
-    cycle.history.markUnsaved();
-}
-
-void LabWorkspace::setGenerationStatus (const LabGenerationStatus& status)
-{
-    generation = status;
-    sourcePanelView->repaint();
-    reviewShelf->repaint();
-}
-
-void LabWorkspace::setSourceEntries (std::vector<SourceItem> library, std::vector<SourceItem> results)
-{
-    librarySources = std::move (library);
-    resultSources = std::move (results);
-    sourcePanelView->syncFromProject (cycle.project());
-    importRetrievedSounds();
-}
-
-TimelineMediaState LabWorkspace::mediaState (const juce::String& sha) const
-{
-    if (cycle.media.count (sha) != 0)
-        return TimelineMediaState::ready;
-    const auto& status = opener.mediaStatus();
-    const auto it = status.find (sha);
-    if (it == status.end())
-        return TimelineMediaState::loading;
-    return it->second == DecodeResult::hashMismatch ? TimelineMediaState::changed : TimelineMediaState::missing;
-}
-
-const TimelinePeaks* LabWorkspace::peaks (const juce::String& sha) const
-{
-    if (const auto it = peakTables.find (sha); it == peakTables.end())
-        // Painting asks first; a table the decoder did not make is built on the job thread.
-        const_cast<LabWorkspace*> (this)->requestPeaks (sha);
-    const auto it = peakTables.find (sha);
-    return it != peakTables.end() ? it->second.get() : nullptr;
-}
-
-void LabWorkspace::requestPeaks (const juce::String& sha)
-{
-    const auto it = cycle.media.find (sha);
-    if (it == cycle.media.end() || it->second == nullptr || ! peaksRequested.insert (sha).second)
-        return;
-    std::shared_ptr<const DecodedAsset> audio = it->second;
-    if (! audio->peaks.empty() && DecodedAsset::framesPerPeak == timelinePeakBlock)
-    {
-        // The decoder already made them: a copy of a few thousand values.
-        auto table = std::make_shared<TimelinePeaks>();
-        table->peaks = audio->peaks;
-        table->frames = audio->frames;
-        peakTables[sha] = std::move (table);
-        return;
-    }
-    std::weak_ptr<LabWorkspace*> weak = self;
-    pool.add ([weak, audio, sha] (const std::atomic<bool>& cancelled) {
-        if (cancelled.load())
-            return;
-        auto table = std::make_shared<TimelinePeaks> (
-            buildTimelinePeaks (audio->audio.getArrayOfReadPointers(), audio->audio.getNumChannels(), audio->frames));
-        juce::MessageManager::callAsync ([weak, table, sha] {
-            if (const auto alive = weak.lock())
-            {
-                (*alive)->peakTables[sha] = table;
-                (*alive)->timelineView.repaint();
-            }
-        });
-    });
 }
 } // namespace marrowick::lab

@@ -8,8 +8,8 @@
 namespace marrowick::lab
 {
 // What the project package and recovery steps need of the LAB workspace, which owns the live
-// project, its status line and its alerts. The workspace implements these; the steps themselves
-// stay free of any user interface and are tested without a window.
+// project, its status line and its alerts. The LAB controller implements these; the steps
+// themselves stay free of any user interface and are tested without a window.
 
 enum class StatusKind
 {

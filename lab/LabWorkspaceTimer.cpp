@@ -8,10 +8,8 @@ namespace marrowick::lab
 {
 void LabWorkspace::timerCallback()
 {
-    engine.drainRetired();
-
-    const auto now = clock();
-    recovery.tick (now);
+    const auto now = control.now();
+    control.tick (now);
     // The message line repaints when its text changed or a confirmation just expired.
     const auto& status = cycle.status;
     const bool shown = messageShown (status.text(), status.isProblem(), status.changedAt(), now, cycle.history.hasUnsavedChanges());
@@ -97,7 +95,7 @@ void LabWorkspace::run (LabCommand command)
         case LabCommand::copy: (void) commands::copyClips (cycle, clips); break;
         case LabCommand::cut: (void) commands::cutClips (cycle, clips); break;
         case LabCommand::duplicate: (void) commands::duplicateClips (cycle); break;
-        case LabCommand::paste: paste(); break;
+        case LabCommand::paste: control.paste(); break;
         case LabCommand::undo: cycle.undo(); break;
         case LabCommand::redo: cycle.redo(); break;
         case LabCommand::togglePlay: transportCommands.togglePlay(); break;
@@ -121,14 +119,14 @@ void LabWorkspace::run (LabCommand command)
                 actions.openChannelSettings (track.isNotEmpty() ? track : juce::String ("MASTER"), {});
             }
             else
-                setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
+                control.setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
             break;
         case LabCommand::save: saveProject(); break;
         // Export, the open chooser and bounce in place arrive with the file actions; until then
         // their keys say so.
-        case LabCommand::exportChooser: setStatus (pendingFeatureText (PendingFeature::rendering), StatusKind::error); break;
-        case LabCommand::openProject: setStatus (pendingFeatureText (PendingFeature::openProject), StatusKind::error); break;
-        case LabCommand::bounceSelection: setStatus (pendingFeatureText (PendingFeature::bounceInPlace), StatusKind::error); break;
+        case LabCommand::exportChooser: control.setStatus (pendingFeatureText (PendingFeature::rendering), StatusKind::error); break;
+        case LabCommand::openProject: control.setStatus (pendingFeatureText (PendingFeature::openProject), StatusKind::error); break;
+        case LabCommand::bounceSelection: control.setStatus (pendingFeatureText (PendingFeature::bounceInPlace), StatusKind::error); break;
     }
 }
 } // namespace marrowick::lab

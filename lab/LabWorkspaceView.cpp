@@ -289,7 +289,7 @@ void LabWorkspace::paintBottomBar (juce::Graphics& g) const
 
     const auto& status = cycle.status;
     if (status.text().isNotEmpty()
-        && messageShown (status.text(), status.isProblem(), status.changedAt(), clock(), cycle.history.hasUnsavedChanges()))
+        && messageShown (status.text(), status.isProblem(), status.changedAt(), control.now(), cycle.history.hasUnsavedChanges()))
     {
         g.setFont (visual::monoFont (10.5f));
         g.setColour (status.isProblem() ? juce::Colour (0xffa33b25) : visual::colour (Role::muted));

@@ -201,17 +201,17 @@ void LabWorkspace::wireTimeline()
     };
     t.onTrackEffects = [this] (const juce::String& channel) {
         if (! actions.openChannelSettings)
-            setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
+            control.setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
         else if (channel == "MASTER" || findTrack (cycle.project(), channel) != nullptr)
             actions.openChannelSettings (channel, {});
     };
     t.onTrackMenu = [this] (const juce::String&, juce::Rectangle<int>) {
-        setStatus (pendingFeatureText (PendingFeature::trackMenu), StatusKind::error);
+        control.setStatus (pendingFeatureText (PendingFeature::trackMenu), StatusKind::error);
     };
-    t.onTrackDragOut = [this] (const juce::String&) { setStatus (pendingFeatureText (PendingFeature::stemDragOut), StatusKind::error); };
+    t.onTrackDragOut = [this] (const juce::String&) { control.setStatus (pendingFeatureText (PendingFeature::stemDragOut), StatusKind::error); };
     t.getTrackMeter = [this] (int index) { return mixerPanel->trackMeter (index); };
     t.onDropSources = [this] (const juce::StringArray& items, const juce::String& trackId, int64_t frame) {
-        addSoundPaths (items, trackId, frame);
+        control.addSoundPaths (items, trackId, frame);
     };
     // Asked on the message thread while the pointer moves: the header is all it reads.
     t.getDragLength = [this] (const juce::String& item) -> int64_t {
@@ -219,7 +219,7 @@ void LabWorkspace::wireTimeline()
         const auto path = item.startsWith (timeline::fileDragPrefix) ? item.substring (timeline::fileDragPrefix.length()) : item;
         if (const auto id = timeline::artifactIdOfItem (item); id.isNotEmpty())
         {
-            if (const auto* listed = listedSource (id))
+            if (const auto* listed = control.listedSource (id))
                 file = listed->file;
         }
         else if (juce::File::isAbsolutePath (path))
@@ -245,45 +245,9 @@ void LabWorkspace::showClipMenu (const juce::String& clipId, juce::Point<int> sc
         menuActions.loopToSelection = [this] { transportCommands.loopToSelection(); };
         menuActions.toggleLoop = [this] { transportCommands.toggleLoop(); };
         menuActions.clearLoopRange = [this] { transportCommands.clearLoopRange(); };
-        menuActions.runPasteJob = [this] (commands::PasteJob job) { runPasteJob (std::move (job)); };
+        menuActions.runPasteJob = [this] (commands::PasteJob job) { control.runPasteJob (std::move (job)); };
         cycle.playheadFrame = engine.position();
         handleClipMenuResult (id, cycle, clips, pointer, menuActions);
-    });
-}
-
-void LabWorkspace::paste()
-{
-    const auto& project = cycle.project();
-    int index = -1;
-    if (const auto* target = findTrack (project, cycle.focusedTrackId))
-        index = trackIndex (project, target->trackId);
-    if (index < 0)
-        for (const auto& id : project.uiState.selectedClipIds)
-        {
-            const Track* holder = nullptr;
-            if (findClip (project, id, &holder) != nullptr)
-            {
-                const auto i = trackIndex (project, holder->trackId);
-                index = index < 0 ? i : std::min (index, i);
-            }
-        }
-    auto start = commands::startPaste (cycle, clips, std::max (0, index), engine.position());
-    if (start.job.has_value())
-        runPasteJob (std::move (*start.job));
-}
-
-void LabWorkspace::runPasteJob (commands::PasteJob job)
-{
-    auto shared = std::make_shared<commands::PasteJob> (std::move (job));
-    std::weak_ptr<LabWorkspace*> weak = self;
-    pool.add ([weak, shared] (const std::atomic<bool>& cancelled) {
-        if (cancelled.load())
-            return;
-        auto carried = std::make_shared<CarriedMedia> (carryAssets (shared->assets, shared->projectFolder, shared->projectSampleRate));
-        juce::MessageManager::callAsync ([weak, shared, carried] {
-            if (const auto alive = weak.lock())
-                (void) commands::finishPaste ((*alive)->cycle, *shared, *carried);
-        });
     });
 }
 
@@ -304,7 +268,7 @@ void LabWorkspace::wireChannelActions()
         cycle.commitEdit (true);
         const auto* effect = findEffectType (type);
         const auto* track = findTrack (cycle.project(), trackId);
-        setStatus ("Added " + (effect != nullptr ? effect->name : type) + " to " + (track != nullptr ? track->name : trackId)
+        control.setStatus ("Added " + (effect != nullptr ? effect->name : type) + " to " + (track != nullptr ? track->name : trackId)
                        + ". Ctrl+Z takes it out again.",
                    StatusKind::information);
     };

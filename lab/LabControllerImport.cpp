@@ -1,14 +1,14 @@
 // How sounds enter the LAB project: paths and listed sources become import jobs on the job thread,
 // Library sounds not yet on disk are fetched through the host first, and each finished import is
 // placed as a clip with its own undo step.
+#include "lab/LabController.h"
 #include "lab/LabImport.h"
-#include "lab/LabWorkspace.h"
 #include "lab/TimelineDrops.h"
 #include "lab/WorkspacePackageSteps.h"
 
 namespace marrowick::lab
 {
-const SourceItem* LabWorkspace::listedSource (const juce::String& artifactId) const
+const SourceItem* LabController::listedSource (const juce::String& artifactId) const
 {
     for (const auto* list : { &librarySources, &resultSources })
         for (const auto& item : *list)
@@ -17,7 +17,7 @@ const SourceItem* LabWorkspace::listedSource (const juce::String& artifactId) co
     return nullptr;
 }
 
-void LabWorkspace::addSoundPaths (const juce::StringArray& items, const juce::String& trackId, int64_t frame)
+void LabController::addSoundPaths (const juce::StringArray& items, const juce::String& trackId, int64_t frame)
 {
     const auto renders = cycle.projectFolder() != juce::File() ? cycle.projectFolder().getChildFile ("renders") : juce::File();
     for (const auto& text : items)
@@ -39,7 +39,7 @@ void LabWorkspace::addSoundPaths (const juce::StringArray& items, const juce::St
     }
 }
 
-void LabWorkspace::addSourceItem (const SourceItem& item, const juce::String& trackId, int64_t frame)
+void LabController::addSourceItem (const SourceItem& item, const juce::String& trackId, int64_t frame)
 {
     const bool fetched = item.kind == SourceItem::librarySound || item.kind == SourceItem::engineSound;
     if (fetched && ! item.file.existsAsFile())
@@ -57,13 +57,13 @@ void LabWorkspace::addSourceItem (const SourceItem& item, const juce::String& tr
     importSources ({ item }, trackId, frame);
 }
 
-void LabWorkspace::importSources (const std::vector<SourceItem>& items, const juce::String& trackId, int64_t frame)
+void LabController::importSources (const std::vector<SourceItem>& items, const juce::String& trackId, int64_t frame)
 {
     if (! ensureProjectFolder (*this) || items.empty())
         return;
     setStatus (addingSoundsText (items.size()), StatusKind::information);
 
-    std::weak_ptr<LabWorkspace*> weak = self;
+    std::weak_ptr<LabController*> weak = self;
     for (const auto& item : items)
     {
         ImportRequest request;
@@ -81,20 +81,20 @@ void LabWorkspace::importSources (const std::vector<SourceItem>& items, const ju
                 const auto alive = weak.lock();
                 if (alive == nullptr)
                     return;
-                auto& page = **alive;
-                ImportCompletionHooks hooks;
-                hooks.recordMediaStatus = [&page] (const juce::String& sha, int32_t status) {
-                    page.opener.recordMediaStatus (sha, status);
+                auto& controller = **alive;
+                ImportCompletionHooks completion;
+                completion.recordMediaStatus = [&controller] (const juce::String& sha, int32_t status) {
+                    controller.opener.recordMediaStatus (sha, status);
                 };
-                hooks.zoomToFit = [&page] { page.timelineView.zoomToFit(); };
-                completeImport (page.cycle, request, *outcome, hooks);
-                page.repaint();
+                completion.zoomToFit = [&controller] { call (controller.hooks.zoomToFit); };
+                completeImport (controller.cycle, request, *outcome, completion);
+                call (controller.hooks.repaintPage);
             });
         });
     }
 }
 
-void LabWorkspace::retrievalFailed (const juce::String& artifactId)
+void LabController::retrievalFailed (const juce::String& artifactId)
 {
     const auto it = pendingRetrievals.find (artifactId);
     if (it == pendingRetrievals.end())
@@ -105,13 +105,13 @@ void LabWorkspace::retrievalFailed (const juce::String& artifactId)
         setStatus ("This recording could not be retrieved. Choose another recording or check the connection.", StatusKind::error);
 }
 
-bool LabWorkspace::isRetrievalPending (const juce::String& artifactId) const
+bool LabController::isRetrievalPending (const juce::String& artifactId) const
 {
     const auto it = pendingRetrievals.find (artifactId);
     return it != pendingRetrievals.end() && it->second.generation == cycle.generation();
 }
 
-void LabWorkspace::importRetrievedSounds()
+void LabController::importRetrievedSounds()
 {
     for (auto it = pendingRetrievals.begin(); it != pendingRetrievals.end();)
     {
@@ -132,16 +132,5 @@ void LabWorkspace::importRetrievedSounds()
         it = pendingRetrievals.erase (it);
         importSources ({ item }, target.trackId, target.frame);
     }
-}
-
-bool LabWorkspace::isInterestedInFileDrag (const juce::StringArray& files)
-{
-    return timeline::isWavFileList (files);
-}
-
-void LabWorkspace::filesDropped (const juce::StringArray& files, int, int)
-{
-    if (isInterestedInFileDrag (files))
-        addSoundPaths (files, {}, engine.position());
 }
 } // namespace marrowick::lab

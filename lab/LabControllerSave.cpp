@@ -1,4 +1,4 @@
-#include "lab/LabWorkspace.h"
+#include "lab/LabController.h"
 
 #include "lab/WorkspacePackageSteps.h"
 #include "model/LabRoot.h"
@@ -17,13 +17,13 @@ struct SaveOutcome
 };
 } // namespace
 
-void LabWorkspace::saveProject()
+void LabController::saveProject()
 {
     if (! ensureProjectFolder (*this))
         return;  // its sentence is already showing
     auto& project = cycle.project();
-    project.uiState.leftFrame = timelineView.view.viewStart;
-    project.uiState.pixelsPerSecond = timelineView.view.pixelsPerSecond;
+    if (hooks.storeViewPosition)
+        hooks.storeViewPosition (project.uiState);
 
     // The write is verified and made durable, which takes its time: it runs on the job thread on a
     // copy, ahead of queued media checks, and is finished even when the page closes before it ran;
@@ -31,8 +31,8 @@ void LabWorkspace::saveProject()
     auto copy = std::make_shared<Project> (project);
     const auto folder = cycle.projectFolder();
     const auto generation = cycle.generation();
-    const auto savedFlag = recovery.saveQueued();
-    std::weak_ptr<LabWorkspace*> weak = self;
+    const auto savedFlag = cadence.saveQueued();
+    std::weak_ptr<LabController*> weak = self;
     setStatus ("Saving...", StatusKind::information);
     pool.addUrgent ([weak, copy, folder, generation, savedFlag] (const std::atomic<bool>&) {
         auto outcome = std::make_shared<SaveOutcome>();
@@ -49,22 +49,22 @@ void LabWorkspace::saveProject()
             const auto alive = weak.lock();
             if (alive == nullptr)
                 return;
-            auto& page = **alive;
-            if (page.cycle.generation() != generation)
+            auto& controller = **alive;
+            if (controller.cycle.generation() != generation)
                 return;  // the project was replaced meanwhile
             if (outcome->saved.failed())
             {
-                page.setStatus (outcome->saved.getErrorMessage(), StatusKind::error);
+                controller.setStatus (outcome->saved.getErrorMessage(), StatusKind::error);
                 return;
             }
-            auto& current = page.cycle.project();
+            auto& current = controller.cycle.project();
             current.updatedAt = copy->updatedAt;
             if (current.revision == copy->revision)
-                page.cycle.history.markSaved();
+                controller.cycle.history.markSaved();
             if (outcome->remembered.failed())
-                page.setStatus (outcome->remembered.getErrorMessage(), StatusKind::error);
+                controller.setStatus (outcome->remembered.getErrorMessage(), StatusKind::error);
             else
-                page.setStatus ("Project saved.", StatusKind::information);
+                controller.setStatus ("Project saved.", StatusKind::information);
         });
     });
 }

@@ -1,0 +1,150 @@
+#include "lab/LabController.h"
+
+#include "lab/WorkspacePackageSteps.h"
+#include "model/ProjectPackage.h"
+
+namespace marrowick::lab
+{
+LabController::LabController (juce::AudioDeviceManager& devices, AlertPresenter& alertPresenter, MillisecondClock millisecondClock)
+    : clock (millisecondClock ? std::move (millisecondClock) : systemMillisecondClock()),
+      alerts (alertPresenter),
+      labEngine (devices),
+      cycle (labEngine, clock),
+      self (std::make_shared<LabController*> (this))
+{
+    bindOwnHooks();
+}
+
+LabController::~LabController()
+{
+    close();
+}
+
+void LabController::call (const std::function<void()>& hook)
+{
+    if (hook)
+        hook();
+}
+
+void LabController::bindOwnHooks()
+{
+    // The hooks whose work is the controller's own; the page binds those of its views.
+    cycle.hooks.ensureProjectFolder = [this] { return ensureProjectFolder (*this); };
+    // No pitch/time panel yet: a re-read only starts the renders that clips are missing.
+    cycle.hooks.rereadPitchTime = [this] (bool) { renders.renderMissing(); };
+    cycle.hooks.renderPitchTime = [this] (const juce::String& clipId) { renders.renderClip (clipId); };
+    transportCommands.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
+    transportCommands.hooks.stopAudition = [this] { call (handOff.onStopPreview); };
+    opener.hooks.projectAdopted = [this] {
+        rememberLastProject (*this);
+        call (hooks.projectOpened);
+    };
+}
+
+void LabController::start (bool reopenLastProject)
+{
+    if (reopenLastProject)
+        restoreLastProject (*this, reference());
+    else
+        startNewProject (newProject ("Untitled", 44100));
+}
+
+void LabController::close()
+{
+    if (closed)
+        return;
+    closed = true;
+    // Unsaved edits go into the recovery journal; it and a save still queued run before the job
+    // thread stops. Other jobs see their cancel flags; the one running finishes its step.
+    cadence.keepUnsavedEdits();
+    pool.shutdown();
+    self.reset();
+}
+
+void LabController::tick (double nowMs)
+{
+    labEngine.drainRetired();
+    cadence.tick (nowMs);
+}
+
+WorkspaceReference LabController::reference()
+{
+    std::weak_ptr<LabController*> weak = self;
+    return [weak]() -> LabWorkspaceServices* {
+        const auto alive = weak.lock();
+        return alive != nullptr ? static_cast<LabWorkspaceServices*> (*alive) : nullptr;
+    };
+}
+
+void LabController::setStatus (const juce::String& sentence, StatusKind kind)
+{
+    cycle.setStatus (sentence, kind);
+    call (hooks.repaintPage);
+}
+
+void LabController::showAlert (const AlertRequest& request, std::function<void (int)> onResult)
+{
+    alerts.showAlert (request, std::move (onResult));
+}
+
+void LabController::post (std::function<void()> work)
+{
+    // Called from the job thread too: only the weak reference is read here.
+    std::weak_ptr<LabController*> weak = self;
+    juce::MessageManager::callAsync ([weak, work = std::move (work)] {
+        if (weak.lock() != nullptr)
+            work();
+    });
+}
+
+void LabController::runInBackground (std::function<void()> job)
+{
+    pool.runInBackground (std::move (job));
+}
+
+bool LabController::openProjectFolder (const juce::File& folder)
+{
+    openProject (folder);
+    return true;
+}
+
+void LabController::openProject (const juce::File& folder)
+{
+    opener.openProjectInBackground (folder, true, {});
+}
+
+void LabController::startNewProject (const Project& p)
+{
+    labEngine.stopAndRewind();
+    peakTables.clear();
+    peaksRequested.clear();
+    cycle.adoptProject (p, {}, {});
+    call (hooks.projectStarted);
+    cycle.refreshControls();
+}
+
+void LabController::resetToNewProject (const juce::String& name)
+{
+    startNewProject (newProject (name, 44100));
+}
+
+void LabController::adoptUnsavedProject (const Project& p, const juce::File& folder)
+{
+    opener.adoptAndVerify (p, folder);
+    cycle.history.markUnsaved();
+}
+
+void LabController::setGenerationStatus (const LabGenerationStatus& status)
+{
+    generation = status;
+    call (hooks.generationStatusChanged);
+}
+
+void LabController::setSourceEntries (std::vector<SourceItem> library, std::vector<SourceItem> results)
+{
+    librarySources = std::move (library);
+    resultSources = std::move (results);
+    call (hooks.sourceEntriesChanged);
+    importRetrievedSounds();
+}
+} // namespace marrowick::lab

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "audio/LabEngine.h"
+#include "lab/ClipCommands.h"
+#include "lab/LabClipboard.h"
+#include "lab/LabClock.h"
+#include "lab/LabEditCycle.h"
+#include "lab/LabHandOff.h"
+#include "lab/LabJobPool.h"
+#include "lab/LabProjectOpening.h"
+#include "lab/LabTransport.h"
+#include "lab/RecoveryCadence.h"
+#include "lab/TimelineMedia.h"
+#include "lab/WorkspacePitchTime.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace marrowick::lab
+{
+// What the LAB page does besides showing it: the project with its engine, undo history,
+// transport, clipboard and job thread, opening, saving and importing, the pitch/time renders, the
+// peak tables the timeline paints, the source lists with the sounds being fetched, the hand-off
+// to the generation workspace and the status line. It knows no window: the page binds the hooks
+// of its parts (and its own below) to its views, and it runs without them in tests. Everything
+// here runs on the message thread; file work runs on the one job thread and posts back.
+class LabController final : public LabWorkspaceServices, public TimelineMediaSource
+{
+public:
+    // What the page does after a change the edit cycle's own hooks do not cover.
+    struct Hooks
+    {
+        // The status line changed, or an import finished: the page redraws.
+        std::function<void()> repaintPage;
+        // A new project started: the lower tab follows it and the timeline fits it in view.
+        std::function<void()> projectStarted;
+        // A package was read and adopted: the lower tab and, on the next layout, the saved zoom and scroll.
+        std::function<void()> projectOpened;
+        // A sound was placed on an empty timeline: the timeline fits the project in view.
+        std::function<void()> zoomToFit;
+        // A peak table arrived from the job thread: the timeline redraws.
+        std::function<void()> peaksArrived;
+        // New generation status: the ADD SOUND panel and the review shelf redraw.
+        std::function<void()> generationStatusChanged;
+        // New source lists: the ADD SOUND panel re-reads them.
+        std::function<void()> sourceEntriesChanged;
+        // Before a save: the timeline's left frame and zoom go into the project's view state.
+        std::function<void (UiState&)> storeViewPosition;
+    };
+
+    // Alerts go to `alerts`, which outlives the controller; an empty clock is the system clock.
+    LabController (juce::AudioDeviceManager& devices, AlertPresenter& alerts, MillisecondClock clock = {});
+    ~LabController() override;
+
+    // The first project once the hooks are bound: the remembered one (and the recovery prompt), or
+    // an empty "Untitled" one.
+    void start (bool reopenLastProject);
+    // Keeps unsaved edits in the recovery journal and stops the job thread (a save still queued
+    // runs first); nothing posted back runs afterwards. Called again, or by the destructor, it
+    // does nothing.
+    void close();
+
+    // One tick of the page's timer: retired mixes go, the recovery journal is written when due.
+    void tick (double nowMs);
+    double now() const { return clock(); }
+
+    LabEngine& engine() { return labEngine; }
+    const LabEngine& engine() const { return labEngine; }
+    LabEditCycle& editCycle() { return cycle; }
+    const LabEditCycle& editCycle() const { return cycle; }
+    LabTransport& transport() { return transportCommands; }
+    LabClipboard& clipboard() { return clips; }
+    const LabClipboard& clipboard() const { return clips; }
+    LabProjectOpening& opening() { return opener; }
+    const LabProjectOpening& opening() const { return opener; }
+    WorkspacePitchTime& pitchTime() { return renders; }
+    // The sentence, its kind and when it changed.
+    const StatusLine& statusLine() const { return cycle.status; }
+
+    // Jobs queued or running on the job thread.
+    size_t pendingJobs() const { return pool.pendingJobs(); }
+    // Queues a job behind every job queued before it; its flag is set when the controller closes.
+    LabJobPool::CancelFlag addJob (LabJobPool::Job job) { return pool.add (std::move (job)); }
+
+    // Filled by the generation workspace that hosts the LAB; each is skipped when empty.
+    LabHandOffCallbacks handOff;
+    void setGenerationStatus (const LabGenerationStatus& status);
+    const LabGenerationStatus& generationStatus() const { return generation; }
+    void setSourceEntries (std::vector<SourceItem> library, std::vector<SourceItem> results);
+    const std::vector<SourceItem>& librarySourceEntries() const { return librarySources; }
+    const std::vector<SourceItem>& resultSourceEntries() const { return resultSources; }
+    // The Library or result entry with that artifact id; nullptr when neither list has it.
+    const SourceItem* listedSource (const juce::String& artifactId) const;
+
+    // Sounds into the project (LabControllerImport.cpp). Each text is a path or "artifact:" + id
+    // of a listed source; each becomes a clip on the track (empty: a new track) at the frame.
+    void addSoundPaths (const juce::StringArray& items, const juce::String& trackId, int64_t frame);
+    // A Library or generated sound whose file is not here yet is fetched first and placed when the
+    // source lists bring its file; anything else is imported at once.
+    void addSourceItem (const SourceItem& item, const juce::String& trackId, int64_t frame);
+    // Queues one import job per item for the current project.
+    void importSources (const std::vector<SourceItem>& items, const juce::String& trackId, int64_t frame);
+    // The session could not fetch the sound with that artifact id.
+    void retrievalFailed (const juce::String& artifactId);
+    bool isRetrievalPending (const juce::String& artifactId) const;
+
+    // Opens a package folder: "project.json" is read on the job thread, then each media file is
+    // verified there; only the latest request is applied.
+    void openProject (const juce::File& folder);
+    // Saves the project into its package (making one in the LAB root the first time); the write
+    // runs on the job thread and reports "Project saved." or why not (LabControllerSave.cpp).
+    void saveProject();
+    // Replaces the project by a new empty one with that name.
+    void resetToNewProject (const juce::String& name);
+
+    // Pastes the clipboard at the playhead on the focused track, else the topmost selected clip's
+    // track; sounds from another project are carried over on the job thread (LabControllerPaste.cpp).
+    void paste();
+    void runPasteJob (commands::PasteJob job);
+
+    // LabWorkspaceServices
+    void setStatus (const juce::String& sentence, StatusKind kind) override;
+    void showAlert (const AlertRequest& request, std::function<void (int)> onResult) override;
+    void post (std::function<void()> work) override;
+    void runInBackground (std::function<void()> job) override;
+    const Project& project() const override { return cycle.project(); }
+    juce::File packageFolder() const override { return cycle.projectFolder(); }
+    void setPackageFolder (const juce::File& folder) override { cycle.setProjectFolder (folder); }
+    bool openProjectFolder (const juce::File& folder) override;
+    void startNewProject (const Project& project) override;
+    void adoptUnsavedProject (const Project& project, const juce::File& folder) override;
+    // A weak reference to these services: null once the controller is closed or gone.
+    WorkspaceReference reference();
+
+    // TimelineMediaSource (LabControllerMedia.cpp): painting asks for a table first; one the
+    // decoder did not make is built on the job thread.
+    TimelineMediaState mediaState (const juce::String& assetSha256) const override;
+    const TimelinePeaks* peaks (const juce::String& audioSha256) const override;
+    bool isPitchTimeRenderPending (const juce::String& clipId) const override { return renders.isPending (clipId); }
+
+    Hooks hooks;
+
+private:
+    void bindOwnHooks();
+    void importRetrievedSounds();
+    void requestPeaks (const juce::String& sha256);
+    static void call (const std::function<void()>& hook);
+
+    // Owned in the order they are made; destroyed in reverse.
+    MillisecondClock clock;
+    AlertPresenter& alerts;
+    LabEngine labEngine;
+    LabEditCycle cycle;
+    LabTransport transportCommands { cycle };
+    LabClipboard clips;
+    std::map<juce::String, std::shared_ptr<const TimelinePeaks>> peakTables;
+    std::set<juce::String> peaksRequested;
+    LabGenerationStatus generation;
+    std::vector<SourceItem> librarySources, resultSources;
+    // Sounds being fetched by the session, by artifact id: where each lands once its file is here.
+    struct PendingRetrieval
+    {
+        juce::String trackId;
+        int64_t frame = 0;
+        int64_t generation = 0;  // an entry of a project replaced since is void
+    };
+    std::map<juce::String, PendingRetrieval> pendingRetrievals;
+    LabJobPool pool;
+    RecoveryCadence cadence { cycle, pool };
+    LabProjectOpening opener { cycle, pool, *this };
+    WorkspacePitchTime renders { cycle, pool, *this };
+    bool closed = false;
+    std::shared_ptr<LabController*> self;
+};
+} // namespace marrowick::lab
