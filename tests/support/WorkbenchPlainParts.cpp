@@ -1,37 +1,32 @@
-#include "braxel/WorkbenchPlainParts.h"
+#include "support/WorkbenchPlainParts.h"
 
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 
-namespace marrowick
+namespace qvtest
 {
-using visual::colour;
-using visual::Role;
+using marrowick::visual::colour;
+using marrowick::visual::Role;
 
 namespace
 {
 template <typename Part, typename Plain, typename... Args>
-std::function<std::unique_ptr<Part> (Args...)> orPlain (const std::function<std::unique_ptr<Part> (Args...)>& factory)
+void orPlain (std::function<std::unique_ptr<Part> (Args...)>& factory)
 {
-    if (factory)
-        return factory;
-    return [] (Args...) { return std::unique_ptr<Part> (std::make_unique<Plain>()); };
+    if (! factory)
+        factory = [] (Args...) { return std::unique_ptr<Part> (std::make_unique<Plain>()); };
 }
 } // namespace
 
-WorkbenchParts WorkbenchParts::withPlainDefaults() const
+marrowick::WorkbenchParts withPlainParts (marrowick::WorkbenchParts parts)
 {
-    WorkbenchParts p;
-    p.makePreview = orPlain<PreviewPlayer, PlainPreview> (makePreview);
-    p.makeWaveforms = orPlain<WaveformSource, PlainWaveforms> (makeWaveforms);
-    p.makeLab = orPlain<LabPane, PlainLabPane> (makeLab);
-    p.makeTile = orPlain<SoundTileView, PlainSoundTile> (makeTile);
-    p.makeRecipe = orPlain<RecipeView, PlainRecipe> (makeRecipe);
-    p.makeAdvanced = orPlain<AdvancedView, PlainAdvanced> (makeAdvanced);
-    p.makeRegionEditor = orPlain<RegionEditorView, PlainRegionEditor> (makeRegionEditor);
-    p.makeSeekBar = orPlain<SeekBarView, PlainSeekBar> (makeSeekBar);
-    p.makeQuickStart = orPlain<QuickStartView, PlainQuickStart> (makeQuickStart);
-    return p;
+    orPlain<PreviewPlayer, PlainPreview> (parts.makePreview);
+    orPlain<WaveformSource, PlainWaveforms> (parts.makeWaveforms);
+    orPlain<LabPane, PlainLabPane> (parts.makeLab);
+    orPlain<SoundTileView, PlainSoundTile> (parts.makeTile);
+    orPlain<RegionEditorView, PlainRegionEditor> (parts.makeRegionEditor);
+    orPlain<SeekBarView, PlainSeekBar> (parts.makeSeekBar);
+    return parts;
 }
 
 void PlainPreview::load (const juce::String& key, const juce::File&, double lengthSec, bool)
@@ -49,7 +44,7 @@ void PlainPreview::unload()
 void PlainLabPane::paint (juce::Graphics& g)
 {
     g.setColour (colour (Role::muted));
-    g.setFont (visual::monoFont (13.0f));
+    g.setFont (marrowick::visual::monoFont (13.0f));
     g.drawText ("LAB", getLocalBounds(), juce::Justification::centred);
 }
 
@@ -73,10 +68,10 @@ void PlainSoundTile::paint (juce::Graphics& g)
         return;
     auto text = getLocalBounds().reduced (10);
     g.setColour (colour (Role::ink));
-    g.setFont (visual::uiFont (13.0f, juce::Font::bold));
+    g.setFont (marrowick::visual::uiFont (13.0f, juce::Font::bold));
     g.drawFittedText (title, text.removeFromTop (40), juce::Justification::topLeft, 2);
     g.setColour (colour (Role::muted));
-    g.setFont (visual::monoFont (11.0f));
+    g.setFont (marrowick::visual::monoFont (11.0f));
     g.drawText (length, text.removeFromBottom (16), juce::Justification::bottomLeft);
 }
 
@@ -189,12 +184,12 @@ void PlainQuickStart::paint (juce::Graphics& g)
     g.fillRoundedRectangle (box, 12.0f);
     auto text = getLocalBounds().reduced (40, 36);
     g.setColour (colour (Role::ink));
-    g.setFont (visual::monoFont (18.0f, juce::Font::bold));
+    g.setFont (marrowick::visual::monoFont (18.0f, juce::Font::bold));
     g.drawText ("QUICK START", text.removeFromTop (30), juce::Justification::centredLeft);
     g.setColour (colour (Role::muted));
-    g.setFont (visual::uiFont (14.0f));
+    g.setFont (marrowick::visual::uiFont (14.0f));
     g.drawFittedText ("Describe a sound below and press GENERATE.", text.removeFromTop (40), juce::Justification::centredLeft, 2);
 }
 
 void PlainQuickStart::resized() { browse.setBounds (40, getHeight() - 76, 170, 40); }
-} // namespace marrowick
+} // namespace qvtest

@@ -2,10 +2,30 @@
 
 #include "braxel/WorkbenchParts.h"
 
-namespace marrowick
+namespace qvtest
 {
-// The stand-ins the workbench uses until the real parts take their places. They keep what they
-// are given and draw it plainly; none of them reads a file or plays audio.
+using marrowick::AdvancedView;
+using marrowick::GenerationOptions;
+using marrowick::LabPane;
+using marrowick::PreviewPlayer;
+using marrowick::QuickStartView;
+using marrowick::RecipeView;
+using marrowick::RegionEditorInput;
+using marrowick::RegionEditorView;
+using marrowick::SeekBarView;
+using marrowick::SessionView;
+using marrowick::SoundItem;
+using marrowick::SoundTileView;
+using marrowick::WaveformSource;
+
+// Plain stand-ins for the workbench's parts, for tests that build a workbench without the real
+// preview, cache, LAB page or widgets. They keep what they are given and draw it plainly; none of
+// them reads a file or plays audio.
+
+// `parts` with a plain stand-in for each of the preview, waveforms, LAB, tile, region editor and
+// seek bar factories that is not set. The recipe, Advanced card and quick start are left to the
+// workbench, which builds the composer's own widgets for those.
+marrowick::WorkbenchParts withPlainParts (marrowick::WorkbenchParts parts);
 
 // Holds the key and length of the sound it was given; it never plays.
 class PlainPreview : public PreviewPlayer
@@ -124,4 +144,4 @@ public:
 private:
     juce::TextButton browse { "Start creating" };
 };
-} // namespace marrowick
+} // namespace qvtest
