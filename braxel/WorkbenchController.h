@@ -61,6 +61,7 @@ public:
     // Every hook must be bound; then start reads the start-up facts (in the background when it
     // can) and starts the session once they are known.
     void bind (WorkbenchHooks hooks);
+    juce::StringArray unboundHooks() const { return hooks.unbound(); }
     void start();
     // The LAB page is built on this host; the controller reaches it (until it is detached with
     // nullptr, before it goes) for the session views, stopping and its undo position.
