@@ -81,45 +81,6 @@ void PlainSoundTile::mouseUp (const juce::MouseEvent& e)
         onChoose();
 }
 
-PlainRecipe::PlainRecipe()
-{
-    model.setTitle ("Model");
-    model.addItem ("Sound", 1);
-    model.addItem ("Music", 2);
-    model.setSelectedId (1, juce::dontSendNotification);
-    model.onChange = [this] {
-        options.modelId = model.getSelectedId() == 2 ? "small-music" : "small-sfx";
-        if (onChange)
-            onChange (options, durationSec, candidates);
-    };
-    addAndMakeVisible (model);
-}
-
-void PlainRecipe::syncFrom (const GenerationOptions& o, double seconds, int count)
-{
-    options = o;
-    durationSec = seconds;
-    candidates = count;
-    model.setSelectedId (o.modelId == "small-music" ? 2 : 1, juce::dontSendNotification);
-}
-
-void PlainRecipe::setMusicAvailable (bool available) { model.setItemEnabled (2, available); }
-
-void PlainRecipe::resized() { model.setBounds (getLocalBounds().removeFromLeft (juce::jmin (getWidth(), 180)).removeFromTop (30)); }
-
-PlainAdvanced::PlainAdvanced()
-{
-    close.onClick = [this] {
-        if (onClose)
-            onClose();
-    };
-    addAndMakeVisible (close);
-}
-
-void PlainAdvanced::paint (juce::Graphics& g) { g.fillAll (colour (Role::paper).withAlpha (0.92f)); }
-
-void PlainAdvanced::resized() { close.setBounds (getLocalBounds().withSizeKeepingCentre (120, 36)); }
-
 void PlainRegionEditor::setRegion (const RegionEditorInput& r)
 {
     region = r;
@@ -166,30 +127,4 @@ void PlainSeekBar::mouseUp (const juce::MouseEvent& e)
     if (isEnabled() && onSeek && getWidth() > 0)
         onSeek (juce::jlimit (0.0, 1.0, (double) e.x / getWidth()));
 }
-
-PlainQuickStart::PlainQuickStart()
-{
-    browse.setName ("primary");
-    browse.onClick = [this] {
-        if (onBrowse)
-            onBrowse();
-    };
-    addAndMakeVisible (browse);
-}
-
-void PlainQuickStart::paint (juce::Graphics& g)
-{
-    const auto box = getLocalBounds().toFloat().reduced (1.0f);
-    g.setColour (colour (Role::card));
-    g.fillRoundedRectangle (box, 12.0f);
-    auto text = getLocalBounds().reduced (40, 36);
-    g.setColour (colour (Role::ink));
-    g.setFont (marrowick::visual::monoFont (18.0f, juce::Font::bold));
-    g.drawText ("QUICK START", text.removeFromTop (30), juce::Justification::centredLeft);
-    g.setColour (colour (Role::muted));
-    g.setFont (marrowick::visual::uiFont (14.0f));
-    g.drawFittedText ("Describe a sound below and press GENERATE.", text.removeFromTop (40), juce::Justification::centredLeft, 2);
-}
-
-void PlainQuickStart::resized() { browse.setBounds (40, getHeight() - 76, 170, 40); }
 } // namespace qvtest

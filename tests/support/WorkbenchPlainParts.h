@@ -4,12 +4,8 @@
 
 namespace qvtest
 {
-using marrowick::AdvancedView;
-using marrowick::GenerationOptions;
 using marrowick::LabPane;
 using marrowick::PreviewPlayer;
-using marrowick::QuickStartView;
-using marrowick::RecipeView;
 using marrowick::RegionEditorInput;
 using marrowick::RegionEditorView;
 using marrowick::SeekBarView;
@@ -78,37 +74,6 @@ private:
     bool occupied = false, chosen = false;
 };
 
-// The model choice alone (Sound or Music); it has no objection to any recipe.
-class PlainRecipe : public RecipeView
-{
-public:
-    PlainRecipe();
-    void syncFrom (const GenerationOptions& options, double durationSec, int candidates) override;
-    juce::String message() const override { return {}; }
-    void setExtrasShown (bool) override {}
-    void setMusicAvailable (bool available) override;
-    void resized() override;
-
-private:
-    juce::ComboBox model;
-    GenerationOptions options;
-    double durationSec = 4.0;
-    int candidates = 4;
-};
-
-// A cover with a "Close" button; it changes no option.
-class PlainAdvanced : public AdvancedView
-{
-public:
-    PlainAdvanced();
-    void showOptions (const GenerationOptions&, bool) override {}
-    void paint (juce::Graphics&) override;
-    void resized() override;
-
-private:
-    juce::TextButton close { "Close" };
-};
-
 // The region as a band over the source's length.
 class PlainRegionEditor : public RegionEditorView
 {
@@ -131,17 +96,5 @@ public:
 private:
     double progress = 0.0;
     bool darkStage = true;
-};
-
-// A heading, one line and the browse button.
-class PlainQuickStart : public QuickStartView
-{
-public:
-    PlainQuickStart();
-    void paint (juce::Graphics&) override;
-    void resized() override;
-
-private:
-    juce::TextButton browse { "Start creating" };
 };
 } // namespace qvtest
