@@ -36,6 +36,7 @@ public:
     Workbench (visual::Theme initialTheme, WorkbenchServices services);
     ~Workbench() override;
 
+    // The workspace without its window, which this component shows and forwards gestures to.
     WorkbenchController& controller() { return *ctl; }
     const SessionView& sessionView() const override { return ctl->view(); }
     StartupSurface& startupSurface() { return startup; }
