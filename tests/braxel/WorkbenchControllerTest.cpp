@@ -97,14 +97,6 @@ SoundItem soundOnDisk (const qvtest::TempDir& folder, const juce::String& id, do
     s.jobId = "job_1";
     return s;
 }
-
-SessionView libraryView (int count)
-{
-    auto v = qvtest::readyView();
-    for (int i = 0; i < count; ++i)
-        v.libraryItems.push_back (qvtest::librarySound (i));
-    return v;
-}
 } // namespace
 
 TEST (WorkbenchController, ResultsGetTheirThumbnailsAndAChosenTileIsPreviewedOnceTheSessionHasIt)
@@ -169,7 +161,7 @@ TEST (WorkbenchController, EachLibraryChangeRelistsAndOnlyTheNarrowingOnesGoBack
         SCOPED_TRACE (k.change);
         ScriptedController s;
         s.c().setWorkspaceMode (WorkbenchMode::library);
-        s.c().applySessionView (libraryView (160));
+        s.c().applySessionView (qvtest::readyViewWithLibrary (160));
         ASSERT_EQ (s.c().libraryListing().size(), 160u);
         s.c().showLibraryPage (1);
         ASSERT_EQ (s.c().libraryState().page, 1);
@@ -188,7 +180,7 @@ TEST (WorkbenchController, EachLibraryChangeRelistsAndOnlyTheNarrowingOnesGoBack
 TEST (WorkbenchController, TheLibraryFilterNamesWhatTheListingWasMadeWith)
 {
     ScriptedController s;
-    s.c().applySessionView (libraryView (40));
+    s.c().applySessionView (qvtest::readyViewWithLibrary (40));
     s.c().setLibrarySearch (" rain ");
     s.c().setClassFilter ("ambience");
     s.c().setSortMode (LibrarySortMode::name);
@@ -200,7 +192,7 @@ TEST (WorkbenchController, TheLibraryFilterNamesWhatTheListingWasMadeWith)
                                                                               "Rain on tin roof", "Rain on tin roof" }));
 
     // A new view of the session is listed through the same filter.
-    auto fewer = libraryView (9);
+    auto fewer = qvtest::readyViewWithLibrary (9);
     s.c().applySessionView (fewer);
     EXPECT_EQ (s.c().libraryListing().size(), 1u);
 }

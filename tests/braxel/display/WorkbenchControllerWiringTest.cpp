@@ -18,10 +18,7 @@ TEST (WorkbenchControllerWiring, EveryHookIsBoundAndTheControllersChangesReachTh
     auto& c = bench.controller();
     EXPECT_TRUE (c.unboundHooks().isEmpty()) << c.unboundHooks().joinIntoString (", ");
 
-    auto v = qvtest::readyView();
-    for (int i = 0; i < 30; ++i)
-        v.libraryItems.push_back (qvtest::librarySound (i));
-    bench.applySessionView (v);
+    bench.applySessionView (qvtest::readyViewWithLibrary (30));
 
     c.setWorkspaceMode (WorkbenchMode::library);
     EXPECT_TRUE (bench.button (WorkbenchControl::navLibrary).getToggleState());
