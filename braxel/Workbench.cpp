@@ -2,13 +2,13 @@
 
 #include "braxel/FileChooserLook.h"
 #include "braxel/WorkbenchComposerParts.h"
-#include "braxel/workbench/QuickStartMarker.h"
-#include "braxel/workbench/WorkspaceModes.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 #include "visual/PaletteColourIds.h"
 #include "visual/DesktopAppearance.h"
 #include "visual/StyledAlert.h"
+
+#include <stdexcept>
 
 namespace marrowick
 {
@@ -81,6 +81,19 @@ void numericField (juce::TextEditor& field, const juce::String& text, const juce
     field.setText (text, false);
 }
 
+// The parts with the composer's own widgets where none is given; every other factory must be set.
+WorkbenchParts requiredParts (const WorkbenchParts& given)
+{
+    auto parts = withComposerParts (given);
+    if (const auto unset = parts.unsetFactories(); ! unset.isEmpty())
+    {
+        // A missing part is a composition error: no stand-in takes its place.
+        jassertfalse;
+        throw std::invalid_argument (("The workbench has no factory for: " + unset.joinIntoString (", ")).toStdString());
+    }
+    return parts;
+}
+
 void slider (juce::Slider& s, double minimum, double maximum, double value, const juce::String& title)
 {
     s.setSliderStyle (juce::Slider::LinearBar);
@@ -93,8 +106,9 @@ void slider (juce::Slider& s, double minimum, double maximum, double value, cons
 
 Workbench::Workbench (visual::Theme initialTheme, WorkbenchServices workbenchServices)
     : services (std::move (workbenchServices)),
-      parts (withComposerParts (services.parts).withPlainDefaults()),
-      startup (services.reducedMotion ? services.reducedMotion : [] { return true; })
+      parts (requiredParts (services.parts)),
+      startup (services.reducedMotion ? services.reducedMotion : [] { return true; }),
+      ctl (std::make_unique<WorkbenchController> (services, parts.makePreview(), parts.makeWaveforms()))
 {
     // The saved theme (read by the application before the window opened) and the look.
     visual::installTheme (initialTheme);
@@ -106,43 +120,22 @@ Workbench::Workbench (visual::Theme initialTheme, WorkbenchServices workbenchSer
     // The file choosers and other windows without a parent here take the workspace's look too.
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 
-    juce::Component::SafePointer<Workbench> weak (this);
-    waveforms = parts.makeWaveforms();
-    waveforms->onReady = [weak] {
-        if (weak != nullptr)
-        {
-            weak->refreshTiles();
-            weak->repaint();
-        }
-    };
-    preview = parts.makePreview();
-
     buildControls();
+    bindControllerHooks();
     connectControls();
     recovery = std::make_unique<ConnectionRecovery> (*this, recoveryServices());
 
-    // The LAB plays through the preview's device and reaches the session through this workbench.
-    lab = parts.makeLab (*this, preview->deviceManager());
+    // The LAB plays through the preview's device and reaches the session through the controller.
+    lab = parts.makeLab (ctl->labHost(), ctl->preview().deviceManager());
     addChildComponent (*lab);
+    ctl->attachLab (lab.get());
 
     addChildComponent (startup);
     startup.setBounds (getLocalBounds());
     startup.setDescription ("Opening Quorvane");
     startup.setStage (StartupSurface::opening, 0.0, {});
 
-    // The first-run test and the marker are file work: the session starts, last, once they are known.
-    if (services.readStartupFacts && services.runInBackground)
-    {
-        services.runInBackground ([weak, read = services.readStartupFacts] {
-            auto facts = read();
-            juce::MessageManager::callAsync ([weak, facts] {
-                if (weak != nullptr)
-                    weak->takeStartupFacts (facts);
-            });
-        });
-    }
-    else
-        takeStartupFacts ({});
+    ctl->start();
 
     resized();
     refreshControls();
@@ -159,10 +152,10 @@ Workbench::~Workbench()
     libraryList.setModel (nullptr);
     // The session thread ends (applying queued drafts, saving, releasing its lease) before the
     // parts it may still report to are gone.
-    session.reset();
+    ctl->endSession();
+    ctl->attachLab (nullptr);
     lab.reset();
-    waveforms.reset();
-    preview.reset();
+    ctl.reset();
     setLookAndFeel (nullptr);
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
@@ -335,35 +328,6 @@ juce::Component* Workbench::control (WorkbenchControl c)
     }
 }
 
-void Workbench::takeStartupFacts (const WorkbenchStartupFacts& facts)
-{
-    markerFile = quickStartMarkerFile (facts.stateFolder);
-    quickStart.firstRun = facts.quickStart.firstRun;
-    quickStart.pending = facts.quickStart.pending;
-    quickStart.completed = facts.quickStart.completed;
-    startupFactsKnown = true;
-    if (! flow.draftsLoaded)
-        mode = initialMode (quickStart);
-    startSession();
-    resized();
-    refreshControls();
-}
-
-void Workbench::startSession()
-{
-    if (! services.makeSession || session != nullptr)
-        return;
-    juce::Component::SafePointer<Workbench> weak (this);
-    session = services.makeSession (
-        [weak] (SessionView newView) {
-            if (weak != nullptr)
-                weak->applySessionView (newView);
-        },
-        quickStart.firstRun);
-}
-
-double Workbench::now() const { return services.clock ? services.clock() : juce::Time::getMillisecondCounterHiRes(); }
-
 void Workbench::applyAppearance (visual::Theme theme, bool persist)
 {
     if (theme != visual::currentTheme())
@@ -393,7 +357,7 @@ void Workbench::showDiagnostics (bool showLocalPaths)
 {
     if (! services.runInBackground || ! services.diagnosticsReport)
         return;
-    auto snapshot = view;
+    auto snapshot = ctl->view();
     juce::Component::SafePointer<Workbench> weak (this);
     services.runInBackground ([weak, snapshot, showLocalPaths, report = services.diagnosticsReport] {
         auto text = report (showLocalPaths, snapshot);
@@ -440,8 +404,8 @@ void Workbench::resized()
     LayoutInput input;
     input.width = getWidth();
     input.height = getHeight();
-    input.mode = mode;
-    input.operation = flow.composer.options.operation;
+    input.mode = ctl->mode();
+    input.operation = ctl->flow().composer.options.operation;
     input.promptExpanded = promptExpanded;
     layout = layoutWorkbench (input);
 

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "braxel/LabHost.h"
+#include "braxel/WorkbenchController.h"
 #include "braxel/WorkbenchServices.h"
 #include "braxel/PromptEditor.h"
 #include "braxel/WorkbenchPainting.h"
 #include "braxel/recovery/ConnectionRecovery.h"
-#include "braxel/workbench/ThumbnailRequests.h"
 #include "braxel/workbench/ControlRules.h"
-#include "braxel/workbench/GenerationFlow.h"
 #include "braxel/workbench/SoundExport.h"
 #include "braxel/workbench/StartupOverlayTiming.h"
-#include "braxel/workbench/StatusNotices.h"
-#include "braxel/workbench/StatusTexts.h"
 #include "braxel/workbench/WorkbenchLayout.h"
 #include "visual/StartupSurface.h"
 #include "visual/Style.h"
@@ -21,17 +17,18 @@
 
 namespace marrowick
 {
-// The main window's content and the generation workspace: the composer (prompt, operations,
-// recipe, GENERATE), the result tiles and preview controls, the Library views, the LAB workspace,
-// the start-up cover and the session that talks to the engine. It keeps the latest session view,
-// decides every control's state in refreshControls from it and its own state, and sends what the
-// user does to the session. It hosts the connection recovery, whose dialogs end in setup commands
-// for the session.
+// The main window's content and the generation workspace's component: the composer (prompt,
+// operations, recipe, GENERATE), the result tiles and preview controls, the Library views, the LAB
+// page and the start-up cover, their layout, painting, timer, keys, drops and menus. Its
+// controller (WorkbenchController) holds the session and its latest view, the generation flow,
+// the preview, the thumbnails, the Library listing and the LAB's requests; the workbench forwards
+// the user's gestures to it, decides every control's state in refreshControls from the
+// controller's state and its own, and refreshes what the controller's hooks ask for. It hosts the
+// connection recovery, whose dialogs end in setup commands for the session.
 class Workbench : public juce::Component,
                   public RecoveryHost,
                   public juce::FileDragAndDropTarget,
                   public juce::DragAndDropContainer,
-                  private LabHost,
                   private juce::Timer,
                   private juce::ListBoxModel
 {
@@ -39,16 +36,18 @@ public:
     Workbench (visual::Theme initialTheme, WorkbenchServices services);
     ~Workbench() override;
 
-    const SessionView& sessionView() const override { return view; }
+    // The workspace without its window, which this component shows and forwards gestures to.
+    WorkbenchController& controller() { return *ctl; }
+    const SessionView& sessionView() const override { return ctl->view(); }
     StartupSurface& startupSurface() { return startup; }
     visual::Style& style() { return lookAndFeel; }
-    WorkbenchMode workspaceMode() const { return mode; }
+    WorkbenchMode workspaceMode() const { return ctl->mode(); }
     bool overlayActive() const { return overlay.active(); }
-    const GenerationFlow& generationFlow() const { return flow; }
+    const GenerationFlow& generationFlow() const { return ctl->flow(); }
     const WorkbenchLayout& currentLayout() const { return layout; }
-    const QuickStartFlags& quickStartFlags() const { return quickStart; }
-    const StatusNotices& statusNotices() const { return notices; }
-    bool hasSession() const override { return session != nullptr; }
+    const QuickStartFlags& quickStartFlags() const { return ctl->quickStartFlags(); }
+    const StatusNotices& statusNotices() const { return ctl->notices(); }
+    bool hasSession() const override { return ctl->hasSession(); }
     ConnectionRecovery& connectionRecovery() { return *recovery; }
 
     // The children, for the window's tests and the parts that come later.
@@ -89,8 +88,8 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
     // The preview control: the preview and what it holds, for the parts that come later and tests.
-    PreviewPlayer& previewPlayer() { return *preview; }
-    PreviewStatus previewState() const { return previewStatus(); }
+    PreviewPlayer& previewPlayer() { return ctl->preview(); }
+    PreviewStatus previewState() const { return ctl->previewStatus(); }
     void selectSound (const juce::String& soundId);
     // Loads the selected result (false) or its source (true), resuming at the same time and playing state.
     void previewSelection (bool fromSource);
@@ -108,9 +107,9 @@ public:
     void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&) override;
 
     // The Library as filtered, sorted and paged, and the filter it was made with.
-    const std::vector<SoundItem>& libraryListing() const { return filteredLibrary; }
-    LibraryFilter libraryFilter() const;
-    const LibraryViewState& libraryState() const { return library; }
+    const std::vector<SoundItem>& libraryListing() const { return ctl->libraryListing(); }
+    LibraryFilter libraryFilter() const { return ctl->libraryFilter(); }
+    const LibraryViewState& libraryState() const { return ctl->libraryState(); }
     juce::ListBox& libraryListBox() { return libraryList; }
 
     // What the source, sound, sort and class filter menus' results do; their asynchronous answers
@@ -123,21 +122,6 @@ public:
     void exportSoundWav (const SoundItem& sound);
 
 private:
-    // LabHost (WorkbenchLabHandOff.cpp).
-    const SessionView& labSessionView() const override { return view; }
-    void connectForLab() override;
-    void selectSoundForPlay (const juce::String& soundId) override;
-    void bounceToLibrary (const juce::File& file, const juce::String& name, const juce::var& lineage,
-                          const juce::String& requestId) override;
-    void useAsBraxelSource (const juce::File& file) override;
-    void generateForLab (const juce::String& prompt, double durationSec, int variants, const GenerationOptions& options) override;
-    void cancelLabJob() override;
-    void showEngineSetup() override;
-    void previewLabFile (const juce::String& path) override;
-    void stopPreview() override;
-    bool isPreviewPlaying() const override;
-    std::vector<float> waveformFor (const juce::String& soundId) override;
-
     void timerCallback() override;
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
@@ -147,33 +131,19 @@ private:
 
     void buildControls();
     void connectControls();
-    void takeStartupFacts (const WorkbenchStartupFacts& facts);
-    void startSession();
+    void bindControllerHooks();
     void showDiagnosticsReport (const juce::String& report, bool showLocalPaths);
     RecoveryServices recoveryServices();
 
-    double now() const;
-    FlowContext flowContext() const;
     WorkbenchState workbenchState() const;
-    PreviewStatus previewStatus() const;
-    // Sends the outcome's commands and does what it asks of the workspace.
-    void apply (const FlowOutcome& outcome);
-    void send (const WorkbenchCommands& commands);
     void loadComposerIntoControls();
     void syncRecipe();
-    void previewSource();
-    void previewSound (const SoundItem& sound, bool autoplay);
     void connectPreviewControls();
-    void takePreviewReport();
     void confirmGeneration();
     void startGeneration();
     void applyControls (const WorkbenchControls& controls);
-    void refreshFilteredLibrary();
     void refreshTiles();
-    void markQuickStartCompleted();
     void connectLibrary();
-    void libraryChanged (bool firstPage);
-    void pageChanged (int newPage);
     void connectInput();
     void refreshCards();
     void showSourceMenu();
@@ -181,29 +151,16 @@ private:
     void showSortMenu();
     void showClassFilterMenu();
     void chooseSourceWav();
-    // canGenerate: whether a source may be chosen now (a text generation moves to AUDIO TO AUDIO).
-    bool sourceMayBeChosen();
-    void setMusicModel (bool on);
-    void openInBraxel (const juce::String& soundId);
-    bool switchToAudioOperation();
-    std::optional<SoundItem> selectedSoundItem() const;
-    std::optional<SoundItem> findSound (const juce::String& id) const;
     ComposerScene composerScene() const;
-    void showNotice (const juce::String& text);
     // Copies a dragged-out sound in the background, then drags the copy out of the window.
     void stageDragOutCopy (const DragOutStaging& staging);
-    void writeMarker (const juce::String& word);
 
     WorkbenchServices services;
     WorkbenchParts parts;
 
-    // Notices, waveform bookkeeping, the setup button and the quick start.
-    StatusNotices notices;
+    // The setup button and the quick start.
     juce::TextButton setupButton { "Check setup" };
     std::unique_ptr<QuickStartView> quickStartCard;
-    juce::File markerFile;
-    QuickStartFlags quickStart;
-    bool startupFactsKnown = false;
 
     // The start-up cover and the look.
     StartupSurface startup;
@@ -211,9 +168,7 @@ private:
     bool overlayFocusAsked = false;
     visual::Style lookAndFeel;
 
-    // The composer and its drafts.
-    WorkbenchMode mode = WorkbenchMode::braxel;
-    GenerationFlow flow;
+    // The composer.
     std::unique_ptr<RecipeView> recipe;
     juce::Slider variationSlider, continuationSlider;
     juce::TextButton review;
@@ -238,35 +193,16 @@ private:
     juce::Slider volumeSlider;
     std::unique_ptr<SeekBarView> seekBar;
 
-    // Owned by pointer, created in this order and destroyed in the reverse order but for the
-    // session, which goes first.
-    std::unique_ptr<WaveformSource> waveforms;
-    std::unique_ptr<PreviewPlayer> preview;
+    // The session, the preview and the waveforms live in the controller; the LAB page, built on
+    // the controller as its host, goes before it (after the session has ended).
+    std::unique_ptr<WorkbenchController> ctl;
     std::unique_ptr<LabPane> lab;
-    std::unique_ptr<SessionController> session;
     // The setup dialogs and choosers; it goes before everything else, so that no answer reaches a
     // workbench on its way out.
     std::unique_ptr<ConnectionRecovery> recovery;
 
-    // The session's state and the workspace's own.
-    SessionView view;
-    juce::String pendingSelection;
-    bool previewShowsSource = false, previewSourceFromRecord = false;
-    // The source the preview shows, where a SOURCE / RESULT switch resumes, and the sounds whose
-    // audio the session was asked to fetch for their thumbnails.
-    GenerationSource previewSourceView;
-    double resumePosition = -1.0;
-    bool resumePlaying = false;
-    std::map<juce::String, GenerationSource> jobSources;
-    juce::String lastSourceId;
-    bool sourcePreviewedOnce = false;
-    juce::uint64 seenPlayFailureCounter = 0;
+    // The workspace's own state.
     juce::uint64 latestDragOut = 0;
-    std::vector<SoundItem> filteredLibrary, resultTileSounds;
-    LibraryViewState library;
-    juce::String classFilter;
-    LibrarySortMode sortMode = LibrarySortMode::recent;
-    ThumbnailRequests thumbnails;
     bool chooserOpen = false;
     std::unique_ptr<juce::KeyListener> promptKeys;
     juce::Rectangle<float> stageWaveform;

@@ -10,12 +10,14 @@ using C = WorkbenchControl;
 
 ComposerScene Workbench::composerScene() const
 {
+    const auto& view = ctl->view();
+    const auto& preview = ctl->preview();
     ComposerScene s;
-    s.mode = mode;
-    s.options = flow.composer.options;
-    if (mode == WorkbenchMode::play)
+    s.mode = ctl->mode();
+    s.options = ctl->flow().composer.options;
+    if (s.mode == WorkbenchMode::play)
         s.options.operation = "text";
-    s.selected = selectedSoundItem();
+    s.selected = ctl->selectedSoundItem();
     if (s.selected)
     {
         const auto shown = tileSounds (view);
@@ -23,16 +25,16 @@ ComposerScene Workbench::composerScene() const
             if (shown[i].artifactId == s.selected->artifactId)
                 s.tileIndex = (int) i;
     }
-    s.showsSource = previewShowsSource;
-    s.sourceFromRecord = previewSourceFromRecord;
+    s.showsSource = ctl->previewShowsSource();
+    s.sourceFromRecord = ctl->previewSourceFromRecord();
     s.sourceSet = view.source.valid;
     s.sourceTitle = view.source.title;
     s.sourceDurationSec = view.source.duration;
     s.regionEditorShowing = regionEditor->isVisible();
-    s.previewOfSelected = s.selected && preview->key() == s.selected->artifactId;
-    s.previewFailed = preview->failed();
-    s.previewLengthSec = preview->lengthSec();
-    s.positionSec = preview->positionSec();
+    s.previewOfSelected = s.selected && preview.key() == s.selected->artifactId;
+    s.previewFailed = preview.failed();
+    s.previewLengthSec = preview.lengthSec();
+    s.positionSec = preview.positionSec();
 
     // The source carries its own peaks; a sound shows its thumbnail once the cache has it.
     if (s.showsSource && view.source.valid)
@@ -41,7 +43,7 @@ ComposerScene Workbench::composerScene() const
             drawPeakBars (g, peaks, area, colour);
         };
     else if (s.selected)
-        if (const auto* peaks = waveforms->peaksOf (s.selected->artifactId))
+        if (const auto* peaks = ctl->peaksOf (s.selected->artifactId))
             s.previewPeaks = [peaks = *peaks] (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour) {
                 drawPeakBars (g, peaks, area, colour);
             };
@@ -54,14 +56,16 @@ void Workbench::paint (juce::Graphics& g)
     paintBackdrop (g, bounds);
     if (overlay.active())
         return;
+    const auto mode = ctl->mode();
+    const auto& view = ctl->view();
     paintModeHeader (g, bounds,
                      { mode, layout.navBar, layout[C::engine], layout[C::open], view.ready, view.connected });
     if (mode == WorkbenchMode::library)
     {
-        auto header = libraryHeaderScene (layout, libraryFilter(), (int) filteredLibrary.size(), library.page);
-        header.selected = selectedSoundItem();
-        header.positionSec = preview->positionSec();
-        header.lengthSec = preview->lengthSec();
+        auto header = libraryHeaderScene (layout, ctl->libraryFilter(), (int) ctl->libraryListing().size(), ctl->libraryState().page);
+        header.selected = ctl->selectedSoundItem();
+        header.positionSec = ctl->preview().positionSec();
+        header.lengthSec = ctl->preview().lengthSec();
         paintLibraryHeader (g, bounds, header);
     }
     else if (mode == WorkbenchMode::play || mode == WorkbenchMode::braxel)
@@ -73,6 +77,6 @@ void Workbench::paint (juce::Graphics& g)
 void Workbench::paintOverChildren (juce::Graphics& g)
 {
     if (! overlay.active())
-        paintNoticeToast (g, getLocalBounds(), currentNotice (notices, now()));
+        paintNoticeToast (g, getLocalBounds(), currentNotice (ctl->notices(), ctl->now()));
 }
 } // namespace marrowick

@@ -1,5 +1,5 @@
-// The generation flow on the workbench: what each control sends, the composer's controls loaded
-// from a draft and GENERATE with its question.
+// The generation flow on the workbench: what each control hands the controller's flow, the
+// composer's controls loaded from a draft and GENERATE with its question.
 #include "braxel/Workbench.h"
 
 #include "visual/StyledAlert.h"
@@ -15,45 +15,45 @@ const char* const operations[] = { "text", "variation", "inpaint", "continue" };
 
 void Workbench::connectControls()
 {
-    juce::Component::SafePointer<Workbench> weak (this);
-    const auto ctx = [this] { return flowContext(); };
+    auto& c = *ctl;
+    const auto ctx = [&c] { return c.flowContext(); };
 
-    prompt.onTextChange = [this, ctx] { apply (promptEdited (flow, ctx(), prompt.getText())); };
+    prompt.onTextChange = [this, &c, ctx] { c.apply (promptEdited (c.flow(), ctx(), prompt.getText())); };
     prompt.onFocusChanged = [this] (bool hasFocus) {
         promptExpanded = hasFocus;
         resized();
         repaint();
     };
-    row[(size_t) C::undo].onClick = [this, ctx] {
-        if (mode == WorkbenchMode::lab)
+    row[(size_t) C::undo].onClick = [this, &c, ctx] {
+        if (c.mode() == WorkbenchMode::lab)
         {
             lab->undo();
             refreshControls();
             return;
         }
-        apply (undoPromptEdit (flow, ctx()));
+        c.apply (undoPromptEdit (c.flow(), ctx()));
     };
     row[(size_t) C::redo].onClick = [this] {
         // Shown only in LAB.
         lab->redo();
         refreshControls();
     };
-    durationField.onTextChange = [this, ctx] { apply (durationEdited (flow, ctx(), durationField.getText())); };
-    candidatesBox.onChange = [this, ctx] { apply (candidatesChosen (flow, ctx(), candidatesBox.getSelectedId())); };
-    recipe->onChange = [this, ctx] (const GenerationOptions& options, double seconds, int count) {
-        apply (recipeChanged (flow, ctx(), options, seconds, count));
-        durationField.setText (flow.composer.durationText, false);
-        candidatesBox.setSelectedId (flow.composer.candidates, juce::dontSendNotification);
+    durationField.onTextChange = [this, &c, ctx] { c.apply (durationEdited (c.flow(), ctx(), durationField.getText())); };
+    candidatesBox.onChange = [this, &c, ctx] { c.apply (candidatesChosen (c.flow(), ctx(), candidatesBox.getSelectedId())); };
+    recipe->onChange = [this, &c, ctx] (const GenerationOptions& options, double seconds, int count) {
+        c.apply (recipeChanged (c.flow(), ctx(), options, seconds, count));
+        durationField.setText (c.flow().composer.durationText, false);
+        candidatesBox.setSelectedId (c.flow().composer.candidates, juce::dontSendNotification);
     };
-    classBox.onChange = [this, ctx] { apply (soundClassChosen (flow, ctx(), classBox.getText())); };
-    amountField.onTextChange = [this, ctx] { apply (amountEdited (flow, ctx(), amountField.getText())); };
-    startField.onTextChange = [this, ctx] { apply (startEdited (flow, ctx(), startField.getText())); };
-    endField.onTextChange = [this, ctx] { apply (endEdited (flow, ctx(), endField.getText())); };
+    classBox.onChange = [this, &c, ctx] { c.apply (soundClassChosen (c.flow(), ctx(), classBox.getText())); };
+    amountField.onTextChange = [this, &c, ctx] { c.apply (amountEdited (c.flow(), ctx(), amountField.getText())); };
+    startField.onTextChange = [this, &c, ctx] { c.apply (startEdited (c.flow(), ctx(), startField.getText())); };
+    endField.onTextChange = [this, &c, ctx] { c.apply (endEdited (c.flow(), ctx(), endField.getText())); };
     variationSlider.onValueChange = [this] { amountField.setText (juce::String (variationSlider.getValue(), 2), true); };
     continuationSlider.onValueChange = [this] { endField.setText (juce::String (continuationSlider.getValue(), 2), true); };
 
-    advancedPanel->onApply = [this, ctx] (const GenerationOptions& options) {
-        apply (advancedApplied (flow, ctx(), options));
+    advancedPanel->onApply = [this, &c, ctx] (const GenerationOptions& options) {
+        c.apply (advancedApplied (c.flow(), ctx(), options));
         syncRecipe();
         advancedShown = false;
         refreshControls();
@@ -62,11 +62,11 @@ void Workbench::connectControls()
         advancedShown = false;
         refreshControls();
     };
-    row[(size_t) C::advanced].onClick = [this] {
+    row[(size_t) C::advanced].onClick = [this, &c] {
         advancedShown = ! advancedShown;
         if (advancedShown)
         {
-            advancedPanel->showOptions (flow.composer.options, ! view.customProfiles.isEmpty());
+            advancedPanel->showOptions (c.flow().composer.options, ! c.view().customProfiles.isEmpty());
             advancedPanel->toFront (false);
         }
         refreshControls();
@@ -74,36 +74,27 @@ void Workbench::connectControls()
 
     const C modes[] = { C::modeText, C::modeVariation, C::modeInpaint, C::modeContinue };
     for (int k = 0; k < 4; ++k)
-        row[(size_t) modes[k]].onClick = [this, ctx, op = juce::String (operations[k])] {
-            apply (selectOperation (flow, ctx(), op));
+        row[(size_t) modes[k]].onClick = [this, &c, ctx, op = juce::String (operations[k])] {
+            c.apply (selectOperation (c.flow(), ctx(), op));
             syncRecipe();
             loadComposerIntoControls();
         };
 
     row[(size_t) C::generate].onClick = [this] { confirmGeneration(); };
     setupButton.onClick = [this] { startGeneration(); };
-    row[(size_t) C::cancel].onClick = [this, ctx] { apply (cancelPressed (flow, ctx())); };
+    row[(size_t) C::cancel].onClick = [&c, ctx] { c.apply (cancelPressed (c.flow(), ctx())); };
 
     const C nav[] = { C::navPlay, C::navBraxel, C::navLibrary, C::navLab };
     for (int i = 0; i < 4; ++i)
-        row[(size_t) nav[i]].onClick = [this, i] {
-            setWorkspaceMode ((WorkbenchMode) i);
+        row[(size_t) nav[i]].onClick = [&c, i] {
+            c.setWorkspaceMode ((WorkbenchMode) i);
             // The Library is asked for again each time it is chosen.
             if ((WorkbenchMode) i == WorkbenchMode::library)
-                send ({ WorkbenchCommand::requestLibrary() });
+                c.send ({ WorkbenchCommand::requestLibrary() });
         };
     row[(size_t) C::settings].onClick = [this] { showSettingsMenu(); };
-    row[(size_t) C::engine].onClick = [this] {
-        if (storageBlocked (view))
-            recovery->showConnectionRecovery();
-        else if (session != nullptr)
-            session->connect();
-    };
-
-    row[(size_t) C::keep].onClick = [this] {
-        if (const auto selected = selectedSound (view); selected && session != nullptr)
-            session->keepResult (selected->artifactId);
-    };
+    row[(size_t) C::engine].onClick = [&c] { c.connectEngine(); };
+    row[(size_t) C::keep].onClick = [&c] { c.keepSelected(); };
     connectPreviewControls();
 
     // The tiles, the Library's views and pages, and the menus, keys and choosers.
@@ -115,38 +106,9 @@ void Workbench::connectControls()
     };
 }
 
-FlowContext Workbench::flowContext() const { return { view, mode, session != nullptr }; }
-
-void Workbench::send (const WorkbenchCommands& commands)
-{
-    if (session != nullptr)
-        sendToSession (*session, commands);
-}
-
-void Workbench::apply (const FlowOutcome& o)
-{
-    send (o.commands);
-    if (o.openConnectionRecovery)
-        recovery->showConnectionRecovery();
-    if (o.previewLeavesSource)
-    {
-        previewShowsSource = previewSourceFromRecord = false;
-        preview->unload();
-    }
-    if (o.promptReplaced)
-        prompt.setText (flow.composer.prompt, false);
-    if (o.relayout)
-        resized();
-    if (o.refresh)
-    {
-        refreshControls();
-        repaint();
-    }
-}
-
 void Workbench::loadComposerIntoControls()
 {
-    const auto& c = flow.composer;
+    const auto& c = ctl->flow().composer;
     if (prompt.getText() != c.prompt)
         prompt.setText (c.prompt, false);
     durationField.setText (c.durationText, false);
@@ -162,10 +124,11 @@ void Workbench::loadComposerIntoControls()
 
 void Workbench::syncRecipe()
 {
-    const auto& o = flow.composer.options;
-    recipe->syncFrom (o, flow.composer.durationOf (mode), flow.composer.candidates);
+    const auto& composer = ctl->flow().composer;
+    const auto& o = composer.options;
+    recipe->syncFrom (o, composer.durationOf (ctl->mode()), composer.candidates);
     // The audio recipe row's fields show the same options at once, as every refresh does.
-    const auto fields = numericFieldTexts (o, view.source.duration);
+    const auto fields = numericFieldTexts (o, ctl->view().source.duration);
     for (auto [field, text] : { std::pair { &amountField, fields.amount }, { &startField, fields.start }, { &endField, fields.end } })
         if (fieldTakesText (field->getText(), text, field->hasKeyboardFocus (true)))
             field->setText (text, false);
@@ -173,7 +136,7 @@ void Workbench::syncRecipe()
 
 void Workbench::confirmGeneration()
 {
-    if (marrowick::confirmGeneration (view) == GenerationStart::now)
+    if (marrowick::confirmGeneration (ctl->view()) == GenerationStart::now)
     {
         startGeneration();
         return;
@@ -192,6 +155,7 @@ void Workbench::confirmGeneration()
 void Workbench::startGeneration()
 {
     const auto state = workbenchState();
-    apply (marrowick::startGeneration (flow, flowContext(), generateEnabled (view, state), setupButtonVisible (view, state)));
+    const auto& view = ctl->view();
+    ctl->apply (marrowick::startGeneration (ctl->flow(), ctl->flowContext(), generateEnabled (view, state), setupButtonVisible (view, state)));
 }
 } // namespace marrowick

@@ -30,42 +30,40 @@ bool fileExists (const juce::File& file) { return file.existsAsFile(); }
 void Workbench::connectInput()
 {
     sourceButton.onClick = [this] { showSourceMenu(); };
-    row[(size_t) C::open].onClick = [this] {
+    auto& c = *ctl;
+    row[(size_t) C::open].onClick = [this, &c] {
         // In LAB the icon is disabled until the project chooser is built.
-        if (mode == WorkbenchMode::lab)
+        if (c.mode() == WorkbenchMode::lab)
             return;
-        setWorkspaceMode (WorkbenchMode::braxel);
-        if (mode == WorkbenchMode::braxel && switchToAudioOperation())
+        c.setWorkspaceMode (WorkbenchMode::braxel);
+        if (c.mode() == WorkbenchMode::braxel && c.switchToAudioOperation())
             chooseSourceWav();
     };
-    const auto exportSelected = [this] {
-        if (mode == WorkbenchMode::lab)
+    const auto exportSelected = [this, &c] {
+        if (c.mode() == WorkbenchMode::lab)
             return;
-        if (const auto selected = selectedSoundItem())
+        if (const auto selected = c.selectedSoundItem())
             exportSoundWav (*selected);
     };
-    row[(size_t) C::exportIcon].onClick = [this, exportSelected] {
+    row[(size_t) C::exportIcon].onClick = [this, &c, exportSelected] {
         // In LAB the icon saves the project.
-        if (mode == WorkbenchMode::lab)
+        if (c.mode() == WorkbenchMode::lab)
             lab->saveProject();
         else
             exportSelected();
     };
     row[(size_t) C::exportButton].onClick = exportSelected;
 
-    quickStartCard->onBrowse = [this] {
-        markQuickStartCompleted();
-        setWorkspaceMode (WorkbenchMode::library);
+    quickStartCard->onBrowse = [&c] {
+        c.markQuickStartCompleted();
+        c.setWorkspaceMode (WorkbenchMode::library);
     };
-    quickStartCard->onReconnect = [this] {
-        if (session != nullptr && ! view.jobActive)
-            send ({ WorkbenchCommand::connect() });
-    };
+    quickStartCard->onReconnect = [&c] { c.reconnectFromQuickStart(); };
 
-    promptKeys = std::make_unique<PromptKeyListener> ([this] (const juce::KeyPress& key) {
+    promptKeys = std::make_unique<PromptKeyListener> ([this, &c] (const juce::KeyPress& key) {
         switch (promptKeyAction (key))
         {
-            case PromptKeyAction::undoPrompt: apply (undoPromptEdit (flow, flowContext())); return true;
+            case PromptKeyAction::undoPrompt: c.apply (undoPromptEdit (c.flow(), c.flowContext())); return true;
             case PromptKeyAction::workspaceKey: keyPressed (key); return true;
             case PromptKeyAction::notConsumed: break;
         }
@@ -79,13 +77,14 @@ void Workbench::connectInput()
 
 void Workbench::refreshCards()
 {
+    const auto& view = ctl->view();
     if (quickStartCard->isVisible())
     {
         quickStartCard->setEngineState (view.ready, view.connected);
         quickStartCard->repaint();
         quickStartCard->toFront (false);
     }
-    const auto caption = marrowick::tileCaption (view, notices, mode, preview->failed(), view.selectedId, now());
+    const auto caption = marrowick::tileCaption (view, ctl->notices(), ctl->mode(), ctl->preview().failed(), view.selectedId, ctl->now());
     if (caption != tileCaption.getText())
     {
         tileCaption.setText (caption, juce::dontSendNotification);
@@ -99,7 +98,7 @@ void Workbench::refreshCards()
 bool Workbench::keyPressed (const juce::KeyPress& key)
 {
     KeyContext c;
-    c.mode = mode;
+    c.mode = ctl->mode();
     c.advancedVisible = advancedShown;
     c.typingFocus = prompt.hasKeyboardFocus (true) || durationField.hasKeyboardFocus (true)
                     || candidatesBox.hasKeyboardFocus (true) || searchEditor.hasKeyboardFocus (true);
@@ -122,25 +121,25 @@ bool Workbench::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-bool Workbench::isInterestedInFileDrag (const juce::StringArray& files) { return acceptsFileDrop (mode, files); }
+bool Workbench::isInterestedInFileDrag (const juce::StringArray& files) { return acceptsFileDrop (ctl->mode(), files); }
 
 void Workbench::filesDropped (const juce::StringArray& files, int, int)
 {
-    if (! acceptsFileDrop (mode, files))
+    if (! acceptsFileDrop (ctl->mode(), files))
         return;
-    if (mode == WorkbenchMode::lab)
+    if (ctl->mode() == WorkbenchMode::lab)
     {
         lab->addDroppedFiles (files);
         return;
     }
-    setWorkspaceMode (WorkbenchMode::braxel);
-    if (mode == WorkbenchMode::braxel && switchToAudioOperation())
-        send ({ droppedSourceCommand (files[0]) });
+    ctl->setWorkspaceMode (WorkbenchMode::braxel);
+    if (ctl->mode() == WorkbenchMode::braxel && ctl->switchToAudioOperation())
+        ctl->send ({ droppedSourceCommand (files[0]) });
 }
 
 void Workbench::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
 {
-    send (dragStartCommands (view, details.description.toString(), fileExists));
+    ctl->send (dragStartCommands (ctl->view(), details.description.toString(), fileExists));
 }
 
 bool Workbench::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
@@ -149,10 +148,10 @@ bool Workbench::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTar
     // The framework asks once, as the drag leaves the window, and wants the files at once; the copy
     // (up to 256 MiB) is staged in the background instead and the drag of the file starts from
     // there. The copy is one staged file, reused when it is there.
-    const auto plan = planDragOut (view, details.description.toString(), fileExists);
-    send (plan.result.commands);
+    const auto plan = planDragOut (ctl->view(), details.description.toString(), fileExists);
+    ctl->send (plan.result.commands);
     if (plan.result.notice.isNotEmpty())
-        showNotice (plan.result.notice);
+        ctl->showNotice (plan.result.notice);
     if (plan.staging)
         stageDragOutCopy (*plan.staging);
     return false;
@@ -162,7 +161,7 @@ void Workbench::stageDragOutCopy (const DragOutStaging& staging)
 {
     if (! services.runInBackground)
     {
-        showNotice ("The sound could not be copied for dragging out.");
+        ctl->showNotice ("The sound could not be copied for dragging out.");
         return;
     }
     // Only the latest drag's copy may start a drag.
@@ -176,7 +175,7 @@ void Workbench::stageDragOutCopy (const DragOutStaging& staging)
             // The drag of a file goes on only while the button that started it is still held.
             const bool held = juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
             const auto out = stagedDragOut (staging, *staged, held);
-            weak->showNotice (out.notice);
+            weak->ctl->showNotice (out.notice);
             if (! out.dropsFile)
                 return;
             // As the framework does for a drag it turns into files: the drag's image goes, the

@@ -27,20 +27,15 @@ void popUp (Workbench& bench, juce::LookAndFeel& look, juce::Component& target, 
 }
 } // namespace
 
-void Workbench::showNotice (const juce::String& text)
-{
-    marrowick::showNotice (notices, text, now());
-    repaint();
-}
-
 void Workbench::showSourceMenu()
 {
+    const auto& view = ctl->view();
     SourceMenuContext c;
-    c.soundSelected = selectedSoundItem().has_value();
+    c.soundSelected = ctl->selectedSoundItem().has_value();
     c.sourcePresent = view.source.valid;
     c.sourceModelId = view.source.modelId;
     c.sourceModelKnown = view.source.modelId.isNotEmpty();
-    c.optionsModelId = flow.composer.options.modelId;
+    c.optionsModelId = ctl->flow().composer.options.modelId;
     c.musicAvailable = view.musicAvailable;
     popUp (*this, lookAndFeel, sourceButton, sourceMenu (c), [] (Workbench& w, int result) { w.sourceMenuAction (result); });
 }
@@ -48,56 +43,24 @@ void Workbench::showSourceMenu()
 void Workbench::sourceMenuAction (int result)
 {
     using K = SourceMenuAction::Kind;
-    const auto selected = selectedSoundItem();
+    const auto selected = ctl->selectedSoundItem();
     const auto action = marrowick::sourceMenuAction (result, selected ? selected->artifactId : juce::String());
     switch (action.kind)
     {
         case K::none: break;
         case K::chooseSourceWav: chooseSourceWav(); break;
         case K::useSelectedSound:
-            if (sourceMayBeChosen())
-                send (action.commands);
+            if (ctl->sourceMayBeChosen())
+                ctl->send (action.commands);
             break;
-        case K::removeSource:
-            // The source only: the session's clear command leaves the other options as they are.
-            send (action.commands);
-            lastSourceId.clear();
-            previewShowsSource = previewSourceFromRecord = false;
-            preview->unload();
-            refreshControls();
-            repaint();
-            break;
-        case K::setMusicModel: setMusicModel (action.flag); break;
+        case K::removeSource: ctl->removeSource (action.commands); break;
+        case K::setMusicModel: ctl->setMusicModel (action.flag); break;
     }
-}
-
-void Workbench::setMusicModel (bool on)
-{
-    if (mode != WorkbenchMode::braxel || ! view.source.valid || view.source.modelId.isNotEmpty())
-        return;
-    if (on && ! view.musicAvailable)
-        return;
-    flow.composer.options.modelId = on ? "small-music" : "";
-    apply (pushOptions (flow, flowContext()));
-}
-
-bool Workbench::sourceMayBeChosen()
-{
-    const bool wasText = flow.composer.options.operation == "text";
-    const auto allowed = canGenerate (flow, flowContext());
-    apply (allowed);
-    // A text generation has moved to AUDIO TO AUDIO: the composer shows it.
-    if (allowed.result && wasText)
-    {
-        syncRecipe();
-        loadComposerIntoControls();
-    }
-    return allowed.result;
 }
 
 void Workbench::chooseSourceWav()
 {
-    if (! sourceMayBeChosen() || ! services.wavFiles)
+    if (! ctl->sourceMayBeChosen() || ! services.wavFiles)
         return;
     chooserOpen = true;
     juce::Component::SafePointer<Workbench> weak (this);
@@ -105,8 +68,8 @@ void Workbench::chooseSourceWav()
         if (weak == nullptr)
             return;
         weak->chooserOpen = false;
-        if (file != juce::File() && weak->sourceMayBeChosen())
-            weak->send ({ WorkbenchCommand::chooseSourceFile (file) });
+        if (file != juce::File() && weak->ctl->sourceMayBeChosen())
+            weak->ctl->send ({ WorkbenchCommand::chooseSourceFile (file) });
     });
 }
 
@@ -121,40 +84,13 @@ void Workbench::exportSoundWav (const SoundItem& sound)
             return;
         weak->chooserOpen = false;
         if (file != juce::File())
-            weak->send ({ exportCommand (id, file) });
+            weak->ctl->send ({ exportCommand (id, file) });
     });
-}
-
-bool Workbench::switchToAudioOperation()
-{
-    if (flow.composer.options.operation != "text")
-        return true;
-    const auto switched = selectOperation (flow, flowContext(), "variation");
-    apply (switched);
-    if (! switched.result)
-        return false;
-    syncRecipe();
-    loadComposerIntoControls();
-    return true;
-}
-
-void Workbench::openInBraxel (const juce::String& soundId)
-{
-    setWorkspaceMode (WorkbenchMode::braxel);
-    if (mode != WorkbenchMode::braxel)
-        return;
-    const auto switched = selectOperation (flow, flowContext(), "variation");
-    apply (switched);
-    if (! switched.result)
-        return;
-    syncRecipe();
-    loadComposerIntoControls();
-    send ({ WorkbenchCommand::chooseSourceArtifact (soundId) });
 }
 
 void Workbench::showSoundMenu()
 {
-    const auto selected = selectedSoundItem();
+    const auto selected = ctl->selectedSoundItem();
     if (! selected)
         return;
     popUp (*this, lookAndFeel, row[(size_t) C::more], soundMenu (*selected),
@@ -168,15 +104,15 @@ void Workbench::soundMenuAction (int result, const SoundItem& sound)
     switch (action.kind)
     {
         case K::none: break;
-        case K::keep: send (action.commands); break;
+        case K::keep: ctl->send (action.commands); break;
         case K::exportWav: exportSoundWav (sound); break;
-        case K::moreLikeThis: openInBraxel (sound.artifactId); break;
+        case K::moreLikeThis: ctl->openInBraxel (sound.artifactId); break;
     }
 }
 
 void Workbench::showSortMenu()
 {
-    popUp (*this, lookAndFeel, row[(size_t) C::sort], sortMenu (sortMode), [] (Workbench& w, int result) { w.sortMenuAction (result); });
+    popUp (*this, lookAndFeel, row[(size_t) C::sort], sortMenu (ctl->sortMode()), [] (Workbench& w, int result) { w.sortMenuAction (result); });
 }
 
 void Workbench::sortMenuAction (int result)
@@ -184,16 +120,14 @@ void Workbench::sortMenuAction (int result)
     const auto chosen = sortMenuChoice (result);
     if (! chosen)
         return;
-    sortMode = *chosen;
-    row[(size_t) C::sort].setButtonText (sortButtonText (sortMode));
-    // The page stays where it is, kept within the list.
-    libraryChanged (false);
+    row[(size_t) C::sort].setButtonText (sortButtonText (*chosen));
+    ctl->setSortMode (*chosen);
 }
 
 void Workbench::showClassFilterMenu()
 {
-    const auto classes = libraryClasses (view.libraryItems);
-    popUp (*this, lookAndFeel, row[(size_t) C::filters], classFilterMenu (classes, classFilter),
+    const auto classes = libraryClasses (ctl->view().libraryItems);
+    popUp (*this, lookAndFeel, row[(size_t) C::filters], classFilterMenu (classes, ctl->classFilter()),
            [classes] (Workbench& w, int result) { w.classFilterAction (result, classes); });
 }
 
@@ -202,7 +136,6 @@ void Workbench::classFilterAction (int result, const juce::StringArray& classes)
     const auto chosen = classFilterChoice (result, classes);
     if (! chosen)
         return;
-    classFilter = *chosen;
-    libraryChanged (true);
+    ctl->setClassFilter (*chosen);
 }
 } // namespace marrowick

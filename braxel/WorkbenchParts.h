@@ -1,7 +1,9 @@
 #pragma once
 
-#include "braxel/AudioView.h"
+#include "braxel/HostedLab.h"
 #include "braxel/LabHost.h"
+#include "braxel/PreviewPlayer.h"
+#include "braxel/WaveformSource.h"
 #include "braxel/workbench/ControlRules.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -15,75 +17,14 @@ namespace marrowick
 {
 // The parts of the workspace that the workbench drives only through these small interfaces: the
 // preview player, the waveform cache, the LAB workspace and the widgets of the composer, the
-// sound tiles and the quick start. Each has a plain stand-in (WorkbenchPlainParts.h); the
-// factories in WorkbenchParts choose what the workbench builds.
+// sound tiles and the quick start. The factories in WorkbenchParts choose what the workbench
+// builds; it builds nothing without one (but for the composer's own widgets, WorkbenchComposerParts).
 
-// Plays the sound of one key (a sound id, "source:" + a source id or "lab:" + a path).
-class PreviewPlayer
+// The LAB workspace as the generation workspace sees it: its page, with what the controller
+// reaches (HostedLab).
+class LabPane : public juce::Component, public HostedLab
 {
 public:
-    virtual ~PreviewPlayer() = default;
-
-    // Loads the file under `key` (the length is known from the sound's record) and, when asked,
-    // starts it from the beginning.
-    virtual void load (const juce::String& key, const juce::File& file, double lengthSec, bool autoplay) = 0;
-    // Stops, rewinds and forgets the sound.
-    virtual void unload() = 0;
-    virtual void stop() = 0;
-    virtual void togglePlayback() = 0;
-    virtual void seek (double fraction) = 0;
-
-    virtual juce::String key() const = 0;
-    virtual bool isPlaying() const = 0;
-    virtual bool failed() const = 0;
-    virtual double positionSec() const = 0;
-    virtual double lengthSec() const = 0;
-
-    // False without an audio output: nothing is started then, since it would not move.
-    virtual bool canPlay() const { return true; }
-    // Starts the loaded sound (from the beginning when it had ended).
-    virtual void resume() {}
-    virtual void stopAndRewind() { stop(); }
-    virtual void seekToSeconds (double) {}
-    virtual void setGain (float) {}
-    // The latest report of the loaded sound; empty until it is prepared.
-    virtual const AudioView& state() const
-    {
-        static const AudioView none;
-        return none;
-    }
-    // The audio device the sound plays through, which the LAB shares; none for a player without one.
-    virtual juce::AudioDeviceManager* deviceManager() { return nullptr; }
-    // Runs on the message thread once the sound of the latest load is prepared (or refused).
-    std::function<void()> onReport;
-};
-
-// Prepares waveform thumbnails of cached sounds; `onReady` runs on the message thread.
-class WaveformSource
-{
-public:
-    virtual ~WaveformSource() = default;
-
-    virtual void markWanted (const juce::String& soundId, const juce::File& file) = 0;
-    // Asks for the thumbnail of a sound; only the first request of an id counts, until it is
-    // dropped (a sound whose file appeared only after its first request is asked for again).
-    virtual void request (const juce::String&) {}
-    virtual void dropRequest (const juce::String&) {}
-    // The thumbnail's peaks, none while they are not ready.
-    virtual const std::vector<float>* peaksOf (const juce::String&) const { return nullptr; }
-    std::function<void()> onReady;
-};
-
-// The LAB workspace as the generation workspace sees it.
-class LabPane : public juce::Component
-{
-public:
-    virtual void stopPlayback() = 0;
-    // Each session view, with the id of the Library sound whose retrieval failed when that
-    // failure is new (else empty): the LAB takes its generation status, bounce and sources.
-    virtual void takeSessionView (const SessionView& view, const juce::String& newPlayFailureId) = 0;
-    virtual int undoPosition() const = 0;
-    virtual bool canRedo() const = 0;
     // WAV files dropped on the window in LAB, to become sources.
     virtual void addDroppedFiles (const juce::StringArray&) {}
     // The workspace's icons in LAB: the export icon saves the project, undo and redo step through
@@ -170,7 +111,7 @@ struct WorkbenchParts
     std::function<std::unique_ptr<SeekBarView>()> makeSeekBar;
     std::function<std::unique_ptr<QuickStartView>()> makeQuickStart;
 
-    // Every factory that is not set builds the plain stand-in.
-    WorkbenchParts withPlainDefaults() const;
+    // The names of the factories that are not set ("makePreview", ...), in the order above.
+    juce::StringArray unsetFactories() const;
 };
 } // namespace marrowick

@@ -28,15 +28,7 @@ RecoveryServices Workbench::recoveryServices()
     return s;
 }
 
-void Workbench::sendSetupCommand (const SetupCommand& command)
-{
-    if (session != nullptr)
-        sendToSession (*session, command);
-}
+void Workbench::sendSetupCommand (const SetupCommand& command) { ctl->sendSetupCommand (command); }
 
-void Workbench::showStatusMessage (const juce::String& text, int durationMs)
-{
-    marrowick::showNotice (notices, text, now(), durationMs);
-    repaint();
-}
+void Workbench::showStatusMessage (const juce::String& text, int durationMs) { ctl->showNotice (text, durationMs); }
 } // namespace marrowick

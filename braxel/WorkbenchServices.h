@@ -2,10 +2,9 @@
 
 #include "braxel/FolderService.h"
 #include "braxel/WavFileChooser.h"
+#include "braxel/WorkbenchControllerServices.h"
 #include "braxel/WorkbenchParts.h"
 #include "braxel/recovery/RecoveryServices.h"
-#include "braxel/workbench/WorkbenchState.h"
-#include "session/SessionController.h"
 #include "visual/Theme.h"
 
 #include <functional>
@@ -14,32 +13,13 @@
 
 namespace marrowick
 {
-// What the workbench learns from the disk before its session starts: the folders, whether this
-// is a new installation and the quick-start marker.
-struct WorkbenchStartupFacts
-{
-    juce::File stateFolder, labRoot;
-    QuickStartFlags quickStart;
-};
-
-// Reads the facts from this machine's state folder and LAB root. File work: never on the message
-// thread.
-WorkbenchStartupFacts readWorkbenchStartupFacts();
-
 // What the workbench takes from outside, so tests can answer for the session, the disk, the
-// clipboard, the background thread, the desktop and the parts still to come.
-struct WorkbenchServices
+// clipboard, the background thread, the desktop and the parts still to come. Its controller takes
+// the share it needs (the session, the background thread, the clock and the start-up facts).
+struct WorkbenchServices : WorkbenchControllerServices
 {
-    // The session, created last with the first-run flag.
-    std::function<std::unique_ptr<SessionController> (SessionController::Listener, bool firstRun)> makeSession;
-    // Runs file work away from the message thread; results come back through the message queue.
-    std::function<void (std::function<void()>)> runInBackground;
     std::function<void (const juce::String&)> copyToClipboard;
     std::function<bool()> reducedMotion;
-    // Milliseconds of a monotonic clock.
-    std::function<double()> clock;
-    // File work, run through runInBackground. Without it nothing is read: no folder is known.
-    std::function<WorkbenchStartupFacts()> readStartupFacts;
     // The Diagnostics report (file work).
     std::function<juce::String (bool showLocalPaths, const SessionView&)> diagnosticsReport;
     // Saves the chosen appearance (file work).

@@ -1,11 +1,8 @@
-// The workbench's side of the session: taking each published view, the 20 Hz timer with the
-// start-up cover, and refreshControls, which puts the control rules' record onto the children.
+// The workbench's side of its controller: the hooks it binds, the 20 Hz timer with the start-up
+// cover, and refreshControls, which puts the control rules' record onto the children.
 #include "braxel/Workbench.h"
 
 #include "braxel/PromptInfo.h"
-#include "braxel/workbench/PreviewControl.h"
-#include "braxel/workbench/QuickStartMarker.h"
-#include "braxel/workbench/SelectionPreview.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 
@@ -14,117 +11,43 @@ namespace marrowick
 using visual::Role;
 using C = WorkbenchControl;
 
-namespace
+void Workbench::bindControllerHooks()
 {
-bool isRegionOperation (const juce::String& op) { return op == "inpaint" || op == "continue"; }
-} // namespace
-
-void Workbench::applySessionView (const SessionView& newView)
-{
-    // 1-5: the timed texts of the view (failed selection, error, message, export).
-    takeViewNotices (notices, view, newView, mode, now(), pendingSelection);
-    // 6-7.
-    const bool keep = keepsSelection (pendingSelection, newView);
-    view = newView;
-
-    // 8-9: the engine location's and the connection repair's answers.
-    recovery->sessionViewChanged (view);
-    // 10: the source each job was made from, for its results.
-    if (view.jobId.isNotEmpty() && view.jobSource.valid)
-        jobSources[view.jobId] = view.jobSource;
-    // 11: the controls keep showing the user's choice until the session confirms it.
-    if (! keep)
-        view.selectedId = pendingSelection;
-
-    // 12: nothing is taken before the session is restored and the start-up facts are known.
-    if (! flow.draftsLoaded && (! view.sessionRestored || ! startupFactsKnown))
-    {
-        refreshControls();
-        return;
-    }
-
-    // 13: the first restored view.
-    if (! flow.draftsLoaded)
-    {
-        if (takeFirstRestoredView (quickStart, view, session != nullptr))
-            writeMarker ("pending");
-        takeRestoredDrafts (flow, view, mode);
-        if (mode == WorkbenchMode::play || mode == WorkbenchMode::braxel)
-            loadComposerIntoControls();
-        lastSourceId = sourceIdentity (view.source);
-    }
-
-    const bool braxel = mode == WorkbenchMode::braxel;
-    const auto& op = flow.composer.options.operation;
-
-    // 14: the operation the session has now confirmed.
-    bool skipSourceSteps = false;
-    if (takeEchoedOperation (flow, view, mode) && braxel)
-    {
-        syncRecipe();
-        if (op != "text")
-        {
-            if (view.source.valid)
-                previewSource();
-            else
-                skipSourceSteps = true;
-        }
-    }
-
-    // 15: another source.
-    // A local WAV has no artifact id; its bytes tell it apart.
-    if (! skipSourceSteps && view.source.valid && sourceIdentity (view.source) != lastSourceId)
-    {
-        if (view.jobActive)
-            flow.selectFirstNewResult = false;
-        lastSourceId = sourceIdentity (view.source);
-        flow.composer.options.startSec = view.options.startSec;
-        flow.composer.options.endSec = view.options.endSec;
-        if (braxel)
-        {
-            syncRecipe();
-            if (op != "text")
-                previewSource();
-            resized();
-        }
-    }
-
-    // 16: the source previewed once after the drafts are loaded.
-    if (! sourcePreviewedOnce)
-    {
-        sourcePreviewedOnce = true;
-        const bool noSelection = ! selectedSound (view).has_value();
-        if (braxel && view.source.valid && (isRegionOperation (op) || (noSelection && op != "text")))
-            previewSource();
-    }
-
-    // 17: the selected sound in the preview.
-    const auto step = previewForSelection (view, mode, keep, pendingSelection, previewStatus(), flow.selectFirstNewResult,
-                                           flow.resultIdsAtGenerate);
-    if (step.load)
-        previewSound (step.sound, step.autoplay);
-    if (step.clearPending)
-        pendingSelection.clear();
-    if (step.clearSelectFirstNewResult)
-        flow.selectFirstNewResult = false;
-
-    // 18: the LAB's share of the view.
-    const bool playFailureChanged = view.playFailureCounter != seenPlayFailureCounter;
-    seenPlayFailureCounter = view.playFailureCounter;
-    lab->takeSessionView (view, playFailureChanged ? view.playFailureId : juce::String());
-
-    // 19.
-    refreshFilteredLibrary();
-    refreshControls();
-    repaint();
+    WorkbenchHooks h;
+    h.refreshControls = [this] { refreshControls(); };
+    h.repaint = [this] { repaint(); };
+    h.relayout = [this] { resized(); };
+    h.loadComposer = [this] { loadComposerIntoControls(); };
+    h.syncRecipe = [this] { syncRecipe(); };
+    h.showPrompt = [this] { prompt.setText (ctl->flow().composer.prompt, false); };
+    h.libraryListed = [this] { libraryList.updateContent(); };
+    h.thumbnailsReady = [this] {
+        refreshTiles();
+        repaint();
+    };
+    // The recovery goes first when the workbench does; a view may still come on the way out.
+    h.viewTaken = [this] (const SessionView& view) {
+        if (recovery != nullptr)
+            recovery->sessionViewChanged (view);
+    };
+    h.openConnectionRecovery = [this] { recovery->showConnectionRecovery(); };
+    h.modeChanged = [this] (bool dropFocus) {
+        if (dropFocus)
+            if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && isParentOf (focused))
+                focused->giveAwayKeyboardFocus();
+        volumeShown = false;
+    };
+    ctl->bind (std::move (h));
 }
+
+void Workbench::applySessionView (const SessionView& newView) { ctl->applySessionView (newView); }
 
 void Workbench::timerCallback()
 {
     // 1: the start-up cover.
     if (overlay.active() && isShowing())
     {
-        if (const auto step = overlay.tick (view, now(), true))
+        if (const auto step = overlay.tick (ctl->view(), ctl->now(), true))
         {
             if (! overlayFocusAsked)
             {
@@ -147,9 +70,10 @@ void Workbench::timerCallback()
     }
 
     // 3-4: the preview's position (the transport's text is one of the control rules).
-    const double length = preview->lengthSec();
-    seekBar->setProgress (length > 0.0 ? juce::jlimit (0.0, 1.0, preview->positionSec() / length) : 0.0);
-    seekBar->setOnDarkStage (mode != WorkbenchMode::library);
+    const auto& preview = ctl->preview();
+    const double length = preview.lengthSec();
+    seekBar->setProgress (length > 0.0 ? juce::jlimit (0.0, 1.0, preview.positionSec() / length) : 0.0);
+    seekBar->setOnDarkStage (ctl->mode() != WorkbenchMode::library);
 
     // 5: the whole workspace is repainted on every tick, since the stage clock, the playhead and
     // the Library footer's clock are painted by the workspace itself and move with the preview.
@@ -157,54 +81,32 @@ void Workbench::timerCallback()
     repaint();
 }
 
-StatusLine Workbench::statusLine() const { return marrowick::statusLine (view, notices, mode, preview->failed(), now()); }
+StatusLine Workbench::statusLine() const { return ctl->statusLine(); }
 
-juce::String Workbench::engineStatusText() const { return marrowick::engineStatusText (view); }
-
-PreviewStatus Workbench::previewStatus() const
-{
-    PreviewStatus p;
-    p.key = preview->key();
-    p.showsSource = previewShowsSource;
-    p.sourceFromRecord = previewSourceFromRecord;
-    p.playing = preview->isPlaying();
-    p.failed = preview->failed();
-    p.lengthSec = preview->lengthSec();
-    p.outputDevice = preview->canPlay();
-    return p;
-}
+juce::String Workbench::engineStatusText() const { return ctl->engineStatusText(); }
 
 WorkbenchState Workbench::workbenchState() const
 {
-    WorkbenchState s;
-    s.mode = mode;
-    s.sessionExists = session != nullptr;
-    describeFlow (flow, s);
+    auto s = ctl->state();
     s.recipeMessage = recipe->message();
     s.advancedVisible = advancedShown;
     s.volumeSliderShown = volumeShown;
-    if (const auto selected = selectedSound (view))
-        s.selectedSourceKnown = jobSources.count (selected->jobId) > 0;
-    s.preview = previewStatus();
-    s.library = library;
-    s.labUndoPosition = lab->undoPosition();
-    s.labCanRedo = lab->canRedo();
     s.overlayEnded = ! overlay.active();
-    s.quickStart = quickStart;
     return s;
 }
 
 void Workbench::refreshControls()
 {
     const auto state = workbenchState();
-    const auto controls = marrowick::refreshControls (view, state);
+    const auto controls = marrowick::refreshControls (ctl->view(), state);
     applyControls (controls);
 
     if (controls.recipeFallsBackToSound)
     {
+        auto& flow = ctl->flow();
         auto options = flow.composer.options;
         options.modelId = "small-sfx";
-        apply (recipeChanged (flow, flowContext(), options, flow.composer.durationOf (mode), flow.composer.candidates));
+        ctl->apply (recipeChanged (flow, ctl->flowContext(), options, flow.composer.durationOf (ctl->mode()), flow.composer.candidates));
     }
 }
 
@@ -255,7 +157,7 @@ void Workbench::applyControls (const WorkbenchControls& c)
     recipe->setMusicAvailable (c.musicModelEnabled);
 
     prompt.setReadOnly (c.promptReadOnly);
-    const auto counter = PromptInfo::of (flow.composer.prompt).statusText();
+    const auto counter = PromptInfo::of (ctl->flow().composer.prompt).statusText();
     promptCounter.setText (counter, juce::dontSendNotification);
     promptCounter.setColour (juce::Label::textColourId, visual::colour (c.promptTooLong ? Role::alert : Role::muted));
     prompt.setDescription (counter);
@@ -263,23 +165,9 @@ void Workbench::applyControls (const WorkbenchControls& c)
     const auto line = statusLine();
     status.setText (line.text, juce::dontSendNotification);
     status.setColour (juce::Label::textColourId, visual::colour (line.warning ? Role::alert : Role::muted));
-    status.setVisible (statusLabelVisible (line, mode));
+    status.setVisible (statusLabelVisible (line, ctl->mode()));
     refreshCards();
     refreshTiles();
 }
 
-void Workbench::writeMarker (const juce::String& word)
-{
-    if (markerFile == juce::File() || ! services.runInBackground)
-        return;
-    // A failed write is not reported and changes no flag back.
-    services.runInBackground ([marker = markerFile, word] { (void) writeQuickStartMarker (marker, word); });
-}
-
-void Workbench::markQuickStartCompleted()
-{
-    if (marrowick::markQuickStartCompleted (quickStart, view, session != nullptr, markerFile))
-        writeMarker ("completed");
-    refreshControls();
-}
 } // namespace marrowick

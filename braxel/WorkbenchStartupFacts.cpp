@@ -1,4 +1,4 @@
-#include "braxel/WorkbenchServices.h"
+#include "braxel/WorkbenchControllerServices.h"
 
 #include "braxel/workbench/QuickStartMarker.h"
 #include "engine/ClientFolders.h"

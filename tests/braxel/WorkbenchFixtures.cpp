@@ -14,6 +14,14 @@ SessionView readyView()
     return v;
 }
 
+SessionView readyViewWithLibrary (int count)
+{
+    auto v = readyView();
+    for (int i = 0; i < count; ++i)
+        v.libraryItems.push_back (librarySound (i));
+    return v;
+}
+
 SoundItem sound (const juce::String& id, bool local, bool kept)
 {
     SoundItem s;

@@ -7,6 +7,9 @@ namespace qvtest
 // A session view of a restored session whose saved state checked out and whose engine is ready.
 marrowick::SessionView readyView();
 
+// readyView with the first `count` of the librarySound set in its Library.
+marrowick::SessionView readyViewWithLibrary (int count);
+
 // A sound of the given id (the id is repeated to 64 characters); on disk when `local`.
 marrowick::SoundItem sound (const juce::String& id, bool local = true, bool kept = false);
 

@@ -3,6 +3,7 @@
 #include "BuildRevision.h"
 #include "app/Diagnostics.h"
 #include "app/UiPreferences.h"
+#include "support/WorkbenchPlainParts.h"
 
 namespace qvtest
 {
@@ -20,6 +21,7 @@ marrowick::WorkbenchServices FakeWorkbenchServices::services()
         return marrowick::diagnosticsReport (showLocalPaths, view, marrowick::buildRevision);
     };
     s.saveAppearance = [] (marrowick::visual::Theme theme) { (void) marrowick::writeUiPreferences (theme); };
+    s.parts = withPlainParts ({});
     return s;
 }
 

@@ -9,7 +9,7 @@ namespace qvtest
 {
 // Workbench services a test answers: no session, no start-up facts (no folder is known), a clock
 // the test sets, background jobs that wait until the test runs them, a clipboard the test reads,
-// and the program's own Diagnostics report and preferences file.
+// the program's own Diagnostics report and preferences file, and the plain parts.
 struct FakeWorkbenchServices
 {
     marrowick::WorkbenchServices services();

@@ -4,8 +4,8 @@
 // source, and the LAB cancels only its own jobs.
 #include "LabStandinFlow.h"
 
-#include "braxel/WorkbenchPlainParts.h"
 #include "support/SilentAudioDevice.h"
+#include "support/WorkbenchPlainParts.h"
 
 using namespace std::chrono_literals;
 using namespace marrowick;
@@ -15,12 +15,12 @@ using apptest::withLab;
 namespace
 {
 // BRAXEL's plain preview, which plays nothing, noting the sounds it is asked to start.
-struct StartNotingPreview : PlainPreview
+struct StartNotingPreview : qvtest::PlainPreview
 {
     explicit StartNotingPreview (std::shared_ptr<juce::StringArray> s) : started (std::move (s)) {}
     void load (const juce::String& key, const juce::File& file, double lengthSec, bool autoplay) override
     {
-        PlainPreview::load (key, file, lengthSec, autoplay);
+        qvtest::PlainPreview::load (key, file, lengthSec, autoplay);
         if (autoplay)
             started->add (key);
     }

@@ -77,14 +77,6 @@ struct ShownBench
     double now = 0.0;
     std::unique_ptr<qvtest::WorkbenchWindow> w;
 };
-
-marrowick::SessionView withLibrary (int count)
-{
-    auto v = qvtest::readyView();
-    for (int i = 0; i < count; ++i)
-        v.libraryItems.push_back (qvtest::librarySound (i));
-    return v;
-}
 } // namespace
 
 TEST (WorkbenchPartsScreens, ComposerWithEachRecipe)
@@ -187,7 +179,7 @@ TEST (WorkbenchPartsScreens, LibraryAsGalleryAndList)
     for (auto theme : { Theme::light, Theme::dark })
     {
         SCOPED_TRACE (themeName (theme));
-        ShownBench b (theme, withLibrary (20));
+        ShownBench b (theme, qvtest::readyViewWithLibrary (20));
         auto& bench = b.bench();
         bench.setWorkspaceMode (WorkbenchMode::library);
         const auto& layout = bench.currentLayout();
@@ -221,7 +213,7 @@ TEST (WorkbenchPartsScreens, TilesListRowsAndCancelKeepClearAtTheirSizes)
     for (auto theme : { Theme::light, Theme::dark })
     {
         SCOPED_TRACE (themeName (theme));
-        auto v = withLibrary (20);
+        auto v = qvtest::readyViewWithLibrary (20);
         v.prompt = "rain on a tin roof, close and dry";
         for (int i = 0; i < 4; ++i)
         {
@@ -340,7 +332,7 @@ TEST (WorkbenchPartsScreens, QuickStartCardOnAFirstRun)
 
 TEST (WorkbenchLibraryButtons, PagesStopAtBothEndsAndTheCountButtonGoesToTheLast)
 {
-    ShownBench b (Theme::light, withLibrary (37));
+    ShownBench b (Theme::light, qvtest::readyViewWithLibrary (37));
     auto& bench = b.bench();
     bench.setWorkspaceMode (WorkbenchMode::library);
     const auto click = [&] (WorkbenchControl c) {
@@ -359,17 +351,17 @@ TEST (WorkbenchLibraryButtons, PagesStopAtBothEndsAndTheCountButtonGoesToTheLast
     EXPECT_EQ (click (WorkbenchControl::pagePrevious), 1);
     EXPECT_EQ (click (WorkbenchControl::pageNext), 2);
     // Fewer items: the page moves back to the last one there is.
-    bench.applySessionView (withLibrary (10));
+    bench.applySessionView (qvtest::readyViewWithLibrary (10));
     EXPECT_EQ (bench.libraryState().page, 0);
     // RECENT starts again at page 0 and keeps only the last 30 days.
-    bench.applySessionView (withLibrary (37));
+    bench.applySessionView (qvtest::readyViewWithLibrary (37));
     EXPECT_EQ (click (WorkbenchControl::pageCount), 2);
     EXPECT_EQ (click (WorkbenchControl::recent), 0);
 }
 
 TEST (WorkbenchLibraryButtons, DragsOfSoundsThatCannotBeDroppedLeaveANoticeAndNoFile)
 {
-    ShownBench b (Theme::light, withLibrary (3));
+    ShownBench b (Theme::light, qvtest::readyViewWithLibrary (3));
     auto& bench = b.bench();
     const auto notOnDisk = qvtest::librarySound (1); // not cached
     struct Case
@@ -467,7 +459,7 @@ TEST (WorkbenchLibraryMenus, ClassFilterAndSortMenusPopUpWithTheWorkspaceStyle)
     for (auto theme : { Theme::light, Theme::dark })
     {
         SCOPED_TRACE (themeName (theme));
-        ShownBench b (theme, withLibrary (8));
+        ShownBench b (theme, qvtest::readyViewWithLibrary (8));
         auto& bench = b.bench();
         bench.setWorkspaceMode (WorkbenchMode::library);
         // A menu of a window without the focus closes at once.

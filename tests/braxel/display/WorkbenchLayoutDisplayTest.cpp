@@ -3,6 +3,7 @@
 #include "WorkbenchWindow.h"
 
 #include "braxel/WorkbenchFixtures.h"
+#include "support/WorkbenchPlainParts.h"
 #include "visual/display/ShellDisplay.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,9 @@ const char* modeName (WorkbenchMode m)
 TEST (WorkbenchLayoutOnScreen, ChildrenTakeTheLayoutAndKeepApartAtThreeSizes)
 {
     qvtest::useShellDisplay();
-    marrowick::Workbench bench (marrowick::visual::Theme::light, {});
+    marrowick::WorkbenchServices services;
+    services.parts = qvtest::withPlainParts ({});
+    marrowick::Workbench bench (marrowick::visual::Theme::light, std::move (services));
     auto ready = qvtest::readyView();
     ready.prompt = "short metallic hit";
     for (int i = 0; i < 4; ++i)

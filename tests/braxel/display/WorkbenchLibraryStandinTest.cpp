@@ -3,13 +3,13 @@
 #include "StandinWorkbench.h"
 
 #include "braxel/WorkbenchComposerParts.h"
-#include "braxel/WorkbenchPlainParts.h"
 #include "braxel/workbench/LibraryOrder.h"
 #include "braxel/workbench/SoundExport.h"
 #include "model/DragOut.h"
 #include "support/MessagePump.h"
 #include "support/TempDir.h"
 #include "support/WavFixtures.h"
+#include "support/WorkbenchPlainParts.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ struct AnsweredChooser : marrowick::WavFileChooser
 };
 
 // Counts the transport's toggles; it never plays.
-struct CountingPreview : marrowick::PlainPreview
+struct CountingPreview : qvtest::PlainPreview
 {
     explicit CountingPreview (std::shared_ptr<int> t) : toggles (std::move (t)) {}
     void togglePlayback() override { ++*toggles; }
@@ -48,7 +48,7 @@ struct CountingPreview : marrowick::PlainPreview
 };
 
 // Keeps the files dropped on it.
-struct DropLab : marrowick::PlainLabPane
+struct DropLab : qvtest::PlainLabPane
 {
     explicit DropLab (std::shared_ptr<juce::StringArray> f) : files (std::move (f)) {}
     void addDroppedFiles (const juce::StringArray& dropped) override { files->addArray (dropped); }

@@ -4,11 +4,11 @@
 #include "RecoveryDriving.h"
 #include "StandinWorkbench.h"
 
-#include "braxel/WorkbenchPlainParts.h"
 #include "braxel/WorkbenchRealParts.h"
 #include "engine/RuntimeConnection.h"
 #include "support/MessagePump.h"
 #include "support/SilentAudioDevice.h"
+#include "support/WorkbenchPlainParts.h"
 #include "visual/VisualTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ TEST (WorkbenchStandin, TypedPromptAndGenerateGiveSoundsInTheViewAndTheResultTil
     EXPECT_EQ (s.view().prompt, "dark kick");
     for (int i = 0; i < 4; ++i)
     {
-        auto& tile = dynamic_cast<marrowick::PlainSoundTile&> (s.bench().resultTile (i));
+        auto& tile = dynamic_cast<qvtest::PlainSoundTile&> (s.bench().resultTile (i));
         EXPECT_TRUE (tile.isVisible());
         EXPECT_EQ (tile.shownTitle(), s.view().braxelResults[(size_t) i].title);
         EXPECT_TRUE (s.view().braxelResults[(size_t) i].cached);

@@ -1,7 +1,7 @@
 #include "WorkbenchWindow.h"
 
-#include "braxel/WorkbenchPlainParts.h"
 #include "support/MessagePump.h"
+#include "support/WorkbenchPlainParts.h"
 #include "visual/Palette.h"
 #include "visual/display/ShellDisplay.h"
 
@@ -45,9 +45,9 @@ struct Recorded : Plain
 marrowick::WorkbenchParts recordingParts (std::shared_ptr<EventLog> log)
 {
     marrowick::WorkbenchParts parts;
-    parts.makePreview = [log] { return std::make_unique<Recorded<marrowick::PlainPreview>> (log, "preview"); };
-    parts.makeWaveforms = [log] { return std::make_unique<Recorded<marrowick::PlainWaveforms>> (log, "waveforms"); };
-    parts.makeLab = [log] (marrowick::LabHost&, juce::AudioDeviceManager*) { return std::make_unique<Recorded<marrowick::PlainLabPane>> (log, "lab"); };
+    parts.makePreview = [log] { return std::make_unique<Recorded<PlainPreview>> (log, "preview"); };
+    parts.makeWaveforms = [log] { return std::make_unique<Recorded<PlainWaveforms>> (log, "waveforms"); };
+    parts.makeLab = [log] (marrowick::LabHost&, juce::AudioDeviceManager*) { return std::make_unique<Recorded<PlainLabPane>> (log, "lab"); };
     return parts;
 }
 
@@ -57,6 +57,8 @@ WorkbenchWindow::WorkbenchWindow (marrowick::visual::Theme theme, marrowick::Wor
     marrowick::visual::installTheme (marrowick::visual::Theme::light);
     window = std::make_unique<juce::DocumentWindow> ("Workbench", marrowick::visual::colour (marrowick::visual::Role::paper), 0);
     window->setUsingNativeTitleBar (true);
+    // The parts a test leaves out are the plain stand-ins.
+    services.parts = withPlainParts (std::move (services.parts));
     bench = new marrowick::Workbench (theme, std::move (services));
     window->setContentOwned (bench, true);
     window->setVisible (true);

@@ -24,7 +24,8 @@ struct EventLog
 // Parts that say when they are built and when they go.
 marrowick::WorkbenchParts recordingParts (std::shared_ptr<EventLog> log);
 
-// A workbench in a window of its own on the test display, 1440 x 900 unless resized.
+// A workbench in a window of its own on the test display, 1440 x 900 unless resized; the parts
+// `services` leaves unset are the plain stand-ins (withPlainParts).
 struct WorkbenchWindow
 {
     WorkbenchWindow (marrowick::visual::Theme theme, marrowick::WorkbenchServices services);

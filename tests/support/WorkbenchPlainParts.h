@@ -2,10 +2,26 @@
 
 #include "braxel/WorkbenchParts.h"
 
-namespace marrowick
+namespace qvtest
 {
-// The stand-ins the workbench uses until the real parts take their places. They keep what they
-// are given and draw it plainly; none of them reads a file or plays audio.
+using marrowick::LabPane;
+using marrowick::PreviewPlayer;
+using marrowick::RegionEditorInput;
+using marrowick::RegionEditorView;
+using marrowick::SeekBarView;
+using marrowick::SessionView;
+using marrowick::SoundItem;
+using marrowick::SoundTileView;
+using marrowick::WaveformSource;
+
+// Plain stand-ins for the workbench's parts, for tests that build a workbench without the real
+// preview, cache, LAB page or widgets. They keep what they are given and draw it plainly; none of
+// them reads a file or plays audio.
+
+// `parts` with a plain stand-in for each of the preview, waveforms, LAB, tile, region editor and
+// seek bar factories that is not set. The recipe, Advanced card and quick start are left to the
+// workbench, which builds the composer's own widgets for those.
+marrowick::WorkbenchParts withPlainParts (marrowick::WorkbenchParts parts);
 
 // Holds the key and length of the sound it was given; it never plays.
 class PlainPreview : public PreviewPlayer
@@ -58,37 +74,6 @@ private:
     bool occupied = false, chosen = false;
 };
 
-// The model choice alone (Sound or Music); it has no objection to any recipe.
-class PlainRecipe : public RecipeView
-{
-public:
-    PlainRecipe();
-    void syncFrom (const GenerationOptions& options, double durationSec, int candidates) override;
-    juce::String message() const override { return {}; }
-    void setExtrasShown (bool) override {}
-    void setMusicAvailable (bool available) override;
-    void resized() override;
-
-private:
-    juce::ComboBox model;
-    GenerationOptions options;
-    double durationSec = 4.0;
-    int candidates = 4;
-};
-
-// A cover with a "Close" button; it changes no option.
-class PlainAdvanced : public AdvancedView
-{
-public:
-    PlainAdvanced();
-    void showOptions (const GenerationOptions&, bool) override {}
-    void paint (juce::Graphics&) override;
-    void resized() override;
-
-private:
-    juce::TextButton close { "Close" };
-};
-
 // The region as a band over the source's length.
 class PlainRegionEditor : public RegionEditorView
 {
@@ -112,16 +97,4 @@ private:
     double progress = 0.0;
     bool darkStage = true;
 };
-
-// A heading, one line and the browse button.
-class PlainQuickStart : public QuickStartView
-{
-public:
-    PlainQuickStart();
-    void paint (juce::Graphics&) override;
-    void resized() override;
-
-private:
-    juce::TextButton browse { "Start creating" };
-};
-} // namespace marrowick
+} // namespace qvtest
