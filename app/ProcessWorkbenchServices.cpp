@@ -4,6 +4,7 @@
 #include "app/Diagnostics.h"
 #include "app/UiPreferences.h"
 #include "app/WorkbenchLab.h"
+#include "braxel/WorkbenchComposerParts.h"
 #include "braxel/WorkbenchRealParts.h"
 #include "engine/ClientFolders.h"
 #include "platform/Environment.h"
@@ -42,6 +43,8 @@ WorkbenchServices processWorkbenchServices()
     useRealPreviewParts (services.parts, {});
     // The LAB page plays through the preview's device and reopens the last project.
     useLabWorkspace (services.parts);
+    // The composer's recipe, advanced card and quick start.
+    services.parts = withComposerParts (std::move (services.parts));
     services.wavFiles = makeDesktopWavChooser();
     return services;
 }

@@ -57,6 +57,8 @@ public:
     SoundTileView& resultTile (int i) { return *resultTiles[(size_t) i]; }
     SoundTileView& libraryTile (int i) { return *libraryTiles[(size_t) i]; }
     juce::Label& statusLabel() { return status; }
+    // The LAB page its parts' factory built.
+    LabPane* labPane() { return lab.get(); }
 
     // Switches the running program to `theme` and, when asked, saves the choice in the background.
     void applyAppearance (visual::Theme theme, bool persist);

@@ -1,4 +1,5 @@
 #include "SyntheticMouse.h"
+#include "LabHookCheck.h"
 #include "WorkspaceFixture.h"
 
 #include "lab/TimelineGesture.h"
@@ -460,80 +461,8 @@ TEST_F (WorkspaceFixture, TheHandOffCallbacksTheHostFillsAreTheOnesThePageUses)
 // once built, the page and its controller have bound every hook their parts call.
 TEST_F (WorkspaceFixture, ThePageAndItsControllerBindEveryHookTheirPartsCall)
 {
-    auto& w = makeWorkspace();
-    auto& c = w.controller();
-    const auto& page = c.hooks;
-    const auto& cycle = w.editCycle().hooks;
-    const auto& transport = w.transport().hooks;
-    const auto& t = w.timeline();
-    const auto& a = w.channelActions();
-    const std::pair<const char*, bool> hooks[] = {
-        { "repaintPage", bool (page.repaintPage) },
-        { "projectStarted", bool (page.projectStarted) },
-        { "projectOpened", bool (page.projectOpened) },
-        { "zoomToFit", bool (page.zoomToFit) },
-        { "peaksArrived", bool (page.peaksArrived) },
-        { "generationStatusChanged", bool (page.generationStatusChanged) },
-        { "sourceEntriesChanged", bool (page.sourceEntriesChanged) },
-        { "storeViewPosition", bool (page.storeViewPosition) },
-        { "refreshControls", bool (cycle.refreshControls) },
-        { "syncViewSettings", bool (cycle.syncViewSettings) },
-        { "rereadPitchTime", bool (cycle.rereadPitchTime) },
-        { "renderPitchTime", bool (cycle.renderPitchTime) },
-        { "refreshInspector", bool (cycle.refreshInspector) },
-        { "ensureProjectFolder", bool (cycle.ensureProjectFolder) },
-        { "scrollToTrack", bool (cycle.scrollToTrack) },
-        { "isAuditionPlaying", bool (transport.isAuditionPlaying) },
-        { "stopAudition", bool (transport.stopAudition) },
-        { "relayoutMixer", bool (transport.relayoutMixer) },
-        { "relayoutWorkspace", bool (transport.relayoutWorkspace) },
-        { "repaintTimeline", bool (transport.repaintTimeline) },
-        { "updateGenerateButton", bool (transport.updateGenerateButton) },
-        { "pendingChanged", bool (c.pitchTime().hooks.pendingChanged) },
-        { "projectAdopted", bool (c.opening().hooks.projectAdopted) },
-        { "getPlayheadFrame", bool (t.getPlayheadFrame) },
-        { "onSelectClips", bool (t.onSelectClips) },
-        { "onSeek", bool (t.onSeek) },
-        { "onMoveClip", bool (t.onMoveClip) },
-        { "onMoveClips", bool (t.onMoveClips) },
-        { "onClipMenu", bool (t.onClipMenu) },
-        { "onTrimClip", bool (t.onTrimClip) },
-        { "onStretchClip", bool (t.onStretchClip) },
-        { "onMoveCrossfade", bool (t.onMoveCrossfade) },
-        { "onCrossfadeMenu", bool (t.onCrossfadeMenu) },
-        { "onSetFades", bool (t.onSetFades) },
-        { "onSplitClip", bool (t.onSplitClip) },
-        { "onToggleSoloMute", bool (t.onToggleSoloMute) },
-        { "onTrackGain", bool (t.onTrackGain) },
-        { "onTrackMenu", bool (t.onTrackMenu) },
-        { "onDropSources", bool (t.onDropSources) },
-        { "onViewChanged", bool (t.onViewChanged) },
-        { "onLoopRange", bool (t.onLoopRange) },
-        { "onLoopDoubleClick", bool (t.onLoopDoubleClick) },
-        { "onRulerMode", bool (t.onRulerMode) },
-        { "onSelectTrack", bool (t.onSelectTrack) },
-        { "onTrackEffects", bool (t.onTrackEffects) },
-        { "onTrackDragOut", bool (t.onTrackDragOut) },
-        { "getTrackMeter", bool (t.getTrackMeter) },
-        { "getDragLength", bool (t.getDragLength) },
-        { "getProject", bool (a.getProject) },
-        { "getEffectNode", bool (a.getEffectNode) },
-        { "getMeterState", bool (a.getMeterState) },
-        { "addInsert", bool (a.addInsert) },
-        { "removeInsert", bool (a.removeInsert) },
-        { "moveInsert", bool (a.moveInsert) },
-        { "setInsertBypassed", bool (a.setInsertBypassed) },
-        { "setEffectParam", bool (a.setEffectParam) },
-        { "setChannelEq", bool (a.setChannelEq) },
-        { "setGain", bool (a.setGain) },
-        { "setPan", bool (a.setPan) },
-        { "toggleTrack", bool (a.toggleTrack) },
-        { "selectTrack", bool (a.selectTrack) },
-    };
-    // Not listed: openChannelSettings, showAddEffect, openEffectEditor and showInsertMenu of the
-    // channel actions stay empty until their windows are built; their callers then say so.
-    for (const auto& [name, bound] : hooks)
-        EXPECT_TRUE (bound) << name;
+    const auto unbound = labtest::unboundLabHooks (makeWorkspace());
+    EXPECT_TRUE (unbound.isEmpty()) << unbound.joinIntoString (", ");
 }
 
 // Controls of parts that are not built do not look usable: they are disabled and say why, their

@@ -1,0 +1,125 @@
+// The program's own composition (processWorkbenchServices, the workbench it builds and the LAB page
+// on it) binds every service, factory and hook: an empty function is skipped without a word, and a
+// stand-in would look like a working part, so neither may reach the program.
+#include "../../lab/LabHookCheck.h"
+#include "../../visual/display/ShellDisplay.h"
+
+#include "app/ProcessWorkbenchServices.h"
+#include "app/WorkbenchLab.h"
+#include "braxel/Workbench.h"
+#include "support/MessagePump.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempDir.h"
+#include "support/WorkbenchPlainParts.h"
+
+#include <gtest/gtest.h>
+
+using namespace marrowick;
+
+namespace
+{
+constexpr size_t hook = sizeof (std::function<void()>);
+constexpr size_t shared = sizeof (std::shared_ptr<int>);
+// Each structure is checked member by member below: a new member changes its size and stops the
+// build here until it is checked too.
+static_assert (sizeof (WorkbenchControllerServices) == 4 * hook);
+static_assert (sizeof (WorkbenchParts) == 9 * hook);
+static_assert (sizeof (RecoveryProbes) == 7 * hook);
+static_assert (sizeof (WorkbenchServices)
+               == sizeof (WorkbenchControllerServices) + 6 * hook + 2 * shared + sizeof (std::optional<RecoveryProbes>)
+                      + sizeof (WorkbenchParts));
+static_assert (sizeof (WorkbenchHooks) == 11 * hook);
+
+juce::StringArray unsetServices (const WorkbenchServices& s)
+{
+    const std::pair<const char*, bool> members[] = {
+        { "makeSession", bool (s.makeSession) },
+        { "runInBackground", bool (s.runInBackground) },
+        { "clock", bool (s.clock) },
+        { "readStartupFacts", bool (s.readStartupFacts) },
+        { "copyToClipboard", bool (s.copyToClipboard) },
+        { "reducedMotion", bool (s.reducedMotion) },
+        { "diagnosticsReport", bool (s.diagnosticsReport) },
+        { "saveAppearance", bool (s.saveAppearance) },
+        { "libraryFolder", bool (s.libraryFolder) },
+        { "environment", bool (s.environment) },
+        { "folders", s.folders != nullptr },
+        { "wavFiles", s.wavFiles != nullptr },
+        { "recoveryProbes", s.recoveryProbes.has_value() },
+        { "recoveryProbes.fingerprint", s.recoveryProbes && s.recoveryProbes->fingerprint },
+        { "recoveryProbes.candidates", s.recoveryProbes && s.recoveryProbes->candidates },
+        { "recoveryProbes.savedConnection", s.recoveryProbes && s.recoveryProbes->savedConnection },
+        { "recoveryProbes.engineFolders", s.recoveryProbes && s.recoveryProbes->engineFolders },
+        { "recoveryProbes.isFolder", s.recoveryProbes && s.recoveryProbes->isFolder },
+        { "recoveryProbes.documents", s.recoveryProbes && s.recoveryProbes->documents },
+        { "recoveryProbes.freeWorkspaceFolder", s.recoveryProbes && s.recoveryProbes->freeWorkspaceFolder },
+    };
+    juce::StringArray unset;
+    for (const auto& [name, set] : members)
+        if (! set)
+            unset.add (name);
+    unset.addArray (s.parts.unsetFactories());
+    return unset;
+}
+
+// The program's folders (state, LAB root, registry, documents) in the test's own folder, so that
+// the composition reads and writes nothing of this machine's.
+struct ProgramFolders
+{
+    explicit ProgramFolders (const juce::File& root)
+        : home ("HOME", root.getChildFile ("home").getFullPathName().toRawUTF8()),
+          config ("XDG_CONFIG_HOME", root.getChildFile ("home/.config").getFullPathName().toRawUTF8()),
+          data ("XDG_DATA_HOME", root.getChildFile ("home/.local/share").getFullPathName().toRawUTF8()),
+          state ("MW_CLIENT_STATE_DIR", root.getChildFile ("state").getFullPathName().toRawUTF8()),
+          local ("LOCALAPPDATA", root.getChildFile ("local").getFullPathName().toRawUTF8()),
+          registry ("MW_REGISTRY_FILE", root.getChildFile ("registry.json").getFullPathName().toRawUTF8()),
+          launcher ("MW_LAUNCHER_PATH", nullptr)
+    {
+        root.getChildFile ("home").createDirectory();
+    }
+
+    qvtest::ScopedEnvironment home, config, data, state, local, registry, launcher;
+};
+} // namespace
+
+TEST (ProgramComposition, SetsEveryServiceAndFactory)
+{
+    qvtest::useShellDisplay();
+    qvtest::TempDir temp;
+    const ProgramFolders folders (temp.file());
+
+    const auto services = processWorkbenchServices();
+    const auto unset = unsetServices (services);
+    EXPECT_TRUE (unset.isEmpty()) << unset.joinIntoString (", ");
+}
+
+TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
+{
+    qvtest::useShellDisplay();
+    qvtest::TempDir temp;
+    const ProgramFolders folders (temp.file());
+    {
+        Workbench bench (visual::Theme::dark, processWorkbenchServices());
+        const auto unboundBench = bench.controller().unboundHooks();
+        EXPECT_TRUE (unboundBench.isEmpty()) << unboundBench.joinIntoString (", ");
+
+        // The parts are the program's own.
+        EXPECT_EQ (dynamic_cast<qvtest::PlainPreview*> (&bench.previewPlayer()), nullptr);
+        EXPECT_EQ (dynamic_cast<qvtest::PlainSoundTile*> (&bench.resultTile (0)), nullptr);
+        EXPECT_EQ (dynamic_cast<qvtest::PlainSoundTile*> (&bench.libraryTile (0)), nullptr);
+        EXPECT_EQ (dynamic_cast<qvtest::PlainLabPane*> (bench.labPane()), nullptr);
+
+        // The LAB page is the program's, on the workbench as its host.
+        auto* pane = dynamic_cast<WorkbenchLabPane*> (bench.labPane());
+        ASSERT_NE (pane, nullptr);
+        auto& page = pane->workspace();
+        const auto unboundLab = labtest::unboundLabHooks (page);
+        EXPECT_TRUE (unboundLab.isEmpty()) << unboundLab.joinIntoString (", ");
+        const auto unboundHandOff = labtest::unboundHandOff (page.handOff);
+        EXPECT_TRUE (unboundHandOff.isEmpty()) << unboundHandOff.joinIntoString (", ");
+
+        // What the workbench posted while starting is delivered before it goes.
+        EXPECT_TRUE (qvtest::pumpPostedMessages());
+    }
+    EXPECT_TRUE (qvtest::pumpPostedMessages());
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+// The names of the hooks a LAB page (with its controller, timeline and channel actions) has left
+// empty. A hook left empty is skipped without a word, so a view that misses a change would go
+// unnoticed; the page's own tests and the program's composition test both ask this.
+
+#include "lab/LabWorkspace.h"
+
+#include <functional>
+#include <utility>
+
+namespace labtest
+{
+namespace hookcheck
+{
+constexpr size_t hook = sizeof (std::function<void()>);
+// Each structure holds hooks only, all of them named below: a new one changes its size and stops
+// the build here until it is added to the list.
+static_assert (sizeof (marrowick::lab::LabController::Hooks) == 8 * hook);
+static_assert (sizeof (marrowick::lab::LabEditCycle::Hooks) == 7 * hook);
+static_assert (sizeof (marrowick::lab::LabTransport::Hooks) == 6 * hook);
+static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 1 * hook);
+static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
+static_assert (sizeof (marrowick::lab::ChannelActions) == 17 * hook);
+static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 11 * hook);
+} // namespace hookcheck
+
+inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
+{
+    auto& c = w.controller();
+    const auto& page = c.hooks;
+    const auto& cycle = w.editCycle().hooks;
+    const auto& transport = w.transport().hooks;
+    const auto& t = w.timeline();
+    const auto& a = w.channelActions();
+    const std::pair<const char*, bool> hooks[] = {
+        { "repaintPage", bool (page.repaintPage) },
+        { "projectStarted", bool (page.projectStarted) },
+        { "projectOpened", bool (page.projectOpened) },
+        { "zoomToFit", bool (page.zoomToFit) },
+        { "peaksArrived", bool (page.peaksArrived) },
+        { "generationStatusChanged", bool (page.generationStatusChanged) },
+        { "sourceEntriesChanged", bool (page.sourceEntriesChanged) },
+        { "storeViewPosition", bool (page.storeViewPosition) },
+        { "refreshControls", bool (cycle.refreshControls) },
+        { "syncViewSettings", bool (cycle.syncViewSettings) },
+        { "rereadPitchTime", bool (cycle.rereadPitchTime) },
+        { "renderPitchTime", bool (cycle.renderPitchTime) },
+        { "refreshInspector", bool (cycle.refreshInspector) },
+        { "ensureProjectFolder", bool (cycle.ensureProjectFolder) },
+        { "scrollToTrack", bool (cycle.scrollToTrack) },
+        { "isAuditionPlaying", bool (transport.isAuditionPlaying) },
+        { "stopAudition", bool (transport.stopAudition) },
+        { "relayoutMixer", bool (transport.relayoutMixer) },
+        { "relayoutWorkspace", bool (transport.relayoutWorkspace) },
+        { "repaintTimeline", bool (transport.repaintTimeline) },
+        { "updateGenerateButton", bool (transport.updateGenerateButton) },
+        { "pendingChanged", bool (c.pitchTime().hooks.pendingChanged) },
+        { "projectAdopted", bool (c.opening().hooks.projectAdopted) },
+        { "getPlayheadFrame", bool (t.getPlayheadFrame) },
+        { "onSelectClips", bool (t.onSelectClips) },
+        { "onSeek", bool (t.onSeek) },
+        { "onMoveClip", bool (t.onMoveClip) },
+        { "onMoveClips", bool (t.onMoveClips) },
+        { "onClipMenu", bool (t.onClipMenu) },
+        { "onTrimClip", bool (t.onTrimClip) },
+        { "onStretchClip", bool (t.onStretchClip) },
+        { "onMoveCrossfade", bool (t.onMoveCrossfade) },
+        { "onCrossfadeMenu", bool (t.onCrossfadeMenu) },
+        { "onSetFades", bool (t.onSetFades) },
+        { "onSplitClip", bool (t.onSplitClip) },
+        { "onToggleSoloMute", bool (t.onToggleSoloMute) },
+        { "onTrackGain", bool (t.onTrackGain) },
+        { "onTrackMenu", bool (t.onTrackMenu) },
+        { "onDropSources", bool (t.onDropSources) },
+        { "onViewChanged", bool (t.onViewChanged) },
+        { "onLoopRange", bool (t.onLoopRange) },
+        { "onLoopDoubleClick", bool (t.onLoopDoubleClick) },
+        { "onRulerMode", bool (t.onRulerMode) },
+        { "onSelectTrack", bool (t.onSelectTrack) },
+        { "onTrackEffects", bool (t.onTrackEffects) },
+        { "onTrackDragOut", bool (t.onTrackDragOut) },
+        { "getTrackMeter", bool (t.getTrackMeter) },
+        { "getDragLength", bool (t.getDragLength) },
+        { "getProject", bool (a.getProject) },
+        { "getEffectNode", bool (a.getEffectNode) },
+        { "getMeterState", bool (a.getMeterState) },
+        { "addInsert", bool (a.addInsert) },
+        { "removeInsert", bool (a.removeInsert) },
+        { "moveInsert", bool (a.moveInsert) },
+        { "setInsertBypassed", bool (a.setInsertBypassed) },
+        { "setEffectParam", bool (a.setEffectParam) },
+        { "setChannelEq", bool (a.setChannelEq) },
+        { "setGain", bool (a.setGain) },
+        { "setPan", bool (a.setPan) },
+        { "toggleTrack", bool (a.toggleTrack) },
+        { "selectTrack", bool (a.selectTrack) },
+    };
+    // Not listed: openChannelSettings, showAddEffect, openEffectEditor and showInsertMenu of the
+    // channel actions stay empty until their windows are built; their callers then say so.
+    juce::StringArray unbound;
+    for (const auto& [name, bound] : hooks)
+        if (! bound)
+            unbound.add (name);
+    return unbound;
+}
+
+// The callbacks the generation workspace fills in for the LAB it hosts.
+inline juce::StringArray unboundHandOff (const marrowick::lab::LabHandOffCallbacks& h)
+{
+    const std::pair<const char*, bool> callbacks[] = {
+        { "onCanUseEngine", bool (h.onCanUseEngine) },
+        { "onSelectSoundForPlay", bool (h.onSelectSoundForPlay) },
+        { "onRequestBounceToLibrary", bool (h.onRequestBounceToLibrary) },
+        { "onUseAsBraxelSource", bool (h.onUseAsBraxelSource) },
+        { "onRequestGeneration", bool (h.onRequestGeneration) },
+        { "onCancelLabJob", bool (h.onCancelLabJob) },
+        { "onShowEngineSetup", bool (h.onShowEngineSetup) },
+        { "onPreviewFile", bool (h.onPreviewFile) },
+        { "onStopPreview", bool (h.onStopPreview) },
+        { "onIsPreviewPlaying", bool (h.onIsPreviewPlaying) },
+        { "onWaveformFor", bool (h.onWaveformFor) },
+    };
+    juce::StringArray unbound;
+    for (const auto& [name, bound] : callbacks)
+        if (! bound)
+            unbound.add (name);
+    return unbound;
+}
+} // namespace labtest
