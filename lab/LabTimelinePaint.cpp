@@ -318,7 +318,13 @@ void LabTimeline::paintTrack (juce::Graphics& g, int index) const
     const auto& v = view;
     const auto& track = v.project->tracks[static_cast<size_t> (index)];
     const auto top = v.laneTop (index);
-    paintHeader (g, track, index, top);
+    {
+        // Every filled shape costs an edge table as tall as the clip region: the header's own band
+        // keeps that to one lane instead of the whole lane area.
+        juce::Graphics::ScopedSaveState band (g);
+        g.reduceClipRegion (juce::Rectangle<float> (0.0f, top, v.width, v.laneHeight()).getSmallestIntegerContainer());
+        paintHeader (g, track, index, top);
+    }
 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (juce::Rectangle<float> (v.headerWidth() - 10.0f, top, v.laneAreaRight() - v.headerWidth() + 10.0f, v.laneHeight())
