@@ -106,6 +106,32 @@ void BM_TimelinePaint_64Tracks2000Clips_1920x1080 (benchmark::State& state)
 }
 BENCHMARK (BM_TimelinePaint_64Tracks2000Clips_1920x1080)->Unit (benchmark::kMillisecond);
 
+// The same paint with each track's clips end to end: neighbours share a pixel column, so every
+// clip is a run of its own and its layers are filled one by one, the lane's slowest case.
+void BM_TimelinePaint_64Tracks2000ClipsEndToEnd_1920x1080 (benchmark::State& state)
+{
+    auto& f = fixture();
+    auto project = f.project;
+    for (auto& track : project.tracks)
+        for (size_t k = 0; k < track.clips.size(); ++k)
+            track.clips[k].timelineStartFrame = static_cast<int64_t> (k) * track.clips[k].timelineDurationFrames;
+    const auto* shown = f.timeline.view.project;
+    f.timeline.view.project = &project;
+    f.timeline.zoomToFit();
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xFF17191A));
+        f.timeline.paint (g);
+        benchmark::ClobberMemory();
+    }
+    f.timeline.view.project = shown;
+    f.timeline.zoomToFit();
+    setBudget (state);
+}
+BENCHMARK (BM_TimelinePaint_64Tracks2000ClipsEndToEnd_1920x1080)->Unit (benchmark::kMillisecond);
+
 // One mouse move's hit test, averaged over points spread across headers, ruler and lanes.
 void BM_TimelineHitTestPerMouseMove (benchmark::State& state)
 {

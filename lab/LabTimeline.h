@@ -130,8 +130,21 @@ private:
     void paintLoopStrip (juce::Graphics&) const;
     void paintTrack (juce::Graphics&, int index) const;
     void paintHeader (juce::Graphics&, const Track& track, int index, float top) const;
-    void paintClip (juce::Graphics&, const Clip& clip, const Track& track, int lane, int64_t start, int64_t length,
-                    int64_t fadeIn, int64_t fadeOut, float alpha) const;
+    // One clip as this paint draws it: its rectangle and fades with a gesture's live values, its
+    // alpha, and the first and last pixel columns any of its shapes can touch.
+    struct ClipLook
+    {
+        const Clip* clip = nullptr;
+        juce::Rectangle<float> rect;
+        float xIn = 0.0f, xOut = 0.0f;
+        bool fadeIn = false, fadeOut = false, selected = false;
+        float alpha = 1.0f;
+        int firstColumn = 0, lastColumn = 0;
+    };
+    void paintClips (juce::Graphics&, const Track& track, int lane) const;
+    void paintClipRun (juce::Graphics&, juce::Colour colour, const ClipLook* first, const ClipLook* last) const;
+    void paintClipContent (juce::Graphics&, const ClipLook& look) const;
+    void paintClipSelection (juce::Graphics&, const ClipLook& look) const;
     void paintWaveform (juce::Graphics&, const Clip& clip, juce::Rectangle<float> rect, float alpha) const;
     void paintCrossfade (juce::Graphics&, const Clip& outgoing, const Clip& incoming, const Track& track, int lane) const;
     void paintMoveGhosts (juce::Graphics&) const;
@@ -144,5 +157,6 @@ private:
     bool focusedByTab = false;
     juce::Point<float> lastPointer;
     mutable std::vector<int> paintOrder;
+    mutable std::vector<ClipLook> clipLooks;
 };
 } // namespace marrowick::lab

@@ -76,6 +76,48 @@ std::vector<double> barSteps (const TempoGrid& grid)
         steps.push_back (bar * m);
     return steps;
 }
+
+constexpr float clipCorner = 6.0f;
+
+// The whole pixel rows of a clip's straight sides, a pixel clear of its rounded corners and of the
+// joins an outline's stroke adds to them; empty when the clip is too small to have any.
+juce::Range<float> straightRows (juce::Rectangle<float> r)
+{
+    if (r.getWidth() < 2.0f * clipCorner + 2.0f)
+        return {};
+    const auto top = std::ceil (r.getY() + clipCorner + 1.0f), bottom = std::floor (r.getBottom() - clipCorner - 1.0f);
+    return top < bottom ? juce::Range<float> (top, bottom) : juce::Range<float>();
+}
+
+// The top (or bottom) of Path::addRoundedRectangle (r, clipCorner), point for point and in the
+// same direction, down to (or up from) the row given: the part of the outline above that row, as
+// an open path, or closed along the row into the part of the shape.
+void addRoundedEnd (juce::Path& p, juce::Rectangle<float> r, float row, bool top, bool closed)
+{
+    const auto x = r.getX(), y = r.getY();
+    const auto cs = clipCorner, cs45 = clipCorner * 0.45f;
+    const auto x2 = x + r.getWidth(), y2 = y + r.getHeight();
+    if (top)
+    {
+        p.startNewSubPath (x, row);
+        p.lineTo (x, y + cs);
+        p.cubicTo (x, y + cs45, x + cs45, y, x + cs, y);
+        p.lineTo (x2 - cs, y);
+        p.cubicTo (x2 - cs45, y, x2, y + cs45, x2, y + cs);
+        p.lineTo (x2, row);
+    }
+    else
+    {
+        p.startNewSubPath (x2, row);
+        p.lineTo (x2, y2 - cs);
+        p.cubicTo (x2, y2 - cs45, x2 - cs45, y2, x2 - cs, y2);
+        p.lineTo (x + cs, y2);
+        p.cubicTo (x + cs45, y2, x, y2 - cs45, x, y2 - cs);
+        p.lineTo (x, row);
+    }
+    if (closed)
+        p.closeSubPath();
+}
 } // namespace
 
 void LabTimeline::paint (juce::Graphics& g)
@@ -318,20 +360,44 @@ void LabTimeline::paintTrack (juce::Graphics& g, int index) const
     const auto& v = view;
     const auto& track = v.project->tracks[static_cast<size_t> (index)];
     const auto top = v.laneTop (index);
-    paintHeader (g, track, index, top);
+    {
+        // Every filled shape costs an edge table as tall as the clip region: the header's own band
+        // keeps that to one lane instead of the whole lane area.
+        juce::Graphics::ScopedSaveState band (g);
+        g.reduceClipRegion (juce::Rectangle<float> (0.0f, top, v.width, v.laneHeight()).getSmallestIntegerContainer());
+        paintHeader (g, track, index, top);
+    }
 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (juce::Rectangle<float> (v.headerWidth() - 10.0f, top, v.laneAreaRight() - v.headerWidth() + 10.0f, v.laneHeight())
                             .getSmallestIntegerContainer());
+    paintClips (g, track, index);
+    for (size_t k = 0; k + 1 < paintOrder.size(); ++k)
+    {
+        const auto& a = track.clips[static_cast<size_t> (paintOrder[k])];
+        const auto& b = track.clips[static_cast<size_t> (paintOrder[k + 1])];
+        const auto aEnd = clipEndFrame (a);
+        if (b.timelineStartFrame < aEnd && b.timelineStartFrame != a.timelineStartFrame && aEnd < clipEndFrame (b))
+            paintCrossfade (g, a, b, track, index);
+    }
+}
+
+void LabTimeline::paintClips (juce::Graphics& g, const Track& track, int lane) const
+{
+    const auto& v = view;
+    const auto visible = g.getClipBounds();
+    const auto& selectedIds = v.project->uiState.selectedClipIds;
     const bool moving = live.kind == hitClipBody && live.dragging && ! live.duplicate;
     paintOrder = v.clipsByStart (track);
+    clipLooks.clear();
     for (const auto i : paintOrder)
     {
         const auto& clip = track.clips[static_cast<size_t> (i)];
         auto start = clip.timelineStartFrame;
         auto length = clip.timelineDurationFrames;
         auto fadeIn = clip.fadeInFrames, fadeOut = clip.fadeOutFrames;
-        float alpha = 1.0f;
+        ClipLook look;
+        look.clip = &clip;
         if (live.dragging && clip.clipId == live.clipId)
         {
             if (live.kind == hitTrimStart)
@@ -348,17 +414,45 @@ void LabTimeline::paintTrack (juce::Graphics& g, int index) const
             }
         }
         if (moving && (clip.clipId == live.clipId || live.movingClips.contains (clip.clipId)))
-            alpha = 0.35f;
-        paintClip (g, clip, track, index, start, length, fadeIn, fadeOut, alpha);
+            look.alpha = 0.35f;
+        look.rect = v.clipRect (lane, start, length);
+        look.xIn = v.frameToX (start + fadeIn);
+        look.xOut = v.frameToX (start + length - fadeOut);
+        look.fadeIn = fadeIn > 0;
+        look.fadeOut = fadeOut > 0;
+        look.selected = std::find (selectedIds.begin(), selectedIds.end(), clip.clipId) != selectedIds.end();
+
+        // Outlines and fade lines reach a little past the shapes' corners, a selection's handles
+        // and fade dots up to 4 px.
+        const auto margin = look.selected ? 4.0f : 1.0f;
+        const auto left = std::min ({ look.rect.getX(), look.xIn, look.xOut }) - margin;
+        const auto right = std::max ({ look.rect.getRight(), look.xIn, look.xOut }) + margin;
+        auto column = [] (float x) { return static_cast<int> (std::floor (std::clamp (x, -1.0e9f, 1.0e9f))); };
+        look.firstColumn = column (left);
+        look.lastColumn = column (right);
+        if (look.lastColumn < visible.getX() || look.firstColumn >= visible.getRight())
+            continue;
+        clipLooks.push_back (look);
     }
-    for (size_t k = 0; k + 1 < paintOrder.size(); ++k)
+
+    // Clips that share no pixel column can be painted layer by layer, each layer of the whole run
+    // in one fill: the picture is the same as clip by clip, with one edge table per layer instead
+    // of one per shape. A clip touching the run's columns, or of another alpha, starts a new run.
+    const auto colour = timeline::trackColour (track.colorToken);
+    size_t runStart = 0;
+    int runRight = 0;
+    for (size_t i = 0; i < clipLooks.size(); ++i)
     {
-        const auto& a = track.clips[static_cast<size_t> (paintOrder[k])];
-        const auto& b = track.clips[static_cast<size_t> (paintOrder[k + 1])];
-        const auto aEnd = clipEndFrame (a);
-        if (b.timelineStartFrame < aEnd && b.timelineStartFrame != a.timelineStartFrame && aEnd < clipEndFrame (b))
-            paintCrossfade (g, a, b, track, index);
+        const auto& look = clipLooks[i];
+        if (i > runStart && (look.firstColumn <= runRight || look.alpha != clipLooks[runStart].alpha))
+        {
+            paintClipRun (g, colour, clipLooks.data() + runStart, clipLooks.data() + i);
+            runStart = i;
+        }
+        runRight = i == runStart ? look.lastColumn : std::max (runRight, look.lastColumn);
     }
+    if (runStart < clipLooks.size())
+        paintClipRun (g, colour, clipLooks.data() + runStart, clipLooks.data() + clipLooks.size());
 }
 
 void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index, float top) const
@@ -450,19 +544,105 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
     visual::drawChevron (g, { v.trackMenuLeft() + 11.0f, top + L / 2.0f + 11.0f }, Colour (chevron), 3.5f);
 }
 
-void LabTimeline::paintClip (juce::Graphics& g, const Clip& clip, const Track& track, int lane, int64_t start, int64_t length,
-                             int64_t fadeIn, int64_t fadeOut, float alpha) const
+// Each layer in the order one clip is painted in: body, content, fade-in shadow and line, fade-out
+// shadow and line, outline, selection.
+void LabTimeline::paintClipRun (juce::Graphics& g, Colour colour, const ClipLook* first, const ClipLook* last) const
+{
+    const auto alpha = first->alpha;
+    juce::Path layer;
+    auto fillLayer = [&] (Colour c) {
+        if (layer.isEmpty())
+            return;
+        g.setColour (c);
+        g.fillPath (layer);
+        layer.clear();
+    };
+
+    // A body's straight middle rows are one rectangle, which needs no edge table; only the rows of
+    // its rounded ends go through the layer's path. They meet on a pixel boundary, so no pixel is
+    // filled twice.
+    const auto body = colour.withMultipliedAlpha (0.2f * alpha).overlaidWith (withAlpha (0xFF151718, 0.15f * alpha));
+    g.setColour (body);
+    for (auto* c = first; c != last; ++c)
+    {
+        const auto rows = straightRows (c->rect);
+        if (rows.isEmpty())
+        {
+            layer.addRoundedRectangle (c->rect, clipCorner);
+            continue;
+        }
+        addRoundedEnd (layer, c->rect, rows.getStart(), true, true);
+        addRoundedEnd (layer, c->rect, rows.getEnd(), false, true);
+        g.fillRect (juce::Rectangle<float> (c->rect.getX(), rows.getStart(), c->rect.getWidth(), rows.getLength()));
+    }
+    fillLayer (body);
+
+    for (auto* c = first; c != last; ++c)
+        paintClipContent (g, *c);
+
+    const auto bright = colour.brighter (0.3f).withMultipliedAlpha (alpha);
+    const auto shade = withAlpha (shadow, 0.55f * alpha);
+    for (auto* c = first; c != last; ++c)
+        if (c->fadeIn)
+            layer.addTriangle (c->rect.getX(), c->rect.getY(), c->xIn, c->rect.getY(), c->rect.getX(), c->rect.getBottom());
+    fillLayer (shade);
+    for (auto* c = first; c != last; ++c)
+        if (c->fadeIn)
+            layer.addLineSegment ({ c->rect.getX(), c->rect.getBottom(), c->xIn, c->rect.getY() }, 1.2f);
+    fillLayer (bright);
+    for (auto* c = first; c != last; ++c)
+        if (c->fadeOut)
+            layer.addTriangle (c->xOut, c->rect.getY(), c->rect.getRight(), c->rect.getY(), c->rect.getRight(), c->rect.getBottom());
+    fillLayer (shade);
+    for (auto* c = first; c != last; ++c)
+        if (c->fadeOut)
+            layer.addLineSegment ({ c->xOut, c->rect.getY(), c->rect.getRight(), c->rect.getBottom() }, 1.2f);
+    fillLayer (bright);
+
+    // Outlines likewise: the straight sides' rows as the rectangles the stroke gives them, the
+    // rounded ends stroked as open paths that stop on those rows.
+    const auto outline = colour.withMultipliedAlpha (0.82f * alpha);
+    g.setColour (outline);
+    for (auto* c = first; c != last; ++c)
+    {
+        if (c->selected)
+            continue;
+        const auto q = c->rect.reduced (0.5f);
+        const auto rows = straightRows (c->rect);
+        if (rows.isEmpty())
+        {
+            layer.addRoundedRectangle (q, clipCorner);
+            continue;
+        }
+        addRoundedEnd (layer, q, rows.getStart(), true, false);
+        addRoundedEnd (layer, q, rows.getEnd(), false, false);
+        for (const auto side : { q.getX(), q.getRight() })
+            g.fillRect (juce::Rectangle<float>::leftTopRightBottom (side - 0.6f, rows.getStart(), side + 0.6f, rows.getEnd()));
+    }
+    if (! layer.isEmpty())
+    {
+        g.strokePath (layer, juce::PathStrokeType (1.2f));
+        layer.clear();
+    }
+    for (auto* c = first; c != last; ++c)
+        if (c->selected)
+        {
+            g.setColour (colour.brighter (0.15f).withMultipliedAlpha (alpha));
+            g.drawRoundedRectangle (c->rect.reduced (0.5f), clipCorner, 2.2f);
+        }
+
+    for (auto* c = first; c != last; ++c)
+        if (c->selected)
+            paintClipSelection (g, *c);
+}
+
+void LabTimeline::paintClipContent (juce::Graphics& g, const ClipLook& look) const
 {
     const auto& v = view;
-    const auto r = v.clipRect (lane, start, length);
+    const auto& clip = *look.clip;
+    const auto r = look.rect;
+    const auto alpha = look.alpha;
     const auto x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
-    const auto colour = timeline::trackColour (track.colorToken);
-    const bool selected = std::find (v.project->uiState.selectedClipIds.begin(), v.project->uiState.selectedClipIds.end(), clip.clipId)
-                       != v.project->uiState.selectedClipIds.end();
-
-    g.setColour (colour.withMultipliedAlpha (0.2f * alpha).overlaidWith (withAlpha (0xFF151718, 0.15f * alpha)));
-    g.fillRoundedRectangle (r, 6.0f);
-
     const auto textArea = juce::Rectangle<float> (x + 10.0f, y, std::max (0.0f, w - 20.0f), h);
     const auto state = media != nullptr ? media->mediaState (clip.assetSha256) : TimelineMediaState::loading;
     if (state == TimelineMediaState::missing || state == TimelineMediaState::changed)
@@ -511,51 +691,28 @@ void LabTimeline::paintClip (juce::Graphics& g, const Clip& clip, const Track& t
         g.setFont (monoFont (9.5f));
         g.drawText (text, juce::Rectangle<float> (x + 8.0f, y + 3.0f, std::max (0.0f, w - 16.0f), 13.0f), juce::Justification::centredLeft, true);
     }
+}
 
-    const auto bright = colour.brighter (0.3f).withMultipliedAlpha (alpha);
-    const auto xIn = v.frameToX (start + fadeIn);
-    const auto xOut = v.frameToX (start + length - fadeOut);
-    if (fadeIn > 0)
+void LabTimeline::paintClipSelection (juce::Graphics& g, const ClipLook& look) const
+{
+    const auto r = look.rect;
+    const auto x = r.getX(), y = r.getY(), w = r.getWidth(), h = r.getHeight();
+    const auto accent = timeline::accentColour().withMultipliedAlpha (look.alpha);
+    g.setColour (accent);
+    g.fillRoundedRectangle (x - 2.0f, r.getCentreY() - 9.0f, 5.0f, 18.0f, 2.0f);
+    g.fillRoundedRectangle (x + w - 3.0f, r.getCentreY() - 9.0f, 5.0f, 18.0f, 2.0f);
+    g.setColour (withAlpha (light, look.alpha));
+    g.fillEllipse (look.xIn - 3.5f, y - 1.0f, 7.0f, 7.0f);
+    g.fillEllipse (look.xOut - 3.5f, y - 1.0f, 7.0f, 7.0f);
+    if (w > 30.0f)
     {
+        const auto k = view.cornerHandleSize();
+        const auto side = k - 3.0f;
+        const auto ox = x + w - k + 1.5f, oy = y + h - k + 1.5f;
         juce::Path p;
-        p.addTriangle (x, y, xIn, y, x, y + h);
-        g.setColour (withAlpha (shadow, 0.55f * alpha));
-        g.fillPath (p);
-        g.setColour (bright);
-        g.drawLine (x, y + h, xIn, y, 1.2f);
-    }
-    if (fadeOut > 0)
-    {
-        juce::Path p;
-        p.addTriangle (xOut, y, x + w, y, x + w, y + h);
-        g.setColour (withAlpha (shadow, 0.55f * alpha));
-        g.fillPath (p);
-        g.setColour (bright);
-        g.drawLine (xOut, y, x + w, y + h, 1.2f);
-    }
-
-    g.setColour (selected ? colour.brighter (0.15f).withMultipliedAlpha (alpha) : colour.withMultipliedAlpha (0.82f * alpha));
-    g.drawRoundedRectangle (r.reduced (0.5f), 6.0f, selected ? 2.2f : 1.2f);
-
-    if (selected)
-    {
-        const auto accent = timeline::accentColour().withMultipliedAlpha (alpha);
+        p.addTriangle (ox + side, oy, ox + side, oy + side, ox, oy + side);
         g.setColour (accent);
-        g.fillRoundedRectangle (x - 2.0f, r.getCentreY() - 9.0f, 5.0f, 18.0f, 2.0f);
-        g.fillRoundedRectangle (x + w - 3.0f, r.getCentreY() - 9.0f, 5.0f, 18.0f, 2.0f);
-        g.setColour (withAlpha (light, alpha));
-        g.fillEllipse (xIn - 3.5f, y - 1.0f, 7.0f, 7.0f);
-        g.fillEllipse (xOut - 3.5f, y - 1.0f, 7.0f, 7.0f);
-        if (w > 30.0f)
-        {
-            const auto k = v.cornerHandleSize();
-            const auto side = k - 3.0f;
-            const auto ox = x + w - k + 1.5f, oy = y + h - k + 1.5f;
-            juce::Path p;
-            p.addTriangle (ox + side, oy, ox + side, oy + side, ox, oy + side);
-            g.setColour (accent);
-            g.fillPath (p);
-        }
+        g.fillPath (p);
     }
 }
 
