@@ -85,13 +85,14 @@ const juce::File& workFolder()
     return folder;
 }
 
-// The tool in its own process, reading and writing float WAV files; it is told not to restart at a
+// The tool in its own process, reading and writing float WAV files, with the processor's options: its
+// offline mode, the R3 engine, the channels analysed together (--centre-focus) and no restart at a
 // lower gain on clipping (the processor never limits its output either).
 void rubberbandTool (benchmark::State& state)
 {
     const auto in = workFolder().getChildFile ("in.wav");
     const auto out = workFolder().getChildFile ("out.wav");
-    juce::StringArray command { "rubberband", "-q", "-3", "--ignore-clipping", "-t", juce::String (ratio), "-p",
+    juce::StringArray command { "rubberband", "-q", "-3", "--centre-focus", "--ignore-clipping", "-t", juce::String (ratio), "-p",
                                 juce::String (semitones) };
     if (state.range (0) == 1)
         command.add ("--window-short");
