@@ -4,6 +4,8 @@
 #include "core/IdText.h"
 #include "session/EngineFailure.h"
 
+#include <utility>
+
 namespace marrowick
 {
 namespace
@@ -90,6 +92,10 @@ void SessionController::Impl::connectEngine (const SessionEngineSetup::EngineLoc
     const auto& found = discovered.value();
     lease.expectInstance (found.instanceId);
     state.connected = true;
+    // The health check may publish the ready view. A generate sent once that view is out must not be
+    // dropped as arriving during a connect, so the connect stops counting as pending first.
+    connectPending = false;
+    connectLiftedEarly = true;
     checkHealth();
     if (! state.connected)
     {
@@ -326,7 +332,8 @@ void SessionController::Impl::locateEngine (const juce::File& folder)
         if (state.locatedFolder == juce::File())
             state.userMessage = state.locateMessage;
     }
-    connectPending = false;
+    if (! std::exchange (connectLiftedEarly, false))
+        connectPending = false;
     publishView();
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace marrowick
 {
@@ -371,7 +372,8 @@ void SessionController::Impl::handleCommand (const SessionCommand& command)
 void SessionController::Impl::handle (const session_command::Connect&)
 {
     connectEngine (nullptr);
-    connectPending = false;
+    if (! std::exchange (connectLiftedEarly, false))
+        connectPending = false;
 }
 
 void SessionController::Impl::handle (const session_command::LocateEngine& c) { locateEngine (c.engineFolder); }

@@ -112,6 +112,9 @@ public:
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
     std::atomic<bool> generateInFlight { false };
     std::atomic<bool> connectPending { false };
+    // Session thread only: the running connect lifted connectPending before its ready view (see
+    // connectEngine), so the mark now belongs to whatever was accepted since.
+    bool connectLiftedEarly = false;
     juce::CriticalSection queueLock;
     std::deque<SessionCommand> queue;
 
