@@ -4,8 +4,6 @@
 #include "core/IdText.h"
 #include "session/EngineFailure.h"
 
-#include <utility>
-
 namespace marrowick
 {
 namespace
@@ -92,10 +90,6 @@ void SessionController::Impl::connectEngine (const SessionEngineSetup::EngineLoc
     const auto& found = discovered.value();
     lease.expectInstance (found.instanceId);
     state.connected = true;
-    // The health check may publish the ready view. A generate sent once that view is out must not be
-    // dropped as arriving during a connect, so the connect stops counting as pending first.
-    connectPending = false;
-    connectLiftedEarly = true;
     checkHealth();
     if (! state.connected)
     {
@@ -167,6 +161,10 @@ void SessionController::Impl::checkHealth()
             state.statusLine = state.ready ? "Engine ready" : "Engine loading model";
     }
 
+    // The connect that reached this point has done its part for a generate: one sent on seeing the
+    // view must not be dropped as arriving during the connect, so this is set before the view goes.
+    if (state.ready)
+        readyShownSinceConnect = true;
     if (state.ready != wasReady || state.musicAvailable != wasMusic || state.customProfiles != oldProfiles || health.status == "error")
         publishView();
     lease.scheduleHealth (1000);
@@ -332,8 +330,7 @@ void SessionController::Impl::locateEngine (const juce::File& folder)
         if (state.locatedFolder == juce::File())
             state.userMessage = state.locateMessage;
     }
-    if (! std::exchange (connectLiftedEarly, false))
-        connectPending = false;
+    connectPending = false;
     publishView();
 }
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace marrowick
 {
@@ -209,17 +208,19 @@ void SessionController::Impl::enqueueCommand (SessionCommand command)
     const auto kind = command.kind();
     if (kind == SessionCommandKind::generate)
     {
-        if (connectPending.load() || generateInFlight.exchange (true))
+        if ((connectPending.load() && ! readyShownSinceConnect.load()) || generateInFlight.exchange (true))
             return;
     }
     else if (kind == SessionCommandKind::connect || kind == SessionCommandKind::locateEngine)
     {
         if (connectPending.exchange (true))
             return;
+        readyShownSinceConnect = false;
     }
     else if (kind == SessionCommandKind::repairConnection)
     {
         connectPending = true;
+        readyShownSinceConnect = false;
     }
 
     {
@@ -372,8 +373,7 @@ void SessionController::Impl::handleCommand (const SessionCommand& command)
 void SessionController::Impl::handle (const session_command::Connect&)
 {
     connectEngine (nullptr);
-    if (! std::exchange (connectLiftedEarly, false))
-        connectPending = false;
+    connectPending = false;
 }
 
 void SessionController::Impl::handle (const session_command::LocateEngine& c) { locateEngine (c.engineFolder); }
