@@ -88,12 +88,6 @@ RB& Stretcher::library()
     return *stretcher;
 }
 
-bool Stretcher::isOffline()
-{
-    library();
-    return offline;
-}
-
 void Stretcher::study (const float* const* input, int64_t frames)
 {
     auto& rb = library();

@@ -26,11 +26,12 @@ namespace marrowick::lab
 // The library has two interfaces. The real-time one takes input as it comes; its start pad and start
 // delay, handled here, are the input and output latency it reports. The offline one studies the
 // whole input first and is about a fifth faster for pitch shifts, but has no choice of pitch method:
-// it always resamples after stretching. The order matters: R3 leaves steady tones clean at some
-// stretch ratios and not at others (measured on a chord of four tones: 43-53 dB of signal to residue
-// where the order matches the preset's, 5-6 dB at 0.8 and -5 semitones with the standard window when
-// it does not). So preferOffline() takes the offline interface only where it works as the preset's
-// method would: no shift, a shift up with the high-quality method or a shift down with the faster one.
+// it always resamples after stretching. The order matters, since R3 leaves steady tones clean at some
+// stretch ratios and frequencies and not at others: on a chord of four tones at 0.8 and -5 semitones
+// with the standard window, resampling first (the high-quality method) keeps 47 dB of signal to
+// residue, the offline interface 6 dB; with the same order both interfaces measure alike. So
+// preferOffline() takes the offline interface only where it works as the preset's method would: no
+// shift, a shift up with the high-quality method or a shift down with the faster one.
 // Exact lengths are the caller's rule: flush() writes up to any requested length.
 //
 // How the queries and steps map onto the library (values the library has no equivalent for are
@@ -74,7 +75,6 @@ public:
     // interface, taken when the library is first used if it gives the preset's pitch method for the
     // transposition set by then. The caller then hands that input to study() before processing it.
     void preferOffline() { offlinePreferred = true; }
-    bool isOffline();
     // Offline: the library's study pass over the whole input, which process() then takes in order
     // (its last frame ends the input). Real time: nothing.
     void study (const float* const* input, int64_t frames);
