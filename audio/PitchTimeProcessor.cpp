@@ -229,6 +229,8 @@ PitchTimeResult processPitchTime (const PitchTimeInput& input, const PitchTimeRe
         stretcher.configure ((int) n, (int) fs, (int) ((double) fs * 0.36), (int) ((double) fs * 0.09), false);
     else
         stretcher.presetDefault ((int) n, (int) fs);
+    // The whole input is here, so the library may study it first where that keeps the preset's sound.
+    stretcher.preferOffline();
     stretcher.setTransposeSemitones (pitch, request.tonalityLimit > 0.0 ? request.tonalityLimit / (double) fs : 0.0);
     stretcher.setTimeRatio ((double) stretchFrames / (double) m);
 
@@ -266,6 +268,7 @@ PitchTimeResult processPitchTime (const PitchTimeInput& input, const PitchTimeRe
         outPointers.push_back (channel.data());
     stretcher.setOutput (outPointers, produce);
 
+    stretcher.study (in.data(), padded);
     const float playbackRate = (float) padded / (float) produce;
     const int64_t seekLength = stretcher.outputSeekLength (playbackRate);
     if (padded < seekLength)

@@ -49,6 +49,8 @@ void Stretcher::configure (int channels, int sampleRate, int blockSamples, int i
 void Stretcher::setTransposeSemitones (double semitones, double)
 {
     pitchScale = std::pow (2.0, semitones / 12.0);
+    // The interface was chosen for the shift set before; a shift across 1 would need the other one.
+    jassert (! offline || pitchScale == 1.0 || (pitchScale > 1.0) == highQualityPitch);
     if (stretcher != nullptr)
         stretcher->setPitchScale (pitchScale);
 }
@@ -66,7 +68,11 @@ RB& Stretcher::library()
     {
         // One thread, so equal inputs give equal outputs on any machine load; the stereo image is
         // kept (the channels are analysed together, so a mono sound in two channels stays mono).
-        const RB::Options options = RB::OptionProcessRealTime | RB::OptionEngineFiner | RB::OptionThreadingNever
+        // Offline, the library always resamples after stretching, as the high-quality method does
+        // for a shift up and the faster one for a shift down.
+        offline = offlinePreferred && (pitchScale == 1.0 || (pitchScale > 1.0) == highQualityPitch);
+        const RB::Options options = (offline ? RB::OptionProcessOffline : RB::OptionProcessRealTime)
+                                    | RB::OptionEngineFiner | RB::OptionThreadingNever
                                     | (highQualityPitch ? RB::OptionPitchHighQuality : RB::OptionPitchHighSpeed)
                                     | RB::OptionChannelsTogether
                                     | (shortWindow ? RB::OptionWindowShort : RB::OptionWindowStandard);
@@ -80,6 +86,25 @@ RB& Stretcher::library()
         silencePointers.assign ((size_t) channelCount, silence.data());
     }
     return *stretcher;
+}
+
+void Stretcher::study (const float* const* input, int64_t frames)
+{
+    auto& rb = library();
+    if (! offline)
+        return;
+    jassert (! started && studied == 0);
+    studied = std::max<int64_t> (0, frames);
+    rb.setExpectedInputDuration ((size_t) studied);
+    std::vector<const float*> slice ((size_t) channelCount);
+    for (int64_t done = 0; done < studied;)
+    {
+        const auto n = std::min<int64_t> (interval, studied - done);
+        for (int c = 0; c < channelCount; ++c)
+            slice[(size_t) c] = input[c] + done;
+        rb.study (slice.data(), (size_t) n, done + n >= studied);
+        done += n;
+    }
 }
 
 int Stretcher::inputLatency() { return (int) library().getPreferredStartPad(); }
@@ -135,7 +160,8 @@ void Stretcher::feed (const float* const* input, int frames)
         const int n = std::min (interval, frames - done);
         for (int c = 0; c < channelCount; ++c)
             slice[(size_t) c] = input[c] + done;
-        rb.process (slice.data(), (size_t) n, false);
+        fed += n;
+        rb.process (slice.data(), (size_t) n, offline && fed >= studied);
         collect();
         done += n;
     }
@@ -166,6 +192,19 @@ bool Stretcher::flush (int64_t totalFrames)
     start();
     auto& rb = library();
     const int64_t target = std::min (totalFrames, capacity);
+    if (offline)
+    {
+        // The input ended with its last frame; what remains is collected as the library finishes.
+        if (fed < studied || rb.available() >= 0)
+            return false;
+        if (written < target && target - written <= 2)
+        {
+            for (auto* channel : outputs)
+                std::fill (channel + written, channel + target, 0.0f);
+            written = target;
+        }
+        return written >= target;
+    }
     // The library answers every block of input with about ratio times as much output; a bound well
     // above what the remaining length needs ends the loop should it ever stop answering.
     const double perInput = std::max (timeRatio, 1e-3);

@@ -14,18 +14,25 @@ class RubberBandStretcher;
 namespace marrowick::lab
 {
 // Time-stretching and pitch-shifting of one block of audio, on the Rubber Band library's R3
-// ("finer") engine through its real-time interface, one channel set per object.
+// ("finer") engine, one channel set per object.
 //
 // R3 is used because it keeps the frequencies of tonal material where the R2 engine moves them by up
 // to 1 % (a stretched 1 kHz sine comes out of R2 at 990 Hz), and because its short-window form is as
-// fast as R2 for the cheaper preset. The real-time interface is used because it lets the default
-// preset use the library's high-quality pitch method, which its offline interface does not offer:
-// measured on a chord of four tones, the default preset keeps 43-53 dB of signal to residue at every
-// stretch and shift tried, where the offline interface fell to 6 dB at 0.8 and -5 semitones. Its
-// start pad and start delay, handled here, are the input and output latency this interface reports.
-// The cheaper preset is R3's short single window with the library's faster pitch method, which
-// measured cleaner than the high-quality one with that window. Exact lengths are the caller's rule:
-// flush() writes up to any requested length.
+// fast as R2 for the cheaper preset. The default preset uses the library's high-quality pitch method
+// and the cheaper preset (R3's short single window) its faster one, which measured cleaner with that
+// window. The two methods differ in the order of the work: the high-quality one resamples before
+// stretching for a shift down and after it for a shift up, the faster one the other way round.
+//
+// The library has two interfaces. The real-time one takes input as it comes; its start pad and start
+// delay, handled here, are the input and output latency it reports. The offline one studies the
+// whole input first and is about a fifth faster for pitch shifts, but has no choice of pitch method:
+// it always resamples after stretching. The order matters, since R3 leaves steady tones clean at some
+// stretch ratios and frequencies and not at others: on a chord of four tones at 0.8 and -5 semitones
+// with the standard window, resampling first (the high-quality method) keeps 47 dB of signal to
+// residue, the offline interface 6 dB; with the same order both interfaces measure alike. So
+// preferOffline() takes the offline interface only where it works as the preset's method would: no
+// shift, a shift up with the high-quality method or a shift down with the faster one.
+// Exact lengths are the caller's rule: flush() writes up to any requested length.
 //
 // How the queries and steps map onto the library (values the library has no equivalent for are
 // defined here):
@@ -45,7 +52,9 @@ namespace marrowick::lab
 //   so their output is kept (the library cannot take input without producing output for it).
 // - process: hands the frames to the library and writes what it has ready to the output in order;
 //   the library works in its own steps, so a call's output is not tied to its input's length.
-// - flush: feeds silence until the output holds the requested number of frames.
+// - flush: feeds silence until the output holds the requested number of frames (offline: collects
+//   the rest of the output; the library's offline length is the time ratio times the input, so at
+//   most rounding is left, filled with silence).
 // The output goes into arrays given by setOutput, from frame 0 on; frames past their capacity are
 // dropped. Not thread-safe; one object serves one render.
 class Stretcher
@@ -61,6 +70,14 @@ public:
     void setTransposeSemitones (double semitones, double tonalityLimit);
     // Output frames per input frame; the library needs it before its latencies are known.
     void setTimeRatio (double outputPerInput);
+
+    // For a caller that has its whole input before the first process(): asks for the offline
+    // interface, taken when the library is first used if it gives the preset's pitch method for the
+    // transposition set by then. The caller then hands that input to study() before processing it.
+    void preferOffline() { offlinePreferred = true; }
+    // Offline: the library's study pass over the whole input, which process() then takes in order
+    // (its last frame ends the input). Real time: nothing.
+    void study (const float* const* input, int64_t frames);
 
     int inputLatency();
     int outputLatency();
@@ -98,6 +115,10 @@ private:
     double pitchScale = 1.0;
     double timeRatio = 1.0;
     std::unique_ptr<RubberBand::RubberBandStretcher> stretcher;
+    bool offlinePreferred = false;
+    bool offline = false;
+    int64_t studied = 0;
+    int64_t fed = 0;
     bool started = false;
     int64_t toDrop = 0;
     std::vector<float*> outputs;

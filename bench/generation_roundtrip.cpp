@@ -70,10 +70,16 @@ void BM_GenerationRoundTrip (benchmark::State& state)
                 return v.jobId.isNotEmpty() && v.jobId != lastJob && v.jobState == "succeeded" && ! v.jobActive
                        && v.braxelResults.size() == 1 && v.braxelResults[0].cached;
             }, 30000);
-            lastJob = rig.views.back().jobId;
             const auto finished = juce::Time::getMillisecondCounterHiRes();
-            const auto& item = rig.views.back().braxelResults.at (0);
-            if (! done || marrowick::verifyCachedAudio (marrowick::soundCacheFile (stateFolder, item.artifactId), item.artifactId).failed())
+            // Only a finished round has a result to look at.
+            if (! done)
+            {
+                state.SkipWithError ("a generation did not finish within 30 s");
+                return;
+            }
+            lastJob = rig.views.back().jobId;
+            const auto& item = rig.views.back().braxelResults.front();
+            if (marrowick::verifyCachedAudio (marrowick::soundCacheFile (stateFolder, item.artifactId), item.artifactId).failed())
             {
                 state.SkipWithError ("a generation did not reach the cache");
                 return;

@@ -2,17 +2,21 @@
 // 60 s of stereo 48 kHz stretched by 1.25 and shifted by +3 semitones: the pitch/time processor with
 // its default and cheaper presets, beside Debian's Rubber Band command-line tool doing the same file
 // in the same run (its R3 engine, with its standard and its short window), each as a multiple of
-// real time, and the processor's speed as a ratio to the tool's.
+// real time, and the processor's speed as a ratio to the tool's. Each runs three times, interleaved
+// in random order so that the processor and the tool meet the same machine load; the medians are
+// compared.
 #include "audio/PitchTimeProcessor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -46,7 +50,7 @@ const marrowick::lab::PitchTimeInput& input()
     return data;
 }
 
-std::map<std::string, double> realTimeMultiples;
+std::map<std::string, std::vector<double>> realTimeMultiples; // of every repetition
 
 // Seconds of audio per second of wall time.
 void recordMultiple (benchmark::State& state)
@@ -85,13 +89,14 @@ const juce::File& workFolder()
     return folder;
 }
 
-// The tool in its own process, reading and writing float WAV files; it is told not to restart at a
+// The tool in its own process, reading and writing float WAV files, with the processor's options: its
+// offline mode, the R3 engine, the channels analysed together (--centre-focus) and no restart at a
 // lower gain on clipping (the processor never limits its output either).
 void rubberbandTool (benchmark::State& state)
 {
     const auto in = workFolder().getChildFile ("in.wav");
     const auto out = workFolder().getChildFile ("out.wav");
-    juce::StringArray command { "rubberband", "-q", "-3", "--ignore-clipping", "-t", juce::String (ratio), "-p",
+    juce::StringArray command { "rubberband", "-q", "-3", "--centre-focus", "--ignore-clipping", "-t", juce::String (ratio), "-p",
                                 juce::String (semitones) };
     if (state.range (0) == 1)
         command.add ("--window-short");
@@ -106,10 +111,10 @@ void rubberbandTool (benchmark::State& state)
     recordMultiple (state);
 }
 
-BENCHMARK (processor)->Name ("processor/default")->Arg (0)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (2);
-BENCHMARK (processor)->Name ("processor/cheaper")->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (2);
-BENCHMARK (rubberbandTool)->Name ("rubberband-tool/R3")->Arg (0)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (2);
-BENCHMARK (rubberbandTool)->Name ("rubberband-tool/R3-short-window")->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (2);
+BENCHMARK (processor)->Name ("processor/default")->Arg (0)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (false);
+BENCHMARK (processor)->Name ("processor/cheaper")->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (false);
+BENCHMARK (rubberbandTool)->Name ("rubberband-tool/R3")->Arg (0)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (false);
+BENCHMARK (rubberbandTool)->Name ("rubberband-tool/R3-short-window")->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (false);
 
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -118,23 +123,37 @@ public:
     {
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
-            if (const auto found = run.counters.find ("x_real_time"); found != run.counters.end() && ! run.error_occurred)
-                realTimeMultiples[run.run_name.function_name] = found->second.value;
+            if (const auto found = run.counters.find ("x_real_time");
+                found != run.counters.end() && run.run_type == Run::RT_Iteration && ! run.error_occurred)
+                realTimeMultiples[run.run_name.function_name].push_back (found->second.value);
     }
 };
 } // namespace
 
+double medianOf (std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort (v.begin(), v.end());
+    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
+}
+
 int main (int argc, char** argv)
 {
-    benchmark::Initialize (&argc, argv);
+    // Interleaved unless the command line says otherwise (a later flag wins).
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments (argv, argv + argc);
+    arguments.insert (arguments.begin() + 1, interleave);
+    int count = (int) arguments.size();
+    benchmark::Initialize (&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    for (const auto& [name, multiple] : realTimeMultiples)
-        std::printf ("%-32s %7.1fx real time\n", name.c_str(), multiple);
+    for (const auto& [name, multiples] : realTimeMultiples)
+        std::printf ("%-32s %7.1fx real time (median of %zu)\n", name.c_str(), medianOf (multiples), multiples.size());
     const auto ratioOf = [] (const char* ours, const char* tool) {
         const auto a = realTimeMultiples.find (ours), b = realTimeMultiples.find (tool);
-        if (a != realTimeMultiples.end() && b != realTimeMultiples.end() && b->second > 0)
-            std::printf ("%s / %s: %.2fx\n", ours, tool, a->second / b->second);
+        if (a != realTimeMultiples.end() && b != realTimeMultiples.end() && medianOf (b->second) > 0)
+            std::printf ("%s / %s: %.2fx\n", ours, tool, medianOf (a->second) / medianOf (b->second));
     };
     ratioOf ("processor/default", "rubberband-tool/R3");
     ratioOf ("processor/cheaper", "rubberband-tool/R3-short-window");

@@ -227,8 +227,8 @@ void BM_SaveToPackage (benchmark::State& state)
     }
 }
 
-// The anchor: the text written by rapidjson, written flushed beside the file, read back, compared,
-// parsed and moved over the file.
+// The anchor: the text written by rapidjson and taken through the save's durable steps: written
+// flushed beside the file, read back and compared, and moved over the file with write-through.
 void BM_SaveRapidJson (benchmark::State& state)
 {
     const auto& document = rapidDocument();
@@ -240,11 +240,9 @@ void BM_SaveRapidJson (benchmark::State& state)
         writeRapid (document, buffer);
         temporary.deleteFile();
         juce::MemoryBlock back;
-        rapidjson::Document reread;
         if (! platform::writeFileFlushed (temporary, buffer.GetString(), buffer.GetSize(), true)
             || ! platform::readWholeFile (temporary, back, maximumBytes) || back.getSize() != buffer.GetSize()
             || std::memcmp (back.getData(), buffer.GetString(), buffer.GetSize()) != 0
-            || ! parseRapid (static_cast<const char*> (back.getData()), back.getSize(), reread)
             || ! platform::moveFileWriteThrough (temporary, target, true))
         {
             state.SkipWithError ("the rapidjson save failed");

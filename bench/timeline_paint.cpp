@@ -79,10 +79,14 @@ struct Fixture
     LabTimeline timeline;
 };
 
+// Owned by main: the fixture holds JUCE's GUI initialiser, which must end while the program is still
+// running. As a static it ended after JUCE's own statics were gone, and the program crashed on exit.
+Fixture* current = nullptr;
+
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    jassert (current != nullptr);
+    return *current;
 }
 
 void setBudget (benchmark::State& state)
@@ -167,3 +171,18 @@ void BM_TimelineSnapPerDragEvent (benchmark::State& state)
 }
 BENCHMARK (BM_TimelineSnapPerDragEvent)->Unit (benchmark::kMicrosecond);
 } // namespace
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    {
+        Fixture f;
+        current = &f;
+        benchmark::RunSpecifiedBenchmarks();
+        current = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -130,20 +130,24 @@ juce::Result saveToPackage (Project& project, const juce::File& folder)
         if (asset.path.isEmpty() || ! media.existsAsFile() || media.getSize() <= 0)
             return juce::Result::fail ("Project media is missing (" + asset.sourceName + "). Nothing was saved.");
     }
-    if (const auto valid = validateProject (project); valid.failed())
-        return juce::Result::fail ("The project is not valid and was not saved: " + valid.getErrorMessage());
-
+    // Validating and writing the text only read the project, so they run side by side (or one after
+    // the other where no thread can be had); the text is used only once the project passed.
+    auto validation = std::async (std::launch::async | std::launch::deferred, [&project] { return validateProject (project); });
     auto saved = project;
     saved.updatedAt = isoTimeNow();
     const auto text = writeProjectUtf8 (saved, JsonLayout::multiLineLf);
+    if (const auto valid = validation.get(); valid.failed())
+        return juce::Result::fail ("The project is not valid and was not saved: " + valid.getErrorMessage());
 
-    // The file read back must hold exactly these bytes, so reading them as a project gives what
-    // reading the file would: it runs while they go to the disk (or, where no thread can be had,
-    // once they are read back). The project was validated above; only the reading is checked again.
+    // The writer's text always reads back as this project: the model tests and the project file's
+    // fuzz target hold it to that. Reading it again on every save cost more than the save's disk
+    // work, so only debug builds do it, while the bytes go to the disk.
+#if JUCE_DEBUG
     auto reading = std::async (std::launch::async | std::launch::deferred, [&text] {
         bool damaged = false;
         return readProjectBytes (text.data(), text.size(), damaged, readProjectUnvalidated).getErrorMessage();
     });
+#endif
 
     const auto target = folder.getChildFile ("project.json");
     AtomicWrite write (target);
@@ -152,7 +156,7 @@ juce::Result saveToPackage (Project& project, const juce::File& folder)
                                        ? "The project could not be written (" + written.getErrorMessage() + "). The last saved version is unchanged."
                                        : juce::String ("The project could not be written. The last saved version is unchanged."));
 
-    // Read back from the disk: the bytes must be those written and must read as a project.
+    // Read back from the disk: the bytes must be exactly those written, which read as the project.
     {
         juce::MemoryBlock back;
         juce::String sentence;
@@ -160,8 +164,10 @@ juce::Result saveToPackage (Project& project, const juce::File& folder)
             sentence = "it could not be read back";
         else if (back.getSize() != text.size() || std::memcmp (back.getData(), text.data(), text.size()) != 0)
             sentence = "the file on disk differs from what was written";
+#if JUCE_DEBUG
         else
             sentence = reading.get(); // the reader's sentence, empty when the bytes read as a project
+#endif
         if (sentence.isNotEmpty())
             return juce::Result::fail ("The written project did not verify (" + sentence + "). The last saved version is unchanged.");
     }

@@ -161,6 +161,10 @@ void SessionController::Impl::checkHealth()
             state.statusLine = state.ready ? "Engine ready" : "Engine loading model";
     }
 
+    // The connect that reached this point has done its part for a generate: one sent on seeing the
+    // view must not be dropped as arriving during the connect, so this is set before the view goes.
+    if (state.ready)
+        readyShownSinceConnect = true;
     if (state.ready != wasReady || state.musicAvailable != wasMusic || state.customProfiles != oldProfiles || health.status == "error")
         publishView();
     lease.scheduleHealth (1000);

@@ -208,17 +208,19 @@ void SessionController::Impl::enqueueCommand (SessionCommand command)
     const auto kind = command.kind();
     if (kind == SessionCommandKind::generate)
     {
-        if (connectPending.load() || generateInFlight.exchange (true))
+        if ((connectPending.load() && ! readyShownSinceConnect.load()) || generateInFlight.exchange (true))
             return;
     }
     else if (kind == SessionCommandKind::connect || kind == SessionCommandKind::locateEngine)
     {
         if (connectPending.exchange (true))
             return;
+        readyShownSinceConnect = false;
     }
     else if (kind == SessionCommandKind::repairConnection)
     {
         connectPending = true;
+        readyShownSinceConnect = false;
     }
 
     {

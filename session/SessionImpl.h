@@ -112,6 +112,10 @@ public:
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>> (true);
     std::atomic<bool> generateInFlight { false };
     std::atomic<bool> connectPending { false };
+    // Set before a view showing the engine ready goes out, cleared when a connect, locate or repair
+    // is accepted: a generate sent once the running connect has shown the engine ready is taken
+    // (it runs after the connect), where one sent earlier in the connect is dropped.
+    std::atomic<bool> readyShownSinceConnect { false };
     juce::CriticalSection queueLock;
     std::deque<SessionCommand> queue;
 

@@ -418,6 +418,35 @@ TEST (PitchTimeProcessor, AChordComesOutClean)
         }
 }
 
+// The library's offline interface (no latency to report) serves where it works as the preset's pitch
+// method does; elsewhere the real-time one keeps the preset's sound (see AChordComesOutClean).
+TEST (PitchTimeProcessor, TakesTheOfflineInterfaceWhereItKeepsThePresetsMethod)
+{
+    struct Case
+    {
+        int quality;
+        double ratio;
+        double semitones;
+        bool offline;
+    };
+    const Case cases[] = {
+        { 0, 1.25, 0.0, true },  { 0, 1.25, 3.0, true },  { 0, 0.8, -5.0, false },
+        { 1, 1.25, 0.0, true },  { 1, 0.8, -5.0, true },  { 1, 1.25, 3.0, false },
+        { 2, 1.25, 7.0, true },  { 2, 1.25, -7.0, false },
+    };
+    for (const auto& c : cases)
+    {
+        PitchTimeRequest request;
+        request.quality = c.quality;
+        request.timeRatio = c.ratio;
+        request.semitones = c.semitones;
+        const auto result = run (tone (48000, 24000), request);
+        ASSERT_TRUE (result.ok()) << result.message;
+        EXPECT_EQ (result.inputLatency == 0 && result.outputLatency == 0, c.offline)
+            << "quality " << c.quality << " ratio " << c.ratio << " shift " << c.semitones;
+    }
+}
+
 TEST (PitchTimeProcessor, StretchedOutputStaysInTimeWithTheInput)
 {
     // A click a quarter into the input lands a quarter into the output, whatever the ratio: the

@@ -5,6 +5,7 @@
 #include "platform/FileFaults.h"
 #include "platform/HardLinks.h"
 #include "platform/PathAttributes.h"
+#include "ProjectFixtures.h"
 #include "support/FileIdentity.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -165,6 +166,27 @@ TEST_F (ProjectPackageTest, SavesAddCheckpointsAndReadBack)
         firstKept = firstKept || f.loadFileAsString() == firstText;
     EXPECT_TRUE (firstKept);
 
+    Project reopened;
+    ASSERT_TRUE (qvtest::succeeded (openPackage (package()), reopened, error)) << error;
+    EXPECT_EQ (writeProjectText (reopened, JsonLayout::singleLine), writeProjectText (project, JsonLayout::singleLine));
+}
+
+// A save does not read its own text again, so the writer is held here to reading back whole: a
+// project using the format broadly (text to escape, crossfading clips, inserts with kept extra
+// values, the master chain) comes back from the file as it was, and the file holds the writer's bytes.
+TEST_F (ProjectPackageTest, ASavedProjectOpensAsTheSameProject)
+{
+    ASSERT_TRUE (package().getChildFile ("assets").createDirectory());
+    auto project = modeltest::fullProject();
+    for (const auto& asset : project.assets)
+        ASSERT_TRUE (package().getChildFile (asset.path).replaceWithText ("media"));
+    juce::String error;
+    ASSERT_TRUE (qvtest::succeeded (saveToPackage (project, package()), error)) << error;
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (projectFile().loadFileAsData (bytes));
+    const auto expected = writeProjectUtf8 (project, JsonLayout::multiLineLf);
+    EXPECT_EQ (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), expected);
     Project reopened;
     ASSERT_TRUE (qvtest::succeeded (openPackage (package()), reopened, error)) << error;
     EXPECT_EQ (writeProjectText (reopened, JsonLayout::singleLine), writeProjectText (project, JsonLayout::singleLine));

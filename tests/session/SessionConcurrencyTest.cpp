@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace sessiontest;
@@ -62,6 +64,51 @@ TEST (SessionConcurrency, ConcurrentCommandsAreNeitherLostNorDoubledAndKeepTheir
         lastOfEachThread.add (promptOf (t, rounds - 1));
     EXPECT_TRUE (lastOfEachThread.contains (rig.views.back().prompt)) << rig.views.back().prompt;
     EXPECT_TRUE (rig.views.back().jobActive);
+}
+
+// A generate sent the moment the connect's ready view arrives goes out: the session thread is held
+// after each view it posts until the test has looked at it, and the generate is sent while the
+// thread is held at the first ready one, before the connect command has returned.
+TEST (SessionConcurrency, AGenerateSentOnTheConnectsReadyViewIsKept)
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    int posted = 0, looked = 0;
+    bool holding = true;
+    Rig rig;
+    rig.engine.scriptJob ({ FakeEngine::jobBody ("running", {}, 0, 1) });
+    rig.afterPost = [&] {
+        std::unique_lock<std::mutex> g (lock);
+        if (! holding)
+            return;
+        const int mine = ++posted;
+        changed.notify_all();
+        changed.wait (g, [&] { return looked >= mine || ! holding; });
+    };
+    rig.start();
+
+    for (bool sent = false; ! sent;)
+    {
+        int seen = 0;
+        {
+            std::unique_lock<std::mutex> g (lock);
+            ASSERT_TRUE (changed.wait_for (g, std::chrono::seconds (10), [&] { return posted > looked; }));
+            seen = posted;
+        }
+        rig.deliver();
+        if (! rig.views.empty() && rig.views.back().ready)
+        {
+            EXPECT_TRUE (rig.views.back().connecting); // still inside the connect
+            rig.session->generate ("a kick", 1.0, 1, {});
+            sent = true;
+        }
+        std::lock_guard<std::mutex> g (lock);
+        looked = seen;
+        holding = ! sent;
+        changed.notify_all();
+    }
+    EXPECT_TRUE (qvtest::waitUntil ([&] { return rig.engine.count ("POST /v1/jobs") == 1; }, std::chrono::seconds (10)));
+    EXPECT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.jobActive; }));
 }
 
 TEST (SessionConcurrency, ConcurrentConnectsStartOneConnect)

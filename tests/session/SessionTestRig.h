@@ -360,6 +360,9 @@ struct Rig
     std::mutex deliveryLock;
     std::condition_variable deliveryPosted;
     std::vector<std::function<void()>> pending;
+    // Called on the posting (session) thread right after each view is posted: a test can hold the
+    // thread there to act in the moment between a view and what the session does next.
+    std::function<void()> afterPost;
     std::vector<marrowick::SessionView> views;
     std::unique_ptr<marrowick::SessionController> session;
 
@@ -403,6 +406,8 @@ struct Rig
                 pending.push_back (std::move (delivery));
             }
             deliveryPosted.notify_all();
+            if (afterPost)
+                afterPost();
         };
         session = std::make_unique<marrowick::SessionController> (
             [this] (marrowick::SessionView v) { views.push_back (std::move (v)); }, firstRun, autoConnect, env);

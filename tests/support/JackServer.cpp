@@ -1,10 +1,11 @@
 #include "support/JackServer.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <jack/jack.h>
+#include <random>
 #include <stdexcept>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace qvtest
@@ -22,28 +23,21 @@ bool serverAnswers (const std::string& name)
     return true;
 }
 
-// Waits (up to four minutes) for the machine-wide lock that admits one test jackd at a time.
-int takeMachineLock()
+// A name no other server on the machine has: this process's id, a count within it, and a random
+// part, so that a reused process id or a server left by a crashed run can never be the one asked for.
+std::string uniqueServerName()
 {
-    const char* tmp = std::getenv ("TMPDIR");
-    const std::string path = std::string (tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/qvtest-jackd.lock";
-    const int fd = ::open (path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0)
-        throw std::runtime_error ("the jackd lock file could not be opened");
-    if (! waitUntil ([fd] { return ::flock (fd, LOCK_EX | LOCK_NB) == 0; }, std::chrono::minutes (4)))
-    {
-        ::close (fd);
-        throw std::runtime_error ("another test's jackd kept the machine busy");
-    }
-    return fd;
+    static std::atomic<int> counter { 0 };
+    std::random_device entropy;
+    char suffix[9];
+    std::snprintf (suffix, sizeof (suffix), "%08x", (unsigned) entropy());
+    return "qvtest-" + std::to_string (::getpid()) + "-" + std::to_string (++counter) + "-" + suffix;
 }
 } // namespace
 
 JackServer::JackServer (int sampleRate, int blockSize) : rate (sampleRate)
 {
-    machineLock = takeMachineLock();
-    static int counter = 0;
-    name = "qvtest-" + std::to_string (::getpid()) + "-" + std::to_string (++counter);
+    name = uniqueServerName();
     ::setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
     server = std::make_unique<ChildProcess> (ChildProcess::Options {
         // Sync mode: each cycle waits for every client to finish, so a client the loaded machine
@@ -53,7 +47,6 @@ JackServer::JackServer (int sampleRate, int blockSize) : rate (sampleRate)
     if (! waitUntil ([&] { return ! server->running() || serverAnswers (name); }, std::chrono::seconds (15)) || ! server->running())
     {
         server.reset();
-        ::close (machineLock);
         throw std::runtime_error ("jackd did not start");
     }
     ::setenv ("JACK_DEFAULT_SERVER", name.c_str(), 1);
@@ -65,6 +58,5 @@ JackServer::~JackServer()
     // A killed jackd never leaves the machine-wide server registry, which holds only eight entries;
     // the child's stop lets it unregister on SIGTERM first.
     server.reset();
-    ::close (machineLock);
 }
 } // namespace qvtest

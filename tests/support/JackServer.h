@@ -7,11 +7,11 @@
 
 namespace qvtest
 {
-// jackd with its dummy driver (48 kHz, 256 frames) in sync mode under a private server name, for
+// jackd with its dummy driver (48 kHz, 256 frames) in sync mode under a server name of its own, for
 // tests that need a real audio device. The constructor sets JACK_DEFAULT_SERVER for this process,
-// so JUCE's JACK device type reaches this server; the destructor stops it by process id. Only one
-// such server runs on the machine at a time (a lock file shared by every test process): jackd
-// servers started side by side disturb each other's start-up and client connections.
+// so JUCE's JACK device type (which opens the default server) reaches this server; the destructor
+// stops it by process id. Servers of parallel test processes and runs never meet: each has its own
+// name, so nothing is shared between them but the machine's registry of servers.
 class JackServer
 {
 public:
@@ -24,7 +24,6 @@ public:
 private:
     std::string name;
     int rate;
-    int machineLock = -1;
     std::unique_ptr<ChildProcess> server;
 };
 } // namespace qvtest
