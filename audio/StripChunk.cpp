@@ -19,11 +19,12 @@ StripChunk::StripChunk (const MixSnapshot& s, int32_t frames)
     }
 }
 
-bool StripChunk::renderStrip (size_t s, uint32_t job, int64_t start, int32_t frames) noexcept
+bool StripChunk::hold (size_t s) noexcept { return ! busy[s].exchange (true, std::memory_order_acquire); }
+
+void StripChunk::letGo (size_t s) noexcept { busy[s].store (false, std::memory_order_release); }
+
+void StripChunk::renderHeld (size_t s, uint32_t job, int64_t start, int32_t frames) noexcept
 {
-    // A strip's effects keep state from block to block, so only one thread may run them at a time.
-    if (busy[s].exchange (true, std::memory_order_acquire))
-        return false;
     // The same flush-to-zero as MixSnapshot::render, on whichever thread runs the strip.
     const juce::ScopedNoDenormals noDenormals;
     const auto block = MixSnapshot::blockFrames;
@@ -32,8 +33,7 @@ bool StripChunk::renderStrip (size_t s, uint32_t job, int64_t start, int32_t fra
     for (int32_t done = 0; done < frames; done += block)
         snapshot.renderStrip (s, start + done, left + done, right + done, std::min (block, frames - done));
     renderedFor[s].store (job, std::memory_order_release);
-    busy[s].store (false, std::memory_order_release);
-    return true;
+    letGo (s);
 }
 
 size_t StripChunk::mixDown (uint32_t job, float* left, float* right, int32_t frames, MixMeters* meters) noexcept

@@ -23,9 +23,14 @@ public:
     size_t strips() const noexcept { return snapshot.strips.size(); }
     int32_t maxFrames() const noexcept { return capacity; }
 
-    // Renders strip s of the span [start, start + frames) for job `job`, unless another thread still
-    // holds that strip from an older job that ran late; false then, and the strip sits this job out.
-    bool renderStrip (size_t s, uint32_t job, int64_t start, int32_t frames) noexcept;
+    // Takes strip s for the calling thread; false while another thread holds it (from an older job
+    // that ran late), and the strip then sits this job out. A strip's effects keep state from block
+    // to block, so only one thread may run them at a time.
+    bool hold (size_t s) noexcept;
+    // Renders the held strip s of the span [start, start + frames) for job `job` and lets go of it.
+    void renderHeld (size_t s, uint32_t job, int64_t start, int32_t frames) noexcept;
+    // Lets go of the held strip s without rendering it.
+    void letGo (size_t s) noexcept;
 
     // Adds the strips rendered for `job` in strip order and runs the bus into left and right (which
     // may be the same buffer); returns how many strips were left out because they were not ready.

@@ -99,11 +99,23 @@ int StripWorkers::claimStrips (uint32_t job, bool worker) noexcept
         const auto frames = jobFrames.load (std::memory_order_relaxed);
         if (! claim.compare_exchange_weak (word, word + nextUnit + holderUnit, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
-        if (worker)
-            if (auto probe = workerProbe.load (std::memory_order_relaxed))
-                probe (probeContext.load (std::memory_order_relaxed));
-        if (chunk->renderStrip (next, job, start, frames))
-            ++rendered;
+        if (chunk->hold (next))
+        {
+            if (worker)
+                if (auto probe = workerProbe.load (std::memory_order_relaxed))
+                    probe (probeContext.load (std::memory_order_relaxed));
+            // A thread that lost time between its claim and here finds the job over: its block
+            // is left out already, and rendering it now would only run the strip's effects twice.
+            if (jobOf (claim.load (std::memory_order_acquire)) == job)
+            {
+                chunk->renderHeld (next, job, start, frames);
+                ++rendered;
+            }
+            else
+            {
+                chunk->letGo (next);
+            }
+        }
         // Let go of the strip before it counts as settled, so an opener that saw every strip of its
         // job settled finds no holder left but those of late jobs.
         claim.fetch_sub (holderUnit, std::memory_order_acq_rel);

@@ -41,14 +41,16 @@ public:
     // effects reset. Only a late strip keeps this false past the end of render().
     bool quiet() const noexcept;
 
+    // Workers waiting for a post that none has been sent for yet.
+    int asleep() const noexcept { return sleeping.load (std::memory_order_acquire); }
     // Strips rendered by the workers (not by the asking thread) so far.
     int64_t workerStrips() const noexcept { return byWorkers.load (std::memory_order_relaxed); }
 
     // Threads worth using for the live mix: every hardware thread, at least one.
     static int liveThreads();
 
-    // Tests only, set while no job runs: called on a worker that has claimed a strip, before it
-    // renders it; and on the asking thread once the workers are woken, before it claims.
+    // Tests only, set while no job runs: called on a worker that has claimed and holds a strip,
+    // before it renders it; and on the asking thread once the workers are woken, before it claims.
     using Probe = void (*) (void* context);
     void setProbes (Probe onWorkerClaim, Probe onJobOpened, void* context) noexcept;
 
