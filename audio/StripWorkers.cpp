@@ -72,6 +72,7 @@ bool StripWorkers::quiet() const noexcept { return holdersOf (claim.load (std::m
 
 void StripWorkers::workerLoop()
 {
+    juce::Thread::setCurrentThreadName (threadName);
     for (;;)
     {
         sleeping.fetch_add (1, std::memory_order_acq_rel);

@@ -21,6 +21,7 @@ class StripWorkers
 {
 public:
     using Clock = std::chrono::steady_clock;
+    static constexpr const char* threadName = "Strip worker";
 
     // Up to `threads` threads in all, the asking one included.
     explicit StripWorkers (int threads);

@@ -94,11 +94,13 @@ bool sameBits (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>
     return true;
 }
 
-int threadsOfThisProcess()
+// The strip workers among this process's threads, by their name.
+int stripWorkerThreads()
 {
     int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
-        ++n;
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
+        if (juce::File (entry.path().string() + "/comm").loadFileAsString().trim() == StripWorkers::threadName)
+            ++n;
     return n;
 }
 
@@ -270,31 +272,33 @@ TEST (LiveStripRender, ConcurrentLateStripIsLeftOutCountedAndPlaybackGoesOn)
 // under ThreadSanitizer by scripts/test-tsan.sh.
 TEST (LiveStripRender, ConcurrentWorkersStartOnceAndEndWithTheClock)
 {
-    const int before = threadsOfThisProcess();
     {
         MixClock clock (5);
         NodeCache cache (true);
         clock.setSnapshot (loadedMix (4).build (&cache));  // simple: nothing to share out
         EXPECT_EQ (clock.stripWorkers().workerCount(), 0);
-        EXPECT_EQ (threadsOfThisProcess(), before);
+        EXPECT_EQ (stripWorkerThreads(), 0);
         for (int variant : { 0, 1, 2 })
             clock.setSnapshot (loadedMix (variant).build (&cache));
         EXPECT_EQ (clock.stripWorkers().workerCount(), 4);
-        EXPECT_EQ (threadsOfThisProcess(), before + 4);
         // Idle workers wait on their semaphore rather than spinning.
         ASSERT_TRUE (qvtest::waitUntil ([&] { return clock.stripWorkers().asleep() == 4; }, 10s));
+        EXPECT_EQ (stripWorkerThreads(), 4);
         clock.play();
         juce::AudioBuffer<float> buffer (2, 2048);
         for (int i = 0; i < 8; ++i)
             clock.getNextAudioBlock (juce::AudioSourceChannelInfo (&buffer, 0, 2048));
-        EXPECT_EQ (threadsOfThisProcess(), before + 4);
+        EXPECT_EQ (stripWorkerThreads(), 4);
     }
-    EXPECT_EQ (threadsOfThisProcess(), before);
+    EXPECT_EQ (stripWorkerThreads(), 0);
     {
         StripWorkers idle (3);  // never started
         StripWorkers started (3);
         started.start();
+        started.start();  // once
         EXPECT_EQ (started.workerCount(), 2);
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return started.asleep() == 2; }, 10s));
+        EXPECT_EQ (stripWorkerThreads(), 2);
     }
-    EXPECT_EQ (threadsOfThisProcess(), before);
+    EXPECT_EQ (stripWorkerThreads(), 0);
 }
