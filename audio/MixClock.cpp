@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace marrowick::lab
 {
@@ -142,19 +143,22 @@ MixClock::LoopRange MixClock::callbackLoop() noexcept
     return lastLoop;
 }
 
-void MixClock::renderMix (int64_t pos, float* left, float* right, int32_t n, StripWorkers::Clock::time_point deadline) noexcept
+void MixClock::renderMix (int64_t pos, float* left, float* right, int32_t n, StripWorkers::Clock::duration maxWait, bool& reset) noexcept
 {
     const auto& snapshot = *current->snapshot;
     if (current->strips == nullptr)
     {
+        if (std::exchange (reset, false))
+            snapshot.reset();
         snapshot.render (pos, left, right, n, &meters);
         return;
     }
     for (int32_t done = 0; done < n; done += stripSpanFrames)
     {
         const int32_t m = std::min (stripSpanFrames, n - done);
+        // A reset of every strip costs many blocks' render: shared out with the first span's strips.
         const auto missing = workers.render (*current->strips, pos + done, m, left + done, left == right ? left + done : right + done,
-                                             &meters, deadline);
+                                             &meters, std::exchange (reset, false), maxWait);
         if (missing > 0)
             late.fetch_add ((int64_t) missing, std::memory_order_relaxed);
     }
@@ -162,7 +166,6 @@ void MixClock::renderMix (int64_t pos, float* left, float* right, int32_t n, Str
 
 void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
-    const auto callbackStart = StripWorkers::Clock::now();
     // While a strip that ran late is still being rendered, the snapshot it belongs to stays (its
     // buffers are in use, and the next snapshot shares its effects), and so do their states.
     const bool stripsQuiet = workers.quiet();
@@ -187,11 +190,10 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
         if (playheadProbe != nullptr)
             playheadProbe (playheadProbeContext);
         int64_t pos = from;
-        if ((! snapshot.graph || stripsQuiet) && resetRequested.exchange (false) && snapshot.graph)
-            snapshot.reset();
+        bool reset = (! snapshot.graph || stripsQuiet) && resetRequested.exchange (false) && snapshot.graph;
         const double budget = (double) numSamples / (double) std::max (1, snapshot.sampleRate);
-        const auto deadline = callbackStart + std::chrono::duration_cast<StripWorkers::Clock::duration> (
-                                                  std::chrono::duration<double> (budget * stripWaitShare.load (std::memory_order_relaxed)));
+        const auto maxWait = std::chrono::duration_cast<StripWorkers::Clock::duration> (
+            std::chrono::duration<double> (budget * stripWaitShare.load (std::memory_order_relaxed)));
 
         float* left = buffer->getWritePointer (0, info.startSample);
         float* right = buffer->getNumChannels() >= 2 ? buffer->getWritePointer (1, info.startSample) : left;
@@ -211,7 +213,7 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
                 n = (int) (loop.end - pos);
             if (n <= 0)
                 break;  // cannot happen with a consistent range; never spin
-            renderMix (pos, left + done, right + done, n, deadline);
+            renderMix (pos, left + done, right + done, n, maxWait, reset);
             if (done < xfade)
             {
                 const int m = std::min (xfade - done, n);
@@ -222,6 +224,9 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
             if (looping && pos >= loop.end)
                 pos = loop.start;
         }
+
+        if (reset)
+            snapshot.reset();  // nothing rendered; never happens with a consistent loop range
 
         for (int k = 0; k < xfade; ++k)
         {

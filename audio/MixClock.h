@@ -28,8 +28,9 @@ public:
     // The longest span the strips are shared out for at once; longer callbacks take several, each
     // a whole number of the snapshot's blocks so the blocks fall where MixSnapshot::render puts them.
     static constexpr int32_t stripSpanFrames = 8 * MixSnapshot::blockFrames;
-    // How long the audio thread waits for strips other threads hold, as a share of the callback's
-    // duration from its start; a strip not done by then is left out of that callback (a late strip).
+    // How long the audio thread waits for strips other threads hold once it has none left to take,
+    // as a share of the callback's duration; a strip not done by then is left out of that callback
+    // (a late strip).
     static constexpr double defaultStripWaitShare = 0.75;
 
     // stripThreads: threads in all that render the strips of a callback, the audio thread's
@@ -94,8 +95,9 @@ private:
     void writeLoop (const LoopRange& range);
     void retire (Holder* holder) noexcept;
     void seekTo (int64_t frame);
-    // Renders n frames of the current snapshot from pos, its strips shared out when it has them.
-    void renderMix (int64_t pos, float* left, float* right, int32_t n, StripWorkers::Clock::time_point deadline) noexcept;
+    // Renders n frames of the current snapshot from pos, its strips shared out when it has them,
+    // resetting its effects first when reset is set (and clearing it).
+    void renderMix (int64_t pos, float* left, float* right, int32_t n, StripWorkers::Clock::duration maxWait, bool& reset) noexcept;
 
     std::atomic<Holder*> pending { nullptr };
     Holder* current = nullptr;  // audio thread only

@@ -21,10 +21,17 @@ StripChunk::StripChunk (const MixSnapshot& s, int32_t frames)
 
 bool StripChunk::hold (size_t s) noexcept { return ! busy[s].exchange (true, std::memory_order_acquire); }
 
-void StripChunk::letGo (size_t s) noexcept { busy[s].store (false, std::memory_order_release); }
-
-void StripChunk::renderHeld (size_t s, uint32_t job, int64_t start, int32_t frames) noexcept
+void StripChunk::letGo (size_t s, bool reset) noexcept
 {
+    if (reset)
+        snapshot.resetStrip (s);
+    busy[s].store (false, std::memory_order_release);
+}
+
+void StripChunk::renderHeld (size_t s, uint32_t job, int64_t start, int32_t frames, bool reset) noexcept
+{
+    if (reset)
+        snapshot.resetStrip (s);
     // The same flush-to-zero as MixSnapshot::render, on whichever thread runs the strip.
     const juce::ScopedNoDenormals noDenormals;
     const auto block = MixSnapshot::blockFrames;
@@ -33,11 +40,13 @@ void StripChunk::renderHeld (size_t s, uint32_t job, int64_t start, int32_t fram
     for (int32_t done = 0; done < frames; done += block)
         snapshot.renderStrip (s, start + done, left + done, right + done, std::min (block, frames - done));
     renderedFor[s].store (job, std::memory_order_release);
-    letGo (s);
+    letGo (s, false);
 }
 
-size_t StripChunk::mixDown (uint32_t job, float* left, float* right, int32_t frames, MixMeters* meters) noexcept
+size_t StripChunk::mixDown (uint32_t job, float* left, float* right, int32_t frames, MixMeters* meters, bool reset) noexcept
 {
+    if (reset)
+        snapshot.resetMaster();
     const juce::ScopedNoDenormals noDenormals;
     const auto block = MixSnapshot::blockFrames;
     // The strips added in strip order over the whole span: for every sample the same sums as block

@@ -27,14 +27,16 @@ public:
     // that ran late), and the strip then sits this job out. A strip's effects keep state from block
     // to block, so only one thread may run them at a time.
     bool hold (size_t s) noexcept;
-    // Renders the held strip s of the span [start, start + frames) for job `job` and lets go of it.
-    void renderHeld (size_t s, uint32_t job, int64_t start, int32_t frames) noexcept;
-    // Lets go of the held strip s without rendering it.
-    void letGo (size_t s) noexcept;
+    // Renders the held strip s of the span [start, start + frames) for job `job`, its effects reset
+    // first when `reset`, and lets go of it.
+    void renderHeld (size_t s, uint32_t job, int64_t start, int32_t frames, bool reset) noexcept;
+    // Lets go of the held strip s without rendering it, resetting it when `reset`.
+    void letGo (size_t s, bool reset) noexcept;
 
-    // Adds the strips rendered for `job` in strip order and runs the bus into left and right (which
-    // may be the same buffer); returns how many strips were left out because they were not ready.
-    size_t mixDown (uint32_t job, float* left, float* right, int32_t frames, MixMeters* meters) noexcept;
+    // Adds the strips rendered for `job` in strip order and runs the bus (reset first when `reset`)
+    // into left and right (which may be the same buffer); returns how many strips were left out
+    // because they were not ready.
+    size_t mixDown (uint32_t job, float* left, float* right, int32_t frames, MixMeters* meters, bool reset) noexcept;
 
 private:
     float* stripLeft (size_t s) noexcept { return audio.data() + s * 2 * (size_t) capacity; }

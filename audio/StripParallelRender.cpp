@@ -39,8 +39,8 @@ void StripParallelRender::render (int64_t startFrame, float* left, float* right,
     {
         const int32_t n = std::min (maxFrames, frames - offset);
         // No deadline: an offline render waits for every strip.
-        workers->render (*chunk, startFrame + offset, n, left + offset, left == right ? left + offset : right + offset, nullptr,
-                         StripWorkers::Clock::time_point::max());
+        workers->render (*chunk, startFrame + offset, n, left + offset, left == right ? left + offset : right + offset, nullptr, false,
+                         StripWorkers::Clock::duration::max());
     }
 }
 } // namespace marrowick::lab

@@ -98,6 +98,7 @@ int StripWorkers::claimStrips (uint32_t job, bool worker) noexcept
         auto* chunk = jobChunk.load (std::memory_order_relaxed);
         const auto start = jobStart.load (std::memory_order_relaxed);
         const auto frames = jobFrames.load (std::memory_order_relaxed);
+        const auto reset = jobResets.load (std::memory_order_relaxed);
         if (! claim.compare_exchange_weak (word, word + nextUnit + holderUnit, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
         if (chunk->hold (next))
@@ -109,12 +110,12 @@ int StripWorkers::claimStrips (uint32_t job, bool worker) noexcept
             // is left out already, and rendering it now would only run the strip's effects twice.
             if (jobOf (claim.load (std::memory_order_acquire)) == job)
             {
-                chunk->renderHeld (next, job, start, frames);
+                chunk->renderHeld (next, job, start, frames, reset);
                 ++rendered;
             }
             else
             {
-                chunk->letGo (next);
+                chunk->letGo (next, reset);
             }
         }
         // Let go of the strip before it counts as settled, so an opener that saw every strip of its
@@ -149,8 +150,8 @@ void StripWorkers::wakeWorkers (int count) noexcept
     }
 }
 
-size_t StripWorkers::render (StripChunk& chunk, int64_t start, int32_t frames, float* left, float* right, MixMeters* meters,
-                             Clock::time_point deadline) noexcept
+size_t StripWorkers::render (StripChunk& chunk, int64_t start, int32_t frames, float* left, float* right, MixMeters* meters, bool reset,
+                             Clock::duration maxWait) noexcept
 {
     frames = std::min (frames, chunk.maxFrames());
     if (frames <= 0)
@@ -164,6 +165,7 @@ size_t StripWorkers::render (StripChunk& chunk, int64_t start, int32_t frames, f
     jobStart.store (start, std::memory_order_relaxed);
     jobFrames.store (frames, std::memory_order_relaxed);
     jobStrips.store (strips, std::memory_order_relaxed);
+    jobResets.store (reset, std::memory_order_relaxed);
     settled.store ((uint64_t) job << 32, std::memory_order_relaxed);
     // Publishes the job with its description; late holders of earlier strips stay counted.
     uint64_t word = claim.load (std::memory_order_relaxed);
@@ -175,16 +177,22 @@ size_t StripWorkers::render (StripChunk& chunk, int64_t start, int32_t frames, f
         probe (probeContext.load (std::memory_order_relaxed));
 
     claimStrips (job, false);
+    // What others hold now was claimed at most one strip's render ago: counted from here, the wait
+    // scales with the work, a reset included, and still ends when a worker has stalled.
     const uint64_t allSettled = ((uint64_t) job << 32) | strips;
+    const bool bounded = maxWait != Clock::duration::max();
+    const auto deadline = bounded ? Clock::now() + maxWait : Clock::time_point::max();
     for (int spins = 0; settled.load (std::memory_order_acquire) != allSettled; ++spins)
     {
-        if (Clock::now() >= deadline)
-            break;
         if (spins < 64)
+        {
             pause();
-        else
-            std::this_thread::yield();
+            continue;
+        }
+        if (bounded && Clock::now() >= deadline)
+            break;
+        std::this_thread::yield();
     }
-    return chunk.mixDown (job, left, right, frames, meters);
+    return chunk.mixDown (job, left, right, frames, meters, reset);
 }
 } // namespace marrowick::lab

@@ -33,10 +33,13 @@ public:
     int threads() const noexcept { return wanted; }
 
     // One thread at a time: renders frames (at most chunk.maxFrames()) of the chunk's snapshot from
-    // start into left and right, strips shared out, the bus as MixSnapshot::render runs it. Returns
-    // the strips left out because they were not done by the deadline or still held from a late job.
-    size_t render (StripChunk& chunk, int64_t start, int32_t frames, float* left, float* right, MixMeters* meters,
-                   Clock::time_point deadline) noexcept;
+    // start into left and right, strips shared out, the bus as MixSnapshot::render runs it; with
+    // `reset`, every effect is reset first as MixSnapshot::reset does (each strip where it renders).
+    // Once the asking thread finds no strip left to claim, it waits at most maxWait for the strips
+    // others hold (Clock::duration::max(): as long as they take). Returns the strips left out
+    // because they were not done by then or were still held from an earlier job that ran late.
+    size_t render (StripChunk& chunk, int64_t start, int32_t frames, float* left, float* right, MixMeters* meters, bool reset,
+                   Clock::duration maxWait) noexcept;
 
     // No thread holds a strip of any job: the chunk last rendered may be freed and its snapshot's
     // effects reset. Only a late strip keeps this false past the end of render().
@@ -74,6 +77,7 @@ private:
     std::atomic<int64_t> jobStart { 0 };
     std::atomic<int32_t> jobFrames { 0 };
     std::atomic<uint32_t> jobStrips { 0 };
+    std::atomic<bool> jobResets { false };
     uint32_t lastJob = 0;  // the asking thread's
 
     std::counting_semaphore<> wake { 0 };
