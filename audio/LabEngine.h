@@ -69,6 +69,9 @@ public:
     bool isPlaying() const { return clock.isPlaying(); }
     int64_t lengthFrames() const { return clock.lengthFrames(); }
 
+    // How long the device thread waits for strips other threads render, as a share of a callback.
+    void setStripWaitShare (double share) { clock.setStripWaitShare (share); }
+
     // The master peak since the last call (channel 0 left, 1 right), leaving 0.
     float takeMasterPeak (int channel);
     // The monitoring level (0 to 1); renders are not affected.
