@@ -13,10 +13,11 @@ namespace marrowick::lab
 {
 // A group of worker threads that render the strips of a StripChunk span together with the thread
 // that asks for it. Threads claim strips with atomic operations on one job word; the asking thread
-// claims as well, then waits for the strips others still hold only by spinning and yielding, up to
-// a deadline, and mixes the span without a strip that is not done by then (a late strip). It never
-// locks, allocates or blocks, so the audio thread may ask. Workers sleep on a semaphore between
-// jobs; the asking thread wakes them with a post that never blocks.
+// claims as well, then waits for the strips others still hold only by spinning and yielding, for a
+// bounded time, and mixes the span without a strip that is not done by then (a late strip). It
+// never locks, allocates or blocks, so the audio thread may ask. Workers sleep on a semaphore
+// between jobs; the asking thread wakes them with a post that never blocks. A late strip goes on
+// rendering into its chunk: until quiet(), that chunk stays alive and is the only one asked for.
 class StripWorkers
 {
 public:
