@@ -13,7 +13,7 @@ namespace marrowick::lab
 // buffers, then added in strip order and run through the bus, which gives for every sample the same
 // sums as MixSnapshot::render. Which thread renders which strip is StripWorkers' business; a span is
 // known here by its job number, so a strip rendered late for an older job is never mixed into a
-// newer one. Allocates only when made; renderStrip and mixDown allocate, lock and free nothing.
+// newer one. Allocates only when made; rendering and mixing down allocate, lock and free nothing.
 class StripChunk
 {
 public:
