@@ -56,6 +56,7 @@ CallbackTimingStats LabEngine::Output::stats() const
     s.callbacks = callbacks.load (std::memory_order_acquire);
     s.deviceFrames = deviceFrames.load();
     s.deviceRate = deviceRate.load();
+    s.lateStrips = clock.lateStrips();
     if (s.callbacks == 0)
         return s;
 
@@ -63,6 +64,10 @@ CallbackTimingStats LabEngine::Output::stats() const
     std::vector<double> values (n);
     for (size_t i = 0; i < n; ++i)
         values[i] = ring[i].load (std::memory_order_relaxed);
+    double sum = 0.0;
+    for (const auto v : values)
+        sum += v;
+    s.meanMs = sum / (double) n;
     std::sort (values.begin(), values.end());
     const auto quantile = [&values, n] (double q) { return values[std::min ((size_t) std::floor ((double) n * q), n - 1)]; };
     s.p50Ms = quantile (0.5);
@@ -73,7 +78,7 @@ CallbackTimingStats LabEngine::Output::stats() const
     return s;
 }
 
-LabEngine::LabEngine (juce::AudioDeviceManager& manager) : deviceManager (manager)
+LabEngine::LabEngine (juce::AudioDeviceManager& manager, int stripThreads) : deviceManager (manager), clock (stripThreads)
 {
     player.setSource (&output);
     deviceManager.addAudioCallback (&player);

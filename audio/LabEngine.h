@@ -15,8 +15,10 @@ struct CallbackTimingStats
     double p99Ms = 0.0;
     double p999Ms = 0.0;
     double maxMs = 0.0;
+    double meanMs = 0.0;
     int32_t deviceFrames = 0;
     double deviceRate = 0.0;
+    int64_t lateStrips = 0;  // strips left out of a callback because they were not ready in time
 };
 
 // Plays the LAB mix on the application's audio device: device manager -> player -> Output
@@ -50,7 +52,8 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Output)
     };
 
-    explicit LabEngine (juce::AudioDeviceManager& deviceManager);
+    // stripThreads: the threads that render a callback's strips, the device's own included.
+    explicit LabEngine (juce::AudioDeviceManager& deviceManager, int stripThreads = StripWorkers::liveThreads());
     ~LabEngine();
 
     void setSnapshot (std::shared_ptr<const MixSnapshot> snapshot) { clock.setSnapshot (std::move (snapshot)); }
@@ -65,6 +68,9 @@ public:
     int64_t position() const { return clock.position(); }
     bool isPlaying() const { return clock.isPlaying(); }
     int64_t lengthFrames() const { return clock.lengthFrames(); }
+
+    // How long the device thread waits for strips other threads render, as a share of a callback.
+    void setStripWaitShare (double share) { clock.setStripWaitShare (share); }
 
     // The master peak since the last call (channel 0 left, 1 right), leaving 0.
     float takeMasterPeak (int channel);

@@ -1,12 +1,19 @@
 #include "audio/MixClock.h"
 
 #include <algorithm>
+#include <thread>
+#include <utility>
 
 namespace marrowick::lab
 {
 
+MixClock::MixClock (int stripThreads) : workers (stripThreads) {}
+
 MixClock::~MixClock()
 {
+    // A strip that ran late may still be rendering into the current snapshot's buffers.
+    while (! workers.quiet())
+        std::this_thread::yield();
     drainRetired();
     delete pending.exchange (nullptr);
     delete current;
@@ -18,8 +25,16 @@ void MixClock::setSnapshot (std::shared_ptr<const MixSnapshot> snapshot)
     {
         snapshotLength.store (snapshot->lengthFrames);
         snapshotRate.store (snapshot->sampleRate);
+        auto holder = std::make_unique<Holder>();
+        if (snapshot->graph && snapshot->strips.size() >= 2 && snapshot->strips.size() <= 0xffff && workers.threads() > 1)
+        {
+            workers.start();
+            if (workers.workerCount() > 0)
+                holder->strips = std::make_unique<StripChunk> (*snapshot, stripSpanFrames);
+        }
+        holder->snapshot = std::move (snapshot);
         // A snapshot handed over earlier and never adopted is replaced and freed here.
-        delete pending.exchange (new Holder { std::move (snapshot) }, std::memory_order_acq_rel);
+        delete pending.exchange (holder.release(), std::memory_order_acq_rel);
     }
     drainRetired();
 }
@@ -128,10 +143,34 @@ MixClock::LoopRange MixClock::callbackLoop() noexcept
     return lastLoop;
 }
 
+void MixClock::renderMix (int64_t pos, float* left, float* right, int32_t n, StripWorkers::Clock::duration maxWait, bool& reset) noexcept
+{
+    const auto& snapshot = *current->snapshot;
+    if (current->strips == nullptr)
+    {
+        if (std::exchange (reset, false))
+            snapshot.reset();
+        snapshot.render (pos, left, right, n, &meters);
+        return;
+    }
+    for (int32_t done = 0; done < n; done += stripSpanFrames)
+    {
+        const int32_t m = std::min (stripSpanFrames, n - done);
+        // A reset of every strip costs many blocks' render: shared out with the first span's strips.
+        const auto missing = workers.render (*current->strips, pos + done, m, left + done, left == right ? left + done : right + done,
+                                             &meters, std::exchange (reset, false), maxWait);
+        if (missing > 0)
+            late.fetch_add ((int64_t) missing, std::memory_order_relaxed);
+    }
+}
+
 void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
 {
+    // While a strip that ran late is still being rendered, the snapshot it belongs to stays (its
+    // buffers are in use, and the next snapshot shares its effects), and so do their states.
+    const bool stripsQuiet = workers.quiet();
     Holder* replaced = nullptr;
-    if (pending.load (std::memory_order_acquire) != nullptr && retiredFifo.getFreeSpace() >= 1)
+    if (pending.load (std::memory_order_acquire) != nullptr && retiredFifo.getFreeSpace() >= 1 && stripsQuiet)
     {
         if (auto* adopted = pending.exchange (nullptr, std::memory_order_acq_rel))
         {
@@ -151,8 +190,10 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
         if (playheadProbe != nullptr)
             playheadProbe (playheadProbeContext);
         int64_t pos = from;
-        if (resetRequested.exchange (false) && snapshot.graph)
-            snapshot.reset();
+        bool reset = (! snapshot.graph || stripsQuiet) && resetRequested.exchange (false) && snapshot.graph;
+        const double budget = (double) numSamples / (double) std::max (1, snapshot.sampleRate);
+        const auto maxWait = std::chrono::duration_cast<StripWorkers::Clock::duration> (
+            std::chrono::duration<double> (budget * stripWaitShare.load (std::memory_order_relaxed)));
 
         float* left = buffer->getWritePointer (0, info.startSample);
         float* right = buffer->getNumChannels() >= 2 ? buffer->getWritePointer (1, info.startSample) : left;
@@ -172,7 +213,7 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
                 n = (int) (loop.end - pos);
             if (n <= 0)
                 break;  // cannot happen with a consistent range; never spin
-            snapshot.render (pos, left + done, right + done, n, &meters);
+            renderMix (pos, left + done, right + done, n, maxWait, reset);
             if (done < xfade)
             {
                 const int m = std::min (xfade - done, n);
@@ -183,6 +224,9 @@ void MixClock::getNextAudioBlock (const juce::AudioSourceChannelInfo& info)
             if (looping && pos >= loop.end)
                 pos = loop.start;
         }
+
+        if (reset)
+            snapshot.reset();  // nothing rendered; never happens with a consistent loop range
 
         for (int k = 0; k < xfade; ++k)
         {

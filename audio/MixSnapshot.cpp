@@ -364,9 +364,17 @@ void MixSnapshot::finishBus (float* busLeft, float* busRight, float* left, float
 
 void MixSnapshot::reset() const noexcept
 {
-    for (const auto& strip : strips)
-        resetChain (strip.inserts, strip.eq, strip.state);
-    resetChain (masterInserts, masterEq, masterState);
+    for (size_t s = 0; s < strips.size(); ++s)
+        resetStrip (s);
+    resetMaster();
 }
+
+void MixSnapshot::resetStrip (size_t stripIndex) const noexcept
+{
+    const auto& strip = strips[stripIndex];
+    resetChain (strip.inserts, strip.eq, strip.state);
+}
+
+void MixSnapshot::resetMaster() const noexcept { resetChain (masterInserts, masterEq, masterState); }
 
 } // namespace marrowick::lab

@@ -59,6 +59,10 @@ struct MixSnapshot
 
     // Resets every effect node and marks every strip state uninitialised.
     void reset() const noexcept;
+    // The same for one strip, and for the master alone: reset() is these for every strip and the
+    // master, for a renderer that resets the strips where it renders them.
+    void resetStrip (size_t stripIndex) const noexcept;
+    void resetMaster() const noexcept;
 
     // The two halves of a graph snapshot's block of at most 256 frames, for a renderer that runs
     // the strips on several threads: one strip into its own buffers, then the bus from the strips'

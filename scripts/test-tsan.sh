@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds with ThreadSanitizer in build-tsan/ (or $QV_TSAN_BUILD_DIR) and runs the tests where
-# threads meet: the audio tests that drive the audio thread against the message thread, the
+# threads meet: the audio tests that drive the audio thread against the message thread and the
+# strip workers (every audio or BRAXEL test whose name has "Concurrent" in it), the
 # preview's and waveform thumbnails' threads against their owners' destruction, the LAB's job
 # pool and its imports (the job thread against the page that posts and receives the work), and every
 # session and stand-in test (the session thread, the engine's server threads, cancels and

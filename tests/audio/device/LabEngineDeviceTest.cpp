@@ -152,6 +152,41 @@ TEST_F (JackEngine, LoopRepeatsItsRange)
     expectSame (recorder->heardFrom().left, expected, 1700 + 8 * 700, "loop");
 }
 
+// Tracks through their own effect chains, rendered by the strip workers beside the device thread:
+// the device hears the offline render of the mix, bit for bit.
+TEST_F (JackEngine, StripsSharedOutOverThreadsAreHeardAsTheOfflineRender)
+{
+    engine.reset();
+    engine = std::make_unique<LabEngine> (manager, 4);
+    // Waits long enough for a worker on a loaded machine, well inside jackd's client time-out.
+    engine->setStripWaitShare (20.0);
+    MixFixture f = rampProject (12000);
+    const char* chains[][2] = { { "distortion", "chorus" }, { "delay", "osken" }, { "reverb", "stereo-filter" } };
+    for (int t = 0; t < 3; ++t)
+    {
+        auto& track = f.addTrack();
+        track.pan = 0.4 * (t - 1);
+        track.clips.push_back (MixFixture::clip (2 + t, shaOf (1), 0, 12000 - 1000 * t));
+        for (const char* kind : chains[t])
+            track.inserts.push_back (MixFixture::insert (kind, 10 * t + (int) track.inserts.size()));
+        track.channelEq.on = t != 1;
+        track.channelEq.bands[(size_t) t].gainDb = 3.0;
+    }
+    f.project.masterInserts.push_back (MixFixture::insert ("distortion", 99));
+    engine->setSnapshot (f.build());
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        engine->seek (0);
+        engine->play();
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return ! engine->isPlaying(); }, 10s));
+        ASSERT_TRUE (recorder->waitForCycles (2));
+    }));
+    const auto heard = recorder->heardFrom();
+    const auto expected = render (*f.build(), 0, 12000);
+    expectSame (heard.left, expected.left, 12000, "left");
+    expectSame (heard.right, expected.right, 12000, "right");
+    EXPECT_EQ (engine->callbackStats().lateStrips, 0);
+}
+
 // Filter and EQ tracks whose clips end ring down towards zero: on the device thread nothing that
 // reaches the device may be subnormal.
 TEST_F (JackEngine, EffectTailsThatFallSilentAreFlushedOnTheAudioThread)
