@@ -73,12 +73,19 @@ bool StripWorkers::quiet() const noexcept { return holdersOf (claim.load (std::m
 void StripWorkers::workerLoop()
 {
     juce::Thread::setCurrentThreadName (threadName);
+    // Tried once per change of the asker's scheduling: a refusal is not asked again each job.
+    auto tried = platform::currentThreadScheduling();
     for (;;)
     {
         sleeping.fetch_add (1, std::memory_order_acq_rel);
         wake.acquire();
         if (quitting.load (std::memory_order_acquire))
             return;
+        if (const auto asked = askerScheduling.load (std::memory_order_relaxed); asked != tried)
+        {
+            (void) platform::adoptThreadScheduling (asked);
+            tried = asked;
+        }
         const auto job = jobOf (claim.load (std::memory_order_acquire));
         byWorkers.fetch_add (claimStrips (job, true), std::memory_order_relaxed);
     }
@@ -166,6 +173,7 @@ size_t StripWorkers::render (StripChunk& chunk, int64_t start, int32_t frames, f
     jobFrames.store (frames, std::memory_order_relaxed);
     jobStrips.store (strips, std::memory_order_relaxed);
     jobResets.store (reset, std::memory_order_relaxed);
+    askerScheduling.store (platform::currentThreadScheduling(), std::memory_order_relaxed);
     settled.store ((uint64_t) job << 32, std::memory_order_relaxed);
     // Publishes the job with its description; late holders of earlier strips stay counted.
     uint64_t word = claim.load (std::memory_order_relaxed);

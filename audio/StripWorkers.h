@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/StripChunk.h"
+#include "platform/ThreadScheduling.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,7 +17,8 @@ namespace marrowick::lab
 // claims as well, then waits for the strips others still hold only by spinning and yielding, for a
 // bounded time, and mixes the span without a strip that is not done by then (a late strip). It
 // never locks, allocates or blocks, so the audio thread may ask. Workers sleep on a semaphore
-// between jobs; the asking thread wakes them with a post that never blocks. A late strip goes on
+// between jobs; the asking thread wakes them with a post that never blocks, and they take on its
+// scheduling (a real-time class on the audio thread). A late strip goes on
 // rendering into its chunk: until quiet(), that chunk stays alive and is the only one asked for.
 class StripWorkers
 {
@@ -85,6 +87,9 @@ private:
     std::atomic<int> sleeping { 0 };  // workers that will wait for a post: never more posts than these
     std::atomic<bool> quitting { false };
     std::atomic<int64_t> byWorkers { 0 };
+    // The asking thread's scheduling, which the workers take on when they wake: they render its
+    // strips and it waits for them, so they must not run behind what it preempts.
+    std::atomic<platform::ThreadScheduling> askerScheduling { 0 };
     std::atomic<Probe> workerProbe { nullptr };
     std::atomic<Probe> openProbe { nullptr };
     std::atomic<void*> probeContext { nullptr };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -265,6 +267,66 @@ TEST (LiveStripRender, ConcurrentLateStripIsLeftOutCountedAndPlaybackGoesOn)
         EXPECT_EQ (clock.lateStrips(), 2);
         workers.setProbes (nullptr, nullptr, nullptr);
     }
+}
+
+namespace
+{
+// Keeps the asking thread from claiming until a worker holds a strip, and notes the worker's
+// scheduling then.
+struct SchedulingSeen
+{
+    std::atomic<bool> claimed { false };
+    std::atomic<marrowick::platform::ThreadScheduling> seen { ~0ull };
+
+    static void onWorkerClaim (void* context)
+    {
+        auto& s = *static_cast<SchedulingSeen*> (context);
+        s.seen.store (marrowick::platform::currentThreadScheduling());
+        s.claimed.store (true);
+    }
+
+    static void onJobOpened (void* context)
+    {
+        auto& s = *static_cast<SchedulingSeen*> (context);
+        qvtest::waitUntil ([&] { return s.claimed.load(); }, 10s);
+    }
+};
+} // namespace
+
+// The workers render strips the asking thread waits for, so they take on its scheduling (on the
+// audio device, its real-time class), and give it up again for an asker without one. The batch
+// class stands in for a real-time one here: it needs no right of its own. Run under
+// ThreadSanitizer by scripts/test-tsan.sh.
+TEST (LiveStripRender, ConcurrentWorkersTakeOnTheAskingThreadsScheduling)
+{
+    using marrowick::platform::ThreadScheduling;
+    const ThreadScheduling batch = (ThreadScheduling) SCHED_BATCH << 32, ordinary = (ThreadScheduling) SCHED_OTHER << 32;
+    SharedClock shared (2);
+    auto mix = loadedMix();
+    shared.clock.setSnapshot (mix.build (&shared.cache));
+    auto& workers = shared.clock.stripWorkers();
+    ASSERT_EQ (workers.workerCount(), 1);
+    shared.clock.play();
+
+    SchedulingSeen seen;
+    workers.setProbes (&SchedulingSeen::onWorkerClaim, &SchedulingSeen::onJobOpened, &seen);
+    for (const auto asker : { batch, ordinary, batch })
+    {
+        SCOPED_TRACE (asker == batch ? "batch" : "ordinary");
+        ASSERT_TRUE (qvtest::waitUntil ([&] { return workers.asleep() == 1 && workers.quiet(); }, 10s));
+        seen.claimed.store (false);
+        bool adopted = false;
+        std::thread audio ([&] {
+            adopted = marrowick::platform::adoptThreadScheduling (asker);
+            juce::AudioBuffer<float> out (2, 512);
+            shared.clock.getNextAudioBlock (juce::AudioSourceChannelInfo (&out, 0, 512));
+        });
+        audio.join();
+        ASSERT_TRUE (adopted);
+        ASSERT_TRUE (seen.claimed.load());
+        EXPECT_EQ (seen.seen.load(), asker);
+    }
+    workers.setProbes (nullptr, nullptr, nullptr);
 }
 
 // The worker threads start with the first snapshot that has strips to share out, sleep while
