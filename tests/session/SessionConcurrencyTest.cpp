@@ -113,13 +113,32 @@ TEST (SessionConcurrency, AGenerateSentOnTheConnectsReadyViewIsKept)
 
 TEST (SessionConcurrency, ConcurrentConnectsStartOneConnect)
 {
+    // While the threads send, the session thread waits after each view it posts, so that the first
+    // connect is still running when the last one arrives: a connect sent after the engine is ready
+    // may rightly start another.
+    std::mutex lock;
+    std::condition_variable opened;
+    bool held = false;
     Rig rig;
+    rig.afterPost = [&] {
+        std::unique_lock<std::mutex> g (lock);
+        opened.wait (g, [&] { return ! held; });
+    };
     rig.start (false);
     ASSERT_TRUE (rig.waitForView ([] (const SessionView& v) { return v.sessionRestored && ! v.verifying; }));
+    {
+        std::lock_guard<std::mutex> g (lock);
+        held = true;
+    }
     onThreadsAtOnce (4, [&] (int) {
         for (int i = 0; i < 5; ++i)
             rig.session->connect();
     });
+    {
+        std::lock_guard<std::mutex> g (lock);
+        held = false;
+    }
+    opened.notify_all();
     ASSERT_TRUE (rig.waitConnected());
     ASSERT_TRUE (rig.waitUntilIdle());
     EXPECT_EQ (rig.setup->launches.load(), 1);
