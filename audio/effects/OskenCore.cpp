@@ -133,18 +133,36 @@ OskenCore::FrameValues OskenCore::nextFrameValues() noexcept
              makeupGain.getNextValue(), lowCrossover.getNextValue(), highCrossover.getNextValue() };
 }
 
+bool OskenCore::gliding() const noexcept
+{
+    for (const auto* v : { &driveGain, &outputGain, &mixValue, &threshold, &ratio, &knee, &amount, &ceilingGain, &makeupGain,
+                           &lowCrossover, &highCrossover })
+        if (v->isSmoothing())
+            return true;
+    return false;
+}
+
 OskenCore::BlockValues OskenCore::blockValues() const noexcept
 {
     const auto& s = settings;
     return { oskenDetectorHighPassAlpha (s.detectorHpfHz, sampleRate),
              std::min (std::max (-s.ceilingDb - 0.5f, 0.0f), 12.0f),
              s.quality == osken::eco ? 2048 : 256,
-             { oskenGainOfDb (s.lowTrimDb), oskenGainOfDb (s.midTrimDb), oskenGainOfDb (s.highTrimDb) } };
+             { oskenGainOfDb (s.lowTrimDb), oskenGainOfDb (s.midTrimDb), oskenGainOfDb (s.highTrimDb) },
+             telemetryRing.spectrumWatched() };
+}
+
+OskenCore::FrameShape OskenCore::shapeOf (const FrameValues& v, const BlockValues& b) const noexcept
+{
+    return { OskenGainCurve (v.threshold, v.ratio, v.knee, settings.mode, v.amount),
+             settings.mode == osken::limit ? oskenFrameGainOfDb (b.limitPushDb * v.amount) : 1.0f,
+             0.15f * v.amount };
 }
 
 void OskenCore::beginBlock() noexcept
 {
     inputPeak = outputPeak = lowestGainDb = ceilingReductionDb = 0.0f;
+    lowestCeilingFactor = 1.0f;
     ceilingHit = false;
     bandPeakMax = {};
 }
@@ -163,80 +181,73 @@ void OskenCore::process (float* const* channels, int numChannels, int numFrames)
     float* left = channels[0];
     const bool stereo = numChannels > 1;
     float* right = stereo ? channels[1] : channels[0];
+    const bool glide = gliding();
 
     switch (settings.bandMode)
     {
-        case osken::twoBands: processBands<false> (left, right, stereo, numFrames); break;
-        case osken::threeBands: processBands<true> (left, right, stereo, numFrames); break;
+        case osken::twoBands:
+            glide ? processBands<false, true> (left, right, stereo, numFrames) : processBands<false, false> (left, right, stereo, numFrames);
+            break;
+        case osken::threeBands:
+            glide ? processBands<true, true> (left, right, stereo, numFrames) : processBands<true, false> (left, right, stereo, numFrames);
+            break;
         default:
             if (settings.quality == osken::oversampled && oversampledPath && oversampler != nullptr
                 && settings.clip != osken::clipOff && numFrames <= maxBlock)
-                processFullBandOversampled (left, right, stereo, numFrames);
+                glide ? processFullBandOversampled<true> (left, right, stereo, numFrames)
+                      : processFullBandOversampled<false> (left, right, stereo, numFrames);
             else
-                processFullBand (left, right, stereo, numFrames);
+                glide ? processFullBand<true> (left, right, stereo, numFrames) : processFullBand<false> (left, right, stereo, numFrames);
             break;
     }
     endBlock();
 }
 
 // Step 1, the drive (whose peak the input peak is), then the gain of steps 2 and 3 and the character.
-OskenCore::DrivenFrame OskenCore::drivenFrame (float xl, float xr, const FrameValues& v, const BlockValues& b) noexcept
+OskenCore::DrivenFrame OskenCore::drivenFrame (float xl, float xr, const FrameValues& v, const FrameShape& k,
+                                               const BlockValues& b) noexcept
 {
     const float dl = v.drive * xl, dr = v.drive * xr;
     inputPeak = std::max (inputPeak, std::max (std::abs (dl), std::abs (dr)));
-    const float g = fullBandGain (dl, dr, v, b);
-    return { (dl + dr) * 0.5f, character (g * dl, v, b), character (g * dr, v, b) };
+    const float g = fullBandGain (dl, dr, k, b);
+    return { (dl + dr) * 0.5f, character (g * dl, v, k), character (g * dr, v, k) };
 }
 
-// Steps 1 to 3 of a frame after the drive: detector, gain computer; returns the linear gain.
-float OskenCore::fullBandGain (float dl, float dr, const FrameValues& v, const BlockValues& b) noexcept
+// Steps 2 and 3 of a frame after the drive: detector, gain computer; returns the linear gain.
+float OskenCore::fullBandGain (float dl, float dr, const FrameShape& k, const BlockValues& b) noexcept
 {
     if (b.highPassAlpha > 0.0f)
     {
         dl = detectorHighPass[0].process (dl, b.highPassAlpha);
         dr = detectorHighPass[1].process (dr, b.highPassAlpha);
     }
-    const float e = oskenDetectLevelDb (envelope, dl, dr, settings.detector, attackCoef, releaseCoef);
-    const float gainDb = oskenGainComputerDb (e, v.threshold, v.ratio, v.knee, settings.mode, v.amount);
+    const float levelDb = oskenmath::levelDb (oskenDetectorLevel (envelope, dl, dr, settings.detector));
+    const float gainDb = k.curve.downDb (oskenFollowEnvelope (envelope, levelDb, attackCoef, releaseCoef));
     lowestGainDb = std::min (lowestGainDb, gainDb);
-    return oskenFrameGainOfDb (gainDb);
+    return oskenmath::gainOfDb (gainDb);
 }
 
 // The mode's character and makeup on a gain-reduced sample.
-float OskenCore::character (float y, const FrameValues& v, const BlockValues& b) const noexcept
+float OskenCore::character (float y, const FrameValues& v, const FrameShape& k) const noexcept
 {
     switch (settings.mode)
     {
-        case osken::glue:
-        {
-            const float c = 0.15f * v.amount;
-            return (std::tanh (1.5f * y) * c * (2.0f / 3.0f) + y * (1.0f - c)) * v.makeup;
-        }
-        case osken::limit:
-            // The limiter pushes the signal up towards the ceiling by up to 12 dB.
-            return y * v.makeup * oskenFrameGainOfDb (b.limitPushDb * v.amount);
+        case osken::glue: return (oskenmath::tanh (1.5f * y) * k.glue * (2.0f / 3.0f) + y * (1.0f - k.glue)) * v.makeup;
+        // The limiter pushes the signal up towards the ceiling by up to 12 dB.
+        case osken::limit: return y * v.makeup * k.limitPush;
         default: return y * v.makeup;
     }
 }
 
-float OskenCore::clipSample (float y) const noexcept
-{
-    switch (settings.clip)
-    {
-        case osken::softClip: return std::tanh (y);
-        case osken::hardClip: return std::clamp (y, -1.0f, 1.0f);
-        default: return y;
-    }
-}
-
 // Steps 5 to 8: output gain and the spectra, mix with the unprocessed input, the linked ceiling
-// (last, so it also holds a dry signal under the ceiling), output peak.
+// (last, so it also holds a dry signal under the ceiling), output peak. The ceiling's reduction is
+// kept as a factor; its dB follow once at the end of the block.
 void OskenCore::finishFrame (float yl, float yr, float xl, float xr, float inputSpectrumSample, float gain, float mix,
-                             float c, int32_t hop, float& outLeft, float& outRight) noexcept
+                             float c, const BlockValues& b, float& outLeft, float& outRight) noexcept
 {
     yl *= gain;
     yr *= gain;
-    analyser.push (inputSpectrumSample, (yl + yr) * 0.5f, hop);
+    analyser.push (inputSpectrumSample, (yl + yr) * 0.5f, b.hop, b.analysing);
     const float ml = xl + (yl - xl) * mix;
     const float mr = xr + (yr - xr) * mix;
     const float al = std::abs (ml), ar = std::abs (mr);
@@ -246,25 +257,37 @@ void OskenCore::finishFrame (float yl, float yr, float xl, float xr, float input
     if (k < 1.0f)
     {
         ceilingHit = true;
-        ceilingReductionDb = std::min (ceilingReductionDb, k <= 1e-9f ? -180.0f : 20.0f * std::log10 (k));
+        lowestCeilingFactor = std::min (lowestCeilingFactor, k);
     }
     outLeft = std::clamp (ml * k, -c, c);
     outRight = std::clamp (mr * k, -c, c);
     outputPeak = std::max (outputPeak, std::max (std::abs (outLeft), std::abs (outRight)));
 }
 
+template <bool glide>
 void OskenCore::processFullBand (float* left, float* right, bool stereo, int n) noexcept
 {
     const auto b = blockValues();
+    FrameValues v {};
+    FrameShape k {};
+    if constexpr (! glide)
+    {
+        v = nextFrameValues();
+        k = shapeOf (v, b);
+    }
     for (int i = 0; i < n; ++i)
     {
-        const auto v = nextFrameValues();
+        if constexpr (glide)
+        {
+            v = nextFrameValues();
+            k = shapeOf (v, b);
+        }
         const float xl = left[i], xr = right[i];
-        const auto d = drivenFrame (xl, xr, v, b);
+        const auto d = drivenFrame (xl, xr, v, k, b);
         const float yl = clipSample (d.preClipLeft);
         const float yr = clipSample (d.preClipRight);
         float ol, orr;
-        finishFrame (yl, yr, xl, xr, d.inputSpectrumSample, v.output, v.mix, v.ceiling, b.hop, ol, orr);
+        finishFrame (yl, yr, xl, xr, d.inputSpectrumSample, v.output, v.mix, v.ceiling, b, ol, orr);
         left[i] = ol;
         if (stereo)
             right[i] = orr;
@@ -273,6 +296,7 @@ void OskenCore::processFullBand (float* left, float* right, bool stereo, int n) 
 
 // Two passes around the clip stage, which runs at twice the rate. The oversampler's latency delays
 // the processed signal only; the dry signal of the mix is not delayed to match.
+template <bool glide>
 void OskenCore::processFullBandOversampled (float* left, float* right, bool stereo, int n) noexcept
 {
     const auto b = blockValues();
@@ -284,11 +308,22 @@ void OskenCore::processFullBandOversampled (float* left, float* right, bool ster
     float* mixes = deferred.getWritePointer (3);
     float* ceilings = deferred.getWritePointer (4);
     float* inputSpectrum = deferred.getWritePointer (5);
+    FrameValues v {};
+    FrameShape k {};
+    if constexpr (! glide)
+    {
+        v = nextFrameValues();
+        k = shapeOf (v, b);
+    }
     for (int i = 0; i < n; ++i)
     {
-        const auto v = nextFrameValues();
+        if constexpr (glide)
+        {
+            v = nextFrameValues();
+            k = shapeOf (v, b);
+        }
         const float xl = left[i], xr = right[i];
-        const auto d = drivenFrame (xl, xr, v, b);
+        const auto d = drivenFrame (xl, xr, v, k, b);
         preLeft[i] = d.preClipLeft;
         preRight[i] = d.preClipRight;
         inLeft[i] = xl;
@@ -315,7 +350,7 @@ void OskenCore::processFullBandOversampled (float* left, float* right, bool ster
     for (int i = 0; i < n; ++i)
     {
         float ol, orr;
-        finishFrame (preLeft[i], preRight[i], inLeft[i], inRight[i], inputSpectrum[i], gains[i], mixes[i], ceilings[i], b.hop, ol, orr);
+        finishFrame (preLeft[i], preRight[i], inLeft[i], inRight[i], inputSpectrum[i], gains[i], mixes[i], ceilings[i], b, ol, orr);
         left[i] = ol;
         if (stereo)
             right[i] = orr;
@@ -338,6 +373,8 @@ void OskenCore::endBlock() noexcept
     frame.inputPeakDb = oskenLevelDb (inputPeak);
     frame.outputPeakDb = oskenLevelDb (outputPeak);
     frame.lowestGainDb = lowestGainDb;
+    if (ceilingHit)
+        ceilingReductionDb = lowestCeilingFactor <= 1e-9f ? -180.0f : 20.0f * std::log10 (lowestCeilingFactor);
     frame.ceilingReductionDb = ceilingReductionDb;
     frame.thresholdDb = settings.thresholdDb;
     frame.ceilingDb = settings.ceilingDb;

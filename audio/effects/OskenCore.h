@@ -2,12 +2,14 @@
 
 #include "audio/effects/OskenCrossover.h"
 #include "audio/effects/OskenDetector.h"
+#include "audio/effects/OskenFastMath.h"
 #include "audio/effects/OskenParams.h"
 #include "audio/effects/OskenSpectrum.h"
 #include "audio/effects/OskenTelemetry.h"
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -34,6 +36,8 @@ public:
     void process (float* const* channels, int numChannels, int numFrames) noexcept;
     // Message thread: the newest telemetry frame, when one has arrived since the last call.
     bool popTelemetry (OskenTelemetry& frame) noexcept { return telemetryRing.popNewest (frame); }
+    // The ring the telemetry crosses by, with the count of the views that show the spectra.
+    OskenTelemetryRing& telemetry() noexcept { return telemetryRing; }
 
     const OskenParams& receivedSettings() const noexcept { return received; }
     const OskenParams& runningSettings() const noexcept { return settings; }
@@ -65,13 +69,25 @@ private:
         float limitPushDb;
         int32_t hop;
         std::array<float, 3> trims;
+        bool analysing;  // a view shows the spectra
+    };
+
+    // What a frame works out from its smoothed values: the gain curve, the limiter's push and the
+    // glue's weight; once per block when nothing glides.
+    struct FrameShape
+    {
+        OskenGainCurve curve;
+        float limitPush;  // linear
+        float glue;       // the share of the saturated signal, 0.15 x amount
     };
 
     void sanitise() noexcept;
     void clearDetectorsAndBands() noexcept;
     void jumpSmoothedValues() noexcept;
     FrameValues nextFrameValues() noexcept;
+    bool gliding() const noexcept;
     BlockValues blockValues() const noexcept;
+    FrameShape shapeOf (const FrameValues& v, const BlockValues& b) const noexcept;
 
     // A full-band frame up to the clip stage: the input spectrum's sample (of the driven frame)
     // and what the clip stage gets.
@@ -80,18 +96,33 @@ private:
         float inputSpectrumSample, preClipLeft, preClipRight;
     };
 
-    DrivenFrame drivenFrame (float inLeft, float inRight, const FrameValues& v, const BlockValues& b) noexcept;
-    float fullBandGain (float drivenLeft, float drivenRight, const FrameValues& v, const BlockValues& b) noexcept;
-    float character (float y, const FrameValues& v, const BlockValues& b) const noexcept;
-    float clipSample (float y) const noexcept;
-    void finishFrame (float yLeft, float yRight, float inLeft, float inRight, float inputSpectrumSample, float outputGain,
-                      float mix, float ceiling, int32_t hop, float& outLeft, float& outRight) noexcept;
+    DrivenFrame drivenFrame (float inLeft, float inRight, const FrameValues& v, const FrameShape& k, const BlockValues& b) noexcept;
+    float fullBandGain (float drivenLeft, float drivenRight, const FrameShape& k, const BlockValues& b) noexcept;
+    float character (float y, const FrameValues& v, const FrameShape& k) const noexcept;
 
+    // The clip stage of a sample.
+    float clipSample (float y) const noexcept
+    {
+        switch (settings.clip)
+        {
+            case osken::softClip: return oskenmath::tanh (y);
+            case osken::hardClip: return std::clamp (y, -1.0f, 1.0f);
+            default: return y;
+        }
+    }
+
+    void finishFrame (float yLeft, float yRight, float inLeft, float inRight, float inputSpectrumSample, float outputGain,
+                      float mix, float ceiling, const BlockValues& b, float& outLeft, float& outRight) noexcept;
+
+    // Each chain in two forms: with the smoothed values worked out at every frame while any of
+    // them glides, and once for the block when none does.
+    template <bool glide>
     void processFullBand (float* left, float* right, bool stereo, int numFrames) noexcept;
+    template <bool glide>
     void processFullBandOversampled (float* left, float* right, bool stereo, int numFrames) noexcept;
-    template <bool threeBands>
+    template <bool threeBands, bool glide>
     void processBands (float* left, float* right, bool stereo, int numFrames) noexcept;
-    void bandStage (float& l, float& r, int band, const FrameValues& v, const BlockValues& b) noexcept;
+    void bandStage (float& l, float& r, int band, const FrameShape& k, const BlockValues& b) noexcept;
     void updateCrossovers (const FrameValues& v) noexcept;
 
     void beginBlock() noexcept;
@@ -121,6 +152,7 @@ private:
 
     // Block statistics.
     float inputPeak = 0.0f, outputPeak = 0.0f, lowestGainDb = 0.0f, ceilingReductionDb = 0.0f;
+    float lowestCeilingFactor = 1.0f;  // in dB only at the end of the block
     bool ceilingHit = false;
     std::array<float, 3> bandPeakMax {};
     int32_t blockCounter = 0;

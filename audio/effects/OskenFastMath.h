@@ -1,0 +1,136 @@
+#pragma once
+
+// The transcendental functions of the dynamics processor's per-frame work, inline and without
+// calls into the C library, with infinities and NaN passed on like the library's. The level in dB
+// and the gain of dB, through which the envelope's rounding reaches every sample, are worked out
+// in double and give the nearest float; tanh is a float form within two units in the last place.
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace marrowick::lab::oskenmath
+{
+
+inline int32_t bitsOf (float x) noexcept
+{
+    int32_t i;
+    std::memcpy (&i, &x, sizeof i);
+    return i;
+}
+
+inline float floatOf (int32_t i) noexcept
+{
+    float x;
+    std::memcpy (&x, &i, sizeof x);
+    return x;
+}
+
+// ln x in double for a positive, normal, finite float x: x = 2^e m with m in [sqrt(1/2), sqrt(2)),
+// ln m = 2 atanh ((m - 1) / (m + 1)) from its series to the 11th power (good to 1e-10 of ln m).
+inline double logOfPositive (float x) noexcept
+{
+    const int32_t bits = bitsOf (x);
+    int32_t e = ((bits >> 23) & 0xff) - 127;
+    double m = (double) floatOf ((bits & 0x007fffff) | 0x3f800000);  // [1, 2)
+    if (m > 1.41421356237309505)
+    {
+        m *= 0.5;
+        e += 1;
+    }
+    const double s = (m - 1.0) / (m + 1.0);
+    const double z = s * s;
+    const double series = 1.0 + z * (1.0 / 3.0 + z * (1.0 / 5.0 + z * (1.0 / 7.0 + z * (1.0 / 9.0 + z * (1.0 / 11.0)))));
+    return (double) e * 0.693147180559945309 + 2.0 * s * series;
+}
+
+// e^x in double for the float x of a frame's gain: x = (n / 4) ln 2 + r with |r| <= ln 2 / 8,
+// e^r from its series to the 7th power (good to 1e-11), 2^(n / 4) from the exponent and a table of
+// four; below -87.3 the result is 0 (the flushed denormals of the library's form), above 88.7 it
+// is infinite, NaN stays NaN.
+inline float expOfGain (float x) noexcept
+{
+    if (x != x)
+        return x;
+    if (x > 88.7228f)
+        return std::numeric_limits<float>::infinity();
+    if (x < -87.3365f)
+        return 0.0f;
+    constexpr double roundingShift = 6755399441055744.0;  // 1.5 x 2^52: adding and taking it away rounds to an integer
+    const double n = ((double) x * 5.77078016355585363 + roundingShift) - roundingShift;  // x 4 / ln 2
+    const double r = (double) x - n * 0.173286795139986327;                                  // ln 2 / 4
+    const double p = 1.0 + r * (1.0 + r * (0.5 + r * (1.0 / 6.0 + r * (1.0 / 24.0 + r * (1.0 / 120.0 + r * (1.0 / 720.0 + r * (1.0 / 5040.0)))))));
+    constexpr double quarterPowers[] = { 1.0, 1.18920711500272107, 1.41421356237309505, 1.68179283050742909 };
+    const int32_t k = (int32_t) n;
+    const int64_t whole = (int64_t) ((k >> 2) + 1023) << 52;
+    double scale;
+    std::memcpy (&scale, &whole, sizeof scale);
+    return (float) (p * quarterPowers[k & 3] * scale);
+}
+
+// e^x: x = n ln 2 + r with |r| <= ln 2 / 2 (ln 2 in two parts), e^r from a polynomial, 2^n put
+// into the exponent. Below -87.3 the result is 0 (the flushed denormals of the library's form),
+// above 88.7 it is infinite; NaN stays NaN.
+inline float exp (float x) noexcept
+{
+    if (x != x)
+        return x;
+    if (x > 88.7228f)
+        return std::numeric_limits<float>::infinity();
+    if (x < -87.3365f)
+        return 0.0f;
+    constexpr float roundingShift = 12582912.0f;  // 1.5 x 2^23: adding and taking it away rounds to an integer
+    const float n = (x * 1.44269504088896341f + roundingShift) - roundingShift;
+    const float r = (x - n * 0.693359375f) - n * -2.12194440e-4f;
+    const float z = r * r;
+    float p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    p = p * z + r + 1.0f;
+    return p * floatOf (((int32_t) n + 127) << 23);
+}
+
+// tanh x: an odd polynomial below |x| = 0.625, 1 - 2 / (e^2|x| + 1) above, 1 from |x| = 9.1 on
+// (where the float result is 1 anyway); NaN stays NaN.
+inline float tanh (float x) noexcept
+{
+    const float a = x < 0.0f ? -x : x;
+    float t;
+    if (a < 0.625f)
+    {
+        const float z = x * x;
+        float p = -5.70498872745e-3f;
+        p = p * z + 2.06390887954e-2f;
+        p = p * z - 5.37397155531e-2f;
+        p = p * z + 1.33314422036e-1f;
+        p = p * z - 3.33332819422e-1f;
+        return p * z * x + x;
+    }
+    if (a > 9.1f)
+        t = 1.0f;
+    else if (a == a)
+        t = 1.0f - 2.0f / (exp (a + a) + 1.0f);
+    else
+        return x;
+    return x < 0.0f ? -t : t;
+}
+
+// 20 log10 (x + 1e-9), or -180 when that sum is not above 1e-9 (silence, and NaN); infinity stays.
+// Worked out in double, so the float result is the nearest to the exact value.
+inline float levelDb (float linear) noexcept
+{
+    const float x = linear + 1e-9f;
+    if (! (x > 1e-9f))
+        return -180.0f;
+    if (! (x <= std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::infinity();
+    return (float) (8.68588963806503655 * logOfPositive (x));
+}
+
+// 10^(dB / 20) through e^x, for the gains worked out at every frame; the float result is the
+// nearest to e^x, and 0 dB is exactly 1.
+inline float gainOfDb (float db) noexcept { return expOfGain (db * 0.115129254649702f); }
+
+} // namespace marrowick::lab::oskenmath
