@@ -22,82 +22,109 @@ void OskenCore::updateCrossovers (const FrameValues& v) noexcept
     }
 }
 
-void OskenCore::bandStage (float& l, float& r, int index, const FrameShape& k, const BlockValues& b) noexcept
+// Per frame (the crossovers following a glide): the drive, the split, and per band its peak and
+// detection level, into the work buffer.
+template <bool threeBands, bool glide>
+void OskenCore::splitIntoBands (const float* left, const float* right, int n, const BlockValues& b) noexcept
+{
+    float* signals[6];
+    for (int c = 0; c < 6; ++c)
+        signals[c] = work.getWritePointer (bandSignals + c);
+    float* levels[3] = { work.getWritePointer (detection), work.getWritePointer (detection + 1), work.getWritePointer (detection + 2) };
+    float* spectrumInput = work.getWritePointer (inputSpectrumSample);
+    if constexpr (! glide)
+        updateCrossovers (valuesAt<glide> (0));
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& v = valuesAt<glide> (i);
+        if constexpr (glide)
+            updateCrossovers (v);
+        const float dl = v.drive * left[i], dr = v.drive * right[i];
+        inputPeak = std::max (inputPeak, std::max (std::abs (dl), std::abs (dr)));
+        spectrumInput[i] = (dl + dr) * 0.5f;
+
+        float split[6] {};  // left and right of low, mid, high
+        if constexpr (threeBands)
+        {
+            crossovers.splitThree (dl, 0, split[0], split[2], split[4]);
+            crossovers.splitThree (dr, 1, split[1], split[3], split[5]);
+        }
+        else
+        {
+            crossovers.splitTwo (dl, 0, split[0], split[4]);
+            crossovers.splitTwo (dr, 1, split[1], split[5]);
+        }
+        for (int index = 0; index < 3; ++index)
+        {
+            if (! threeBands && index == 1)
+                continue;
+            auto& band = bands[(size_t) index];
+            float l = split[2 * index], r = split[2 * index + 1];
+            signals[2 * index][i] = l;
+            signals[2 * index + 1][i] = r;
+            band.peak = std::max (std::abs (l), std::abs (r));
+            bandPeakMax[(size_t) index] = std::max (bandPeakMax[(size_t) index], band.peak);
+            if (b.highPassAlpha > 0.0f)
+            {
+                l = band.highPass[0].process (l, b.highPassAlpha);
+                r = band.highPass[1].process (r, b.highPassAlpha);
+            }
+            levels[index][i] = oskenDetectorLevel (band.envelope, l, r, settings.detector);
+        }
+    }
+}
+
+template <bool glide>
+void OskenCore::gainsOfBand (int index, int n) noexcept
 {
     auto& band = bands[(size_t) index];
-    band.peak = std::max (std::abs (l), std::abs (r));
-    bandPeakMax[(size_t) index] = std::max (bandPeakMax[(size_t) index], band.peak);
-
-    float dl = l, dr = r;
-    if (b.highPassAlpha > 0.0f)
-    {
-        dl = band.highPass[0].process (dl, b.highPassAlpha);
-        dr = band.highPass[1].process (dr, b.highPassAlpha);
-    }
-    const float levelDb = oskenmath::levelDb (oskenDetectorLevel (band.envelope, dl, dr, settings.detector));
-    const float e = oskenFollowEnvelope (band.envelope, levelDb, attackCoef, releaseCoef);
-    const float down = k.curve.downDb (e);
-    const float gain = settings.mode == osken::upDown ? k.curve.upDownDb (e, down, settings.upDownBalance) : down;
-    band.gainDb = gain;
-    if (gain < 0.0f)
-        lowestGainDb = std::min (lowestGainDb, gain);
-
-    const float g = oskenmath::gainOfDb (gain);
-    l *= g;
-    r *= g;
-    if (settings.mode == osken::glue)
-    {
-        const float c = k.glue;
-        l = oskenmath::tanh (1.5f * l) * c * (2.0f / 3.0f) + l * (1.0f - c);
-        r = oskenmath::tanh (1.5f * r) * c * (2.0f / 3.0f) + r * (1.0f - c);
-    }
+    float* x = work.getWritePointer (detection + index);
+    band.gainDb = settings.mode == osken::upDown ? gainsOfLevels<glide, true> (x, band.envelope, n, true)
+                                                 : gainsOfLevels<glide, false> (x, band.envelope, n, true);
 }
 
 template <bool threeBands, bool glide>
 void OskenCore::processBands (float* left, float* right, bool stereo, int n) noexcept
 {
     const auto b = blockValues();
-    FrameValues v {};
-    FrameShape k {};
-    if constexpr (! glide)
-    {
-        v = nextFrameValues();
-        k = shapeOf (v, b);
-        updateCrossovers (v);
-    }
+    valuesOfFrames<glide> (n, b);
+    splitIntoBands<threeBands, glide> (left, right, n, b);
+    for (int index = 0; index < 3; ++index)
+        if (threeBands || index != 1)
+            gainsOfBand<glide> (index, n);
+
+    const float* signals[6];
+    for (int c = 0; c < 6; ++c)
+        signals[c] = work.getReadPointer (bandSignals + c);
+    const float* gains[3] = { work.getReadPointer (detection), work.getReadPointer (detection + 1), work.getReadPointer (detection + 2) };
+    const float* spectrumInput = work.getReadPointer (inputSpectrumSample);
+    const bool glue = settings.mode == osken::glue;
     for (int i = 0; i < n; ++i)
     {
-        if constexpr (glide)
+        const auto& v = valuesAt<glide> (i);
+        const float c = shapeAt<glide> (i).glue;
+        // Each band's gain, then the glue's saturation.
+        float out[6] {};
+        for (int index = 0; index < 3; ++index)
         {
-            v = nextFrameValues();
-            k = shapeOf (v, b);
-            updateCrossovers (v);
+            if (! threeBands && index == 1)
+                continue;
+            const float g = gains[index][i];
+            for (int side = 0; side < 2; ++side)
+            {
+                float y = signals[2 * index + side][i] * g;
+                if (glue)
+                    y = oskenmath::tanh (1.5f * y) * c * (2.0f / 3.0f) + y * (1.0f - c);
+                out[2 * index + side] = y;
+            }
         }
-        const float xl = left[i], xr = right[i];
-        const float dl = v.drive * xl, dr = v.drive * xr;
-        inputPeak = std::max (inputPeak, std::max (std::abs (dl), std::abs (dr)));
-
-        float lowL, lowR, midL = 0.0f, midR = 0.0f, highL, highR;
-        if constexpr (threeBands)
-        {
-            crossovers.splitThree (dl, 0, lowL, midL, highL);
-            crossovers.splitThree (dr, 1, lowR, midR, highR);
-        }
-        else
-        {
-            crossovers.splitTwo (dl, 0, lowL, highL);
-            crossovers.splitTwo (dr, 1, lowR, highR);
-        }
-        bandStage (lowL, lowR, 0, k, b);
-        if constexpr (threeBands)
-            bandStage (midL, midR, 1, k, b);
-        bandStage (highL, highR, 2, k, b);
 
         // The mid trim only acts in three bands.
-        const float yl = clipSample ((lowL * b.trims[0] + midL * b.trims[1] + highL * b.trims[2]) * v.makeup);
-        const float yr = clipSample ((lowR * b.trims[0] + midR * b.trims[1] + highR * b.trims[2]) * v.makeup);
+        const float yl = clipSample ((out[0] * b.trims[0] + out[2] * b.trims[1] + out[4] * b.trims[2]) * v.makeup);
+        const float yr = clipSample ((out[1] * b.trims[0] + out[3] * b.trims[1] + out[5] * b.trims[2]) * v.makeup);
+        const float xl = left[i], xr = right[i];
         float ol, orr;
-        finishFrame (yl, yr, xl, xr, (dl + dr) * 0.5f, v.output, v.mix, v.ceiling, b, ol, orr);
+        finishFrame (yl, yr, xl, xr, spectrumInput[i], v.output, v.mix, v.ceiling, b, ol, orr);
         left[i] = ol;
         if (stereo)
             right[i] = orr;

@@ -38,10 +38,10 @@ void OskenCore::prepare (double rate, int block, int channels)
                                                                    juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
     oversampler->initProcessing ((size_t) maxBlock);
     oversampler->reset();
-    preClip.setSize (2, maxBlock);
-    deferred.setSize (6, maxBlock);
-    preClip.clear();
-    deferred.clear();
+    work.setSize (workChannels, maxBlock);
+    work.clear();
+    frameValues.assign ((size_t) maxBlock, {});
+    frameShapes.assign ((size_t) maxBlock, {});
     oversampledPath = true;
     previousQuality = -1;
 
@@ -59,8 +59,7 @@ void OskenCore::reset() noexcept
     analyser.clear();
     if (oversampler != nullptr)
         oversampler->reset();
-    preClip.clear();
-    deferred.clear();
+    work.clear();
     previousQuality = -1;
     telemetryRing.discardWaiting();
 }
@@ -178,53 +177,95 @@ void OskenCore::process (float* const* channels, int numChannels, int numFrames)
     previousQuality = settings.quality;
 
     beginBlock();
-    float* left = channels[0];
     const bool stereo = numChannels > 1;
-    float* right = stereo ? channels[1] : channels[0];
-    const bool glide = gliding();
-
-    switch (settings.bandMode)
+    const bool oversampled = settings.bandMode == osken::fullBand && settings.quality == osken::oversampled && oversampledPath
+                             && oversampler != nullptr && settings.clip != osken::clipOff && numFrames <= maxBlock;
+    // The passes hold at most maxBlock frames; a longer block goes through in parts.
+    for (int start = 0; start < numFrames; start += maxBlock)
     {
-        case osken::twoBands:
-            glide ? processBands<false, true> (left, right, stereo, numFrames) : processBands<false, false> (left, right, stereo, numFrames);
-            break;
-        case osken::threeBands:
-            glide ? processBands<true, true> (left, right, stereo, numFrames) : processBands<true, false> (left, right, stereo, numFrames);
-            break;
-        default:
-            if (settings.quality == osken::oversampled && oversampledPath && oversampler != nullptr
-                && settings.clip != osken::clipOff && numFrames <= maxBlock)
-                glide ? processFullBandOversampled<true> (left, right, stereo, numFrames)
-                      : processFullBandOversampled<false> (left, right, stereo, numFrames);
-            else
-                glide ? processFullBand<true> (left, right, stereo, numFrames) : processFullBand<false> (left, right, stereo, numFrames);
-            break;
+        float* left = channels[0] + start;
+        float* right = stereo ? channels[1] + start : left;
+        const int n = std::min (maxBlock, numFrames - start);
+        const bool glide = gliding();
+        switch (settings.bandMode)
+        {
+            case osken::twoBands:
+                glide ? processBands<false, true> (left, right, stereo, n) : processBands<false, false> (left, right, stereo, n);
+                break;
+            case osken::threeBands:
+                glide ? processBands<true, true> (left, right, stereo, n) : processBands<true, false> (left, right, stereo, n);
+                break;
+            default:
+                glide ? processFullBand<true> (left, right, stereo, n, oversampled)
+                      : processFullBand<false> (left, right, stereo, n, oversampled);
+                break;
+        }
     }
     endBlock();
 }
 
-// Step 1, the drive (whose peak the input peak is), then the gain of steps 2 and 3 and the character.
-OskenCore::DrivenFrame OskenCore::drivenFrame (float xl, float xr, const FrameValues& v, const FrameShape& k,
-                                               const BlockValues& b) noexcept
+template <bool glide>
+void OskenCore::valuesOfFrames (int n, const BlockValues& b) noexcept
 {
-    const float dl = v.drive * xl, dr = v.drive * xr;
-    inputPeak = std::max (inputPeak, std::max (std::abs (dl), std::abs (dr)));
-    const float g = fullBandGain (dl, dr, k, b);
-    return { (dl + dr) * 0.5f, character (g * dl, v, k), character (g * dr, v, k) };
+    for (int i = 0; i < (glide ? n : 1); ++i)
+    {
+        frameValues[(size_t) i] = nextFrameValues();
+        frameShapes[(size_t) i] = shapeOf (frameValues[(size_t) i], b);
+    }
 }
 
-// Steps 2 and 3 of a frame after the drive: detector, gain computer; returns the linear gain.
-float OskenCore::fullBandGain (float dl, float dr, const FrameShape& k, const BlockValues& b) noexcept
+template <bool glide, bool upDown>
+float OskenCore::gainsOfLevels (float* x, OskenEnvelope& state, int n, bool onlyReductions) noexcept
 {
-    if (b.highPassAlpha > 0.0f)
+    for (int i = 0; i < n; ++i)
+        x[i] = oskenmath::levelDb (x[i]);
+    for (int i = 0; i < n; ++i)
+        x[i] = oskenFollowEnvelope (state, x[i], attackCoef, releaseCoef);
+    const float balance = settings.upDownBalance;
+    float lowest = lowestGainDb;
+    for (int i = 0; i < n; ++i)
     {
-        dl = detectorHighPass[0].process (dl, b.highPassAlpha);
-        dr = detectorHighPass[1].process (dr, b.highPassAlpha);
+        const auto& curve = shapeAt<glide> (i).curve;
+        const float down = curve.downDb (x[i]);
+        const float gain = upDown ? curve.upDownDb (x[i], down, balance) : down;
+        if (! onlyReductions || gain < 0.0f)
+            lowest = std::min (lowest, gain);
+        x[i] = gain;
     }
-    const float levelDb = oskenmath::levelDb (oskenDetectorLevel (envelope, dl, dr, settings.detector));
-    const float gainDb = k.curve.downDb (oskenFollowEnvelope (envelope, levelDb, attackCoef, releaseCoef));
-    lowestGainDb = std::min (lowestGainDb, gainDb);
-    return oskenmath::gainOfDb (gainDb);
+    lowestGainDb = lowest;
+    const float last = x[n - 1];
+    for (int i = 0; i < n; ++i)
+        x[i] = oskenmath::gainOfDb (x[i]);
+    return last;
+}
+
+// Steps 1 and 2 of the full band: the drive (whose peak the input peak is) into the work buffer,
+// the detection, then the gains.
+template <bool glide>
+void OskenCore::gainsOfFullBand (const float* left, const float* right, int n, const BlockValues& b) noexcept
+{
+    float* drivenLeft = work.getWritePointer (bandSignals);
+    float* drivenRight = work.getWritePointer (bandSignals + 1);
+    float* levels = work.getWritePointer (detection);
+    float* spectrumInput = work.getWritePointer (inputSpectrumSample);
+    float peak = inputPeak;
+    for (int i = 0; i < n; ++i)
+    {
+        const float drive = valuesAt<glide> (i).drive;
+        float dl = drive * left[i], dr = drive * right[i];
+        drivenLeft[i] = dl;
+        drivenRight[i] = dr;
+        spectrumInput[i] = (dl + dr) * 0.5f;
+        peak = std::max (peak, std::max (std::abs (dl), std::abs (dr)));
+        if (b.highPassAlpha > 0.0f)
+        {
+            dl = detectorHighPass[0].process (dl, b.highPassAlpha);
+            dr = detectorHighPass[1].process (dr, b.highPassAlpha);
+        }
+        levels[i] = oskenDetectorLevel (envelope, dl, dr, settings.detector);
+    }
+    inputPeak = peak;
+    gainsOfLevels<glide, false> (levels, envelope, n, false);
 }
 
 // The mode's character and makeup on a gain-reduced sample.
@@ -264,98 +305,68 @@ void OskenCore::finishFrame (float yl, float yr, float xl, float xr, float input
     outputPeak = std::max (outputPeak, std::max (std::abs (outLeft), std::abs (outRight)));
 }
 
+// Steps 3 and 4 after the gains: the gain and character, then the clip, at the rate or at twice
+// the rate in two passes around it. The oversampler's latency delays the processed signal only;
+// the dry signal of the mix is not delayed to match.
 template <bool glide>
-void OskenCore::processFullBand (float* left, float* right, bool stereo, int n) noexcept
+void OskenCore::processFullBand (float* left, float* right, bool stereo, int n, bool oversampled) noexcept
 {
     const auto b = blockValues();
-    FrameValues v {};
-    FrameShape k {};
-    if constexpr (! glide)
-    {
-        v = nextFrameValues();
-        k = shapeOf (v, b);
-    }
+    valuesOfFrames<glide> (n, b);
+    gainsOfFullBand<glide> (left, right, n, b);
+
+    float* yLeft = work.getWritePointer (bandSignals);
+    float* yRight = work.getWritePointer (bandSignals + 1);
+    const float* gains = work.getReadPointer (detection);
     for (int i = 0; i < n; ++i)
     {
-        if constexpr (glide)
+        const auto& v = valuesAt<glide> (i);
+        const auto& k = shapeAt<glide> (i);
+        yLeft[i] = character (gains[i] * yLeft[i], v, k);
+        yRight[i] = character (gains[i] * yRight[i], v, k);
+    }
+
+    if (oversampled)
+    {
+        float* const preChannels[2] = { yLeft, yRight };
+        juce::dsp::AudioBlock<float> block (preChannels, (size_t) std::min (channelCount, 2), (size_t) n);
+        auto up = oversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (block));
+        for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
         {
-            v = nextFrameValues();
-            k = shapeOf (v, b);
+            float* x = up.getChannelPointer (ch);
+            for (size_t i = 0; i < up.getNumSamples(); ++i)
+                x[i] = clipSample (x[i]);
         }
+        oversampler->processSamplesDown (block);
+        if (channelCount < 2)
+            std::copy (yLeft, yLeft + n, yRight);
+    }
+    else
+        for (int i = 0; i < n; ++i)
+        {
+            yLeft[i] = clipSample (yLeft[i]);
+            yRight[i] = clipSample (yRight[i]);
+        }
+
+    const float* spectrumInput = work.getReadPointer (inputSpectrumSample);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& v = valuesAt<glide> (i);
         const float xl = left[i], xr = right[i];
-        const auto d = drivenFrame (xl, xr, v, k, b);
-        const float yl = clipSample (d.preClipLeft);
-        const float yr = clipSample (d.preClipRight);
         float ol, orr;
-        finishFrame (yl, yr, xl, xr, d.inputSpectrumSample, v.output, v.mix, v.ceiling, b, ol, orr);
+        finishFrame (yLeft[i], yRight[i], xl, xr, spectrumInput[i], v.output, v.mix, v.ceiling, b, ol, orr);
         left[i] = ol;
         if (stereo)
             right[i] = orr;
     }
 }
 
-// Two passes around the clip stage, which runs at twice the rate. The oversampler's latency delays
-// the processed signal only; the dry signal of the mix is not delayed to match.
-template <bool glide>
-void OskenCore::processFullBandOversampled (float* left, float* right, bool stereo, int n) noexcept
-{
-    const auto b = blockValues();
-    float* preLeft = preClip.getWritePointer (0);
-    float* preRight = preClip.getWritePointer (1);
-    float* inLeft = deferred.getWritePointer (0);
-    float* inRight = deferred.getWritePointer (1);
-    float* gains = deferred.getWritePointer (2);
-    float* mixes = deferred.getWritePointer (3);
-    float* ceilings = deferred.getWritePointer (4);
-    float* inputSpectrum = deferred.getWritePointer (5);
-    FrameValues v {};
-    FrameShape k {};
-    if constexpr (! glide)
-    {
-        v = nextFrameValues();
-        k = shapeOf (v, b);
-    }
-    for (int i = 0; i < n; ++i)
-    {
-        if constexpr (glide)
-        {
-            v = nextFrameValues();
-            k = shapeOf (v, b);
-        }
-        const float xl = left[i], xr = right[i];
-        const auto d = drivenFrame (xl, xr, v, k, b);
-        preLeft[i] = d.preClipLeft;
-        preRight[i] = d.preClipRight;
-        inLeft[i] = xl;
-        inRight[i] = xr;
-        gains[i] = v.output;
-        mixes[i] = v.mix;
-        ceilings[i] = v.ceiling;
-        inputSpectrum[i] = d.inputSpectrumSample;
-    }
-
-    float* const preChannels[2] = { preLeft, preRight };
-    juce::dsp::AudioBlock<float> block (preChannels, (size_t) std::min (channelCount, 2), (size_t) n);
-    auto up = oversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (block));
-    for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
-    {
-        float* x = up.getChannelPointer (ch);
-        for (size_t i = 0; i < up.getNumSamples(); ++i)
-            x[i] = clipSample (x[i]);
-    }
-    oversampler->processSamplesDown (block);
-    if (channelCount < 2)
-        std::copy (preLeft, preLeft + n, preRight);
-
-    for (int i = 0; i < n; ++i)
-    {
-        float ol, orr;
-        finishFrame (preLeft[i], preRight[i], inLeft[i], inRight[i], inputSpectrum[i], gains[i], mixes[i], ceilings[i], b, ol, orr);
-        left[i] = ol;
-        if (stereo)
-            right[i] = orr;
-    }
-}
+template void OskenCore::valuesOfFrames<false> (int, const BlockValues&) noexcept;
+template void OskenCore::valuesOfFrames<true> (int, const BlockValues&) noexcept;
+template float OskenCore::gainsOfLevels<false, false> (float*, OskenEnvelope&, int, bool) noexcept;
+template float OskenCore::gainsOfLevels<false, true> (float*, OskenEnvelope&, int, bool) noexcept;
+template float OskenCore::gainsOfLevels<true, false> (float*, OskenEnvelope&, int, bool) noexcept;
+template float OskenCore::gainsOfLevels<true, true> (float*, OskenEnvelope&, int, bool) noexcept;
 
 void OskenCore::endBlock() noexcept
 {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace marrowick::lab
 {
@@ -89,15 +90,34 @@ private:
     BlockValues blockValues() const noexcept;
     FrameShape shapeOf (const FrameValues& v, const BlockValues& b) const noexcept;
 
-    // A full-band frame up to the clip stage: the input spectrum's sample (of the driven frame)
-    // and what the clip stage gets.
-    struct DrivenFrame
+    // The chains work a block in passes over its frames: what carries from one frame to the next
+    // (filters, envelopes, the spectrum's rings) in passes of its own, and the arithmetic of the
+    // levels in dB, the gains and the clip in passes where no frame waits for the one before, so
+    // that the processor overlaps the frames. The work buffer's channels hold the frames between
+    // the passes.
+    enum WorkChannel
     {
-        float inputSpectrumSample, preClipLeft, preClipRight;
+        bandSignals = 0,     // 0 .. 5: left and right of the low, mid and high band (full band: the driven frame)
+        detection = 6,       // 6 .. 8: per band, the detector's level, then the level in dB, the envelope, the gain
+        inputSpectrumSample = 9,
+        workChannels = 10
     };
 
-    DrivenFrame drivenFrame (float inLeft, float inRight, const FrameValues& v, const FrameShape& k, const BlockValues& b) noexcept;
-    float fullBandGain (float drivenLeft, float drivenRight, const FrameShape& k, const BlockValues& b) noexcept;
+    // The smoothed values and their shapes for the next n frames: each frame's while a setting
+    // glides (the crossovers designed as they move), else once in the first slot.
+    template <bool glide>
+    void valuesOfFrames (int n, const BlockValues& b) noexcept;
+    template <bool glide>
+    const FrameValues& valuesAt (int i) const noexcept { return frameValues[glide ? (size_t) i : 0]; }
+    template <bool glide>
+    const FrameShape& shapeAt (int i) const noexcept { return frameShapes[glide ? (size_t) i : 0]; }
+
+    // Detection levels of one band (or the full band) in place: to dB, through the envelope, to
+    // the gain in dB (the block's lowest gain lowered, all of it or only below 0 dB), to the linear
+    // gain. Returns the last frame's gain in dB.
+    template <bool glide, bool upDown>
+    float gainsOfLevels (float* levels, OskenEnvelope& state, int n, bool onlyReductions) noexcept;
+
     float character (float y, const FrameValues& v, const FrameShape& k) const noexcept;
 
     // The clip stage of a sample.
@@ -114,15 +134,18 @@ private:
     void finishFrame (float yLeft, float yRight, float inLeft, float inRight, float inputSpectrumSample, float outputGain,
                       float mix, float ceiling, const BlockValues& b, float& outLeft, float& outRight) noexcept;
 
-    // Each chain in two forms: with the smoothed values worked out at every frame while any of
-    // them glides, and once for the block when none does.
+    // Each chain on at most maxBlock frames, in two forms: with the smoothed values worked out at
+    // every frame while any of them glides, and once for the block when none does.
     template <bool glide>
-    void processFullBand (float* left, float* right, bool stereo, int numFrames) noexcept;
+    void processFullBand (float* left, float* right, bool stereo, int numFrames, bool oversampled) noexcept;
     template <bool glide>
-    void processFullBandOversampled (float* left, float* right, bool stereo, int numFrames) noexcept;
+    void gainsOfFullBand (const float* left, const float* right, int numFrames, const BlockValues& b) noexcept;
     template <bool threeBands, bool glide>
     void processBands (float* left, float* right, bool stereo, int numFrames) noexcept;
-    void bandStage (float& l, float& r, int band, const FrameShape& k, const BlockValues& b) noexcept;
+    template <bool threeBands, bool glide>
+    void splitIntoBands (const float* left, const float* right, int numFrames, const BlockValues& b) noexcept;
+    template <bool glide>
+    void gainsOfBand (int band, int numFrames) noexcept;
     void updateCrossovers (const FrameValues& v) noexcept;
 
     void beginBlock() noexcept;
@@ -160,8 +183,9 @@ private:
 
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
     bool oversampledPath = false;
-    juce::AudioBuffer<float> preClip;   // 2 channels: the samples that the clip stage gets
-    juce::AudioBuffer<float> deferred;  // 6 channels: both inputs, output gain, mix, ceiling, input spectrum sample
+    juce::AudioBuffer<float> work;  // workChannels of maxBlock frames
+    std::vector<FrameValues> frameValues;  // maxBlock
+    std::vector<FrameShape> frameShapes;   // maxBlock
 
     OskenSpectrum analyser;
     OskenTelemetry frame;
