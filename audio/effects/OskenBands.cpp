@@ -30,7 +30,9 @@ void OskenCore::splitIntoBands (const float* left, const float* right, int n, co
     float* signals[6];
     for (int c = 0; c < 6; ++c)
         signals[c] = work.getWritePointer (bandSignals + c);
-    float* levels[3] = { work.getWritePointer (detection), work.getWritePointer (detection + 1), work.getWritePointer (detection + 2) };
+    // The bands in use take the first detection channels: in two bands the high band the second.
+    float* levels[3] = { work.getWritePointer (detection), work.getWritePointer (detection + 1),
+                         work.getWritePointer (detection + (threeBands ? 2 : 1)) };
     float* spectrumInput = work.getWritePointer (inputSpectrumSample);
     if constexpr (! glide)
         updateCrossovers (valuesAt<glide> (0));
@@ -74,29 +76,30 @@ void OskenCore::splitIntoBands (const float* left, const float* right, int n, co
     }
 }
 
-template <bool glide>
-void OskenCore::gainsOfBand (int index, int n) noexcept
-{
-    auto& band = bands[(size_t) index];
-    float* x = work.getWritePointer (detection + index);
-    band.gainDb = settings.mode == osken::upDown ? gainsOfLevels<glide, true> (x, band.envelope, n, true)
-                                                 : gainsOfLevels<glide, false> (x, band.envelope, n, true);
-}
-
 template <bool threeBands, bool glide>
 void OskenCore::processBands (float* left, float* right, bool stereo, int n) noexcept
 {
     const auto b = blockValues();
     valuesOfFrames<glide> (n, b);
     splitIntoBands<threeBands, glide> (left, right, n, b);
-    for (int index = 0; index < 3; ++index)
-        if (threeBands || index != 1)
-            gainsOfBand<glide> (index, n);
+    // The bands in use, low to high, in the first detection channels.
+    constexpr int used = threeBands ? 3 : 2;
+    OskenEnvelope* const states[3] = { &bands[0].envelope, threeBands ? &bands[1].envelope : &bands[2].envelope, &bands[2].envelope };
+    float lastGainsDb[3] {};
+    if (settings.mode == osken::upDown)
+        gainsOfLevels<glide, true, used> (states, lastGainsDb, n, true);
+    else
+        gainsOfLevels<glide, false, used> (states, lastGainsDb, n, true);
+    bands[0].gainDb = lastGainsDb[0];
+    bands[2].gainDb = lastGainsDb[used - 1];
+    if constexpr (threeBands)
+        bands[1].gainDb = lastGainsDb[1];
 
     const float* signals[6];
     for (int c = 0; c < 6; ++c)
         signals[c] = work.getReadPointer (bandSignals + c);
-    const float* gains[3] = { work.getReadPointer (detection), work.getReadPointer (detection + 1), work.getReadPointer (detection + 2) };
+    const float* gains[3] = { work.getReadPointer (detection), work.getReadPointer (detection + 1),
+                              work.getReadPointer (detection + (threeBands ? 2 : 1)) };
     const float* spectrumInput = work.getReadPointer (inputSpectrumSample);
     const bool glue = settings.mode == osken::glue;
     for (int i = 0; i < n; ++i)

@@ -214,29 +214,43 @@ void OskenCore::valuesOfFrames (int n, const BlockValues& b) noexcept
     }
 }
 
-template <bool glide, bool upDown>
-float OskenCore::gainsOfLevels (float* x, OskenEnvelope& state, int n, bool onlyReductions) noexcept
+template <bool glide, bool upDown, int bandCount>
+void OskenCore::gainsOfLevels (OskenEnvelope* const* states, float* lastGainsDb, int n, bool onlyReductions) noexcept
 {
+    float* x[bandCount];
+    for (int k = 0; k < bandCount; ++k)
+    {
+        x[k] = work.getWritePointer (detection + k);
+        for (int i = 0; i < n; ++i)
+            x[k][i] = oskenmath::levelDb (x[k][i]);
+    }
+    OskenEnvelope env[bandCount];  // held apart from the buffers, so the recursion stays in registers
+    for (int k = 0; k < bandCount; ++k)
+        env[k] = *states[k];
     for (int i = 0; i < n; ++i)
-        x[i] = oskenmath::levelDb (x[i]);
-    for (int i = 0; i < n; ++i)
-        x[i] = oskenFollowEnvelope (state, x[i], attackCoef, releaseCoef);
+        for (int k = 0; k < bandCount; ++k)
+            x[k][i] = oskenFollowEnvelope (env[k], x[k][i], attackCoef, releaseCoef);
+    for (int k = 0; k < bandCount; ++k)
+        *states[k] = env[k];
+
     const float balance = settings.upDownBalance;
     float lowest = lowestGainDb;
-    for (int i = 0; i < n; ++i)
+    for (int k = 0; k < bandCount; ++k)
     {
-        const auto& curve = shapeAt<glide> (i).curve;
-        const float down = curve.downDb (x[i]);
-        const float gain = upDown ? curve.upDownDb (x[i], down, balance) : down;
-        if (! onlyReductions || gain < 0.0f)
-            lowest = std::min (lowest, gain);
-        x[i] = gain;
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& curve = shapeAt<glide> (i).curve;
+            const float down = curve.downDb (x[k][i]);
+            const float gain = upDown ? curve.upDownDb (x[k][i], down, balance) : down;
+            if (! onlyReductions || gain < 0.0f)
+                lowest = std::min (lowest, gain);
+            x[k][i] = gain;
+        }
+        lastGainsDb[k] = x[k][n - 1];
+        for (int i = 0; i < n; ++i)
+            x[k][i] = oskenmath::gainOfDb (x[k][i]);
     }
     lowestGainDb = lowest;
-    const float last = x[n - 1];
-    for (int i = 0; i < n; ++i)
-        x[i] = oskenmath::gainOfDb (x[i]);
-    return last;
 }
 
 // Steps 1 and 2 of the full band: the drive (whose peak the input peak is) into the work buffer,
@@ -265,7 +279,9 @@ void OskenCore::gainsOfFullBand (const float* left, const float* right, int n, c
         levels[i] = oskenDetectorLevel (envelope, dl, dr, settings.detector);
     }
     inputPeak = peak;
-    gainsOfLevels<glide, false> (levels, envelope, n, false);
+    OskenEnvelope* const states[1] = { &envelope };
+    float lastGainDb;
+    gainsOfLevels<glide, false, 1> (states, &lastGainDb, n, false);
 }
 
 // The mode's character and makeup on a gain-reduced sample.
@@ -363,10 +379,18 @@ void OskenCore::processFullBand (float* left, float* right, bool stereo, int n, 
 
 template void OskenCore::valuesOfFrames<false> (int, const BlockValues&) noexcept;
 template void OskenCore::valuesOfFrames<true> (int, const BlockValues&) noexcept;
-template float OskenCore::gainsOfLevels<false, false> (float*, OskenEnvelope&, int, bool) noexcept;
-template float OskenCore::gainsOfLevels<false, true> (float*, OskenEnvelope&, int, bool) noexcept;
-template float OskenCore::gainsOfLevels<true, false> (float*, OskenEnvelope&, int, bool) noexcept;
-template float OskenCore::gainsOfLevels<true, true> (float*, OskenEnvelope&, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<false, false, 1> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<false, false, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<false, false, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<false, true, 1> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<false, true, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<false, true, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, false, 1> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, false, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, false, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, true, 1> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, true, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, true, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
 
 void OskenCore::endBlock() noexcept
 {

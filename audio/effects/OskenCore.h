@@ -112,11 +112,12 @@ private:
     template <bool glide>
     const FrameShape& shapeAt (int i) const noexcept { return frameShapes[glide ? (size_t) i : 0]; }
 
-    // Detection levels of one band (or the full band) in place: to dB, through the envelope, to
-    // the gain in dB (the block's lowest gain lowered, all of it or only below 0 dB), to the linear
-    // gain. Returns the last frame's gain in dB.
-    template <bool glide, bool upDown>
-    float gainsOfLevels (float* levels, OskenEnvelope& state, int n, bool onlyReductions) noexcept;
+    // Detection levels of the full band or of each band (work channels from `detection` on) in
+    // place: to dB, through the envelopes (of all bands in one loop, so that their recursions
+    // overlap), to the gain in dB (the block's lowest gain lowered, all of it or only below 0 dB),
+    // to the linear gain. Each band's last gain in dB goes to lastGainsDb.
+    template <bool glide, bool upDown, int bandCount>
+    void gainsOfLevels (OskenEnvelope* const* states, float* lastGainsDb, int n, bool onlyReductions) noexcept;
 
     float character (float y, const FrameValues& v, const FrameShape& k) const noexcept;
 
@@ -144,8 +145,6 @@ private:
     void processBands (float* left, float* right, bool stereo, int numFrames) noexcept;
     template <bool threeBands, bool glide>
     void splitIntoBands (const float* left, const float* right, int numFrames, const BlockValues& b) noexcept;
-    template <bool glide>
-    void gainsOfBand (int band, int numFrames) noexcept;
     void updateCrossovers (const FrameValues& v) noexcept;
 
     void beginBlock() noexcept;

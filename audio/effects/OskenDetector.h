@@ -81,18 +81,18 @@ struct OskenGainCurve
         if (! compresses)
             return 0.0f;
         const float x = e - threshold;
+        const float above = slope * x;
         float reduction;
         if (halfWidth <= 0.0f)
-            reduction = x > 0.0f ? slope * x : 0.0f;
-        else if (x <= -halfWidth)
-            reduction = 0.0f;
-        else if (x >= halfWidth)
-            reduction = slope * x;
+            reduction = x > 0.0f ? above : 0.0f;
         else
         {
             // Inside the knee: 0 at the threshold, negative below it (dropped below), s x at the top.
+            // Worked out for every envelope and then chosen, which costs less than a guess of the
+            // branch the envelope takes.
             const float t = (x + halfWidth) / kneeDivisor;
-            reduction = 0.5f * slope * t * x * (t + 1.0f);
+            const float inKnee = 0.5f * slope * t * x * (t + 1.0f);
+            reduction = x <= -halfWidth ? 0.0f : (x >= halfWidth ? above : inKnee);
         }
         return -std::max (reduction * amount, 0.0f);
     }
