@@ -248,7 +248,7 @@ void OskenCore::gainsOfLevels (OskenEnvelope* const* states, float* lastGainsDb,
         }
         lastGainsDb[k] = x[k][n - 1];
         for (int i = 0; i < n; ++i)
-            x[k][i] = oskenmath::gainOfDb (x[k][i]);
+            x[k][i] = x[k][i] == 0.0f ? 1.0f : oskenmath::gainOfDb (x[k][i]);  // a band below its knee
     }
     lowestGainDb = lowest;
 }
@@ -284,41 +284,51 @@ void OskenCore::gainsOfFullBand (const float* left, const float* right, int n, c
     gainsOfLevels<glide, false, 1> (states, &lastGainDb, n, false);
 }
 
-// The mode's character and makeup on a gain-reduced sample.
-float OskenCore::character (float y, const FrameValues& v, const FrameShape& k) const noexcept
+template <bool glide>
+void OskenCore::characterOfFullBand (float* left, float* right, const float* gains, int n) const noexcept
 {
     switch (settings.mode)
     {
-        case osken::glue: return (oskenmath::tanh (1.5f * y) * k.glue * (2.0f / 3.0f) + y * (1.0f - k.glue)) * v.makeup;
-        // The limiter pushes the signal up towards the ceiling by up to 12 dB.
-        case osken::limit: return y * v.makeup * k.limitPush;
-        default: return y * v.makeup;
+        case osken::glue: characterOfFullBandIn<glide, osken::glue> (left, right, gains, n); break;
+        case osken::limit: characterOfFullBandIn<glide, osken::limit> (left, right, gains, n); break;
+        default: characterOfFullBandIn<glide, osken::clean> (left, right, gains, n); break;
     }
 }
 
-// Steps 5 to 8: output gain and the spectra, mix with the unprocessed input, the linked ceiling
-// (last, so it also holds a dry signal under the ceiling), output peak. The ceiling's reduction is
-// kept as a factor; its dB follow once at the end of the block.
-void OskenCore::finishFrame (float yl, float yr, float xl, float xr, float inputSpectrumSample, float gain, float mix,
-                             float c, const BlockValues& b, float& outLeft, float& outRight) noexcept
+template <bool glide, int32_t mode>
+void OskenCore::characterOfFullBandIn (float* left, float* right, const float* gains, int n) const noexcept
 {
-    yl *= gain;
-    yr *= gain;
-    analyser.push (inputSpectrumSample, (yl + yr) * 0.5f, b.hop, b.analysing);
-    const float ml = xl + (yl - xl) * mix;
-    const float mr = xr + (yr - xr) * mix;
-    const float al = std::abs (ml), ar = std::abs (mr);
-    const float kl = (al > c && al > 1e-9f) ? c / al : 1.0f;
-    const float kr = (ar > c && ar > 1e-9f) ? c / ar : 1.0f;
-    const float k = std::min (kl, kr);
-    if (k < 1.0f)
+    for (int i = 0; i < n; ++i)
     {
-        ceilingHit = true;
-        lowestCeilingFactor = std::min (lowestCeilingFactor, k);
+        const auto& v = valuesAt<glide> (i);
+        const auto& k = shapeAt<glide> (i);
+        for (float* x : { left + i, right + i })
+        {
+            const float y = gains[i] * *x;
+            if constexpr (mode == osken::glue)
+                *x = (oskenmath::tanh (1.5f * y) * k.glue * (2.0f / 3.0f) + y * (1.0f - k.glue)) * v.makeup;
+            else if constexpr (mode == osken::limit)
+                *x = y * v.makeup * k.limitPush;  // the limiter pushes the signal up towards the ceiling by up to 12 dB
+            else
+                *x = y * v.makeup;
+        }
     }
-    outLeft = std::clamp (ml * k, -c, c);
-    outRight = std::clamp (mr * k, -c, c);
-    outputPeak = std::max (outputPeak, std::max (std::abs (outLeft), std::abs (outRight)));
+}
+
+void OskenCore::clipInPlace (float* x, size_t n) const noexcept
+{
+    switch (settings.clip)
+    {
+        case osken::softClip:
+            for (size_t i = 0; i < n; ++i)
+                x[i] = oskenmath::tanh (x[i]);
+            break;
+        case osken::hardClip:
+            for (size_t i = 0; i < n; ++i)
+                x[i] = std::clamp (x[i], -1.0f, 1.0f);
+            break;
+        default: break;
+    }
 }
 
 // Steps 3 and 4 after the gains: the gain and character, then the clip, at the rate or at twice
@@ -334,13 +344,7 @@ void OskenCore::processFullBand (float* left, float* right, bool stereo, int n, 
     float* yLeft = work.getWritePointer (bandSignals);
     float* yRight = work.getWritePointer (bandSignals + 1);
     const float* gains = work.getReadPointer (detection);
-    for (int i = 0; i < n; ++i)
-    {
-        const auto& v = valuesAt<glide> (i);
-        const auto& k = shapeAt<glide> (i);
-        yLeft[i] = character (gains[i] * yLeft[i], v, k);
-        yRight[i] = character (gains[i] * yRight[i], v, k);
-    }
+    characterOfFullBand<glide> (yLeft, yRight, gains, n);
 
     if (oversampled)
     {
@@ -348,21 +352,16 @@ void OskenCore::processFullBand (float* left, float* right, bool stereo, int n, 
         juce::dsp::AudioBlock<float> block (preChannels, (size_t) std::min (channelCount, 2), (size_t) n);
         auto up = oversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (block));
         for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
-        {
-            float* x = up.getChannelPointer (ch);
-            for (size_t i = 0; i < up.getNumSamples(); ++i)
-                x[i] = clipSample (x[i]);
-        }
+            clipInPlace (up.getChannelPointer (ch), up.getNumSamples());
         oversampler->processSamplesDown (block);
         if (channelCount < 2)
             std::copy (yLeft, yLeft + n, yRight);
     }
     else
-        for (int i = 0; i < n; ++i)
-        {
-            yLeft[i] = clipSample (yLeft[i]);
-            yRight[i] = clipSample (yRight[i]);
-        }
+    {
+        clipInPlace (yLeft, (size_t) n);
+        clipInPlace (yRight, (size_t) n);
+    }
 
     const float* spectrumInput = work.getReadPointer (inputSpectrumSample);
     for (int i = 0; i < n; ++i)

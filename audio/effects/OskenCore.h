@@ -119,7 +119,13 @@ private:
     template <bool glide, bool upDown, int bandCount>
     void gainsOfLevels (OskenEnvelope* const* states, float* lastGainsDb, int n, bool onlyReductions) noexcept;
 
-    float character (float y, const FrameValues& v, const FrameShape& k) const noexcept;
+    // Step 3 of the full band in place: the gains, then the mode's character and the makeup.
+    template <bool glide>
+    void characterOfFullBand (float* left, float* right, const float* gains, int numFrames) const noexcept;
+    template <bool glide, int32_t mode>
+    void characterOfFullBandIn (float* left, float* right, const float* gains, int numFrames) const noexcept;
+    // The clip stage on n samples in place.
+    void clipInPlace (float* x, size_t n) const noexcept;
 
     // The clip stage of a sample.
     float clipSample (float y) const noexcept
@@ -132,8 +138,30 @@ private:
         }
     }
 
-    void finishFrame (float yLeft, float yRight, float inLeft, float inRight, float inputSpectrumSample, float outputGain,
-                      float mix, float ceiling, const BlockValues& b, float& outLeft, float& outRight) noexcept;
+    // Steps 5 to 8: output gain and the spectra, mix with the unprocessed input, the linked ceiling
+    // (last, so it also holds a dry signal under the ceiling), output peak. The ceiling's reduction
+    // is kept as a factor; its dB follow once at the end of the block.
+    void finishFrame (float yl, float yr, float xl, float xr, float inputSpectrumSample, float gain, float mix, float c,
+                      const BlockValues& b, float& outLeft, float& outRight) noexcept
+    {
+        yl *= gain;
+        yr *= gain;
+        analyser.push (inputSpectrumSample, (yl + yr) * 0.5f, b.hop, b.analysing);
+        const float ml = xl + (yl - xl) * mix;
+        const float mr = xr + (yr - xr) * mix;
+        const float al = std::abs (ml), ar = std::abs (mr);
+        const float kl = (al > c && al > 1e-9f) ? c / al : 1.0f;
+        const float kr = (ar > c && ar > 1e-9f) ? c / ar : 1.0f;
+        const float k = std::min (kl, kr);
+        if (k < 1.0f)
+        {
+            ceilingHit = true;
+            lowestCeilingFactor = std::min (lowestCeilingFactor, k);
+        }
+        outLeft = std::clamp (ml * k, -c, c);
+        outRight = std::clamp (mr * k, -c, c);
+        outputPeak = std::max (outputPeak, std::max (std::abs (outLeft), std::abs (outRight)));
+    }
 
     // Each chain on at most maxBlock frames, in two forms: with the smoothed values worked out at
     // every frame while any of them glides, and once for the block when none does.
