@@ -381,13 +381,11 @@ template void OskenCore::valuesOfFrames<true> (int, const BlockValues&) noexcept
 template void OskenCore::gainsOfLevels<false, false, 1> (OskenEnvelope* const*, float*, int, bool) noexcept;
 template void OskenCore::gainsOfLevels<false, false, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
 template void OskenCore::gainsOfLevels<false, false, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
-template void OskenCore::gainsOfLevels<false, true, 1> (OskenEnvelope* const*, float*, int, bool) noexcept;
 template void OskenCore::gainsOfLevels<false, true, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
 template void OskenCore::gainsOfLevels<false, true, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
 template void OskenCore::gainsOfLevels<true, false, 1> (OskenEnvelope* const*, float*, int, bool) noexcept;
 template void OskenCore::gainsOfLevels<true, false, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
 template void OskenCore::gainsOfLevels<true, false, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
-template void OskenCore::gainsOfLevels<true, true, 1> (OskenEnvelope* const*, float*, int, bool) noexcept;
 template void OskenCore::gainsOfLevels<true, true, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
 template void OskenCore::gainsOfLevels<true, true, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
 
