@@ -47,14 +47,12 @@ void OskenCore::splitIntoBands (const float* left, const float* right, int n, co
 
         float split[6] {};  // left and right of low, mid, high
         if constexpr (threeBands)
-        {
-            crossovers.splitThree (dl, 0, split[0], split[2], split[4]);
-            crossovers.splitThree (dr, 1, split[1], split[3], split[5]);
-        }
+            crossovers.splitThree (dl, dr, split);
         else
         {
-            crossovers.splitTwo (dl, 0, split[0], split[4]);
-            crossovers.splitTwo (dr, 1, split[1], split[5]);
+            crossovers.splitTwo (dl, dr, split);
+            split[4] = split[2];
+            split[5] = split[3];
         }
         for (int index = 0; index < 3; ++index)
         {

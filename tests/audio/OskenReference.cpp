@@ -10,6 +10,64 @@ namespace reference
 namespace osken = marrowick::lab::osken;
 using marrowick::lab::sanitiseOskenParams;
 
+void OskenSection::design (Kind kind, double f, double sampleRate) noexcept
+{
+    const double fs = std::max (sampleRate, 1.0);
+    f = juce::jlimit (20.0, 0.45 * fs, f);
+    const double w = 2.0 * juce::MathConstants<double>::pi * f / fs;
+    const double c = std::cos (w);
+    const double alpha = std::sin (w) / std::sqrt (2.0);
+    const double a0 = 1.0 + alpha;
+    switch (kind)
+    {
+        case lowPass:
+            b0 = b2 = (float) ((1.0 - c) / 2.0 / a0);
+            b1 = (float) ((1.0 - c) / a0);
+            break;
+        case highPass:
+            b0 = b2 = (float) ((1.0 + c) / 2.0 / a0);
+            b1 = (float) (-(1.0 + c) / a0);
+            break;
+        case allPass:
+            b0 = (float) ((1.0 - alpha) / a0);
+            b1 = (float) (-2.0 * c / a0);
+            b2 = 1.0f;
+            break;
+    }
+    a1 = (float) (-2.0 * c / a0);
+    a2 = (float) ((1.0 - alpha) / a0);
+}
+
+double OskenCrossovers::twoBandSplitHz (float lowHz, float highHz) noexcept
+{
+    return std::sqrt (juce::jlimit (60.0, 400.0, (double) lowHz) * juce::jlimit (800.0, 8000.0, (double) highHz));
+}
+
+void OskenCrossovers::design (int32_t bandMode, float lowHz, float highHz, double sampleRate) noexcept
+{
+    const double low = juce::jlimit (60.0, 400.0, (double) lowHz);
+    const double high = juce::jlimit (800.0, 8000.0, (double) highHz);
+    const double split = bandMode == osken::twoBands ? twoBandSplitHz (lowHz, highHz) : low;
+    for (auto& s : lowLp)
+        s.design (OskenSection::lowPass, split, sampleRate);
+    for (auto& s : lowHp)
+        s.design (OskenSection::highPass, split, sampleRate);
+    for (auto& s : highLp)
+        s.design (OskenSection::lowPass, high, sampleRate);
+    for (auto& s : highHp)
+        s.design (OskenSection::highPass, high, sampleRate);
+    highAp.design (OskenSection::allPass, high, sampleRate);
+}
+
+void OskenCrossovers::clear() noexcept
+{
+    for (auto* group : { lowLp, lowHp, highLp, highHp })
+        for (int i = 0; i < 2; ++i)
+            group[i].clear();
+    highAp.clear();
+}
+
+
 
 float oskenEnvelopeCoefficient (float timeMs, double sampleRate)
 {

@@ -220,3 +220,50 @@ TEST (OskenReference, TheFastFormGivesTheReferenceSamplesAndTelemetry)
     RecordProperty ("worstSampleDifference", std::to_string (worst));
     std::printf ("largest difference from the reference: %.3g\n", worst);
 }
+
+// The splitter runs both channels and the sections on the same signal side by side; every band
+// still gets the samples of the sections run one at a time, bit for bit, through redesigns (which
+// keep the memories) and clears.
+TEST (OskenReference, TheCrossoversGiveTheSectionBySectionSamplesBitForBit)
+{
+    for (int seed = 1; seed <= 6; ++seed)
+    {
+        juce::Random r (seed);
+        OskenCrossovers fast;
+        reference::OskenCrossovers slow;
+        fast.clear();
+        slow.clear();
+        for (int part = 0; part < 40; ++part)
+        {
+            const int32_t bandMode = 1 + r.nextInt (2);
+            const float low = 50.0f + 360.0f * r.nextFloat(), high = 700.0f + 8000.0f * r.nextFloat();
+            const double rate = std::array { 32000.0, 44100.0, 48000.0, 96000.0 }[(size_t) r.nextInt (4)];
+            fast.design (bandMode, low, high, rate);
+            slow.design (bandMode, low, high, rate);
+            if (r.nextInt (10) == 0)
+            {
+                fast.clear();
+                slow.clear();
+            }
+            for (int i = 0; i < 500; ++i)
+            {
+                const float left = 2.0f * r.nextFloat() - 1.0f, right = r.nextInt (50) == 0 ? 0.0f : 2.0f * r.nextFloat() - 1.0f;
+                float got[6] {}, expected[6] {};
+                if (bandMode == osken::threeBands)
+                {
+                    fast.splitThree (left, right, got);
+                    slow.splitThree (left, 0, expected[0], expected[2], expected[4]);
+                    slow.splitThree (right, 1, expected[1], expected[3], expected[5]);
+                }
+                else
+                {
+                    fast.splitTwo (left, right, got);
+                    slow.splitTwo (left, 0, expected[0], expected[2]);
+                    slow.splitTwo (right, 1, expected[1], expected[3]);
+                }
+                ASSERT_EQ (std::memcmp (got, expected, sizeof got), 0)
+                    << "seed " << seed << " part " << part << " frame " << i << ": low " << got[0] << " vs " << expected[0];
+            }
+        }
+    }
+}
