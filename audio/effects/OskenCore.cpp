@@ -224,14 +224,23 @@ void OskenCore::gainsOfLevels (OskenEnvelope* const* states, float* lastGainsDb,
         for (int i = 0; i < n; ++i)
             x[k][i] = oskenmath::levelDb (x[k][i]);
     }
-    OskenEnvelope env[bandCount];  // held apart from the buffers, so the recursion stays in registers
-    for (int k = 0; k < bandCount; ++k)
-        env[k] = *states[k];
+    // The bands' envelopes side by side in locals, so that the recursions stay in registers and
+    // overlap.
+    const float attack = attackCoef, release = releaseCoef;
+    float e0 = states[0]->envelopeDb, e1 = states[bandCount > 1 ? 1 : 0]->envelopeDb, e2 = states[bandCount - 1]->envelopeDb;
     for (int i = 0; i < n; ++i)
-        for (int k = 0; k < bandCount; ++k)
-            x[k][i] = oskenFollowEnvelope (env[k], x[k][i], attackCoef, releaseCoef);
-    for (int k = 0; k < bandCount; ++k)
-        *states[k] = env[k];
+    {
+        x[0][i] = e0 = oskenFollowEnvelope (e0, x[0][i], attack, release);
+        if constexpr (bandCount > 1)
+            x[1][i] = e1 = oskenFollowEnvelope (e1, x[1][i], attack, release);
+        if constexpr (bandCount > 2)
+            x[2][i] = e2 = oskenFollowEnvelope (e2, x[2][i], attack, release);
+    }
+    states[0]->envelopeDb = e0;
+    if constexpr (bandCount > 1)
+        states[1]->envelopeDb = e1;
+    if constexpr (bandCount > 2)
+        states[2]->envelopeDb = e2;
 
     const float balance = settings.upDownBalance;
     float lowest = lowestGainDb;

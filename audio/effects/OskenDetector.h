@@ -37,12 +37,11 @@ inline float oskenDetectorLevel (OskenEnvelope& state, float l, float r, int32_t
     }
 }
 
-// The attack/release envelope after a frame whose level is levelDb; returns the new envelope.
-inline float oskenFollowEnvelope (OskenEnvelope& state, float levelDb, float attackCoef, float releaseCoef) noexcept
+// The attack/release envelope in dB after a frame whose level is levelDb.
+inline float oskenFollowEnvelope (float envelopeDb, float levelDb, float attackCoef, float releaseCoef) noexcept
 {
-    const float a = levelDb > state.envelopeDb ? attackCoef : releaseCoef;
-    state.envelopeDb = (1.0f - a) * levelDb + a * state.envelopeDb;
-    return state.envelopeDb;
+    const float a = levelDb > envelopeDb ? attackCoef : releaseCoef;
+    return (1.0f - a) * levelDb + a * envelopeDb;
 }
 
 // The first-order high-pass in front of a detector, one channel; only the detector hears it.
