@@ -235,6 +235,7 @@ TEST (OskenTelemetry, ConcurrentParameterChangesAndTelemetryReads)
     auto values = findEffectType ("osken")->defaultParameters();
     EffectNode node ("osken-1", "osken", values, false, 48000.0, true);
     std::atomic<bool> stop { false };
+    std::atomic<bool> resetting { true };
     std::atomic<int> blocks { 0 };
 
     std::thread audio ([&] {
@@ -247,7 +248,7 @@ TEST (OskenTelemetry, ConcurrentParameterChangesAndTelemetryReads)
                 right[i] = 0.5f * left[i];
             }
             node.process (left.data(), right.data(), 256);
-            if (b % 50 == 49)
+            if (b % 50 == 49 && resetting.load())
                 node.reset();
             ++blocks;
         }
@@ -269,10 +270,12 @@ TEST (OskenTelemetry, ConcurrentParameterChangesAndTelemetryReads)
         if (i % 100 == 0)
             std::this_thread::yield();
     }
-    // On a loaded machine the audio side can run hundreds of blocks (and resets) between two
-    // reads, so read on until a frame arrives: telemetry must still flow after all these changes.
+    // On a loaded machine the audio side can run hundreds of blocks (and resets, each of which
+    // makes the waiting frames stale) between two reads. So the resets stop first, and then the
+    // reading goes on until a frame arrives: telemetry must still flow after all these changes.
     node.bypass.store (false);
-    for (const int start = blocks.load(); frames == 0 && blocks.load() < start + 20000;)
+    resetting.store (false);
+    for (const int start = blocks.load(); frames == 0 && blocks.load() < start + 1000000;)
     {
         if (node.processor->popMeter (t))
             ++frames;
