@@ -19,7 +19,8 @@ namespace marrowick::lab
 
 // The dynamics processor proper: drive, detector, gain computer (full band or two or three bands),
 // character, clip (optionally at twice the rate), output gain, mix and a linked brickwall ceiling,
-// with its own telemetry and spectra. Every settings change glides over 15 ms.
+// with its own telemetry, and spectra while a view watches them. Every settings change glides over
+// 15 ms.
 class OskenCore
 {
 public:

@@ -48,9 +48,4 @@ float oskenGainComputerDb (float e, float threshold, float ratio, float knee, in
     return OskenGainCurve (threshold, ratio, knee, mode, amount).downDb (e);
 }
 
-float oskenUpDownGainDb (float e, float down, float threshold, float ratio, float amount, float balance) noexcept
-{
-    return OskenGainCurve (threshold, ratio, 0.0f, osken::upDown, amount).upDownDb (e, down, balance);
-}
-
 } // namespace marrowick::lab

@@ -109,12 +109,9 @@ struct OskenGainCurve
 // The downward gain of OskenGainCurve for one envelope.
 float oskenGainComputerDb (float envelopeDb, float thresholdDb, float ratio, float kneeDb, int32_t mode, float amount) noexcept;
 
-// The upward/downward gain of OskenGainCurve for one envelope.
-float oskenUpDownGainDb (float envelopeDb, float downDb, float thresholdDb, float ratio, float amount, float balance) noexcept;
-
 // 10^(dB / 20), for settings.
 inline float oskenGainOfDb (float db) noexcept { return std::pow (10.0f, db * 0.05f); }
-// The same through exp, for the gains worked out at every frame.
+// The same through exp, for the limiter's push (once per block unless the amount glides).
 inline float oskenFrameGainOfDb (float db) noexcept { return std::exp (db * 0.115129254649702f); }
 
 // 20 log10 (x + 1e-9), or -180 when that sum is not above 1e-9 (silence).
