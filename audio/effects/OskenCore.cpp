@@ -221,8 +221,7 @@ void OskenCore::gainsOfLevels (OskenEnvelope* const* states, float* lastGainsDb,
     for (int k = 0; k < bandCount; ++k)
     {
         x[k] = work.getWritePointer (detection + k);
-        for (int i = 0; i < n; ++i)
-            x[k][i] = oskenmath::levelDb (x[k][i]);
+        oskenmath::levelsDb (x[k], n);
     }
     // The bands' envelopes side by side in locals, so that the recursions stay in registers and
     // overlap.
@@ -256,8 +255,7 @@ void OskenCore::gainsOfLevels (OskenEnvelope* const* states, float* lastGainsDb,
             x[k][i] = gain;
         }
         lastGainsDb[k] = x[k][n - 1];
-        for (int i = 0; i < n; ++i)
-            x[k][i] = x[k][i] == 0.0f ? 1.0f : oskenmath::gainOfDb (x[k][i]);  // a band below its knee
+        oskenmath::gainsOfDb (x[k], n);
     }
     lowestGainDb = lowest;
 }

@@ -6,7 +6,12 @@
 // in double and give the nearest float; tanh is a float form within two units in the last place.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace marrowick::lab::oskenmath
 {
@@ -132,5 +137,87 @@ inline float levelDb (float linear) noexcept
 // 10^(dB / 20) through e^x, for the gains worked out at every frame; the float result is the
 // nearest to e^x, and 0 dB is exactly 1.
 inline float gainOfDb (float db) noexcept { return expOfGain (db * 0.115129254649702f); }
+
+#if defined(__SSE2__)
+// Two values of levelDb at once: the same operations in the same order in each lane, so each gives
+// the bits of levelDb.
+inline void levelsDbOfTwo (float* x) noexcept
+{
+    const __m128 v = _mm_add_ps (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (x))), _mm_set1_ps (1e-9f));
+    const __m128i bits = _mm_castps_si128 (v);
+    const __m128i exponent = _mm_sub_epi32 (_mm_and_si128 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (0xff)), _mm_set1_epi32 (127));
+    const __m128 mantissa = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)), _mm_set1_epi32 (0x3f800000)));
+    const __m128d one = _mm_set1_pd (1.0);
+    __m128d m = _mm_cvtps_pd (mantissa);
+    __m128d e = _mm_cvtepi32_pd (exponent);
+    const __m128d high = _mm_cmpgt_pd (m, _mm_set1_pd (1.41421356237309505));
+    m = _mm_mul_pd (m, _mm_or_pd (_mm_and_pd (high, _mm_set1_pd (0.5)), _mm_andnot_pd (high, one)));
+    e = _mm_add_pd (e, _mm_and_pd (high, one));
+    const __m128d s = _mm_div_pd (_mm_sub_pd (m, one), _mm_add_pd (m, one));
+    const __m128d z = _mm_mul_pd (s, s);
+    __m128d series = _mm_mul_pd (z, _mm_set1_pd (1.0 / 11.0));
+    for (const double c : { 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0 })
+        series = _mm_mul_pd (z, _mm_add_pd (_mm_set1_pd (c), series));
+    series = _mm_add_pd (one, series);
+    const __m128d ln = _mm_add_pd (_mm_mul_pd (e, _mm_set1_pd (0.693147180559945309)), _mm_mul_pd (_mm_add_pd (s, s), series));
+    const __m128 db = _mm_cvtpd_ps (_mm_mul_pd (_mm_set1_pd (8.68588963806503655), ln));
+    const __m128 finite = _mm_cmple_ps (v, _mm_set1_ps (std::numeric_limits<float>::max()));
+    const __m128 audible = _mm_cmpgt_ps (v, _mm_set1_ps (1e-9f));
+    __m128 result = _mm_or_ps (_mm_and_ps (finite, db), _mm_andnot_ps (finite, _mm_set1_ps (std::numeric_limits<float>::infinity())));
+    result = _mm_or_ps (_mm_and_ps (audible, result), _mm_andnot_ps (audible, _mm_set1_ps (-180.0f)));
+    _mm_storel_epi64 (reinterpret_cast<__m128i*> (x), _mm_castps_si128 (result));
+}
+
+// Two values of gainOfDb at once, each lane giving the bits of gainOfDb.
+inline void gainsOfDbOfTwo (float* x) noexcept
+{
+    const __m128 xs = _mm_mul_ps (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (x))), _mm_set1_ps (0.115129254649702f));
+    const __m128d shift = _mm_set1_pd (6755399441055744.0);
+    const __m128d d = _mm_cvtps_pd (xs);
+    const __m128d n = _mm_sub_pd (_mm_add_pd (_mm_mul_pd (d, _mm_set1_pd (5.77078016355585363)), shift), shift);
+    const __m128d r = _mm_sub_pd (d, _mm_mul_pd (n, _mm_set1_pd (0.173286795139986327)));
+    __m128d p = _mm_mul_pd (r, _mm_set1_pd (1.0 / 5040.0));
+    for (const double c : { 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0 })
+        p = _mm_mul_pd (r, _mm_add_pd (_mm_set1_pd (c), p));
+    p = _mm_add_pd (_mm_set1_pd (1.0), p);
+    constexpr double quarterPowers[] = { 1.0, 1.18920711500272107, 1.41421356237309505, 1.68179283050742909 };
+    const __m128i k = _mm_cvttpd_epi32 (n);
+    const __m128d quarter = _mm_set_pd (quarterPowers[_mm_cvtsi128_si32 (_mm_srli_si128 (k, 4)) & 3], quarterPowers[_mm_cvtsi128_si32 (k) & 3]);
+    const __m128i biased = _mm_add_epi32 (_mm_srai_epi32 (k, 2), _mm_set1_epi32 (1023));
+    const __m128d scale = _mm_castsi128_pd (_mm_slli_epi64 (_mm_unpacklo_epi32 (biased, _mm_setzero_si128()), 52));
+    __m128 result = _mm_cvtpd_ps (_mm_mul_pd (_mm_mul_pd (p, quarter), scale));
+    const __m128 tiny = _mm_cmplt_ps (xs, _mm_set1_ps (-87.3365f));
+    const __m128 huge = _mm_cmpgt_ps (xs, _mm_set1_ps (88.7228f));
+    const __m128 nan = _mm_cmpunord_ps (xs, xs);
+    result = _mm_andnot_ps (tiny, result);
+    result = _mm_or_ps (_mm_and_ps (huge, _mm_set1_ps (std::numeric_limits<float>::infinity())), _mm_andnot_ps (huge, result));
+    result = _mm_or_ps (_mm_and_ps (nan, xs), _mm_andnot_ps (nan, result));
+    _mm_storel_epi64 (reinterpret_cast<__m128i*> (x), _mm_castps_si128 (result));
+}
+#endif
+
+// levelDb of n values in place, two at a time where the processor has SSE2 (with the same bits).
+inline void levelsDb (float* x, int n) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= n; i += 2)
+        levelsDbOfTwo (x + i);
+#endif
+    for (; i < n; ++i)
+        x[i] = levelDb (x[i]);
+}
+
+// gainOfDb of n values in place, two at a time where the processor has SSE2 (with the same bits).
+inline void gainsOfDb (float* x, int n) noexcept
+{
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= n; i += 2)
+        gainsOfDbOfTwo (x + i);
+#endif
+    for (; i < n; ++i)
+        x[i] = gainOfDb (x[i]);
+}
 
 } // namespace marrowick::lab::oskenmath

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using namespace marrowick::lab;
 
@@ -112,4 +116,34 @@ TEST (OskenFastMath, EdgesAsTheLibraryGivesThem)
     EXPECT_TRUE (std::isnan (oskenmath::exp (nan)));
     EXPECT_TRUE (std::isnan (oskenmath::tanh (nan)));
     EXPECT_NEAR (oskenmath::levelDb (std::numeric_limits<float>::max()), 20.0f * std::log10 (std::numeric_limits<float>::max()), 1e-4f);
+}
+
+// The forms that work through a buffer, two values at a time where they can, give the bits of the
+// one-value forms: for ordinary values, both ends of the range, odd lengths and what is not a number.
+TEST (OskenFastMath, BufferFormsGiveTheBitsOfTheSingleValueForms)
+{
+    juce::Random r (5);
+    std::vector<float> values { 0.0f, -0.0f, 1e-9f, -1e-9f, 1.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 760.0f, -760.0f, 771.0f, -758.0f };
+    for (int i = 0; i < 20000; ++i)
+        values.push_back ((r.nextBool() ? 1.0f : -1.0f) * (float) std::pow (10.0, -12.0 + 16.0 * r.nextDouble()));  // levels
+    for (int i = 0; i < 20000; ++i)
+        values.push_back ((float) (-800.0 + 1600.0 * r.nextDouble()));  // gains in dB
+    values.push_back (0.5f);  // an odd count: the last goes alone
+    struct Case
+    {
+        const char* name;
+        void (*buffer) (float*, int);
+        float (*single) (float);
+    };
+    for (const Case& c : { Case { "levelsDb", oskenmath::levelsDb, oskenmath::levelDb }, Case { "gainsOfDb", oskenmath::gainsOfDb, oskenmath::gainOfDb } })
+    {
+        auto got = values;
+        c.buffer (got.data(), (int) got.size());
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            const float expected = c.single (values[i]);
+            ASSERT_EQ (std::memcmp (&got[i], &expected, sizeof expected), 0) << c.name << " of " << values[i] << ": " << got[i] << " vs " << expected;
+        }
+    }
 }
