@@ -326,10 +326,7 @@ void OskenCore::clipInPlace (float* x, size_t n) const noexcept
 {
     switch (settings.clip)
     {
-        case osken::softClip:
-            for (size_t i = 0; i < n; ++i)
-                x[i] = oskenmath::tanh (x[i]);
-            break;
+        case osken::softClip: oskenmath::tanhs (x, n); break;
         case osken::hardClip:
             for (size_t i = 0; i < n; ++i)
                 x[i] = std::clamp (x[i], -1.0f, 1.0f);

@@ -194,7 +194,57 @@ inline void gainsOfDbOfTwo (float* x) noexcept
     result = _mm_or_ps (_mm_and_ps (nan, xs), _mm_andnot_ps (nan, result));
     _mm_storel_epi64 (reinterpret_cast<__m128i*> (x), _mm_castps_si128 (result));
 }
+
+// Four values of tanh at once: both of its forms in every lane with the operations of the one-value
+// form, the lane's own chosen, so each gives the bits of tanh.
+inline void tanhOfFour (float* values) noexcept
+{
+    const __m128 x = _mm_loadu_ps (values);
+    const __m128 sign = _mm_and_ps (x, _mm_set1_ps (-0.0f));
+    const __m128 a = _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
+
+    const __m128 z = _mm_mul_ps (x, x);
+    __m128 p = _mm_set1_ps (-5.70498872745e-3f);
+    for (const float c : { 2.06390887954e-2f, -5.37397155531e-2f, 1.33314422036e-1f, -3.33332819422e-1f })
+        p = _mm_add_ps (_mm_mul_ps (p, z), _mm_set1_ps (c));
+    const __m128 small = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (p, z), x), x);
+
+    // e^(2 |x|) as exp gives it; the lanes that take it lie well inside exp's range.
+    const __m128 twice = _mm_add_ps (a, a);
+    const __m128 shift = _mm_set1_ps (12582912.0f);
+    const __m128 n = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (twice, _mm_set1_ps (1.44269504088896341f)), shift), shift);
+    const __m128 r = _mm_sub_ps (_mm_sub_ps (twice, _mm_mul_ps (n, _mm_set1_ps (0.693359375f))), _mm_mul_ps (n, _mm_set1_ps (-2.12194440e-4f)));
+    const __m128 rr = _mm_mul_ps (r, r);
+    __m128 q = _mm_set1_ps (1.9875691500e-4f);
+    for (const float c : { 1.3981999507e-3f, 8.3334519073e-3f, 4.1665795894e-2f, 1.6666665459e-1f, 5.0000001201e-1f })
+        q = _mm_add_ps (_mm_mul_ps (q, r), _mm_set1_ps (c));
+    q = _mm_add_ps (_mm_add_ps (_mm_mul_ps (q, rr), r), _mm_set1_ps (1.0f));
+    const __m128 power = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (_mm_cvttps_epi32 (n), _mm_set1_epi32 (127)), 23));
+    const __m128 e = _mm_mul_ps (q, power);
+    const __m128 one = _mm_set1_ps (1.0f);
+    const __m128 large = _mm_sub_ps (one, _mm_div_ps (_mm_set1_ps (2.0f), _mm_add_ps (e, one)));
+
+    const __m128 isSmall = _mm_cmplt_ps (a, _mm_set1_ps (0.625f));
+    const __m128 isOne = _mm_cmpgt_ps (a, _mm_set1_ps (9.1f));
+    const __m128 isNan = _mm_cmpunord_ps (x, x);
+    __m128 t = _mm_or_ps (_mm_and_ps (isOne, one), _mm_andnot_ps (isOne, large));
+    t = _mm_or_ps (t, sign);  // t is positive here: this is -t for a negative x
+    t = _mm_or_ps (_mm_and_ps (isNan, x), _mm_andnot_ps (isNan, t));
+    _mm_storeu_ps (values, _mm_or_ps (_mm_and_ps (isSmall, small), _mm_andnot_ps (isSmall, t)));
+}
 #endif
+
+// tanh of n values in place, four at a time where the processor has SSE2 (with the same bits).
+inline void tanhs (float* x, size_t n) noexcept
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        tanhOfFour (x + i);
+#endif
+    for (; i < n; ++i)
+        x[i] = tanh (x[i]);
+}
 
 // levelDb of n values in place, two at a time where the processor has SSE2 (with the same bits).
 inline void levelsDb (float* x, int n) noexcept

@@ -118,8 +118,8 @@ TEST (OskenFastMath, EdgesAsTheLibraryGivesThem)
     EXPECT_NEAR (oskenmath::levelDb (std::numeric_limits<float>::max()), 20.0f * std::log10 (std::numeric_limits<float>::max()), 1e-4f);
 }
 
-// The forms that work through a buffer, two values at a time where they can, give the bits of the
-// one-value forms: for ordinary values, both ends of the range, odd lengths and what is not a number.
+// The forms that work through a buffer, two or four values at a time where they can, give the bits
+// of the one-value forms: for ordinary values, both ends of the range, odd lengths and what is not a number.
 TEST (OskenFastMath, BufferFormsGiveTheBitsOfTheSingleValueForms)
 {
     juce::Random r (5);
@@ -129,15 +129,20 @@ TEST (OskenFastMath, BufferFormsGiveTheBitsOfTheSingleValueForms)
         values.push_back ((r.nextBool() ? 1.0f : -1.0f) * (float) std::pow (10.0, -12.0 + 16.0 * r.nextDouble()));  // levels
     for (int i = 0; i < 20000; ++i)
         values.push_back ((float) (-800.0 + 1600.0 * r.nextDouble()));  // gains in dB
-    values.push_back (0.5f);  // an odd count: the last goes alone
+    values.push_back (0.5f);
     struct Case
     {
         const char* name;
         void (*buffer) (float*, int);
         float (*single) (float);
     };
-    for (const Case& c : { Case { "levelsDb", oskenmath::levelsDb, oskenmath::levelDb }, Case { "gainsOfDb", oskenmath::gainsOfDb, oskenmath::gainOfDb } })
+    for (int i = 0; i < 20000; ++i)
+        values.push_back ((float) (-12.0 + 24.0 * r.nextDouble()));  // clipped samples
+    const auto tanhs = [] (float* x, int n) { oskenmath::tanhs (x, (size_t) n); };
+    for (const Case& c : { Case { "levelsDb", oskenmath::levelsDb, oskenmath::levelDb }, Case { "gainsOfDb", oskenmath::gainsOfDb, oskenmath::gainOfDb },
+                           Case { "tanhs", tanhs, oskenmath::tanh } })
     {
+        values.resize (values.size() | 1);  // an odd count: the last goes alone
         auto got = values;
         c.buffer (got.data(), (int) got.size());
         for (size_t i = 0; i < values.size(); ++i)
