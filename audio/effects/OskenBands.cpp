@@ -93,18 +93,17 @@ void OskenCore::processBands (float* left, float* right, bool stereo, int n) noe
     if constexpr (threeBands)
         bands[1].gainDb = lastGainsDb[1];
 
-    const float* signals[6];
+    // Each band's gain and the glue's saturation, trimmed and summed with the makeup into the low
+    // band's channels, which then pass the clip stage as a whole.
+    float* signals[6];
     for (int c = 0; c < 6; ++c)
-        signals[c] = work.getReadPointer (bandSignals + c);
+        signals[c] = work.getWritePointer (bandSignals + c);
     const float* gains[3] = { work.getReadPointer (detection), work.getReadPointer (detection + 1),
                               work.getReadPointer (detection + (threeBands ? 2 : 1)) };
-    const float* spectrumInput = work.getReadPointer (inputSpectrumSample);
     const bool glue = settings.mode == osken::glue;
     for (int i = 0; i < n; ++i)
     {
-        const auto& v = valuesAt<glide> (i);
         const float c = shapeAt<glide> (i).glue;
-        // Each band's gain, then the glue's saturation.
         float out[6] {};
         for (int index = 0; index < 3; ++index)
         {
@@ -119,13 +118,21 @@ void OskenCore::processBands (float* left, float* right, bool stereo, int n) noe
                 out[2 * index + side] = y;
             }
         }
-
         // The mid trim only acts in three bands.
-        const float yl = clipSample ((out[0] * b.trims[0] + out[2] * b.trims[1] + out[4] * b.trims[2]) * v.makeup);
-        const float yr = clipSample ((out[1] * b.trims[0] + out[3] * b.trims[1] + out[5] * b.trims[2]) * v.makeup);
+        const float makeup = valuesAt<glide> (i).makeup;
+        signals[0][i] = (out[0] * b.trims[0] + out[2] * b.trims[1] + out[4] * b.trims[2]) * makeup;
+        signals[1][i] = (out[1] * b.trims[0] + out[3] * b.trims[1] + out[5] * b.trims[2]) * makeup;
+    }
+    clipInPlace (signals[0], (size_t) n);
+    clipInPlace (signals[1], (size_t) n);
+
+    const float* spectrumInput = work.getReadPointer (inputSpectrumSample);
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& v = valuesAt<glide> (i);
         const float xl = left[i], xr = right[i];
         float ol, orr;
-        finishFrame (yl, yr, xl, xr, spectrumInput[i], v.output, v.mix, v.ceiling, b, ol, orr);
+        finishFrame (signals[0][i], signals[1][i], xl, xr, spectrumInput[i], v.output, v.mix, v.ceiling, b, ol, orr);
         left[i] = ol;
         if (stereo)
             right[i] = orr;

@@ -128,17 +128,6 @@ private:
     // The clip stage on n samples in place.
     void clipInPlace (float* x, size_t n) const noexcept;
 
-    // The clip stage of a sample.
-    float clipSample (float y) const noexcept
-    {
-        switch (settings.clip)
-        {
-            case osken::softClip: return oskenmath::tanh (y);
-            case osken::hardClip: return std::clamp (y, -1.0f, 1.0f);
-            default: return y;
-        }
-    }
-
     // Steps 5 to 8: output gain and the spectra, mix with the unprocessed input, the linked ceiling
     // (last, so it also holds a dry signal under the ceiling), output peak. The ceiling's reduction
     // is kept as a factor; its dB follow once at the end of the block.
