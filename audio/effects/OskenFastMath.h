@@ -259,12 +259,18 @@ inline void levelsDb (float* x, int n) noexcept
 }
 
 // gainOfDb of n values in place, two at a time where the processor has SSE2 (with the same bits).
+// Two 0 dB in a row (a band below its knee) are 1 without the work.
 inline void gainsOfDb (float* x, int n) noexcept
 {
     int i = 0;
 #if defined(__SSE2__)
     for (; i + 2 <= n; i += 2)
-        gainsOfDbOfTwo (x + i);
+    {
+        if (x[i] == 0.0f && x[i + 1] == 0.0f)
+            x[i] = x[i + 1] = 1.0f;
+        else
+            gainsOfDbOfTwo (x + i);
+    }
 #endif
     for (; i < n; ++i)
         x[i] = gainOfDb (x[i]);
