@@ -22,30 +22,28 @@ void OskenCore::updateCrossovers (const FrameValues& v) noexcept
     }
 }
 
-// Per frame (the crossovers following a glide): the drive, the split, and per band its peak and
-// detection level, into the work buffer.
+// Per frame (the crossovers following a glide): the drive and the split into the work buffer; then
+// per band its peaks and detection levels.
 template <bool threeBands, bool glide>
 void OskenCore::splitIntoBands (const float* left, const float* right, int n, const BlockValues& b) noexcept
 {
     float* signals[6];
     for (int c = 0; c < 6; ++c)
         signals[c] = work.getWritePointer (bandSignals + c);
-    // The bands in use take the first detection channels: in two bands the high band the second.
-    float* levels[3] = { work.getWritePointer (detection), work.getWritePointer (detection + 1),
-                         work.getWritePointer (detection + (threeBands ? 2 : 1)) };
     float* spectrumInput = work.getWritePointer (inputSpectrumSample);
     if constexpr (! glide)
         updateCrossovers (valuesAt<glide> (0));
+    float peak = inputPeak;
     for (int i = 0; i < n; ++i)
     {
         const auto& v = valuesAt<glide> (i);
         if constexpr (glide)
             updateCrossovers (v);
         const float dl = v.drive * left[i], dr = v.drive * right[i];
-        inputPeak = std::max (inputPeak, std::max (std::abs (dl), std::abs (dr)));
+        peak = std::max (peak, std::max (std::abs (dl), std::abs (dr)));
         spectrumInput[i] = (dl + dr) * 0.5f;
 
-        float split[6] {};  // left and right of low, mid, high
+        float split[6];  // left and right of low, mid, high
         if constexpr (threeBands)
             crossovers.splitThree (dl, dr, split);
         else
@@ -54,23 +52,23 @@ void OskenCore::splitIntoBands (const float* left, const float* right, int n, co
             split[4] = split[2];
             split[5] = split[3];
         }
-        for (int index = 0; index < 3; ++index)
-        {
-            if (! threeBands && index == 1)
-                continue;
-            auto& band = bands[(size_t) index];
-            float l = split[2 * index], r = split[2 * index + 1];
-            signals[2 * index][i] = l;
-            signals[2 * index + 1][i] = r;
-            band.peak = std::max (std::abs (l), std::abs (r));
-            bandPeakMax[(size_t) index] = std::max (bandPeakMax[(size_t) index], band.peak);
-            if (b.highPassAlpha > 0.0f)
-            {
-                l = band.highPass[0].process (l, b.highPassAlpha);
-                r = band.highPass[1].process (r, b.highPassAlpha);
-            }
-            levels[index][i] = oskenDetectorLevel (band.envelope, l, r, settings.detector);
-        }
+        for (int c = 0; c < 6; ++c)
+            signals[c][i] = split[c];
+    }
+    inputPeak = peak;
+
+    // The bands in use take the first detection channels: in two bands the high band the second.
+    for (int index = 0; index < 3; ++index)
+    {
+        if (! threeBands && index == 1)
+            continue;
+        auto& band = bands[(size_t) index];
+        const float* l = signals[2 * index];
+        const float* r = signals[2 * index + 1];
+        float* levels = work.getWritePointer (detection + (threeBands || index == 0 ? index : 1));
+        const float bandPeak = detectionLevels (l, r, levels, n, band.highPass, band.envelope, b.highPassAlpha);
+        bandPeakMax[(size_t) index] = std::max (bandPeakMax[(size_t) index], bandPeak);
+        band.peak = std::max (std::abs (l[n - 1]), std::abs (r[n - 1]));
     }
 }
 

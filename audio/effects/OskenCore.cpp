@@ -260,6 +260,41 @@ void OskenCore::gainsOfLevels (OskenEnvelope* const* states, float* lastGainsDb,
     lowestGainDb = lowest;
 }
 
+float OskenCore::detectionLevels (const float* l, const float* r, float* levels, int n, OskenDetectorHighPass* highPass,
+                                  OskenEnvelope& state, float alpha) const noexcept
+{
+    switch (settings.detector)
+    {
+        case osken::peak: return detectionLevelsOf<osken::peak> (l, r, levels, n, highPass, state, alpha);
+        case osken::rms: return detectionLevelsOf<osken::rms> (l, r, levels, n, highPass, state, alpha);
+        default: return detectionLevelsOf<osken::hybrid> (l, r, levels, n, highPass, state, alpha);
+    }
+}
+
+template <int32_t detector>
+float OskenCore::detectionLevelsOf (const float* l, const float* r, float* levels, int n, OskenDetectorHighPass* highPass,
+                                    OskenEnvelope& state, float alpha) noexcept
+{
+    OskenDetectorHighPass left = highPass[0], right = highPass[1];
+    OskenEnvelope memory = state;
+    float peak = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        float dl = l[i], dr = r[i];
+        peak = std::max (peak, std::max (std::abs (dl), std::abs (dr)));
+        if (alpha > 0.0f)
+        {
+            dl = left.process (dl, alpha);
+            dr = right.process (dr, alpha);
+        }
+        levels[i] = oskenDetectorLevel (memory, dl, dr, detector);
+    }
+    highPass[0] = left;
+    highPass[1] = right;
+    state.meanSquare = memory.meanSquare;
+    return peak;
+}
+
 // Steps 1 and 2 of the full band: the drive (whose peak the input peak is) into the work buffer,
 // the detection, then the gains.
 template <bool glide>
@@ -267,25 +302,17 @@ void OskenCore::gainsOfFullBand (const float* left, const float* right, int n, c
 {
     float* drivenLeft = work.getWritePointer (bandSignals);
     float* drivenRight = work.getWritePointer (bandSignals + 1);
-    float* levels = work.getWritePointer (detection);
     float* spectrumInput = work.getWritePointer (inputSpectrumSample);
-    float peak = inputPeak;
     for (int i = 0; i < n; ++i)
     {
         const float drive = valuesAt<glide> (i).drive;
-        float dl = drive * left[i], dr = drive * right[i];
+        const float dl = drive * left[i], dr = drive * right[i];
         drivenLeft[i] = dl;
         drivenRight[i] = dr;
         spectrumInput[i] = (dl + dr) * 0.5f;
-        peak = std::max (peak, std::max (std::abs (dl), std::abs (dr)));
-        if (b.highPassAlpha > 0.0f)
-        {
-            dl = detectorHighPass[0].process (dl, b.highPassAlpha);
-            dr = detectorHighPass[1].process (dr, b.highPassAlpha);
-        }
-        levels[i] = oskenDetectorLevel (envelope, dl, dr, settings.detector);
     }
-    inputPeak = peak;
+    const float peak = detectionLevels (drivenLeft, drivenRight, work.getWritePointer (detection), n, detectorHighPass, envelope, b.highPassAlpha);
+    inputPeak = std::max (inputPeak, peak);
     OskenEnvelope* const states[1] = { &envelope };
     float lastGainDb;
     gainsOfLevels<glide, false, 1> (states, &lastGainDb, n, false);

@@ -113,6 +113,15 @@ private:
     template <bool glide>
     const FrameShape& shapeAt (int i) const noexcept { return frameShapes[glide ? (size_t) i : 0]; }
 
+    // Step 2's detection for one pair of signals (the driven frames, or a band's): through the
+    // detector's high-pass when it is on (alpha above 0) into the detector's level, the memories
+    // held in locals over the block. Returns the block's largest magnitude of the signals.
+    float detectionLevels (const float* left, const float* right, float* levels, int numFrames, OskenDetectorHighPass* highPass,
+                           OskenEnvelope& state, float alpha) const noexcept;
+    template <int32_t detector>
+    static float detectionLevelsOf (const float* left, const float* right, float* levels, int numFrames,
+                                    OskenDetectorHighPass* highPass, OskenEnvelope& state, float alpha) noexcept;
+
     // Detection levels of the full band or of each band (work channels from `detection` on) in
     // place: to dB, through the envelopes (of all bands in one loop, so that their recursions
     // overlap), to the gain in dB (the block's lowest gain lowered, all of it or only below 0 dB),
