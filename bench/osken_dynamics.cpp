@@ -142,10 +142,26 @@ BENCHMARK_CAPTURE (oskenBlock, oversampledClip, Variant::oversampledClip)->Unit 
 BENCHMARK_CAPTURE (oskenBlock, fullBandShowingSpectra, Variant::fullBandShowingSpectra)->Unit (benchmark::kMicrosecond);
 } // namespace
 
+// Keeps each benchmark's ratio: of its run, or of the median when the runs are repeated.
+class RatioReporter : public benchreport::RunCounterReporter
+{
+public:
+    RatioReporter() : RunCounterReporter ("osken_per_juce") {}
+
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+            if (run.aggregate_name.empty() || run.aggregate_name == "median")
+                if (const auto found = run.counters.find ("osken_per_juce"); found != run.counters.end())
+                    values[run.run_name.function_name] = found->second.value;
+    }
+};
+
 int main (int argc, char** argv)
 {
     benchmark::Initialize (&argc, argv);
-    benchreport::RunCounterReporter reporter ("osken_per_juce");
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     for (const auto& [name, ratio] : reporter.values)
         std::printf ("%-34s OSKEN / JUCE Compressor+Limiter: %.2fx\n", name.c_str(), ratio);
