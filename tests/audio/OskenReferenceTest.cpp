@@ -180,7 +180,10 @@ TEST (OskenReference, TheFastFormGivesTheReferenceSamplesAndTelemetry)
                 fast.reset();
                 slow.reset();
             }
-            const int n = r.nextInt (4) == 0 ? 1 + r.nextInt (256) : 256;
+            // Mostly whole blocks, some shorter, a few longer than the prepared 256 (which the
+            // processor takes in parts).
+            const int kind = r.nextInt (40);
+            const int n = kind < 10 ? 1 + r.nextInt (256) : kind == 10 ? 257 + r.nextInt (800) : 256;
             const int channels = r.nextInt (10) == 0 ? 1 : 2;
             std::vector<float> left ((size_t) n), right ((size_t) n);
             randomBlock (r, left, right, frame);
