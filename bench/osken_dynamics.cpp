@@ -1,9 +1,12 @@
 // bench-deps: qv_audio qv_model
 // Cost of the "osken" dynamics insert per 256-frame stereo block at 48 kHz, as a share of the
-// block's real-time budget (256 / 48000 s): full band, three bands and the oversampled clip. Each
-// iteration also runs JUCE's dsp::Compressor followed by dsp::Limiter on the same block, timed
-// apart, so both figures and their ratio come from the same run under the same load.
+// block's real-time budget (256 / 48000 s): full band, two and three bands, the oversampled clip,
+// and full band while a view shows the spectra (the only case that analyses them). Each iteration
+// also runs JUCE's dsp::Compressor followed by dsp::Limiter on the same block, timed apart, so
+// both figures and their ratio come from the same run under the same load.
+#include "RunCounterReporter.h"
 #include "audio/effects/EffectDsp.h"
+#include "audio/effects/OskenDsp.h"
 #include "model/EffectCatalogue.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +14,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -73,20 +77,32 @@ double secondsOf (const std::chrono::steady_clock::time_point& begin)
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
 }
 
-void BM_OskenBlock (benchmark::State& state)
+enum class Variant
 {
-    const int variant = (int) state.range (0);
+    fullBand,
+    twoBands,
+    threeBands,
+    oversampledClip,
+    fullBandShowingSpectra
+};
+
+void oskenBlock (benchmark::State& state, Variant variant)
+{
     auto values = findEffectType ("osken")->defaultParameters();
     const auto& type = *findEffectType ("osken");
     values[(size_t) type.paramIndex ("amount")] = 1.0f;
-    if (variant == 1)
+    if (variant == Variant::twoBands)
+        values[(size_t) type.paramIndex ("bandMode")] = 1.0f;  // "2-BAND"
+    if (variant == Variant::threeBands)
         values[(size_t) type.paramIndex ("bandMode")] = 2.0f;  // "3-BAND"
-    if (variant == 2)
+    if (variant == Variant::oversampledClip)
         values[(size_t) type.paramIndex ("quality")] = 2.0f;   // "OVERSAMPLED", full band, soft clip
     auto osken = createEffectDsp ("osken");
     osken->prepare (rate);
     osken->setParams (values.data(), (int32_t) values.size());
     osken->reset();
+    if (variant == Variant::fullBandShowingSpectra)
+        watchOskenSpectrum (*osken);
     JuceDynamics reference;
 
     const Programme programme;
@@ -115,10 +131,39 @@ void BM_OskenBlock (benchmark::State& state)
     state.counters["osken_budget_percent"] = 100.0 * oskenSeconds / blocks / budgetSeconds;
     state.counters["juce_budget_percent"] = 100.0 * juceSeconds / blocks / budgetSeconds;
     state.counters["osken_per_juce"] = juceSeconds > 0.0 ? oskenSeconds / juceSeconds : 0.0;
-    const char* names[] = { "full band", "3 bands", "oversampled clip" };
-    state.SetLabel (std::string (names[variant]) + " vs juce Compressor+Limiter");
+    state.SetLabel ("vs juce Compressor+Limiter");
 }
-} // namespace
 
 // budget_percent = 100 x processing time per block / 5.33 ms; osken_per_juce = OSKEN time / JUCE time.
-BENCHMARK (BM_OskenBlock)->ArgName ("variant")->DenseRange (0, 2)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (oskenBlock, fullBand, Variant::fullBand)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (oskenBlock, twoBands, Variant::twoBands)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (oskenBlock, threeBands, Variant::threeBands)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (oskenBlock, oversampledClip, Variant::oversampledClip)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (oskenBlock, fullBandShowingSpectra, Variant::fullBandShowingSpectra)->Unit (benchmark::kMicrosecond);
+} // namespace
+
+// Keeps each benchmark's ratio: of its run, or of the median when the runs are repeated.
+class RatioReporter : public benchreport::RunCounterReporter
+{
+public:
+    RatioReporter() : RunCounterReporter ("osken_per_juce") {}
+
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+        for (const auto& run : runs)
+            if (run.aggregate_name.empty() || run.aggregate_name == "median")
+                if (const auto found = run.counters.find ("osken_per_juce"); found != run.counters.end())
+                    values[run.run_name.function_name] = found->second.value;
+    }
+};
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    for (const auto& [name, ratio] : reporter.values)
+        std::printf ("%-34s OSKEN / JUCE Compressor+Limiter: %.2fx\n", name.c_str(), ratio);
+    return 0;
+}

@@ -38,10 +38,10 @@ void OskenCore::prepare (double rate, int block, int channels)
                                                                    juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
     oversampler->initProcessing ((size_t) maxBlock);
     oversampler->reset();
-    preClip.setSize (2, maxBlock);
-    deferred.setSize (6, maxBlock);
-    preClip.clear();
-    deferred.clear();
+    work.setSize (workChannels, maxBlock);
+    work.clear();
+    frameValues.assign ((size_t) maxBlock, {});
+    frameShapes.assign ((size_t) maxBlock, {});
     oversampledPath = true;
     previousQuality = -1;
 
@@ -59,8 +59,7 @@ void OskenCore::reset() noexcept
     analyser.clear();
     if (oversampler != nullptr)
         oversampler->reset();
-    preClip.clear();
-    deferred.clear();
+    work.clear();
     previousQuality = -1;
     telemetryRing.discardWaiting();
 }
@@ -133,18 +132,36 @@ OskenCore::FrameValues OskenCore::nextFrameValues() noexcept
              makeupGain.getNextValue(), lowCrossover.getNextValue(), highCrossover.getNextValue() };
 }
 
+bool OskenCore::gliding() const noexcept
+{
+    for (const auto* v : { &driveGain, &outputGain, &mixValue, &threshold, &ratio, &knee, &amount, &ceilingGain, &makeupGain,
+                           &lowCrossover, &highCrossover })
+        if (v->isSmoothing())
+            return true;
+    return false;
+}
+
 OskenCore::BlockValues OskenCore::blockValues() const noexcept
 {
     const auto& s = settings;
     return { oskenDetectorHighPassAlpha (s.detectorHpfHz, sampleRate),
              std::min (std::max (-s.ceilingDb - 0.5f, 0.0f), 12.0f),
              s.quality == osken::eco ? 2048 : 256,
-             { oskenGainOfDb (s.lowTrimDb), oskenGainOfDb (s.midTrimDb), oskenGainOfDb (s.highTrimDb) } };
+             { oskenGainOfDb (s.lowTrimDb), oskenGainOfDb (s.midTrimDb), oskenGainOfDb (s.highTrimDb) },
+             telemetryRing.spectrumWatched() };
+}
+
+OskenCore::FrameShape OskenCore::shapeOf (const FrameValues& v, const BlockValues& b) const noexcept
+{
+    return { OskenGainCurve (v.threshold, v.ratio, v.knee, settings.mode, v.amount),
+             settings.mode == osken::limit ? oskenFrameGainOfDb (b.limitPushDb * v.amount) : 1.0f,
+             0.15f * v.amount };
 }
 
 void OskenCore::beginBlock() noexcept
 {
     inputPeak = outputPeak = lowestGainDb = ceilingReductionDb = 0.0f;
+    lowestCeilingFactor = 1.0f;
     ceilingHit = false;
     bandPeakMax = {};
 }
@@ -160,167 +177,248 @@ void OskenCore::process (float* const* channels, int numChannels, int numFrames)
     previousQuality = settings.quality;
 
     beginBlock();
-    float* left = channels[0];
     const bool stereo = numChannels > 1;
-    float* right = stereo ? channels[1] : channels[0];
-
-    switch (settings.bandMode)
+    const bool oversampled = settings.bandMode == osken::fullBand && settings.quality == osken::oversampled && oversampledPath
+                             && oversampler != nullptr && settings.clip != osken::clipOff && numFrames <= maxBlock;
+    // The passes hold at most maxBlock frames; a longer block goes through in parts.
+    for (int start = 0; start < numFrames; start += maxBlock)
     {
-        case osken::twoBands: processBands<false> (left, right, stereo, numFrames); break;
-        case osken::threeBands: processBands<true> (left, right, stereo, numFrames); break;
-        default:
-            if (settings.quality == osken::oversampled && oversampledPath && oversampler != nullptr
-                && settings.clip != osken::clipOff && numFrames <= maxBlock)
-                processFullBandOversampled (left, right, stereo, numFrames);
-            else
-                processFullBand (left, right, stereo, numFrames);
-            break;
+        float* left = channels[0] + start;
+        float* right = stereo ? channels[1] + start : left;
+        const int n = std::min (maxBlock, numFrames - start);
+        const bool glide = gliding();
+        switch (settings.bandMode)
+        {
+            case osken::twoBands:
+                glide ? processBands<false, true> (left, right, stereo, n) : processBands<false, false> (left, right, stereo, n);
+                break;
+            case osken::threeBands:
+                glide ? processBands<true, true> (left, right, stereo, n) : processBands<true, false> (left, right, stereo, n);
+                break;
+            default:
+                glide ? processFullBand<true> (left, right, stereo, n, oversampled)
+                      : processFullBand<false> (left, right, stereo, n, oversampled);
+                break;
+        }
     }
     endBlock();
 }
 
-// Step 1, the drive (whose peak the input peak is), then the gain of steps 2 and 3 and the character.
-OskenCore::DrivenFrame OskenCore::drivenFrame (float xl, float xr, const FrameValues& v, const BlockValues& b) noexcept
+template <bool glide>
+void OskenCore::valuesOfFrames (int n, const BlockValues& b) noexcept
 {
-    const float dl = v.drive * xl, dr = v.drive * xr;
-    inputPeak = std::max (inputPeak, std::max (std::abs (dl), std::abs (dr)));
-    const float g = fullBandGain (dl, dr, v, b);
-    return { (dl + dr) * 0.5f, character (g * dl, v, b), character (g * dr, v, b) };
-}
-
-// Steps 1 to 3 of a frame after the drive: detector, gain computer; returns the linear gain.
-float OskenCore::fullBandGain (float dl, float dr, const FrameValues& v, const BlockValues& b) noexcept
-{
-    if (b.highPassAlpha > 0.0f)
+    for (int i = 0; i < (glide ? n : 1); ++i)
     {
-        dl = detectorHighPass[0].process (dl, b.highPassAlpha);
-        dr = detectorHighPass[1].process (dr, b.highPassAlpha);
+        frameValues[(size_t) i] = nextFrameValues();
+        frameShapes[(size_t) i] = shapeOf (frameValues[(size_t) i], b);
     }
-    const float e = oskenDetectLevelDb (envelope, dl, dr, settings.detector, attackCoef, releaseCoef);
-    const float gainDb = oskenGainComputerDb (e, v.threshold, v.ratio, v.knee, settings.mode, v.amount);
-    lowestGainDb = std::min (lowestGainDb, gainDb);
-    return oskenFrameGainOfDb (gainDb);
 }
 
-// The mode's character and makeup on a gain-reduced sample.
-float OskenCore::character (float y, const FrameValues& v, const BlockValues& b) const noexcept
+template <bool glide, bool upDown, int bandCount>
+void OskenCore::gainsOfLevels (OskenEnvelope* const* states, float* lastGainsDb, int n, bool onlyReductions) noexcept
+{
+    float* x[bandCount];
+    for (int k = 0; k < bandCount; ++k)
+    {
+        x[k] = work.getWritePointer (detection + k);
+        oskenmath::levelsDb (x[k], n);
+    }
+    // The bands' envelopes side by side in locals, so that the recursions stay in registers and
+    // overlap.
+    const float attack = attackCoef, release = releaseCoef;
+    float e0 = states[0]->envelopeDb, e1 = states[bandCount > 1 ? 1 : 0]->envelopeDb, e2 = states[bandCount - 1]->envelopeDb;
+    for (int i = 0; i < n; ++i)
+    {
+        x[0][i] = e0 = oskenFollowEnvelope (e0, x[0][i], attack, release);
+        if constexpr (bandCount > 1)
+            x[1][i] = e1 = oskenFollowEnvelope (e1, x[1][i], attack, release);
+        if constexpr (bandCount > 2)
+            x[2][i] = e2 = oskenFollowEnvelope (e2, x[2][i], attack, release);
+    }
+    states[0]->envelopeDb = e0;
+    if constexpr (bandCount > 1)
+        states[1]->envelopeDb = e1;
+    if constexpr (bandCount > 2)
+        states[2]->envelopeDb = e2;
+
+    const float balance = settings.upDownBalance;
+    float lowest = lowestGainDb;
+    for (int k = 0; k < bandCount; ++k)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& curve = shapeAt<glide> (i).curve;
+            const float down = curve.downDb (x[k][i]);
+            const float gain = upDown ? curve.upDownDb (x[k][i], down, balance) : down;
+            if (! onlyReductions || gain < 0.0f)
+                lowest = std::min (lowest, gain);
+            x[k][i] = gain;
+        }
+        lastGainsDb[k] = x[k][n - 1];
+        oskenmath::gainsOfDb (x[k], n);
+    }
+    lowestGainDb = lowest;
+}
+
+float OskenCore::detectionLevels (const float* l, const float* r, float* levels, int n, OskenDetectorHighPass* highPass,
+                                  OskenEnvelope& state, float alpha) const noexcept
+{
+    switch (settings.detector)
+    {
+        case osken::peak: return detectionLevelsOf<osken::peak> (l, r, levels, n, highPass, state, alpha);
+        case osken::rms: return detectionLevelsOf<osken::rms> (l, r, levels, n, highPass, state, alpha);
+        default: return detectionLevelsOf<osken::hybrid> (l, r, levels, n, highPass, state, alpha);
+    }
+}
+
+template <int32_t detector>
+float OskenCore::detectionLevelsOf (const float* l, const float* r, float* levels, int n, OskenDetectorHighPass* highPass,
+                                    OskenEnvelope& state, float alpha) noexcept
+{
+    OskenDetectorHighPass left = highPass[0], right = highPass[1];
+    OskenEnvelope memory = state;
+    float peak = 0.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        float dl = l[i], dr = r[i];
+        peak = std::max (peak, std::max (std::abs (dl), std::abs (dr)));
+        if (alpha > 0.0f)
+        {
+            dl = left.process (dl, alpha);
+            dr = right.process (dr, alpha);
+        }
+        levels[i] = oskenDetectorLevel (memory, dl, dr, detector);
+    }
+    highPass[0] = left;
+    highPass[1] = right;
+    state.meanSquare = memory.meanSquare;
+    return peak;
+}
+
+// Steps 1 and 2 of the full band: the drive (whose peak the input peak is) into the work buffer,
+// the detection, then the gains.
+template <bool glide>
+void OskenCore::gainsOfFullBand (const float* left, const float* right, int n, const BlockValues& b) noexcept
+{
+    float* drivenLeft = work.getWritePointer (bandSignals);
+    float* drivenRight = work.getWritePointer (bandSignals + 1);
+    float* spectrumInput = work.getWritePointer (inputSpectrumSample);
+    for (int i = 0; i < n; ++i)
+    {
+        const float drive = valuesAt<glide> (i).drive;
+        const float dl = drive * left[i], dr = drive * right[i];
+        drivenLeft[i] = dl;
+        drivenRight[i] = dr;
+        spectrumInput[i] = (dl + dr) * 0.5f;
+    }
+    const float peak = detectionLevels (drivenLeft, drivenRight, work.getWritePointer (detection), n, detectorHighPass, envelope, b.highPassAlpha);
+    inputPeak = std::max (inputPeak, peak);
+    OskenEnvelope* const states[1] = { &envelope };
+    float lastGainDb;
+    gainsOfLevels<glide, false, 1> (states, &lastGainDb, n, false);
+}
+
+template <bool glide>
+void OskenCore::characterOfFullBand (float* left, float* right, const float* gains, int n) const noexcept
 {
     switch (settings.mode)
     {
-        case osken::glue:
-        {
-            const float c = 0.15f * v.amount;
-            return (std::tanh (1.5f * y) * c * (2.0f / 3.0f) + y * (1.0f - c)) * v.makeup;
-        }
-        case osken::limit:
-            // The limiter pushes the signal up towards the ceiling by up to 12 dB.
-            return y * v.makeup * oskenFrameGainOfDb (b.limitPushDb * v.amount);
-        default: return y * v.makeup;
+        case osken::glue: characterOfFullBandIn<glide, osken::glue> (left, right, gains, n); break;
+        case osken::limit: characterOfFullBandIn<glide, osken::limit> (left, right, gains, n); break;
+        default: characterOfFullBandIn<glide, osken::clean> (left, right, gains, n); break;
     }
 }
 
-float OskenCore::clipSample (float y) const noexcept
+template <bool glide, int32_t mode>
+void OskenCore::characterOfFullBandIn (float* left, float* right, const float* gains, int n) const noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& v = valuesAt<glide> (i);
+        const auto& k = shapeAt<glide> (i);
+        for (float* x : { left + i, right + i })
+        {
+            const float y = gains[i] * *x;
+            if constexpr (mode == osken::glue)
+                *x = (oskenmath::tanh (1.5f * y) * k.glue * (2.0f / 3.0f) + y * (1.0f - k.glue)) * v.makeup;
+            else if constexpr (mode == osken::limit)
+                *x = y * v.makeup * k.limitPush;  // the limiter pushes the signal up towards the ceiling by up to 12 dB
+            else
+                *x = y * v.makeup;
+        }
+    }
+}
+
+void OskenCore::clipInPlace (float* x, size_t n) const noexcept
 {
     switch (settings.clip)
     {
-        case osken::softClip: return std::tanh (y);
-        case osken::hardClip: return std::clamp (y, -1.0f, 1.0f);
-        default: return y;
+        case osken::softClip: oskenmath::tanhs (x, n); break;
+        case osken::hardClip:
+            for (size_t i = 0; i < n; ++i)
+                x[i] = std::clamp (x[i], -1.0f, 1.0f);
+            break;
+        default: break;
     }
 }
 
-// Steps 5 to 8: output gain and the spectra, mix with the unprocessed input, the linked ceiling
-// (last, so it also holds a dry signal under the ceiling), output peak.
-void OskenCore::finishFrame (float yl, float yr, float xl, float xr, float inputSpectrumSample, float gain, float mix,
-                             float c, int32_t hop, float& outLeft, float& outRight) noexcept
-{
-    yl *= gain;
-    yr *= gain;
-    analyser.push (inputSpectrumSample, (yl + yr) * 0.5f, hop);
-    const float ml = xl + (yl - xl) * mix;
-    const float mr = xr + (yr - xr) * mix;
-    const float al = std::abs (ml), ar = std::abs (mr);
-    const float kl = (al > c && al > 1e-9f) ? c / al : 1.0f;
-    const float kr = (ar > c && ar > 1e-9f) ? c / ar : 1.0f;
-    const float k = std::min (kl, kr);
-    if (k < 1.0f)
-    {
-        ceilingHit = true;
-        ceilingReductionDb = std::min (ceilingReductionDb, k <= 1e-9f ? -180.0f : 20.0f * std::log10 (k));
-    }
-    outLeft = std::clamp (ml * k, -c, c);
-    outRight = std::clamp (mr * k, -c, c);
-    outputPeak = std::max (outputPeak, std::max (std::abs (outLeft), std::abs (outRight)));
-}
-
-void OskenCore::processFullBand (float* left, float* right, bool stereo, int n) noexcept
+// Steps 3 and 4 after the gains: the gain and character, then the clip, at the rate or at twice
+// the rate in two passes around it. The oversampler's latency delays the processed signal only;
+// the dry signal of the mix is not delayed to match.
+template <bool glide>
+void OskenCore::processFullBand (float* left, float* right, bool stereo, int n, bool oversampled) noexcept
 {
     const auto b = blockValues();
+    valuesOfFrames<glide> (n, b);
+    gainsOfFullBand<glide> (left, right, n, b);
+
+    float* yLeft = work.getWritePointer (bandSignals);
+    float* yRight = work.getWritePointer (bandSignals + 1);
+    const float* gains = work.getReadPointer (detection);
+    characterOfFullBand<glide> (yLeft, yRight, gains, n);
+
+    if (oversampled)
+    {
+        float* const preChannels[2] = { yLeft, yRight };
+        juce::dsp::AudioBlock<float> block (preChannels, (size_t) std::min (channelCount, 2), (size_t) n);
+        auto up = oversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (block));
+        for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
+            clipInPlace (up.getChannelPointer (ch), up.getNumSamples());
+        oversampler->processSamplesDown (block);
+        if (channelCount < 2)
+            std::copy (yLeft, yLeft + n, yRight);
+    }
+    else
+    {
+        clipInPlace (yLeft, (size_t) n);
+        clipInPlace (yRight, (size_t) n);
+    }
+
+    const float* spectrumInput = work.getReadPointer (inputSpectrumSample);
     for (int i = 0; i < n; ++i)
     {
-        const auto v = nextFrameValues();
+        const auto& v = valuesAt<glide> (i);
         const float xl = left[i], xr = right[i];
-        const auto d = drivenFrame (xl, xr, v, b);
-        const float yl = clipSample (d.preClipLeft);
-        const float yr = clipSample (d.preClipRight);
         float ol, orr;
-        finishFrame (yl, yr, xl, xr, d.inputSpectrumSample, v.output, v.mix, v.ceiling, b.hop, ol, orr);
+        finishFrame (yLeft[i], yRight[i], xl, xr, spectrumInput[i], v.output, v.mix, v.ceiling, b, ol, orr);
         left[i] = ol;
         if (stereo)
             right[i] = orr;
     }
 }
 
-// Two passes around the clip stage, which runs at twice the rate. The oversampler's latency delays
-// the processed signal only; the dry signal of the mix is not delayed to match.
-void OskenCore::processFullBandOversampled (float* left, float* right, bool stereo, int n) noexcept
-{
-    const auto b = blockValues();
-    float* preLeft = preClip.getWritePointer (0);
-    float* preRight = preClip.getWritePointer (1);
-    float* inLeft = deferred.getWritePointer (0);
-    float* inRight = deferred.getWritePointer (1);
-    float* gains = deferred.getWritePointer (2);
-    float* mixes = deferred.getWritePointer (3);
-    float* ceilings = deferred.getWritePointer (4);
-    float* inputSpectrum = deferred.getWritePointer (5);
-    for (int i = 0; i < n; ++i)
-    {
-        const auto v = nextFrameValues();
-        const float xl = left[i], xr = right[i];
-        const auto d = drivenFrame (xl, xr, v, b);
-        preLeft[i] = d.preClipLeft;
-        preRight[i] = d.preClipRight;
-        inLeft[i] = xl;
-        inRight[i] = xr;
-        gains[i] = v.output;
-        mixes[i] = v.mix;
-        ceilings[i] = v.ceiling;
-        inputSpectrum[i] = d.inputSpectrumSample;
-    }
-
-    float* const preChannels[2] = { preLeft, preRight };
-    juce::dsp::AudioBlock<float> block (preChannels, (size_t) std::min (channelCount, 2), (size_t) n);
-    auto up = oversampler->processSamplesUp (juce::dsp::AudioBlock<const float> (block));
-    for (size_t ch = 0; ch < up.getNumChannels(); ++ch)
-    {
-        float* x = up.getChannelPointer (ch);
-        for (size_t i = 0; i < up.getNumSamples(); ++i)
-            x[i] = clipSample (x[i]);
-    }
-    oversampler->processSamplesDown (block);
-    if (channelCount < 2)
-        std::copy (preLeft, preLeft + n, preRight);
-
-    for (int i = 0; i < n; ++i)
-    {
-        float ol, orr;
-        finishFrame (preLeft[i], preRight[i], inLeft[i], inRight[i], inputSpectrum[i], gains[i], mixes[i], ceilings[i], b.hop, ol, orr);
-        left[i] = ol;
-        if (stereo)
-            right[i] = orr;
-    }
-}
+template void OskenCore::valuesOfFrames<false> (int, const BlockValues&) noexcept;
+template void OskenCore::valuesOfFrames<true> (int, const BlockValues&) noexcept;
+template void OskenCore::gainsOfLevels<false, false, 1> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<false, false, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<false, false, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<false, true, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<false, true, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, false, 1> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, false, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, false, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, true, 2> (OskenEnvelope* const*, float*, int, bool) noexcept;
+template void OskenCore::gainsOfLevels<true, true, 3> (OskenEnvelope* const*, float*, int, bool) noexcept;
 
 void OskenCore::endBlock() noexcept
 {
@@ -338,6 +436,8 @@ void OskenCore::endBlock() noexcept
     frame.inputPeakDb = oskenLevelDb (inputPeak);
     frame.outputPeakDb = oskenLevelDb (outputPeak);
     frame.lowestGainDb = lowestGainDb;
+    if (ceilingHit)
+        ceilingReductionDb = lowestCeilingFactor <= 1e-9f ? -180.0f : 20.0f * std::log10 (lowestCeilingFactor);
     frame.ceilingReductionDb = ceilingReductionDb;
     frame.thresholdDb = settings.thresholdDb;
     frame.ceilingDb = settings.ceilingDb;

@@ -42,28 +42,39 @@ double OskenCrossovers::twoBandSplitHz (float lowHz, float highHz) noexcept
     return std::sqrt (juce::jlimit (60.0, 400.0, (double) lowHz) * juce::jlimit (800.0, 8000.0, (double) highHz));
 }
 
+void OskenSectionPair::design (const OskenSection& first, const OskenSection& second) noexcept
+{
+    b0 = OskenLanes::of (first.b0, first.b0, second.b0, second.b0);
+    b1 = OskenLanes::of (first.b1, first.b1, second.b1, second.b1);
+    b2 = OskenLanes::of (first.b2, first.b2, second.b2, second.b2);
+    a1 = OskenLanes::of (first.a1, first.a1, second.a1, second.a1);
+    a2 = OskenLanes::of (first.a2, first.a2, second.a2, second.a2);
+}
+
 void OskenCrossovers::design (int32_t bandMode, float lowHz, float highHz, double sampleRate) noexcept
 {
     const double low = juce::jlimit (60.0, 400.0, (double) lowHz);
     const double high = juce::jlimit (800.0, 8000.0, (double) highHz);
     const double split = bandMode == osken::twoBands ? twoBandSplitHz (lowHz, highHz) : low;
-    for (auto& s : lowLp)
-        s.design (OskenSection::lowPass, split, sampleRate);
-    for (auto& s : lowHp)
-        s.design (OskenSection::highPass, split, sampleRate);
-    for (auto& s : highLp)
-        s.design (OskenSection::lowPass, high, sampleRate);
-    for (auto& s : highHp)
-        s.design (OskenSection::highPass, high, sampleRate);
+    OskenSection lowLp, lowHp, highLp, highHp, highAp;
+    lowLp.design (OskenSection::lowPass, split, sampleRate);
+    lowHp.design (OskenSection::highPass, split, sampleRate);
+    highLp.design (OskenSection::lowPass, high, sampleRate);
+    highHp.design (OskenSection::highPass, high, sampleRate);
     highAp.design (OskenSection::allPass, high, sampleRate);
+    const OskenSection unused { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };  // lanes whose output nobody takes
+    lowFirst.design (lowLp, lowHp);
+    lowSecond.design (lowLp, lowHp);
+    allPassAndMidFirst.design (highAp, highLp);
+    midSecond.design (unused, highLp);
+    highFirst.design (unused, highHp);
+    highSecond.design (unused, highHp);
 }
 
 void OskenCrossovers::clear() noexcept
 {
-    for (auto* group : { lowLp, lowHp, highLp, highHp })
-        for (int i = 0; i < 2; ++i)
-            group[i].clear();
-    highAp.clear();
+    for (auto* stage : { &lowFirst, &lowSecond, &allPassAndMidFirst, &midSecond, &highFirst, &highSecond })
+        stage->clear();
 }
 
 } // namespace marrowick::lab

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace marrowick::lab
 {
 
-// One second-order section of the crossovers (Q 1/sqrt 2), float, transposed direct form II, with
-// the memories of both channels.
+// The coefficients of one second-order section of the crossovers (Q 1/sqrt 2), float.
 struct OskenSection
 {
     enum Kind
@@ -19,16 +22,58 @@ struct OskenSection
     };
 
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-    float s1[2] {}, s2[2] {};
 
     void design (Kind kind, double frequencyHz, double sampleRate) noexcept;
-    void clear() noexcept { s1[0] = s1[1] = s2[0] = s2[1] = 0.0f; }
+};
 
-    float process (float x, int channel) noexcept
+// Four float lanes. Packed operations round each lane exactly as the scalar ones do, and neither
+// form fuses a multiply with an add, so a lane gives the samples of a section run on its own.
+struct OskenLanes
+{
+#if defined(__SSE2__)
+    __m128 v;
+
+    static OskenLanes of (float a, float b, float c, float d) noexcept { return { _mm_setr_ps (a, b, c, d) }; }
+    friend OskenLanes operator+ (OskenLanes x, OskenLanes y) noexcept { return { _mm_add_ps (x.v, y.v) }; }
+    friend OskenLanes operator- (OskenLanes x, OskenLanes y) noexcept { return { _mm_sub_ps (x.v, y.v) }; }
+    friend OskenLanes operator* (OskenLanes x, OskenLanes y) noexcept { return { _mm_mul_ps (x.v, y.v) }; }
+    void store (float* out) const noexcept { _mm_storeu_ps (out, v); }
+#else
+    float v[4];
+
+    static OskenLanes of (float a, float b, float c, float d) noexcept { return { { a, b, c, d } }; }
+    template <typename Op>
+    static OskenLanes each (OskenLanes x, OskenLanes y, Op op) noexcept
     {
-        const float y = b0 * x + s1[channel];
-        s1[channel] = b1 * x - a1 * y + s2[channel];
-        s2[channel] = b2 * x - a2 * y;
+        return { { op (x.v[0], y.v[0]), op (x.v[1], y.v[1]), op (x.v[2], y.v[2]), op (x.v[3], y.v[3]) } };
+    }
+    friend OskenLanes operator+ (OskenLanes x, OskenLanes y) noexcept { return each (x, y, [] (float a, float b) { return a + b; }); }
+    friend OskenLanes operator- (OskenLanes x, OskenLanes y) noexcept { return each (x, y, [] (float a, float b) { return a - b; }); }
+    friend OskenLanes operator* (OskenLanes x, OskenLanes y) noexcept { return each (x, y, [] (float a, float b) { return a * b; }); }
+    void store (float* out) const noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+            out[i] = v[i];
+    }
+#endif
+};
+
+// Two sections side by side, each on the left (lanes 0 and 2) and the right (lanes 1 and 3)
+// channel, in transposed direct form II with the memories of all four lanes.
+struct OskenSectionPair
+{
+    OskenLanes b0 = OskenLanes::of (0.0f, 0.0f, 0.0f, 0.0f), b1 = b0, b2 = b0, a1 = b0, a2 = b0;
+    OskenLanes s1 = b0, s2 = b0;
+
+    // The coefficients of the two sections; memories stay.
+    void design (const OskenSection& first, const OskenSection& second) noexcept;
+    void clear() noexcept { s1 = s2 = OskenLanes::of (0.0f, 0.0f, 0.0f, 0.0f); }
+
+    OskenLanes process (OskenLanes x) noexcept
+    {
+        const OskenLanes y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
         return y;
     }
 };
@@ -37,6 +82,7 @@ struct OskenSection
 // passes (two identical sections each) at the low and at the high crossover, and one all-pass at
 // the high crossover for the low band of three bands. The high crossover's low pass plus its high
 // pass equals exactly that one all-pass, so with it the three bands sum to the input's magnitude.
+// Both channels and the sections that work on the same signal run side by side.
 class OskenCrossovers
 {
 public:
@@ -50,23 +96,35 @@ public:
     // The frequency at which two bands split.
     static double twoBandSplitHz (float lowHz, float highHz) noexcept;
 
-    void splitTwo (float x, int channel, float& low, float& high) noexcept
+    // One frame into low left, low right, high left, high right.
+    void splitTwo (float left, float right, float* bands) noexcept
     {
-        low = lowLp[1].process (lowLp[0].process (x, channel), channel);
-        high = lowHp[1].process (lowHp[0].process (x, channel), channel);
+        lowSecond.process (lowFirst.process (OskenLanes::of (left, right, left, right))).store (bands);
     }
 
-    void splitThree (float x, int channel, float& low, float& mid, float& high) noexcept
+    // One frame into low left, low right, mid left, mid right, high left, high right.
+    void splitThree (float left, float right, float* bands) noexcept
     {
-        const float lowBand = lowLp[1].process (lowLp[0].process (x, channel), channel);
-        const float rest = lowHp[1].process (lowHp[0].process (x, channel), channel);
-        mid = highLp[1].process (highLp[0].process (rest, channel), channel);
-        high = highHp[1].process (highHp[0].process (rest, channel), channel);
-        low = highAp.process (lowBand, channel);
+        const OskenLanes lowAndRest = lowSecond.process (lowFirst.process (OskenLanes::of (left, right, left, right)));
+        float low[4], mid[4], high[4];
+        const OskenLanes allPassedAndMid = allPassAndMidFirst.process (lowAndRest);
+        allPassedAndMid.store (low);
+        midSecond.process (allPassedAndMid).store (mid);
+        highSecond.process (highFirst.process (lowAndRest)).store (high);
+        bands[0] = low[0];
+        bands[1] = low[1];
+        bands[2] = mid[2];
+        bands[3] = mid[3];
+        bands[4] = high[2];
+        bands[5] = high[3];
     }
 
 private:
-    OskenSection lowLp[2], lowHp[2], highLp[2], highHp[2], highAp;
+    // Lanes 0 and 1 the low pass, 2 and 3 the high pass at the low crossover.
+    OskenSectionPair lowFirst, lowSecond;
+    // At the high crossover, on the rest above the low one (lanes 2 and 3): the low passes to the
+    // mid band and the high passes; the all-pass on the low band takes lanes 0 and 1 of the first.
+    OskenSectionPair allPassAndMidFirst, midSecond, highFirst, highSecond;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskenCrossovers)
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "audio/effects/OskenParams.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -18,11 +21,28 @@ struct OskenEnvelope
 // 0 (instant) when the time is one sample or less.
 float oskenEnvelopeCoefficient (float timeMs, double sampleRate);
 
-// The level of one frame of detection samples in dB (detector 0 peak, 1 RMS, 2 hybrid) followed by
-// the attack/release envelope; returns the new envelope. The smoothing of the mean square is per
-// sample, whatever the rate.
-float oskenDetectLevelDb (OskenEnvelope& state, float left, float right, int32_t detector, float attackCoef,
-                          float releaseCoef) noexcept;
+// The level of one frame of detection samples, linear (detector 0 peak, 1 RMS, 2 hybrid). The
+// smoothing of the mean square is per sample, whatever the rate.
+inline float oskenDetectorLevel (OskenEnvelope& state, float l, float r, int32_t detector) noexcept
+{
+    switch (detector)
+    {
+        case osken::peak: return std::max (std::abs (l), std::abs (r));
+        case osken::rms:
+            state.meanSquare = 0.005f * (l * l + r * r) * 0.5f + 0.995f * state.meanSquare;
+            return std::sqrt (std::max (state.meanSquare, 0.0f));
+        default:
+            state.meanSquare = 0.01f * (l * l + r * r) * 0.5f + 0.99f * state.meanSquare;
+            return 0.6f * std::max (std::abs (l), std::abs (r)) + 0.4f * std::sqrt (std::max (state.meanSquare, 0.0f));
+    }
+}
+
+// The attack/release envelope in dB after a frame whose level is levelDb.
+inline float oskenFollowEnvelope (float envelopeDb, float levelDb, float attackCoef, float releaseCoef) noexcept
+{
+    const float a = levelDb > envelopeDb ? attackCoef : releaseCoef;
+    return (1.0f - a) * levelDb + a * envelopeDb;
+}
 
 // The first-order high-pass in front of a detector, one channel; only the detector hears it.
 struct OskenDetectorHighPass
@@ -42,17 +62,56 @@ struct OskenDetectorHighPass
 // below 20.5 Hz switch it off).
 float oskenDetectorHighPassAlpha (float frequencyHz, double sampleRate);
 
-// The downward gain in dB (<= 0) for an envelope: threshold, ratio and a soft knee; "Amount" scales
-// it from none to full and "LIMIT" never compresses here.
-float oskenGainComputerDb (float envelopeDb, float thresholdDb, float ratio, float kneeDb, int32_t mode, float amount) noexcept;
+// The gain computer for one frame's threshold, ratio, knee, mode and amount, its constants worked
+// out once (for a whole block when none of them glides).
+struct OskenGainCurve
+{
+    float threshold = 0.0f, width = 0.0f, halfWidth = 0.0f, kneeDivisor = 1e-6f, slope = 0.0f, amount = 0.0f;
+    float liftSpan = 1.0f;  // of the upward gain
+    bool compresses = false;  // "LIMIT" never compresses here
 
-// The gain of a band of "UP/DOWN MB" in dB: its downward gain blended with an upward lift of quiet
-// bands by the balance (-1 only down, +1 only up).
-float oskenUpDownGainDb (float envelopeDb, float downDb, float thresholdDb, float ratio, float amount, float balance) noexcept;
+    OskenGainCurve() = default;
+    OskenGainCurve (float thresholdDb, float ratio, float kneeDb, int32_t mode, float amount) noexcept;
+
+    // The downward gain in dB (<= 0) for an envelope: threshold, ratio and a soft knee; "Amount"
+    // scales it from none to full.
+    float downDb (float e) const noexcept
+    {
+        if (! compresses)
+            return 0.0f;
+        const float x = e - threshold;
+        const float above = slope * x;
+        float reduction;
+        if (halfWidth <= 0.0f)
+            reduction = x > 0.0f ? above : 0.0f;
+        else
+        {
+            // Inside the knee: 0 at the threshold, negative below it (dropped below), s x at the top.
+            // Worked out for every envelope and then chosen, which costs less than a guess of the
+            // branch the envelope takes.
+            const float t = (x + halfWidth) / kneeDivisor;
+            const float inKnee = 0.5f * slope * t * x * (t + 1.0f);
+            reduction = x <= -halfWidth ? 0.0f : (x >= halfWidth ? above : inKnee);
+        }
+        return -std::max (reduction * amount, 0.0f);
+    }
+
+    // The gain of a band of "UP/DOWN MB" in dB: its downward gain blended with an upward lift of
+    // quiet bands by the balance (-1 only down, +1 only up).
+    float upDownDb (float e, float down, float balance) const noexcept
+    {
+        const float w = std::clamp ((e + 60.0f) / liftSpan, 0.0f, 1.0f);  // quiet bands get less lift
+        const float up = e >= threshold ? 0.0f : std::clamp (slope * (threshold - e) * w * amount, 0.0f, 24.0f);
+        return (1.0f - balance) * 0.5f * down + (1.0f + balance) * 0.5f * up;
+    }
+};
+
+// The downward gain of OskenGainCurve for one envelope.
+float oskenGainComputerDb (float envelopeDb, float thresholdDb, float ratio, float kneeDb, int32_t mode, float amount) noexcept;
 
 // 10^(dB / 20), for settings.
 inline float oskenGainOfDb (float db) noexcept { return std::pow (10.0f, db * 0.05f); }
-// The same through exp, for the gains worked out at every frame.
+// The same through exp, for the limiter's push (once per block unless the amount glides).
 inline float oskenFrameGainOfDb (float db) noexcept { return std::exp (db * 0.115129254649702f); }
 
 // 20 log10 (x + 1e-9), or -180 when that sum is not above 1e-9 (silence).

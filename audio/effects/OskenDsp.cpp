@@ -35,6 +35,8 @@ public:
 
     bool popMeter (OskenTelemetry& frame) override { return core.popTelemetry (frame); }
 
+    OskenTelemetryRing& telemetry() noexcept { return core.telemetry(); }
+
 private:
     OskenParamMap map;
     OskenCore core;
@@ -87,5 +89,21 @@ OskenParams OskenParamMap::read (const float* values, int32_t count) const noexc
 }
 
 std::unique_ptr<EffectDsp> createOskenDsp() { return std::make_unique<OskenDsp>(); }
+
+bool watchOskenSpectrum (EffectDsp& processor) noexcept
+{
+    auto* osken = dynamic_cast<OskenDsp*> (&processor);
+    if (osken != nullptr)
+        osken->telemetry().watchSpectrum();
+    return osken != nullptr;
+}
+
+bool unwatchOskenSpectrum (EffectDsp& processor) noexcept
+{
+    auto* osken = dynamic_cast<OskenDsp*> (&processor);
+    if (osken != nullptr)
+        osken->telemetry().unwatchSpectrum();
+    return osken != nullptr;
+}
 
 } // namespace marrowick::lab

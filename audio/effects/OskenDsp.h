@@ -24,4 +24,10 @@ private:
 // The "osken" dynamics insert.
 std::unique_ptr<EffectDsp> createOskenDsp();
 
+// Message thread: a view that shows the spectra of an "osken" insert watches them while it shows
+// them (the processor analyses only then) and unwatches them once when it stops. Both return false
+// and do nothing for a processor of another type.
+bool watchOskenSpectrum (EffectDsp& processor) noexcept;
+bool unwatchOskenSpectrum (EffectDsp& processor) noexcept;
+
 } // namespace marrowick::lab

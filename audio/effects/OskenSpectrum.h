@@ -31,8 +31,10 @@ public:
     // Empty rings, hop counter 0, both spectra -120 dB.
     void clear() noexcept;
 
-    // One frame of input and output; analyses both once every hop samples.
-    void push (float input, float output, int32_t hop) noexcept
+    // One frame of input and output; analyses both once every hop samples when analysing (while
+    // a view shows the spectra), else only keeps the rings and the hop's count, so that the
+    // analyses fall on the same frames whenever they run.
+    void push (float input, float output, int32_t hop, bool analysing) noexcept
     {
         inputRing[(size_t) writeIndex] = input;
         outputRing[(size_t) writeIndex] = output;
@@ -40,7 +42,8 @@ public:
         if (++hopCounter >= hop)
         {
             hopCounter = 0;
-            analyse();
+            if (analysing)
+                analyse();
         }
     }
 

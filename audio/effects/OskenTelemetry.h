@@ -32,7 +32,8 @@ struct OskenTelemetry
 
 // Four frames between the audio thread (one producer) and the message thread (one consumer);
 // neither waits. A full ring drops the newest frame; the consumer drains it to the newest one. The
-// two indexes sit on cache lines of their own.
+// two indexes sit on cache lines of their own. Beside the frames, the count of the views that show
+// the spectra: the processor analyses only while there is one.
 class OskenTelemetryRing
 {
 public:
@@ -60,6 +61,22 @@ public:
     // Before the ring is shared (prepare): empties it.
     void clear() noexcept { read.store (write.load (std::memory_order_relaxed), std::memory_order_relaxed); }
 
+    // Message thread: an editor or meter that shows the spectra counts itself in while it shows
+    // them, and out again; an unwatch without a watch does nothing. The count outlives reset and
+    // prepare, which belong to the audio side.
+    void watchSpectrum() noexcept { spectrumViewers.fetch_add (1, std::memory_order_relaxed); }
+    void unwatchSpectrum() noexcept
+    {
+        int32_t viewers = spectrumViewers.load (std::memory_order_relaxed);
+        while (viewers > 0 && ! spectrumViewers.compare_exchange_weak (viewers, viewers - 1, std::memory_order_relaxed))
+        {
+        }
+    }
+
+    // Audio thread, once per block: whether any view shows the spectra now. A view that has just
+    // come gets its first analysis at the next hop, from rings that were kept filled meanwhile.
+    bool spectrumWatched() const noexcept { return spectrumViewers.load (std::memory_order_relaxed) > 0; }
+
     // Message thread: takes every waiting frame and copies the newest into out. Returns false, with
     // out untouched, when none was waiting or the newest was discarded.
     bool popNewest (OskenTelemetry& out) noexcept
@@ -85,6 +102,7 @@ private:
     alignas (64) std::atomic<int32_t> write { 0 };
     alignas (64) std::atomic<int32_t> read { 0 };
     alignas (64) std::atomic<uint32_t> generation { 0 };
+    std::atomic<int32_t> spectrumViewers { 0 };
     std::array<Slot, slots> ring {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OskenTelemetryRing)

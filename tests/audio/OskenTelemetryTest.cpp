@@ -1,6 +1,7 @@
 #include "OskenFixtures.h"
 
 #include "audio/effects/EffectNode.h"
+#include "audio/effects/OskenDsp.h"
 #include "model/EffectCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,7 @@ TEST (OskenTelemetry, TheSpectrumOfASinePeaksInItsBin)
         auto p = transparent();
         p.outputDb = -12.0f;  // the output spectrum lies 12 dB below the input's
         auto core = preparedCore (p, c.rate);
+        core->telemetry().watchSpectrum();
         const double w = 2.0 * juce::MathConstants<double>::pi * c.frequency / c.rate;
         Stereo s (4096, [&] (int, size_t i) { return 0.5f * (float) std::sin (w * (double) i); });
         OskenTelemetry t;
@@ -155,6 +157,7 @@ TEST (OskenTelemetry, SilenceReadsAsMinus180AndEcoAnalysesEvery2048Samples)
         auto p = transparent (osken::threeBands);
         p.quality = quality;
         auto core = preparedCore (p);
+        core->telemetry().watchSpectrum();
         Stereo silence (2048, [] (int, size_t) { return 0.0f; });
         OskenTelemetry t;
         run (*core, silence, 256, [&] { core->popTelemetry (t); });
@@ -181,6 +184,49 @@ TEST (OskenTelemetry, SilenceReadsAsMinus180AndEcoAnalysesEvery2048Samples)
     }
 }
 
+// The spectra cost two transforms every hop, so they are analysed only while a view shows them:
+// never for a processor nobody watches (an offline bounce), from the next hop on once one does,
+// until the last of several views stops. The rings are kept meanwhile, so a view that comes
+// late sees the last 512 frames at once.
+TEST (OskenTelemetry, TheSpectraAreAnalysedOnlyWhileAViewShowsThem)
+{
+    auto dsp = preparedDsp (findEffectType ("osken")->defaultParameters());
+    OskenTelemetry t;
+    const auto spectraAfterBlock = [&] (float level) {
+        processBlocks (*dsp, 1, level);
+        EXPECT_TRUE (dsp->popMeter (t));
+        return std::pair { t.inputSpectrumDb, t.outputSpectrumDb };
+    };
+    const std::array<float, 96> untouched = [] { std::array<float, 96> a; a.fill (-120.0f); return a; }();
+    for (int b = 0; b < 4; ++b)
+        EXPECT_EQ (spectraAfterBlock (0.25f).first, untouched) << "nobody watches: block " << b;
+
+    ASSERT_TRUE (watchOskenSpectrum (*dsp));
+    ASSERT_TRUE (watchOskenSpectrum (*dsp));  // a second view of the same insert
+    const auto first = spectraAfterBlock (0.25f);
+    EXPECT_NE (first.first, untouched);
+    EXPECT_NE (first.second, untouched);
+    EXPECT_NE (spectraAfterBlock (0.5f).first, first.first);  // every hop of 256
+
+    ASSERT_TRUE (unwatchOskenSpectrum (*dsp));
+    const auto stillWatched = spectraAfterBlock (0.125f);
+    EXPECT_NE (stillWatched.first, spectraAfterBlock (0.25f).first);
+    ASSERT_TRUE (unwatchOskenSpectrum (*dsp));
+    const auto last = spectraAfterBlock (0.5f);
+    for (float level : { 0.125f, 0.75f })
+        EXPECT_EQ (spectraAfterBlock (level), last) << "the last view has gone";
+
+    // More unwatches than watches leave the count at none rather than owing views.
+    EXPECT_TRUE (unwatchOskenSpectrum (*dsp));
+    ASSERT_TRUE (watchOskenSpectrum (*dsp));
+    EXPECT_NE (spectraAfterBlock (0.125f), last);
+
+    // Only the dynamics have spectra.
+    auto delay = createEffectDsp ("delay");
+    EXPECT_FALSE (watchOskenSpectrum (*delay));
+    EXPECT_FALSE (unwatchOskenSpectrum (*delay));
+}
+
 // The audio side processes through an "osken" node while the message side changes its settings
 // (every quality and band mode) and reads its telemetry; run under ThreadSanitizer by
 // scripts/test-tsan.sh.
@@ -189,6 +235,7 @@ TEST (OskenTelemetry, ConcurrentParameterChangesAndTelemetryReads)
     auto values = findEffectType ("osken")->defaultParameters();
     EffectNode node ("osken-1", "osken", values, false, 48000.0, true);
     std::atomic<bool> stop { false };
+    std::atomic<bool> resetting { true };
     std::atomic<int> blocks { 0 };
 
     std::thread audio ([&] {
@@ -201,7 +248,7 @@ TEST (OskenTelemetry, ConcurrentParameterChangesAndTelemetryReads)
                 right[i] = 0.5f * left[i];
             }
             node.process (left.data(), right.data(), 256);
-            if (b % 50 == 49)
+            if (b % 50 == 49 && resetting.load())
                 node.reset();
             ++blocks;
         }
@@ -223,10 +270,12 @@ TEST (OskenTelemetry, ConcurrentParameterChangesAndTelemetryReads)
         if (i % 100 == 0)
             std::this_thread::yield();
     }
-    // On a loaded machine the audio side can run hundreds of blocks (and resets) between two
-    // reads, so read on until a frame arrives: telemetry must still flow after all these changes.
+    // On a loaded machine the audio side can run hundreds of blocks (and resets, each of which
+    // makes the waiting frames stale) between two reads. So the resets stop first, and then the
+    // reading goes on until a frame arrives: telemetry must still flow after all these changes.
     node.bypass.store (false);
-    for (const int start = blocks.load(); frames == 0 && blocks.load() < start + 20000;)
+    resetting.store (false);
+    for (const int start = blocks.load(); frames == 0 && blocks.load() < start + 1000000;)
     {
         if (node.processor->popMeter (t))
             ++frames;
