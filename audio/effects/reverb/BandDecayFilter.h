@@ -22,6 +22,7 @@ public:
 
     // Gains limited to 0..0.995.
     void set (Crossovers crossovers, float gainLow, float gainMid, float gainHigh) noexcept;
+    static float limitedGain (float gain) noexcept;
     void reset() noexcept { lp1 = lp2 = 0.0f; }
 
     float process (float y) noexcept

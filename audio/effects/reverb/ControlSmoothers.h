@@ -36,6 +36,8 @@ public:
         return true;
     }
     void resetCounter() noexcept { counter = 0; }
+    // The samples still to come before the one that asks for new coefficients (0: the next one does).
+    int samplesBeforeUpdate() const noexcept { return updateInterval - 1 - counter; }
 
     LinearGlide size, tone, lowDecay, character;
 

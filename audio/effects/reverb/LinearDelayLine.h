@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/effects/reverb/Lanes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -59,6 +61,50 @@ public:
         buffer[(size_t) writePos] = sample;
         writePos = writePos == 0 ? totalSize - 1 : writePos - 1;
     }
+
+    // n pops in a row (n at most a quarter of the size), four at a time: the samples popSample
+    // gives when the pushes of those samples come after them, which they may whenever every delay
+    // is at least n (each read then lies before the first of those pushes). delays and out hold n
+    // rounded up to a multiple of four, the delays past n finite.
+    void popSamples (const float* delays, int n, float* out) noexcept
+    {
+        jassert (n <= totalSize / 4);
+        const Quad upper = broadcast ((float) (totalSize - 1));
+        const QuadInt size = QuadInt {} + totalSize;
+        for (int j = 0; j < n; j += 4)
+        {
+            Quad delay;
+            __builtin_memcpy (&delay, delays + j, sizeof (delay));
+            delay = select (delay < Quad {}, Quad {}, delay);
+            delay = select (upper < delay, upper, delay);
+            const QuadInt whole = __builtin_convertvector (delay, QuadInt);
+            const Quad frac = delay - __builtin_convertvector (whole, Quad);
+            QuadInt position = readPos - j - QuadInt { 0, 1, 2, 3 };
+            position += size & (position < QuadInt {});
+            QuadInt index1 = position + whole;
+            QuadInt index2 = index1 + 1;
+            index1 -= size & (index1 >= size);
+            index2 -= size & (index2 >= size);
+            // Past n the lanes read the line at the limited delays of the padding: harmless.
+            const float* b = buffer.data();
+            const Quad value1 { b[index1[0]], b[index1[1]], b[index1[2]], b[index1[3]] };
+            const Quad value2 { b[index2[0]], b[index2[1]], b[index2[2]], b[index2[3]] };
+            const Quad value = value1 + frac * (value2 - value1);
+            __builtin_memcpy (out + j, &value, sizeof (value));
+        }
+        readPos -= n;
+        if (readPos < 0)
+            readPos += totalSize;
+    }
+
+    // n pushes in a row.
+    void pushSamples (const float* samples, int n) noexcept
+    {
+        for (int j = 0; j < n; ++j)
+            pushSample (samples[j]);
+    }
+
+    int size() const noexcept { return totalSize; }
 
 private:
     std::vector<float> buffer;

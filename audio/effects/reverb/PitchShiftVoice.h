@@ -2,16 +2,22 @@
 
 #include "audio/effects/reverb/Glide.h"
 
+#include <array>
 #include <vector>
 
 namespace Tidewrack
 {
 
 // A two-tap delay-line pitch shifter: two read taps sweep across a window of 10 to 80 ms half a
-// sweep apart, and a raised-cosine crossfade hides each tap's jump back.
+// sweep apart, and a raised-cosine crossfade hides each tap's jump back. The sweep depends on the
+// ratio's glide alone, so the taps' delays and crossfade weights of a run of samples are worked
+// out ahead (plan), the cosines four at a time; each sample then writes and reads (process).
 class PitchShiftVoice
 {
 public:
+    // The most samples plan takes at once.
+    static constexpr int maxPlan = 16;
+
     // ratio: the pitch ratio (limited to 0.5..2); windowPhase: where the sweep starts after a reset.
     PitchShiftVoice (float ratio, float windowPhase) noexcept;
 
@@ -20,7 +26,29 @@ public:
     // Empty buffer, write index 0, the sweep back at its starting phase; the ratio stays.
     void reset() noexcept;
 
-    float process (float x) noexcept;
+    // Steps the ratio glide and the sweep through the next n samples (1 .. maxPlan).
+    void plan (int n) noexcept;
+    // Sample i of the last plan, in order: writes x and returns the shifted signal (x itself
+    // while the ratio is unison).
+    float process (int i, float x) noexcept
+    {
+        const int size = (int) buffer.size();
+        if (size < 2)
+            return x;
+        buffer[(size_t) writeIndex] = x;
+        if (++writeIndex == size)
+            writeIndex = 0;
+        const auto& s = planned[(size_t) i];
+        if (! s.shifting)
+            return x;
+        return tap (s.delayA) * s.weightA + tap (s.delayB) * s.weightB;
+    }
+    // One sample planned and processed.
+    float process (float x) noexcept
+    {
+        plan (1);
+        return process (0, x);
+    }
 
     int bufferSize() const noexcept { return (int) buffer.size(); }
     float minimumDelay() const noexcept { return minDelay; }
@@ -28,7 +56,26 @@ public:
     float currentRatio() const noexcept { return ratio.getCurrentValue(); }
 
 private:
-    float tap (float delay) const noexcept;
+    float tap (float delay) const noexcept
+    {
+        const int size = (int) buffer.size();
+        float position = (float) writeIndex - delay;
+        while (position < 0.0f)
+            position += (float) size;
+        while (position >= (float) size)
+            position -= (float) size;
+        const int k = std::min ((int) position, size - 1);
+        const float frac = position - (float) k;
+        const float a = buffer[(size_t) k];
+        const float b = buffer[(size_t) (k + 1 == size ? 0 : k + 1)];
+        return a + (b - a) * frac;
+    }
+
+    struct Step
+    {
+        bool shifting;
+        float delayA, delayB, weightA, weightB;
+    };
 
     const float targetRatio;
     const float initialPhase;
@@ -38,6 +85,7 @@ private:
     int writeIndex = 0;
     float phase = 0.0f;
     float minDelay = 0.0f, maxDelay = 0.0f;
+    std::array<Step, maxPlan> planned {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchShiftVoice)
 };
