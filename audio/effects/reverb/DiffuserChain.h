@@ -45,6 +45,7 @@ public:
         for (int n = 0; n < frames; ++n)
         {
             float x = inLeft[n], y = inRight[n];
+#pragma GCC unroll 8
             for (int k = 0; k < stages; ++k)
             {
                 x = step (cl[(size_t) k], l[(size_t) k], x);

@@ -94,7 +94,7 @@ void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& c
         updateCoefficients (s.size, s.tone, s.lowDecay, s.character);
     };
     const auto plan = [this] (const Controls& s, int n) noexcept {
-        float depth[maxRun];
+        float depth[maxRun] {};
         for (int j = 0; j < n; ++j)
             depth[j] = 0.01f + 0.015f * s[(size_t) j].character * s[(size_t) j].character;
         network.planDelays (depth, n);

@@ -2,6 +2,7 @@
 
 #include "audio/effects/reverb/BandDecayFilter.h"
 #include "audio/effects/reverb/DecayTimes.h"
+#include "audio/effects/reverb/FastSine.h"
 #include "audio/effects/reverb/Lanes.h"
 #include "audio/effects/reverb/LineAllPass.h"
 #include "audio/effects/reverb/ModulatedLine.h"
@@ -23,7 +24,7 @@ class FeedbackLines
 {
 public:
     static constexpr int quads = quadsFor<count>;
-    static constexpr int maxRun = ModulatedLine::maxPlan;
+    static constexpr int maxRun = 16;
 
     std::array<ModulatedLine, count> lines;
 
@@ -74,13 +75,56 @@ public:
         lane.a2[k] = a.a2;
     }
 
-    // Steps every line's length and LFO through the next n samples (1 .. maxRun); depth[i] is
-    // the modulation depth of sample i.
+    // Steps every line's length and LFO through the next n samples (1 .. maxRun) and works out
+    // each sample's delay; depth[j] is the modulation depth of sample j. The LFOs of four lines
+    // step together, and their sines are taken four at a time.
     void planDelays (const float* depth, int n) noexcept
     {
-        shortestDelay = std::numeric_limits<float>::max();
+        jassert (n >= 1 && n <= maxRun);
+        alignas (16) float lengths[quads * 4][maxRun] {};
+        Quad phase[quads] {}, step[quads] {};
         for (int i = 0; i < count; ++i)
-            shortestDelay = std::min (shortestDelay, lines[(size_t) i].planDelays (depth, n, delays[(size_t) i].data()));
+        {
+            auto& l = lines[(size_t) i];
+            l.stepLength (n, lengths[i]);
+            phase[i / 4][i % 4] = l.lfoPhase();
+            step[i / 4][i % 4] = l.lfoStep();
+        }
+        const Quad twoPi = broadcast (juce::MathConstants<float>::twoPi);
+        Quad sines[maxRun][quads] {};
+        for (int j = 0; j < n; ++j)
+            for (int q = 0; q < quads; ++q)
+            {
+                Quad p = phase[q] + step[q];
+                p = select (p >= twoPi, p - twoPi, p);
+                phase[q] = p;
+                sines[j][q] = fastSine (p);
+            }
+        alignas (16) float sineRows[quads * 4][maxRun];
+        transpose (sines, sineRows, n);
+        shortestDelay = std::numeric_limits<float>::max();
+        const Quad one = broadcast (1.0f);
+        for (int i = 0; i < count; ++i)
+        {
+            auto& l = lines[(size_t) i];
+            l.setLfoPhase (phase[i / 4][i % 4]);
+            float* d = delays[(size_t) i].data();
+            for (int j = 0; j < n; j += 4)
+            {
+                Quad base, sine, amount;
+                __builtin_memcpy (&base, lengths[i] + j, sizeof (base));
+                __builtin_memcpy (&sine, sineRows[i] + j, sizeof (sine));
+                __builtin_memcpy (&amount, depth + j, sizeof (amount));
+                const Quad v = base + base * sine * amount;
+                const Quad delay = select (one < v, v, one);  // std::max (1, v)
+                __builtin_memcpy (d + j, &delay, sizeof (delay));
+            }
+            for (int j = n; j % 4 != 0; ++j)
+                d[j] = 1.0f;
+            for (int j = 0; j < n; ++j)
+                shortestDelay = std::min (shortestDelay, d[j]);
+            l.setDelayInUse (d[n - 1]);
+        }
     }
 
     // The n planned samples: each reads every line, hands the reads r to matrix (sample index, r,

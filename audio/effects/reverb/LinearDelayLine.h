@@ -97,11 +97,19 @@ public:
             readPos += totalSize;
     }
 
-    // n pushes in a row.
+    // n pushes in a row (n at most the size).
     void pushSamples (const float* samples, int n) noexcept
     {
-        for (int j = 0; j < n; ++j)
-            pushSample (samples[j]);
+        // Downwards from the write position, then on from the top once it passes 0.
+        const int before = std::min (n, writePos + 1);
+        float* b = buffer.data();
+        for (int j = 0; j < before; ++j)
+            b[writePos - j] = samples[j];
+        for (int j = before; j < n; ++j)
+            b[totalSize - 1 - (j - before)] = samples[j];
+        writePos -= n;
+        if (writePos < 0)
+            writePos += totalSize;
     }
 
     int size() const noexcept { return totalSize; }

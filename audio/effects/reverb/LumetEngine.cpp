@@ -57,7 +57,7 @@ void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
 {
     const auto update = [this] (const ControlSmoothers::Values& s) noexcept { updateCoefficients (s.size, s.tone, s.lowDecay); };
     const auto plan = [this] (const Controls& s, int n) noexcept {
-        float depth[maxRun];
+        float depth[maxRun] {};
         for (int j = 0; j < n; ++j)
         {
             depth[j] = modulationDepth;

@@ -1,26 +1,20 @@
 #pragma once
 
-#include "audio/effects/reverb/FastSine.h"
 #include "audio/effects/reverb/Glide.h"
 #include "audio/effects/reverb/LinearDelayLine.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Tidewrack
 {
 
 // One feedback line of a delay network: a fractional delay whose length glides to the size's
-// target and swings with its own slow sine. The delays of a run of samples are worked out ahead
-// (they depend on the controls alone, not on the signal), with the LFO sines four at a time; each
-// sample then reads first and the engine writes one sample, so a delay of d returns what was
-// written d samples before.
+// target and swings with its own slow sine. The network works out the delays of a run of samples
+// ahead (they depend on the controls alone, not on the signal); each sample then reads first and
+// the engine writes one sample, so a delay of d returns what was written d samples before.
 class ModulatedLine
 {
 public:
-    // The most samples planDelays takes at once.
-    static constexpr int maxPlan = 16;
-
     ModulatedLine() = default;
 
     // Room for maxSeconds, the length glide, length 1, the LFO rate and phase.
@@ -33,40 +27,24 @@ public:
     // Ends the glide at the requested length.
     void jumpToRequestedLength() noexcept { jumpTo (length, requestedLength); }
 
-    // Steps the length glide and the LFO through n samples (1 .. maxPlan) and gives each sample's
-    // delay: max(1, length + length x sin(phase) x depth[i]), depth being a fraction of the length;
-    // returns the smallest. delays holds n rounded up to a multiple of four.
-    float planDelays (const float* depth, int n, float* delays) noexcept
+    // The LFO as the network steps it (FeedbackLines::planDelays): each sample adds the step to
+    // the phase and takes 2 pi off once it reaches 2 pi; the delay is then max(1, length + length
+    // x sin(phase) x depth), depth being a fraction of the length.
+    float lfoPhase() const noexcept { return phase; }
+    float lfoStep() const noexcept { return rate * twoPiOverRate; }
+    void setLfoPhase (float radians) noexcept { phase = radians; }
+    // The length glide through the next n samples.
+    void stepLength (int n, float* lengths) noexcept
     {
-        jassert (n >= 1 && n <= maxPlan);
-        float base[maxPlan], phases[maxPlan] {}, sines[maxPlan];
         if (length.isSmoothing())
             for (int i = 0; i < n; ++i)
-                base[i] = length.getNextValue();
+                lengths[i] = length.getNextValue();
         else
-            std::fill (base, base + n, length.getTargetValue());
-        const float step = rate * twoPiOverRate;
-        for (int i = 0; i < n; ++i)
-        {
-            phase += step;
-            if (phase >= juce::MathConstants<float>::twoPi)
-                phase -= juce::MathConstants<float>::twoPi;
-            phases[i] = phase;
-        }
-        fastSines (phases, sines, n);
-        float smallest = std::numeric_limits<float>::max();
-        for (int i = 0; i < n; ++i)
-        {
-            delays[i] = std::max (1.0f, base[i] + base[i] * sines[i] * depth[i]);
-            smallest = std::min (smallest, delays[i]);
-        }
-        for (int i = n; i % 4 != 0; ++i)
-            delays[i] = 1.0f;
-        currentDelay = delays[n - 1];
-        return smallest;
+            std::fill (lengths, lengths + n, length.getTargetValue());
     }
+    void setDelayInUse (float delay) noexcept { currentDelay = delay; }
 
-    // One sample's read at a delay from planDelays, then its write.
+    // One sample's read at a delay, then its write.
     float read (float delay) noexcept { return line.popSample (delay); }
     void write (float sample) noexcept { line.pushSample (sample); }
     // The reads of n samples, then their writes, when every delay is at least n and n is at most
