@@ -29,8 +29,9 @@ float libmSine (float x) { return std::sin (x); }
 float libmCosine (float x) { return std::cos (x); }
 float fastSineOf (float x) { return fastSine (broadcast (x))[0]; }
 float fastCosineOf (float x) { return fastSine (broadcast (x), 1)[0]; }
-Sine sineFor (LfoSine s) { return s == LfoSine::fast ? fastSineOf : libmSine; }
-Sine cosineFor (LfoSine s) { return s == LfoSine::fast ? fastCosineOf : libmCosine; }
+Sine sineFor (Maths s) { return s == Maths::fast ? fastSineOf : libmSine; }
+Sine cosineFor (Maths s) { return s == Maths::fast ? fastCosineOf : libmCosine; }
+float fastLoopGain (float loopSeconds, float decaySeconds) { return loopGainsFor (broadcast (loopSeconds), decaySeconds)[0]; }
 
 class DiffuserChain
 {
@@ -243,9 +244,10 @@ struct FeedbackLines
         for (int i = 0; i < count; ++i)
         {
             const float d = std::max (lines[(size_t) i].delayInUse(), 1.0f) / (float) sampleRate;
-            decayFilters[(size_t) i].set (crossovers, loopGainFor (d, t.low), loopGainFor (d, t.mid), loopGainFor (d, t.high));
+            decayFilters[(size_t) i].set (crossovers, gain (d, t.low), gain (d, t.mid), gain (d, t.high));
         }
     }
+    float (*gain) (float, float) = loopGainFor;
     void feed (int i, float fromMatrix, float input) noexcept
     {
         const float y = allPasses[(size_t) i].process (fromMatrix);
@@ -270,11 +272,12 @@ public:
     void setParameters (const EngineParameters& parameters) final { controls.setTargets (parameters); }
 
 protected:
-    FeedbackNetworkEngine (std::array<float, count> ms, float smallest, float range, LfoSine sine)
+    FeedbackNetworkEngine (std::array<float, count> ms, float smallest, float range, Maths maths)
         : baseMs (ms), smallestScale (smallest), scaleRange (range)
     {
         for (auto& l : network.lines)
-            l.sine = sineFor (sine);
+            l.sine = sineFor (maths);
+        network.gain = maths == Maths::fast ? fastLoopGain : loopGainFor;
     }
 
     void setSize (float size) noexcept
@@ -319,7 +322,7 @@ private:
 class Duskline final : public FeedbackNetworkEngine<8>
 {
 public:
-    explicit Duskline (LfoSine sine) : FeedbackNetworkEngine ({ 40.0f, 55.0f, 70.0f, 90.0f, 110.0f, 130.0f, 160.0f, 190.0f }, 0.5f, 1.5f, sine) {}
+    explicit Duskline (Maths maths) : FeedbackNetworkEngine ({ 40.0f, 55.0f, 70.0f, 90.0f, 110.0f, 130.0f, 160.0f, 190.0f }, 0.5f, 1.5f, maths) {}
 
     void prepare (const juce::dsp::ProcessSpec& spec) override
     {
@@ -407,9 +410,9 @@ private:
 class Lumet final : public FeedbackNetworkEngine<6>
 {
 public:
-    explicit Lumet (LfoSine sine)
-        : FeedbackNetworkEngine ({ 80.0f, 110.0f, 140.0f, 170.0f, 210.0f, 250.0f }, 0.6f, 1.4f, sine), fifth (1.4983071f, 0.125f, cosineFor (sine)),
-          octave (2.0f, 0.625f, cosineFor (sine))
+    explicit Lumet (Maths maths)
+        : FeedbackNetworkEngine ({ 80.0f, 110.0f, 140.0f, 170.0f, 210.0f, 250.0f }, 0.6f, 1.4f, maths), fifth (1.4983071f, 0.125f, cosineFor (maths)),
+          octave (2.0f, 0.625f, cosineFor (maths))
     {
     }
 
@@ -480,7 +483,7 @@ class Onnefold final : public IEngine
 public:
     static constexpr int stageCount = 4;
 
-    explicit Onnefold (LfoSine s) : sine (sineFor (s)) {}
+    explicit Onnefold (Maths s) : sine (sineFor (s)) {}
 
     void prepare (const juce::dsp::ProcessSpec& spec) override
     {
@@ -621,7 +624,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<IEngine> createDusklineEngine (LfoSine sine) { return std::make_unique<Duskline> (sine); }
-std::unique_ptr<IEngine> createLumetEngine (LfoSine sine) { return std::make_unique<Lumet> (sine); }
-std::unique_ptr<IEngine> createOnnefoldEngine (LfoSine sine) { return std::make_unique<Onnefold> (sine); }
+std::unique_ptr<IEngine> createDusklineEngine (Maths maths) { return std::make_unique<Duskline> (maths); }
+std::unique_ptr<IEngine> createLumetEngine (Maths maths) { return std::make_unique<Lumet> (maths); }
+std::unique_ptr<IEngine> createOnnefoldEngine (Maths maths) { return std::make_unique<Onnefold> (maths); }
 } // namespace reference

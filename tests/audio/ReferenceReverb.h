@@ -9,16 +9,17 @@
 
 namespace reference
 {
-// The modulation's sine (the lines' LFOs, Onnefold's tank LFOs, the pitch voices' crossfade):
-// the libm one, as the engines had it, or the engines' fast sine, which leaves the restructured
-// arithmetic alone to compare.
-enum class LfoSine
+// The sines of the modulation (the lines' LFOs, Onnefold's tank LFOs, the pitch voices'
+// crossfade) and the powers of the Duskline and Lumet loop gains: libm's, as the engines had
+// them, or the engines' fast ones (FastSine, FastPower), which leave the restructured arithmetic
+// alone to compare.
+enum class Maths
 {
     libm,
     fast
 };
 
-std::unique_ptr<Tidewrack::IEngine> createDusklineEngine (LfoSine sine);
-std::unique_ptr<Tidewrack::IEngine> createLumetEngine (LfoSine sine);
-std::unique_ptr<Tidewrack::IEngine> createOnnefoldEngine (LfoSine sine);
+std::unique_ptr<Tidewrack::IEngine> createDusklineEngine (Maths maths);
+std::unique_ptr<Tidewrack::IEngine> createLumetEngine (Maths maths);
+std::unique_ptr<Tidewrack::IEngine> createOnnefoldEngine (Maths maths);
 } // namespace reference

@@ -18,7 +18,7 @@
 namespace
 {
 using Make = std::function<std::unique_ptr<Tidewrack::IEngine>()>;
-using MakeReference = std::unique_ptr<Tidewrack::IEngine> (*) (reference::LfoSine);
+using MakeReference = std::unique_ptr<Tidewrack::IEngine> (*) (reference::Maths);
 
 struct Output
 {
@@ -115,7 +115,7 @@ void expectSameSamples (const EngineCase& e)
     for (const auto& run : runs())
     {
         auto fast = e.make();
-        auto former = e.reference (reference::LfoSine::fast);
+        auto former = e.reference (reference::Maths::fast);
         const auto a = render (*fast, run), b = render (*former, run);
         for (size_t i = 0; i < a.left.size(); ++i)
         {
@@ -145,7 +145,7 @@ void expectCloseToTheFormerEngine (const EngineCase& e)
     for (const auto& run : runs())
     {
         auto fast = e.make();
-        auto former = e.reference (reference::LfoSine::libm);
+        auto former = e.reference (reference::Maths::libm);
         const auto a = render (*fast, run), b = render (*former, run);
         const size_t half = a.left.size() / 2;
         double peak = 0.0, worst = 0.0, energy = 0.0, error = 0.0, tailEnergy = 0.0, tailError = 0.0;

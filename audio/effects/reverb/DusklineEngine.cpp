@@ -21,6 +21,7 @@ DusklineEngine::DusklineEngine() : FeedbackNetworkEngine (lineSizing) {}
 void DusklineEngine::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = std::max (spec.sampleRate, 1.0);
+    forgetSizeAndDecay();
     designedFor = -1.0f;  // the all-passes for the new rate
     controls.prepare (sampleRate);
     for (int i = 0; i < lineCount; ++i)
@@ -37,7 +38,7 @@ void DusklineEngine::prepare (const juce::dsp::ProcessSpec& spec)
 void DusklineEngine::updateCoefficients (float size, float tone, float lowDecay, float character) noexcept
 {
     setSize (size);
-    network.setDecay (decayTimesFor (dusklineDecay, size, tone, lowDecay), sampleRate);
+    setDecay (dusklineDecay, size, tone, lowDecay);
     const float c = std::clamp (character, 0.0f, 1.0f);
     // The rotations, all-passes and LFO rates follow the character alone.
     if (designedFor == c)
@@ -77,6 +78,13 @@ void DusklineEngine::feedbackMatrix (const Quad* r, Quad* v) const noexcept
     // (i, i + 4).
     const Quad low = (u[0] + u[1]) * 0.35355338f;
     const Quad high = (u[0] - u[1]) * 0.35355338f;
+    if (designedFor == 0.0f)
+    {
+        // Rotations by 0 (character 0) leave every value as it is (but for the sign of a zero).
+        v[0] = low;
+        v[1] = high;
+        return;
+    }
     for (Quad q : { low, high })
     {
         // a' = a cos - b sin, b' = b cos + a sin on (0,1) (2,3), then on (0,2) (1,3).

@@ -48,20 +48,27 @@ public:
             l.jumpToRequestedLength();
     }
 
-    // Each line's band gains for a pass through the delay it uses now.
-    void setDecay (const DecayTimes& t, double sampleRate) noexcept
+    // Each line's band gains for a pass through the delay it uses now, four lines at a time.
+    void setDecay (const DecayTimes& t, BandDecayFilter::Crossovers crossovers, double sampleRate) noexcept
     {
-        const auto crossovers = BandDecayFilter::crossoversFor (sampleRate, t.lowHz, t.highHz);
-        for (int i = 0; i < count; ++i)
+        for (int q = 0; q < quads; ++q)
         {
-            const float d = std::max (lines[(size_t) i].delayInUse(), 1.0f) / (float) sampleRate;
-            auto& lane = coefficients[(size_t) (i / 4)];
-            const int k = i % 4;
-            lane.cLow[k] = crossovers.cLow;
-            lane.cHigh[k] = crossovers.cHigh;
-            lane.gLow[k] = BandDecayFilter::limitedGain (loopGainFor (d, t.low));
-            lane.gMid[k] = BandDecayFilter::limitedGain (loopGainFor (d, t.mid));
-            lane.gHigh[k] = BandDecayFilter::limitedGain (loopGainFor (d, t.high));
+            Quad d {};
+            for (int k = 0; k < 4 && 4 * q + k < count; ++k)
+                d[k] = std::max (lines[(size_t) (4 * q + k)].delayInUse(), 1.0f) / (float) sampleRate;
+            auto& lane = coefficients[(size_t) q];
+            lane.cLow = broadcast (crossovers.cLow);
+            lane.cHigh = broadcast (crossovers.cHigh);
+            lane.gLow = loopGainsFor (d, t.low);
+            lane.gMid = loopGainsFor (d, t.mid);
+            lane.gHigh = loopGainsFor (d, t.high);
+            if (4 * q + 4 > count)
+            {
+                // The padding lanes stay silent.
+                const QuadInt used = QuadInt { 0, 1, 2, 3 } + 4 * q < count;
+                for (auto* g : { &lane.cLow, &lane.cHigh, &lane.gLow, &lane.gMid, &lane.gHigh })
+                    *g = select (used, *g, Quad {});
+            }
         }
     }
 
@@ -81,17 +88,19 @@ public:
     void planDelays (const float* depth, int n) noexcept
     {
         jassert (n >= 1 && n <= maxRun);
-        alignas (16) float lengths[quads * 4][maxRun] {};
+        const int padded = (n + 3) & ~3;
+        alignas (16) float lengths[count][maxRun];
         Quad phase[quads] {}, step[quads] {};
         for (int i = 0; i < count; ++i)
         {
             auto& l = lines[(size_t) i];
             l.stepLength (n, lengths[i]);
+            std::fill (lengths[i] + n, lengths[i] + padded, 0.0f);
             phase[i / 4][i % 4] = l.lfoPhase();
             step[i / 4][i % 4] = l.lfoStep();
         }
         const Quad twoPi = broadcast (juce::MathConstants<float>::twoPi);
-        Quad sines[maxRun][quads] {};
+        Quad sines[maxRun][quads];
         for (int j = 0; j < n; ++j)
             for (int q = 0; q < quads; ++q)
             {
@@ -100,31 +109,34 @@ public:
                 phase[q] = p;
                 sines[j][q] = fastSine (p);
             }
+        for (int j = n; j < padded; ++j)
+            for (auto& q : sines[j])
+                q = Quad {};
         alignas (16) float sineRows[quads * 4][maxRun];
         transpose (sines, sineRows, n);
-        shortestDelay = std::numeric_limits<float>::max();
-        const Quad one = broadcast (1.0f);
+        const Quad one = broadcast (1.0f), none = broadcast (std::numeric_limits<float>::max());
+        Quad shortest = none;
         for (int i = 0; i < count; ++i)
         {
             auto& l = lines[(size_t) i];
             l.setLfoPhase (phase[i / 4][i % 4]);
             float* d = delays[(size_t) i].data();
-            for (int j = 0; j < n; j += 4)
+            for (int j = 0; j < padded; j += 4)
             {
                 Quad base, sine, amount;
                 __builtin_memcpy (&base, lengths[i] + j, sizeof (base));
                 __builtin_memcpy (&sine, sineRows[i] + j, sizeof (sine));
                 __builtin_memcpy (&amount, depth + j, sizeof (amount));
                 const Quad v = base + base * sine * amount;
-                const Quad delay = select (one < v, v, one);  // std::max (1, v)
+                Quad delay = select (one < v, v, one);  // std::max (1, v)
+                // Past n: the largest float, which the line limits to its length when it reads.
+                delay = select (j + QuadInt { 0, 1, 2, 3 } < n, delay, none);
+                shortest = select (delay < shortest, delay, shortest);
                 __builtin_memcpy (d + j, &delay, sizeof (delay));
             }
-            for (int j = n; j % 4 != 0; ++j)
-                d[j] = 1.0f;
-            for (int j = 0; j < n; ++j)
-                shortestDelay = std::min (shortestDelay, d[j]);
             l.setDelayInUse (d[n - 1]);
         }
+        shortestDelay = std::min (std::min (shortest[0], shortest[1]), std::min (shortest[2], shortest[3]));
     }
 
     // The n planned samples: each reads every line, hands the reads r to matrix (sample index, r,
@@ -161,7 +173,10 @@ public:
             // rows[line][sample] <-> frames[sample][quad], four lines by four samples at a time.
             alignas (16) float rows[quads * 4][maxRun];
             for (int i = 0; i < count; ++i)
+            {
+                lines[(size_t) i].prefetchWrites();
                 lines[(size_t) i].readAhead (delays[(size_t) i].data(), n, rows[i]);
+            }
             for (int i = count; i < quads * 4; ++i)
                 std::fill (rows[i], rows[i] + maxRun, 0.0f);
             Quad frames[maxRun][quads];

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace Tidewrack
 {
@@ -48,7 +49,34 @@ public:
 protected:
     explicit FeedbackNetworkEngine (const Sizing& s) noexcept : sizing (s) {}
 
-    void setSize (float size) noexcept { network.requestLengths (sizing.baseMs, sizeScale (size), sampleRate); }
+    // The lengths the size asks for; nothing to do for the size they were last set for.
+    void setSize (float size) noexcept
+    {
+        if (size == sizedFor)
+            return;
+        sizedFor = size;
+        network.requestLengths (sizing.baseMs, sizeScale (size), sampleRate);
+    }
+
+    // The lines' band gains for the delays they use now; the decay times and crossovers are
+    // worked out again only when a control moved.
+    void setDecay (const DecayConstants& constants, float size, float tone, float lowDecay) noexcept
+    {
+        if (! (size == decayControls[0] && tone == decayControls[1] && lowDecay == decayControls[2]))
+        {
+            decayControls = { size, tone, lowDecay };
+            decay = decayTimesFor (constants, size, tone, lowDecay);
+            crossovers = BandDecayFilter::crossoversFor (sampleRate, decay.lowHz, decay.highHz);
+        }
+        network.setDecay (decay, crossovers, sampleRate);
+    }
+
+    // For prepare: a new rate (or fresh lines) makes what setSize and setDecay remember stale.
+    void forgetSizeAndDecay() noexcept
+    {
+        sizedFor = std::numeric_limits<float>::quiet_NaN();
+        decayControls.fill (std::numeric_limits<float>::quiet_NaN());
+    }
 
     static constexpr int maxRun = FeedbackLines<count>::maxRun;
     using Controls = std::array<ControlSmoothers::Values, maxRun>;
@@ -113,6 +141,10 @@ private:
     float sizeScale (float size) const noexcept { return sizing.smallestScale + sizing.scaleRange * std::clamp (size, 0.0f, 1.0f); }
 
     const Sizing sizing;
+    float sizedFor = std::numeric_limits<float>::quiet_NaN();
+    std::array<float, 3> decayControls { std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f };
+    DecayTimes decay {};
+    BandDecayFilter::Crossovers crossovers {};
 };
 
 } // namespace Tidewrack

@@ -114,6 +114,14 @@ public:
 
     int size() const noexcept { return totalSize; }
 
+    // Asks for the memory the next pushes will write, a few cache lines below the write position:
+    // a long line's write position comes back to memory last touched seconds ago.
+    void prefetchWrites() const noexcept
+    {
+        const int ahead = writePos - 64;
+        __builtin_prefetch (buffer.data() + (ahead < 0 ? ahead + totalSize : ahead), 1, 3);
+    }
+
 private:
     std::vector<float> buffer;
     int totalSize = 0;

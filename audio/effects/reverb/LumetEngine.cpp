@@ -17,6 +17,7 @@ LumetEngine::LumetEngine() : FeedbackNetworkEngine (lineSizing) {}
 void LumetEngine::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = std::max (spec.sampleRate, 1.0);
+    forgetSizeAndDecay();
     fifth.prepare (sampleRate);
     octave.prepare (sampleRate);
     controls.prepare (sampleRate);
@@ -43,7 +44,7 @@ void LumetEngine::reset()
 void LumetEngine::updateCoefficients (float size, float tone, float lowDecay) noexcept
 {
     setSize (size);
-    network.setDecay (decayTimesFor (lumetDecay, size, tone, lowDecay), sampleRate);
+    setDecay (lumetDecay, size, tone, lowDecay);
 }
 
 LumetEngine::Shimmer LumetEngine::shimmerFor (float character) noexcept
