@@ -114,13 +114,19 @@ public:
                 q = Quad {};
         alignas (16) float sineRows[quads * 4][maxRun];
         transpose (sines, sineRows, n);
-        const Quad one = broadcast (1.0f), none = broadcast (std::numeric_limits<float>::max());
-        Quad shortest = none;
+        // Every delay is at least its line's shortest length in the run times 1 - depth (the
+        // lengths glide in a straight line, so the shortest is the first or the last).
+        float deepest = 0.0f;
+        for (int j = 0; j < n; ++j)
+            deepest = std::max (deepest, depth[j]);
+        shortestDelay = std::numeric_limits<float>::max();
+        const Quad one = broadcast (1.0f);
         for (int i = 0; i < count; ++i)
         {
             auto& l = lines[(size_t) i];
             l.setLfoPhase (phase[i / 4][i % 4]);
             float* d = delays[(size_t) i].data();
+            // Past n the lengths are 0, so the delays there are 1.
             for (int j = 0; j < padded; j += 4)
             {
                 Quad base, sine, amount;
@@ -128,15 +134,14 @@ public:
                 __builtin_memcpy (&sine, sineRows[i] + j, sizeof (sine));
                 __builtin_memcpy (&amount, depth + j, sizeof (amount));
                 const Quad v = base + base * sine * amount;
-                Quad delay = select (one < v, v, one);  // std::max (1, v)
-                // Past n: the largest float, which the line limits to its length when it reads.
-                delay = select (j + QuadInt { 0, 1, 2, 3 } < n, delay, none);
-                shortest = select (delay < shortest, delay, shortest);
+                const Quad delay = select (one < v, v, one);  // std::max (1, v)
                 __builtin_memcpy (d + j, &delay, sizeof (delay));
             }
             l.setDelayInUse (d[n - 1]);
+            shortestDelay = std::min (shortestDelay, std::min (lengths[i][0], lengths[i][n - 1]) * (1.0f - deepest));
         }
-        shortestDelay = std::min (std::min (shortest[0], shortest[1]), std::min (shortest[2], shortest[3]));
+        // Rounding of the delays' sums stays far below a sample.
+        shortestDelay -= 1.0f;
     }
 
     // The n planned samples: each reads every line, hands the reads r to matrix (sample index, r,

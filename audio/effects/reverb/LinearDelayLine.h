@@ -24,7 +24,9 @@ public:
     void setMaximumDelayInSamples (int maxDelaySamples)
     {
         totalSize = std::max (4, maxDelaySamples + 1);
-        buffer.assign ((size_t) totalSize, 0.0f);
+        // One more: a copy of the first sample after the last, so the sample after any index is
+        // the next one in memory (popSamples reads each pair of neighbours as one).
+        buffer.assign ((size_t) totalSize + 1, 0.0f);
         reset();
     }
     int maximumDelayInSamples() const noexcept { return totalSize - 1; }
@@ -59,7 +61,12 @@ public:
     void pushSample (float sample) noexcept
     {
         buffer[(size_t) writePos] = sample;
-        writePos = writePos == 0 ? totalSize - 1 : writePos - 1;
+        if (writePos == 0)
+        {
+            buffer[(size_t) totalSize] = sample;
+            writePos = totalSize;
+        }
+        --writePos;
     }
 
     // n pops in a row (n at most a quarter of the size), four at a time: the samples popSample
@@ -81,14 +88,17 @@ public:
             const Quad frac = delay - __builtin_convertvector (whole, Quad);
             QuadInt position = readPos - j - QuadInt { 0, 1, 2, 3 };
             position += size & (position < QuadInt {});
-            QuadInt index1 = position + whole;
-            QuadInt index2 = index1 + 1;
-            index1 -= size & (index1 >= size);
-            index2 -= size & (index2 >= size);
+            QuadInt index = position + whole;
+            index -= size & (index >= size);
             // Past n the lanes read the line at the limited delays of the padding: harmless.
             const float* b = buffer.data();
-            const Quad value1 { b[index1[0]], b[index1[1]], b[index1[2]], b[index1[3]] };
-            const Quad value2 { b[index2[0]], b[index2[1]], b[index2[2]], b[index2[3]] };
+            Quad low, high;  // the pairs (index, index + 1) of lanes 0, 1 and of lanes 2, 3
+            __builtin_memcpy (&low, b + index[0], 8);
+            __builtin_memcpy (reinterpret_cast<char*> (&low) + 8, b + index[1], 8);
+            __builtin_memcpy (&high, b + index[2], 8);
+            __builtin_memcpy (reinterpret_cast<char*> (&high) + 8, b + index[3], 8);
+            const Quad value1 = __builtin_shufflevector (low, high, 0, 2, 4, 6);
+            const Quad value2 = __builtin_shufflevector (low, high, 1, 3, 5, 7);
             const Quad value = value1 + frac * (value2 - value1);
             __builtin_memcpy (out + j, &value, sizeof (value));
         }
@@ -105,6 +115,8 @@ public:
         float* b = buffer.data();
         for (int j = 0; j < before; ++j)
             b[writePos - j] = samples[j];
+        if (before == writePos + 1)
+            b[totalSize] = b[0];
         for (int j = before; j < n; ++j)
             b[totalSize - 1 - (j - before)] = samples[j];
         writePos -= n;

@@ -40,23 +40,31 @@ void PitchShiftVoice::plan (int n) noexcept
         return;  // process passes the input through without stepping anything
     float angles[maxPlan] {}, cosines[maxPlan];
     const float span = std::max (maxDelay - minDelay, 1.0f);
+    const int size = (int) buffer.size();
+    int index = writeIndex;  // where process will have moved it, sample by sample
+    float k = std::abs (1.0f - ratio.getCurrentValue()), advance = k / span;
     for (int i = 0; i < n; ++i)
     {
         auto& s = planned[(size_t) i];
-        const float r = ratio.getNextValue();
-        const float k = std::abs (1.0f - r);
+        if (++index == size)
+            index = 0;
+        if (ratio.isSmoothing())
+        {
+            k = std::abs (1.0f - ratio.getNextValue());
+            advance = k / span;
+        }
         s.shifting = ! (k < 0.000001f);
         if (! s.shifting)
             continue;
-        phase += k / span;
+        phase += advance;
         if (phase >= 1.0f)
             phase -= 1.0f;
         float phase2 = phase + 0.5f;
         if (phase2 >= 1.0f)
             phase2 -= 1.0f;
-        const bool up = r > 1.0f;
-        s.delayA = up ? maxDelay - span * phase : minDelay + span * phase;
-        s.delayB = up ? maxDelay - span * phase2 : minDelay + span * phase2;
+        const bool up = ratio.getCurrentValue() > 1.0f;
+        s.a = tapAt (index, up ? maxDelay - span * phase : minDelay + span * phase);
+        s.b = tapAt (index, up ? maxDelay - span * phase2 : minDelay + span * phase2);
         angles[i] = juce::MathConstants<float>::twoPi * phase;
     }
     fastSines (angles, cosines, n, 1);

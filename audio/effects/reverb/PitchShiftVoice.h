@@ -41,7 +41,7 @@ public:
         const auto& s = planned[(size_t) i];
         if (! s.shifting)
             return x;
-        return tap (s.delayA) * s.weightA + tap (s.delayB) * s.weightB;
+        return read (s.a) * s.weightA + read (s.b) * s.weightB;
     }
     // One sample planned and processed.
     float process (float x) noexcept
@@ -56,25 +56,36 @@ public:
     float currentRatio() const noexcept { return ratio.getCurrentValue(); }
 
 private:
-    float tap (float delay) const noexcept
+    // Where a tap reads: between buffer[index] and buffer[next] at frac.
+    struct Tap
+    {
+        int index, next;
+        float frac;
+    };
+    // The tap at a delay behind the write index.
+    Tap tapAt (int index, float delay) const noexcept
     {
         const int size = (int) buffer.size();
-        float position = (float) writeIndex - delay;
+        float position = (float) index - delay;
         while (position < 0.0f)
             position += (float) size;
         while (position >= (float) size)
             position -= (float) size;
         const int k = std::min ((int) position, size - 1);
-        const float frac = position - (float) k;
-        const float a = buffer[(size_t) k];
-        const float b = buffer[(size_t) (k + 1 == size ? 0 : k + 1)];
-        return a + (b - a) * frac;
+        return { k, k + 1 == size ? 0 : k + 1, position - (float) k };
+    }
+    float read (const Tap& t) const noexcept
+    {
+        const float a = buffer[(size_t) t.index];
+        const float b = buffer[(size_t) t.next];
+        return a + (b - a) * t.frac;
     }
 
     struct Step
     {
         bool shifting;
-        float delayA, delayB, weightA, weightB;
+        Tap a, b;
+        float weightA, weightB;
     };
 
     const float targetRatio;
