@@ -179,7 +179,7 @@ public:
             alignas (16) float rows[quads * 4][maxRun];
             for (int i = 0; i < count; ++i)
             {
-                lines[(size_t) i].prefetchWrites();
+                lines[(size_t) i].prefetch (delays[(size_t) i][0]);
                 lines[(size_t) i].readAhead (delays[(size_t) i].data(), n, rows[i]);
             }
             for (int i = count; i < quads * 4; ++i)

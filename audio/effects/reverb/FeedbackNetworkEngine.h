@@ -111,12 +111,9 @@ protected:
                 const int before = controls.samplesBeforeUpdate();
                 const int n = std::min (frames - done, before == 0 ? maxRun : std::min (before, maxRun));
                 Controls s;
-                for (int j = 0; j < n; ++j)
-                {
-                    s[(size_t) j] = controls.next();
-                    if (controls.countSample())
-                        update (s[(size_t) j]);
-                }
+                controls.next (s.data(), n);
+                if (controls.countSamples (n))
+                    update (s[0]);
                 plan (s, n);
                 const float* xL = diffusedLeft + done;
                 const float* xR = diffusedRight + done;

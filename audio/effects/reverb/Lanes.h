@@ -18,6 +18,7 @@ inline Quad broadcast (float v) noexcept { return Quad { v, v, v, v }; }
 
 // Lanes of a where the mask is set, of b elsewhere.
 inline Quad select (QuadInt mask, Quad a, Quad b) noexcept { return (Quad) (((QuadInt) a & mask) | ((QuadInt) b & ~mask)); }
+inline QuadInt select (QuadInt mask, QuadInt a, QuadInt b) noexcept { return (a & mask) | (b & ~mask); }
 
 // The framework's fast tanh (FastMathApproximations::tanh) on four lanes, term for term.
 inline Quad fastTanh (Quad x) noexcept

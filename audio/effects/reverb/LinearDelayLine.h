@@ -126,12 +126,14 @@ public:
 
     int size() const noexcept { return totalSize; }
 
-    // Asks for the memory the next pushes will write, a few cache lines below the write position:
-    // a long line's write position comes back to memory last touched seconds ago.
-    void prefetchWrites() const noexcept
+    // Asks for the memory the next pushes will write, a few cache lines below the write position
+    // (a long line's write position comes back to memory last touched seconds ago), and for what
+    // the reads at about this delay will want two cache lines on.
+    void prefetch (float delay) const noexcept
     {
-        const int ahead = writePos - 64;
-        __builtin_prefetch (buffer.data() + (ahead < 0 ? ahead + totalSize : ahead), 1, 3);
+        const auto at = [this] (int i) noexcept { return buffer.data() + (i < 0 ? i + totalSize : i >= totalSize ? i - totalSize : i); };
+        __builtin_prefetch (at (writePos - 64), 1, 3);
+        __builtin_prefetch (at (readPos + (int) juce::jlimit (0.0f, (float) (totalSize - 1), delay) - 32), 0, 3);
     }
 
 private:

@@ -52,7 +52,7 @@ public:
     void readAhead (const float* delays, int n, float* out) noexcept { line.popSamples (delays, n, out); }
     void writeAll (const float* samples, int n) noexcept { line.pushSamples (samples, n); }
     bool canRunAhead (int n) const noexcept { return n <= line.size() / 4; }
-    void prefetchWrites() const noexcept { line.prefetchWrites(); }
+    void prefetch (float delay) const noexcept { line.prefetch (delay); }
 
     float delayInUse() const noexcept { return currentDelay; }
     float presentLength() const noexcept { return length.getCurrentValue(); }

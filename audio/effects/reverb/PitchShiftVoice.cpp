@@ -38,41 +38,67 @@ void PitchShiftVoice::plan (int n) noexcept
     jassert (n >= 1 && n <= maxPlan);
     if (buffer.size() < 2)
         return;  // process passes the input through without stepping anything
-    float angles[maxPlan] {}, cosines[maxPlan];
+    // The sweep, sample by sample: the write index process will have reached, the phase and the
+    // direction.
+    alignas (16) int index[maxPlan] {};
+    alignas (16) float phases[maxPlan] {}, up[maxPlan] {};
     const float span = std::max (maxDelay - minDelay, 1.0f);
     const int size = (int) buffer.size();
-    int index = writeIndex;  // where process will have moved it, sample by sample
+    int w = writeIndex;
     float k = std::abs (1.0f - ratio.getCurrentValue()), advance = k / span;
     for (int i = 0; i < n; ++i)
     {
-        auto& s = planned[(size_t) i];
-        if (++index == size)
-            index = 0;
+        if (++w == size)
+            w = 0;
+        index[i] = w;
         if (ratio.isSmoothing())
         {
             k = std::abs (1.0f - ratio.getNextValue());
             advance = k / span;
         }
-        s.shifting = ! (k < 0.000001f);
-        if (! s.shifting)
+        planned.shifting[i] = ! (k < 0.000001f);
+        if (! planned.shifting[i])
             continue;
         phase += advance;
         if (phase >= 1.0f)
             phase -= 1.0f;
-        float phase2 = phase + 0.5f;
-        if (phase2 >= 1.0f)
-            phase2 -= 1.0f;
-        const bool up = ratio.getCurrentValue() > 1.0f;
-        s.a = tapAt (index, up ? maxDelay - span * phase : minDelay + span * phase);
-        s.b = tapAt (index, up ? maxDelay - span * phase2 : minDelay + span * phase2);
-        angles[i] = juce::MathConstants<float>::twoPi * phase;
+        phases[i] = phase;
+        up[i] = ratio.getCurrentValue() > 1.0f ? 1.0f : 0.0f;
     }
-    fastSines (angles, cosines, n, 1);
-    for (int i = 0; i < n; ++i)
+
+    // The taps and weights, four samples at a time (the samples at unison are not read).
+    const Quad sizeF = broadcast ((float) size), zero {}, one = broadcast (1.0f), half = broadcast (0.5f);
+    const QuadInt sizeI = QuadInt {} + size;
+    const auto tap = [&] (Quad delay, QuadInt at, int* firstOut, int* nextOut, float* fracOut) noexcept {
+        Quad position = __builtin_convertvector (at, Quad) - delay;
+        position = select (position < zero, position + sizeF, position);  // the delay is below the size
+        position = select (position >= sizeF, position - sizeF, position);
+        QuadInt first = __builtin_convertvector (position, QuadInt);
+        first = select (first > sizeI - 1, sizeI - 1, first);
+        const Quad frac = position - __builtin_convertvector (first, Quad);
+        QuadInt next = first + 1;
+        next = select (next == sizeI, QuadInt {}, next);
+        __builtin_memcpy (firstOut, &first, sizeof (first));
+        __builtin_memcpy (nextOut, &next, sizeof (next));
+        __builtin_memcpy (fracOut, &frac, sizeof (frac));
+    };
+    for (int i = 0; i < n; i += 4)
     {
-        auto& s = planned[(size_t) i];
-        s.weightA = (1.0f - cosines[i]) * 0.5f;
-        s.weightB = 1.0f - s.weightA;
+        Quad p, u;
+        QuadInt at;
+        __builtin_memcpy (&p, phases + i, sizeof (p));
+        __builtin_memcpy (&u, up + i, sizeof (u));
+        __builtin_memcpy (&at, index + i, sizeof (at));
+        Quad p2 = p + half;
+        p2 = select (p2 >= one, p2 - one, p2);
+        const QuadInt rising = u != zero;
+        const Quad spanQ = broadcast (span), minQ = broadcast (minDelay), maxQ = broadcast (maxDelay);
+        tap (select (rising, maxQ - spanQ * p, minQ + spanQ * p), at, planned.indexA + i, planned.nextA + i, planned.fracA + i);
+        tap (select (rising, maxQ - spanQ * p2, minQ + spanQ * p2), at, planned.indexB + i, planned.nextB + i, planned.fracB + i);
+        const Quad weight = (one - fastSine (juce::MathConstants<float>::twoPi * p, 1)) * 0.5f;
+        __builtin_memcpy (planned.weightA + i, &weight, sizeof (weight));
+        const Quad other = one - weight;
+        __builtin_memcpy (planned.weightB + i, &other, sizeof (other));
     }
 }
 

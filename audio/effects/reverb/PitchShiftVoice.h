@@ -38,10 +38,12 @@ public:
         buffer[(size_t) writeIndex] = x;
         if (++writeIndex == size)
             writeIndex = 0;
-        const auto& s = planned[(size_t) i];
-        if (! s.shifting)
+        if (! planned.shifting[i])
             return x;
-        return read (s.a) * s.weightA + read (s.b) * s.weightB;
+        const float* b = buffer.data();
+        const float a0 = b[planned.indexA[i]], a1 = b[planned.nextA[i]];
+        const float b0 = b[planned.indexB[i]], b1 = b[planned.nextB[i]];
+        return (a0 + (a1 - a0) * planned.fracA[i]) * planned.weightA[i] + (b0 + (b1 - b0) * planned.fracB[i]) * planned.weightB[i];
     }
     // One sample planned and processed.
     float process (float x) noexcept
@@ -56,36 +58,13 @@ public:
     float currentRatio() const noexcept { return ratio.getCurrentValue(); }
 
 private:
-    // Where a tap reads: between buffer[index] and buffer[next] at frac.
-    struct Tap
+    // The run of samples from plan: whether the ratio is away from unison, and for the two taps
+    // where they read (between buffer[index] and buffer[next] at frac) and their weights.
+    struct Plan
     {
-        int index, next;
-        float frac;
-    };
-    // The tap at a delay behind the write index.
-    Tap tapAt (int index, float delay) const noexcept
-    {
-        const int size = (int) buffer.size();
-        float position = (float) index - delay;
-        while (position < 0.0f)
-            position += (float) size;
-        while (position >= (float) size)
-            position -= (float) size;
-        const int k = std::min ((int) position, size - 1);
-        return { k, k + 1 == size ? 0 : k + 1, position - (float) k };
-    }
-    float read (const Tap& t) const noexcept
-    {
-        const float a = buffer[(size_t) t.index];
-        const float b = buffer[(size_t) t.next];
-        return a + (b - a) * t.frac;
-    }
-
-    struct Step
-    {
-        bool shifting;
-        Tap a, b;
-        float weightA, weightB;
+        alignas (16) int indexA[maxPlan], nextA[maxPlan], indexB[maxPlan], nextB[maxPlan];
+        alignas (16) float fracA[maxPlan], fracB[maxPlan], weightA[maxPlan], weightB[maxPlan];
+        bool shifting[maxPlan];
     };
 
     const float targetRatio;
@@ -96,7 +75,7 @@ private:
     int writeIndex = 0;
     float phase = 0.0f;
     float minDelay = 0.0f, maxDelay = 0.0f;
-    std::array<Step, maxPlan> planned {};
+    Plan planned {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PitchShiftVoice)
 };
