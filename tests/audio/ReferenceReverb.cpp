@@ -29,9 +29,17 @@ float libmSine (float x) { return std::sin (x); }
 float libmCosine (float x) { return std::cos (x); }
 float fastSineOf (float x) { return fastSine (broadcast (x))[0]; }
 float fastCosineOf (float x) { return fastSine (broadcast (x), 1)[0]; }
-Sine sineFor (Maths s) { return s == Maths::fast ? fastSineOf : libmSine; }
-Sine cosineFor (Maths s) { return s == Maths::fast ? fastCosineOf : libmCosine; }
+float roundedSine (float x) { return (float) std::sin ((double) x); }
+float roundedCosine (float x) { return (float) std::cos ((double) x); }
+Sine sineFor (Maths s) { return s == Maths::fast ? fastSineOf : s == Maths::libm ? libmSine : roundedSine; }
+Sine cosineFor (Maths s) { return s == Maths::fast ? fastCosineOf : s == Maths::libm ? libmCosine : roundedCosine; }
 float fastLoopGain (float loopSeconds, float decaySeconds) { return loopGainsFor (broadcast (loopSeconds), decaySeconds)[0]; }
+float roundedLoopGain (float loopSeconds, float decaySeconds)
+{
+    const float d = std::max (loopSeconds, 0.0f);
+    const float t = std::max (decaySeconds, 0.001f);
+    return std::min ((float) std::pow (10.0, (double) (-3.0f * d / t)), 0.995f);
+}
 
 class DiffuserChain
 {
@@ -277,7 +285,7 @@ protected:
     {
         for (auto& l : network.lines)
             l.sine = sineFor (maths);
-        network.gain = maths == Maths::fast ? fastLoopGain : loopGainFor;
+        network.gain = maths == Maths::fast ? fastLoopGain : maths == Maths::libm ? loopGainFor : roundedLoopGain;
     }
 
     void setSize (float size) noexcept

@@ -11,12 +11,14 @@ namespace reference
 {
 // The sines of the modulation (the lines' LFOs, Onnefold's tank LFOs, the pitch voices'
 // crossfade) and the powers of the Duskline and Lumet loop gains: libm's, as the engines had
-// them, or the engines' fast ones (FastSine, FastPower), which leave the restructured arithmetic
-// alone to compare.
+// them; the engines' fast ones (FastSine, FastPower), which leave the restructured arithmetic
+// alone to compare; or the correctly rounded values (worked out in doubles), which another
+// machine's libm may give as well as this one's.
 enum class Maths
 {
     libm,
-    fast
+    fast,
+    correctlyRounded
 };
 
 std::unique_ptr<Tidewrack::IEngine> createDusklineEngine (Maths maths);

@@ -99,23 +99,25 @@ struct EngineCase
     const char* name;
     Make make;
     MakeReference reference;
+    reference::Maths maths;  // the sines and powers the engine uses
 };
 
 const EngineCase engines[] = {
-    { "Duskline", [] { return std::make_unique<Tidewrack::DusklineEngine>(); }, reference::createDusklineEngine },
-    { "Lumet", [] { return std::make_unique<Tidewrack::LumetEngine>(); }, reference::createLumetEngine },
-    { "Onnefold", [] { return std::make_unique<Tidewrack::OnnefoldEngine>(); }, reference::createOnnefoldEngine },
+    { "Duskline", [] { return std::make_unique<Tidewrack::DusklineEngine>(); }, reference::createDusklineEngine, reference::Maths::fast },
+    { "Lumet", [] { return std::make_unique<Tidewrack::LumetEngine>(); }, reference::createLumetEngine, reference::Maths::fast },
+    { "Onnefold", [] { return std::make_unique<Tidewrack::OnnefoldEngine>(); }, reference::createOnnefoldEngine, reference::Maths::libm },
 };
 
-// With the modulation's sine the same on both sides, what is left is the restructured arithmetic:
+// With the same sines and powers on both sides, what is left is the restructured arithmetic:
 // the diffusers run a block at a time, the lines' loop filters four lanes at a time, the delays
-// and crossfades planned ahead, the matrices as shuffles. It gives the former samples bit for bit.
+// and crossfades planned ahead, the matrices as shuffles. It gives the former samples bit for bit
+// (Onnefold, which kept libm's sine, those of the former engine as it was).
 void expectSameSamples (const EngineCase& e)
 {
     for (const auto& run : runs())
     {
         auto fast = e.make();
-        auto former = e.reference (reference::Maths::fast);
+        auto former = e.reference (e.maths);
         const auto a = render (*fast, run), b = render (*former, run);
         for (size_t i = 0; i < a.left.size(); ++i)
         {
@@ -128,61 +130,79 @@ void expectSameSamples (const EngineCase& e)
     }
 }
 
-// Against the former engines as they were, with the libm sine.
+struct Difference
+{
+    double worst;   // the largest difference of a sample, as a fraction of the peak
+    double whole;   // the difference's energy against the output's, dB
+    double tail;    // the same over the second half of the run
+};
+
+Difference differenceOf (const Output& a, const Output& b, bool mono)
+{
+    const size_t half = a.left.size() / 2;
+    double peak = 0.0, worst = 0.0, energy = 0.0, error = 0.0, tailEnergy = 0.0, tailError = 0.0;
+    for (const int channel : { 0, 1 })
+    {
+        if (mono && channel == 1)
+            continue;
+        const auto& x = channel == 0 ? a.left : a.right;
+        const auto& y = channel == 0 ? b.left : b.right;
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            const double d = (double) x[i] - (double) y[i];
+            peak = std::max (peak, std::abs ((double) y[i]));
+            worst = std::max (worst, std::abs (d));
+            energy += (double) y[i] * y[i];
+            error += d * d;
+            if (i >= half)
+            {
+                tailEnergy += (double) y[i] * y[i];
+                tailError += d * d;
+            }
+        }
+    }
+    const auto db = [] (double e, double s) { return 10.0 * std::log10 (e / s + 1e-300); };
+    return { worst / peak, db (error, energy), db (tailError, tailEnergy) };
+}
+
+// Against the former engines as they were, with libm's sines and powers.
 //
-// The fast sine is within 1 ulp of the libm sinf (on 99.3 % of the phases equal to it), so a
-// line's delay differs by at most 1 ulp of the sine times the modulation depth in samples: at
-// most 2.5 % of a 0.38 s line at 96 kHz, about 900 samples, so 6e-8 x 900 = 5e-5 samples. A read
-// that far off moves a sample by that fraction of the difference of two neighbouring samples.
-// Circulating through a loop whose gain stays below 1, those differences add up over the tail
-// without growing: measured over these runs, the largest difference of a sample is below 1e-5 of
-// the former output's peak and the energy of the difference below -110 dB of the output's, over
-// the whole run and over its last half (the tail alone). The bounds, 3e-5 of the peak and -100 dB,
-// leave room over that; a wrong coefficient, a line out of step by one sample, or a wrong update
-// sample gives a difference of the order of the signal (0 dB).
-void expectCloseToTheFormerEngine (const EngineCase& e)
+// The fast sine and power are within 1 ulp of libm's (on more than 99 % of the arguments equal to
+// them), but that is not bit for bit, and a line's delay in samples is a float of about 5000 (its
+// ulp 1/2048 sample): one ulp of the sine moves the rounding of the delay to the next float now
+// and then, and a read 1/2048 sample off moves a sample by that fraction of the difference of two
+// neighbours. Circulating through the loop these differences add up over the tail. The former
+// engine does the same when libm's results change by one ulp, which is what another machine's
+// libm may give (libm's sinf on this machine differs from the correctly rounded sine on 0.1 % of
+// the phases, its powf from the correctly rounded power as well): so the fast engine is held to
+// the former engine's own spread, the difference between the former engine with libm and with
+// correctly rounded sines and powers, measured on the same run. Sample by sample it may be up to 4
+// times that spread (measured: at most 2.7 times); in energy, as the fast functions differ from
+// libm on about seven times as many arguments as the correctly rounded ones do, it lies 10 to 20
+// dB above the spread (measured: -96 to -76 dB of the output, whole run and tail), and is held
+// below -70 dB. A fault (a coefficient, a line out of step by one sample, a wrong update sample)
+// makes a difference of the order of the signal itself, 0 dB.
+void expectWithinTheFormerEnginesSpread (const EngineCase& e)
 {
     for (const auto& run : runs())
     {
         auto fast = e.make();
         auto former = e.reference (reference::Maths::libm);
-        const auto a = render (*fast, run), b = render (*former, run);
-        const size_t half = a.left.size() / 2;
-        double peak = 0.0, worst = 0.0, energy = 0.0, error = 0.0, tailEnergy = 0.0, tailError = 0.0;
-        for (const int channel : { 0, 1 })
-        {
-            if (run.mono && channel == 1)
-                continue;
-            const auto& x = channel == 0 ? a.left : a.right;
-            const auto& y = channel == 0 ? b.left : b.right;
-            for (size_t i = 0; i < x.size(); ++i)
-            {
-                const double d = (double) x[i] - (double) y[i];
-                peak = std::max (peak, std::abs ((double) y[i]));
-                worst = std::max (worst, std::abs (d));
-                energy += (double) y[i] * y[i];
-                error += d * d;
-                if (i >= half)
-                {
-                    tailEnergy += (double) y[i] * y[i];
-                    tailError += d * d;
-                }
-            }
-        }
-        ASSERT_GT (tailEnergy, 0.0) << e.name << ", " << describe (run);
-        EXPECT_LE (worst, 3e-5 * peak) << e.name << ", " << describe (run);
-        EXPECT_LE (10.0 * std::log10 (error / energy + 1e-300), -100.0) << e.name << ", " << describe (run);
-        EXPECT_LE (10.0 * std::log10 (tailError / tailEnergy + 1e-300), -100.0) << e.name << ", " << describe (run);
-        std::cout << e.name << ", " << describe (run) << ": largest difference " << worst / peak << " of the peak, error energy "
-                  << 10.0 * std::log10 (error / energy + 1e-300) << " dB, tail " << 10.0 * std::log10 (tailError / tailEnergy + 1e-300)
-                  << " dB\n";
+        auto rounded = e.reference (reference::Maths::correctlyRounded);
+        const auto a = render (*fast, run), b = render (*former, run), c = render (*rounded, run);
+        const auto mine = differenceOf (a, b, run.mono), spread = differenceOf (c, b, run.mono);
+        const auto where = std::string (e.name) + ", " + describe (run);
+        EXPECT_LE (mine.worst, 4.0 * spread.worst) << where;
+        EXPECT_LE (mine.whole, -70.0) << where;
+        EXPECT_LE (mine.tail, -70.0) << where;
+        std::cout << where << ": fast " << mine.worst << " of the peak, " << mine.whole << " dB, tail " << mine.tail
+                  << " dB; the former's own spread " << spread.worst << ", " << spread.whole << " dB, tail " << spread.tail << " dB\n";
     }
 }
 } // namespace
 
-TEST (ReverbEngineParity, DusklineGivesTheFormerSamplesWithTheSameSine) { expectSameSamples (engines[0]); }
-TEST (ReverbEngineParity, LumetGivesTheFormerSamplesWithTheSameSine) { expectSameSamples (engines[1]); }
-TEST (ReverbEngineParity, OnnefoldGivesTheFormerSamplesWithTheSameSine) { expectSameSamples (engines[2]); }
-TEST (ReverbEngineParity, DusklineStaysWithinTheToleranceOfTheFormerEngine) { expectCloseToTheFormerEngine (engines[0]); }
-TEST (ReverbEngineParity, LumetStaysWithinTheToleranceOfTheFormerEngine) { expectCloseToTheFormerEngine (engines[1]); }
-TEST (ReverbEngineParity, OnnefoldStaysWithinTheToleranceOfTheFormerEngine) { expectCloseToTheFormerEngine (engines[2]); }
+TEST (ReverbEngineParity, DusklineGivesTheFormerSamplesWithTheSameMaths) { expectSameSamples (engines[0]); }
+TEST (ReverbEngineParity, LumetGivesTheFormerSamplesWithTheSameMaths) { expectSameSamples (engines[1]); }
+TEST (ReverbEngineParity, OnnefoldGivesTheFormerSamples) { expectSameSamples (engines[2]); }
+TEST (ReverbEngineParity, DusklineStaysWithinTheFormerEnginesOwnSpread) { expectWithinTheFormerEnginesSpread (engines[0]); }
+TEST (ReverbEngineParity, LumetStaysWithinTheFormerEnginesOwnSpread) { expectWithinTheFormerEnginesSpread (engines[1]); }

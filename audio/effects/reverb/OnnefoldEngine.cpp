@@ -2,7 +2,6 @@
 
 #include "audio/effects/reverb/DecayTimes.h"
 #include "audio/effects/reverb/EngineBlock.h"
-#include "audio/effects/reverb/FastSine.h"
 
 #include <cmath>
 
@@ -124,12 +123,13 @@ void OnnefoldEngine::process (const juce::dsp::ProcessContextReplacing<float>& c
         for (int done = 0; done < frames;)
         {
             // A run of samples whose first alone may update the coefficients (as in the
-            // feedback network engines): the LFOs follow the controls alone, so their sines are
-            // taken four at a time before the samples run.
+            // feedback network engines): the LFOs follow the controls alone and are stepped
+            // before the samples run. Their sines stay libm's: two a sample cost little here,
+            // and so the engine gives the same samples as it always has.
             const int before = controls.samplesBeforeUpdate();
             const int n = std::min (frames - done, before == 0 ? maxRun : before);
             ControlSmoothers::Values s[maxRun];
-            float sinePhases[2][maxRun] {}, sines[2][maxRun], depth[maxRun];
+            float sines[2][maxRun], depth[maxRun];
             bool updating = false;
             float updatePhase3 = phase3;
             for (int j = 0; j < n; ++j)
@@ -143,8 +143,8 @@ void OnnefoldEngine::process (const juce::dsp::ProcessContextReplacing<float>& c
                 for (auto* p : { &phase1, &phase2, &phase3 })
                     if (*p >= twoPi)
                         *p -= twoPi;
-                sinePhases[0][j] = phase1;
-                sinePhases[1][j] = phase2;
+                sines[0][j] = std::sin (phase1);
+                sines[1][j] = std::sin (phase2);
                 depth[j] = (0.5f + 17.5f * c * c) * 0.001f * rate;
                 if (controls.countSample())
                 {
@@ -152,8 +152,6 @@ void OnnefoldEngine::process (const juce::dsp::ProcessContextReplacing<float>& c
                     updatePhase3 = phase3;
                 }
             }
-            fastSines (sinePhases[0], sines[0], n);
-            fastSines (sinePhases[1], sines[1], n);
 
             for (int j = 0; j < n; ++j)
             {

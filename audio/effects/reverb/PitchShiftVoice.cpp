@@ -45,6 +45,7 @@ void PitchShiftVoice::plan (int n) noexcept
     const float span = std::max (maxDelay - minDelay, 1.0f);
     const int size = (int) buffer.size();
     int w = writeIndex;
+    float sweep = phase;  // a local, so it stays in a register
     float k = std::abs (1.0f - ratio.getCurrentValue()), advance = k / span;
     for (int i = 0; i < n; ++i)
     {
@@ -59,12 +60,13 @@ void PitchShiftVoice::plan (int n) noexcept
         planned.shifting[i] = ! (k < 0.000001f);
         if (! planned.shifting[i])
             continue;
-        phase += advance;
-        if (phase >= 1.0f)
-            phase -= 1.0f;
-        phases[i] = phase;
+        sweep += advance;
+        if (sweep >= 1.0f)
+            sweep -= 1.0f;
+        phases[i] = sweep;
         up[i] = ratio.getCurrentValue() > 1.0f ? 1.0f : 0.0f;
     }
+    phase = sweep;
 
     // The taps and weights, four samples at a time (the samples at unison are not read).
     const Quad sizeF = broadcast ((float) size), zero {}, one = broadcast (1.0f), half = broadcast (0.5f);
