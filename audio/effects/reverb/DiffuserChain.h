@@ -39,7 +39,7 @@ public:
 
     // The left chain over inLeft, the right one over inRight (which may be the same), frames
     // samples: the two chains are lanes 0 and 1 of the same quads.
-    static void process (DiffuserChain& left, DiffuserChain& right, const float* inLeft, const float* inRight, float* outLeft,
+    [[gnu::always_inline]] static void process (DiffuserChain& left, DiffuserChain& right, const float* inLeft, const float* inRight, float* outLeft,
                          float* outRight, int frames) noexcept
     {
         struct Lanes

@@ -96,18 +96,22 @@ void DusklineEngine::feedbackMatrix (const Quad* r, Quad* v) const noexcept
     }
 }
 
-void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& context) { render (context); }
+
+// Built twice, for processors with AVX2 (the same float operations, in the shorter three-operand
+// encoding) and for any other; the loader picks the one this processor runs.
+__attribute__ ((target_clones ("avx2", "default"))) void DusklineEngine::render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
     const auto update = [this] (const ControlSmoothers::Values& s) noexcept {
         updateCoefficients (s.size, s.tone, s.lowDecay, s.character);
     };
-    const auto plan = [this] (const Controls& s, int n) noexcept {
+    const auto plan = [this] (const Controls& s, int n) __attribute__ ((always_inline)) {
         float depth[maxRun] {};
         for (int j = 0; j < n; ++j)
             depth[j] = 0.01f + 0.015f * s[(size_t) j].character * s[(size_t) j].character;
         network.planDelays (depth, n);
     };
-    processFrames (context, update, plan, [this] (int, const Quad* r, Quad* v, Quad* input, float xL, float xR) noexcept {
+    processFrames (context, update, plan, [this] (int, const Quad* r, Quad* v, Quad* input, float xL, float xR) __attribute__ ((always_inline)) {
         feedbackMatrix (r, v);
         input[0] = broadcast (0.25f * xL);
         input[1] = broadcast (0.25f * xR);

@@ -18,6 +18,7 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
 
 private:
+    void render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
     void updateCoefficients (float size, float tone, float lowDecay, float character) noexcept;
     [[gnu::always_inline]] inline void feedbackMatrix (const Quad* r, Quad* v) const noexcept;
 

@@ -9,7 +9,7 @@ namespace Tidewrack
 // integer to x log2(10), r = x - n log10(2) in two parts (so it stays exact to a float) and a
 // degree-7 polynomial for 10^r on |r| <= log10(2) / 2. Within 2 ulp of the libm powf(10, x) for
 // the gains a loop can have, the same on every machine; 0 once the result would be subnormal.
-inline Quad fastPow10 (Quad x) noexcept
+[[gnu::always_inline]] inline Quad fastPow10 (Quad x) noexcept
 {
     const Quad rounder = broadcast (12582912.0f);  // 1.5 x 2^23: adding it rounds to an integer
     const Quad n = (x * 3.32192809f + rounder) - rounder;

@@ -10,7 +10,7 @@ namespace Tidewrack
 // polynomial of the remainder within +-pi/4 gives the sine or the cosine by quadrant. Within
 // 2 ulp of the libm sinf over 0 .. 2 pi, the same on every machine, and it vectorises.
 // quarterTurns shifts the result by whole quarter turns: 1 gives the cosine.
-inline Quad fastSine (Quad phase, int quarterTurns = 0) noexcept
+[[gnu::always_inline]] inline Quad fastSine (Quad phase, int quarterTurns = 0) noexcept
 {
     const QuadInt q = __builtin_convertvector (phase * 0.63661977f + 0.5f, QuadInt);
     const Quad k = __builtin_convertvector (q, Quad);

@@ -85,7 +85,7 @@ public:
     // Steps every line's length and LFO through the next n samples (1 .. maxRun) and works out
     // each sample's delay; depth[j] is the modulation depth of sample j. The LFOs of four lines
     // step together, and their sines are taken four at a time.
-    void planDelays (const float* depth, int n) noexcept
+    [[gnu::always_inline]] void planDelays (const float* depth, int n) noexcept
     {
         jassert (n >= 1 && n <= maxRun);
         const int padded = (n + 3) & ~3;
@@ -150,11 +150,11 @@ public:
     // run is at least n samples, no read needs a write of the run: the lines are read for the
     // whole run first and written after it.
     template <typename Matrix>
-    void run (int n, Matrix&& matrix) noexcept
+    [[gnu::always_inline]] void run (int n, Matrix&& matrix) noexcept
     {
         auto s = state;
         const auto& c = coefficients;
-        const auto loop = [&s, &c] (const Quad* v, const Quad* input, Quad* out) noexcept {
+        const auto loop = [&s, &c] (const Quad* v, const Quad* input, Quad* out) __attribute__ ((always_inline)) {
             for (int q = 0; q < quads; ++q)
             {
                 auto& f = s[(size_t) q];

@@ -92,7 +92,7 @@ protected:
         float left, right;
     };
     template <typename Update, typename Plan, typename Mix>
-    void processFrames (const juce::dsp::ProcessContextReplacing<float>& context, Update&& update, Plan&& plan, Mix&& mix) noexcept
+    [[gnu::always_inline]] void processFrames (const juce::dsp::ProcessContextReplacing<float>& context, Update&& update, Plan&& plan, Mix&& mix) noexcept
     {
         const EngineBlock block (context);
         if (block.frames == 0)
@@ -117,7 +117,7 @@ protected:
                 plan (s, n);
                 const float* xL = diffusedLeft + done;
                 const float* xR = diffusedRight + done;
-                network.run (n, [&] (int j, const Quad* r, Quad* v, Quad* input) noexcept {
+                network.run (n, [&] (int j, const Quad* r, Quad* v, Quad* input) __attribute__ ((always_inline)) {
                     const FrameOutput out = mix (j, r, v, input, xL[j], xR[j]);
                     left[done + j] = out.left;
                     if (right != nullptr)

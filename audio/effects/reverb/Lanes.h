@@ -21,7 +21,7 @@ inline Quad select (QuadInt mask, Quad a, Quad b) noexcept { return (Quad) (((Qu
 inline QuadInt select (QuadInt mask, QuadInt a, QuadInt b) noexcept { return (a & mask) | (b & ~mask); }
 
 // The framework's fast tanh (FastMathApproximations::tanh) on four lanes, term for term.
-inline Quad fastTanh (Quad x) noexcept
+[[gnu::always_inline]] inline Quad fastTanh (Quad x) noexcept
 {
     const Quad x2 = x * x;
     const Quad numerator = x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2)));

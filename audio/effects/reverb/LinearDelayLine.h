@@ -73,7 +73,7 @@ public:
     // gives when the pushes of those samples come after them, which they may whenever every delay
     // is at least n (each read then lies before the first of those pushes). delays and out hold n
     // rounded up to a multiple of four, the delays past n finite.
-    void popSamples (const float* delays, int n, float* out) noexcept
+    [[gnu::always_inline]] void popSamples (const float* delays, int n, float* out) noexcept
     {
         jassert (n <= totalSize / 4);
         const Quad upper = broadcast ((float) (totalSize - 1));
@@ -108,7 +108,7 @@ public:
     }
 
     // n pushes in a row (n at most the size).
-    void pushSamples (const float* samples, int n) noexcept
+    [[gnu::always_inline]] void pushSamples (const float* samples, int n) noexcept
     {
         // Downwards from the write position, then on from the top once it passes 0.
         const int before = std::min (n, writePos + 1);

@@ -54,10 +54,14 @@ LumetEngine::Shimmer LumetEngine::shimmerFor (float character) noexcept
     return { 0.36f * std::sin (juce::MathConstants<float>::pi * std::min (1.0f, c / 0.9f)), 0.4f * b * b * (3.0f - 2.0f * b) };
 }
 
-void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& context) { render (context); }
+
+// Built twice, for processors with AVX2 (the same float operations, in the shorter three-operand
+// encoding) and for any other; the loader picks the one this processor runs.
+__attribute__ ((target_clones ("avx2", "default"))) void LumetEngine::render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
     const auto update = [this] (const ControlSmoothers::Values& s) noexcept { updateCoefficients (s.size, s.tone, s.lowDecay); };
-    const auto plan = [this] (const Controls& s, int n) noexcept {
+    const auto plan = [this] (const Controls& s, int n) __attribute__ ((always_inline)) {
         float depth[maxRun] {};
         for (int j = 0; j < n; ++j)
         {
@@ -73,7 +77,7 @@ void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
         fifth.plan (n);
         octave.plan (n);
     };
-    processFrames (context, update, plan, [this] (int j, const Quad* r, Quad* h, Quad* input, float xL, float xR) noexcept {
+    processFrames (context, update, plan, [this] (int j, const Quad* r, Quad* h, Quad* input, float xL, float xR) __attribute__ ((always_inline)) {
         // Householder: h_i = r_i - s_i m with the signs s = (+1, -1, +1, -1, +1, -1); the padding
         // lanes 6 and 7 stay 0.
         const float m = (r[0][0] - r[0][1] + r[0][2] - r[0][3] + r[1][0] - r[1][1]) / 3.0f;

@@ -28,6 +28,7 @@ public:
     const PitchShiftVoice& fifthVoice() const noexcept { return fifth; }
 
 private:
+    void render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
     void updateCoefficients (float size, float tone, float lowDecay) noexcept;
 
     PitchShiftVoice fifth { 1.4983071f, 0.125f }, octave { 2.0f, 0.625f };
