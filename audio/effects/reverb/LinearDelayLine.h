@@ -92,11 +92,15 @@ public:
             index -= size & (index >= size);
             // Past n the lanes read the line at the limited delays of the padding: harmless.
             const float* b = buffer.data();
-            Quad low, high;  // the pairs (index, index + 1) of lanes 0, 1 and of lanes 2, 3
-            __builtin_memcpy (&low, b + index[0], 8);
-            __builtin_memcpy (reinterpret_cast<char*> (&low) + 8, b + index[1], 8);
-            __builtin_memcpy (&high, b + index[2], 8);
-            __builtin_memcpy (reinterpret_cast<char*> (&high) + 8, b + index[3], 8);
+            // The pairs (index, index + 1) of the four lanes, two to a register.
+            typedef float Pair __attribute__ ((vector_size (8)));
+            Pair p0, p1, p2, p3;
+            __builtin_memcpy (&p0, b + index[0], sizeof (Pair));
+            __builtin_memcpy (&p1, b + index[1], sizeof (Pair));
+            __builtin_memcpy (&p2, b + index[2], sizeof (Pair));
+            __builtin_memcpy (&p3, b + index[3], sizeof (Pair));
+            const Quad low = __builtin_shufflevector (p0, p1, 0, 1, 2, 3);
+            const Quad high = __builtin_shufflevector (p2, p3, 0, 1, 2, 3);
             const Quad value1 = __builtin_shufflevector (low, high, 0, 2, 4, 6);
             const Quad value2 = __builtin_shufflevector (low, high, 1, 3, 5, 7);
             const Quad value = value1 + frac * (value2 - value1);
