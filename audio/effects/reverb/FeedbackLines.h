@@ -90,12 +90,19 @@ public:
         jassert (n >= 1 && n <= maxRun);
         const int padded = (n + 3) & ~3;
         alignas (16) float lengths[count][maxRun];
+        bool glidingLines[count];
         Quad phase[quads] {}, step[quads] {};
         for (int i = 0; i < count; ++i)
         {
             auto& l = lines[(size_t) i];
-            l.stepLength (n, lengths[i]);
-            std::fill (lengths[i] + n, lengths[i] + padded, 0.0f);
+            glidingLines[i] = l.lengthGliding();
+            if (glidingLines[i])
+            {
+                l.stepLength (n, lengths[i]);
+                std::fill (lengths[i] + n, lengths[i] + padded, 0.0f);
+            }
+            else
+                lengths[i][0] = lengths[i][n - 1] = l.presentLength();
             phase[i / 4][i % 4] = l.lfoPhase();
             step[i / 4][i % 4] = l.lfoStep();
         }
@@ -126,11 +133,14 @@ public:
             auto& l = lines[(size_t) i];
             l.setLfoPhase (phase[i / 4][i % 4]);
             float* d = delays[(size_t) i].data();
-            // Past n the lengths are 0, so the delays there are 1.
+            // Past n the lengths are 0 (or a line's steady length), the delays there finite.
+            const bool gliding = glidingLines[i];
+            const Quad steady = broadcast (lengths[i][0]);
             for (int j = 0; j < padded; j += 4)
             {
-                Quad base, sine, amount;
-                __builtin_memcpy (&base, lengths[i] + j, sizeof (base));
+                Quad base = steady, sine, amount;
+                if (gliding)
+                    __builtin_memcpy (&base, lengths[i] + j, sizeof (base));
                 __builtin_memcpy (&sine, sineRows[i] + j, sizeof (sine));
                 __builtin_memcpy (&amount, depth + j, sizeof (amount));
                 const Quad v = base + base * sine * amount;

@@ -84,11 +84,14 @@ __attribute__ ((target_clones ("avx2", "default"))) void LumetEngine::render (co
         h[0] = r[0] - Quad { 1.0f, -1.0f, 1.0f, -1.0f } * m;
         h[1] = r[1] - Quad { 1.0f, -1.0f, 0.0f, 0.0f } * m;
 
+        // The voices change lines 0 and 3; the quad is put together again in registers.
         const auto a = amounts[(size_t) j];
-        const float up5 = fifth.process (j, h[0][0]);
-        const float up8 = octave.process (j, h[0][3]);
-        h[0][0] = (1.0f - a.fifth) * h[0][0] + a.fifth * up5;
-        h[0][3] = (1.0f - a.octave) * h[0][3] + a.octave * up8;
+        const Quad h0 = h[0];
+        const float up5 = fifth.process (j, h0[0]);
+        const float up8 = octave.process (j, h0[3]);
+        const float line0 = (1.0f - a.fifth) * h0[0] + a.fifth * up5;
+        const float line3 = (1.0f - a.octave) * h0[3] + a.octave * up8;
+        h[0] = Quad { line0, h0[1], h0[2], line3 };
 
         const float left = 0.22f * xL, right = 0.22f * xR;
         input[0] = Quad { left, left, left, right };

@@ -43,6 +43,8 @@ public:
             std::fill (lengths, lengths + n, length.getTargetValue());
     }
     void setDelayInUse (float delay) noexcept { currentDelay = delay; }
+    // Not gliding: every sample's length is the target.
+    bool lengthGliding() const noexcept { return length.isSmoothing(); }
 
     // One sample's read at a delay, then its write.
     float read (float delay) noexcept { return line.popSample (delay); }
