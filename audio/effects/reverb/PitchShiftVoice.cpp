@@ -38,36 +38,8 @@ void PitchShiftVoice::plan (int n) noexcept
     jassert (n >= 1 && n <= maxPlan);
     if (buffer.size() < 2)
         return;  // process passes the input through without stepping anything
-    // The sweep, sample by sample: the write index process will have reached, the phase and the
-    // direction.
-    alignas (16) int index[maxPlan] {};
-    alignas (16) float phases[maxPlan] {}, up[maxPlan] {};
     const float span = std::max (maxDelay - minDelay, 1.0f);
     const int size = (int) buffer.size();
-    int w = writeIndex;
-    float sweep = phase;  // a local, so it stays in a register
-    float k = std::abs (1.0f - ratio.getCurrentValue()), advance = k / span;
-    for (int i = 0; i < n; ++i)
-    {
-        if (++w == size)
-            w = 0;
-        index[i] = w;
-        if (ratio.isSmoothing())
-        {
-            k = std::abs (1.0f - ratio.getNextValue());
-            advance = k / span;
-        }
-        planned.shifting[i] = ! (k < 0.000001f);
-        if (! planned.shifting[i])
-            continue;
-        sweep += advance;
-        if (sweep >= 1.0f)
-            sweep -= 1.0f;
-        phases[i] = sweep;
-        up[i] = ratio.getCurrentValue() > 1.0f ? 1.0f : 0.0f;
-    }
-    phase = sweep;
-
     // The taps and weights, four samples at a time (the samples at unison are not read).
     const Quad sizeF = broadcast ((float) size), zero {}, one = broadcast (1.0f), half = broadcast (0.5f);
     const QuadInt sizeI = QuadInt {} + size;
@@ -84,13 +56,40 @@ void PitchShiftVoice::plan (int n) noexcept
         __builtin_memcpy (nextOut, &next, sizeof (next));
         __builtin_memcpy (fracOut, &frac, sizeof (frac));
     };
+    // The sweep, sample by sample (the write index process will have reached, the phase and the
+    // direction), four samples gathered in registers at a time.
+    int w = writeIndex;
+    float sweep = phase;
+    float k = std::abs (1.0f - ratio.getCurrentValue()), advance = k / span;
     for (int i = 0; i < n; i += 4)
     {
-        Quad p, u;
-        QuadInt at;
-        __builtin_memcpy (&p, phases + i, sizeof (p));
-        __builtin_memcpy (&u, up + i, sizeof (u));
-        __builtin_memcpy (&at, index + i, sizeof (at));
+        float sweeps[4] {}, rise[4] {};
+        int written[4] {};
+#pragma GCC unroll 4
+        for (int m = 0; m < 4; ++m)
+        {
+            if (i + m >= n)
+                continue;
+            if (++w == size)
+                w = 0;
+            written[m] = w;
+            if (ratio.isSmoothing())
+            {
+                k = std::abs (1.0f - ratio.getNextValue());
+                advance = k / span;
+            }
+            planned.shifting[i + m] = ! (k < 0.000001f);
+            if (! planned.shifting[i + m])
+                continue;
+            sweep += advance;
+            if (sweep >= 1.0f)
+                sweep -= 1.0f;
+            sweeps[m] = sweep;
+            rise[m] = ratio.getCurrentValue() > 1.0f ? 1.0f : 0.0f;
+        }
+        const Quad p { sweeps[0], sweeps[1], sweeps[2], sweeps[3] };
+        const Quad u { rise[0], rise[1], rise[2], rise[3] };
+        const QuadInt at { written[0], written[1], written[2], written[3] };
         Quad p2 = p + half;
         p2 = select (p2 >= one, p2 - one, p2);
         const QuadInt rising = u != zero;
@@ -102,6 +101,7 @@ void PitchShiftVoice::plan (int n) noexcept
         const Quad other = one - weight;
         __builtin_memcpy (planned.weightB + i, &other, sizeof (other));
     }
+    phase = sweep;
 }
 
 } // namespace Tidewrack
