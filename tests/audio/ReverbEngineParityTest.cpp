@@ -1,6 +1,7 @@
 #include "ReferenceReverb.h"
 
 #include "audio/effects/reverb/DusklineEngine.h"
+#include "audio/effects/reverb/FeedbackLines.h"
 #include "audio/effects/reverb/LumetEngine.h"
 #include "audio/effects/reverb/OnnefoldEngine.h"
 
@@ -206,3 +207,62 @@ TEST (ReverbEngineParity, LumetGivesTheFormerSamplesWithTheSameMaths) { expectSa
 TEST (ReverbEngineParity, OnnefoldGivesTheFormerSamples) { expectSameSamples (engines[2]); }
 TEST (ReverbEngineParity, DusklineStaysWithinTheFormerEnginesOwnSpread) { expectWithinTheFormerEnginesSpread (engines[0]); }
 TEST (ReverbEngineParity, LumetStaysWithinTheFormerEnginesOwnSpread) { expectWithinTheFormerEnginesSpread (engines[1]); }
+
+// A network's lines read a run of samples ahead when every delay is at least the run's length,
+// and sample by sample (reading what the run itself wrote) when one is shorter: lines of 9 (or
+// 25), 20, 45 and 300 samples in runs of 16 give the samples of the same lines stepped one sample
+// at a time, in both paths. (The engines' lines are that short only below about 800 Hz, where their
+// input diffusers no longer hold.)
+TEST (ReverbEngineParity, NetworkRunsGiveTheSamplesOfOneSampleAtATime)
+{
+    using Tidewrack::Quad;
+    const auto prepare = [] (Tidewrack::FeedbackLines<4>& network, float shortest) {
+        const float lengths[] = { shortest, 20.0f, 45.0f, 300.0f };
+        for (int i = 0; i < 4; ++i)
+        {
+            auto& line = network.lines[(size_t) i];
+            line.prepare (48000.0, 0.1, 0.03, 3.0f + (float) i, 0.5f * (float) i);
+            line.requestLength (lengths[i]);
+            line.jumpToRequestedLength();
+            network.setAllPass (i, Tidewrack::LineAllPass::design (48000.0, 900.0f + 100.0f * (float) i, 0.7f));
+        }
+        network.reset();
+        const Tidewrack::DecayTimes t { 2.0f, 1.5f, 1.0f, 200.0f, 4000.0f };
+        network.setDecay (t, Tidewrack::BandDecayFilter::crossoversFor (48000.0, t.lowHz, t.highHz), 48000.0);
+    };
+    for (const float shortest : { 9.0f, 25.0f })
+    {
+        Tidewrack::FeedbackLines<4> runs, singles;
+        prepare (runs, shortest);
+        prepare (singles, shortest);
+        float depth[20];
+        std::fill (depth, depth + 20, 0.05f);
+        juce::Random noise (3);
+        std::vector<float> fromRuns, fromSingles;
+        for (int block = 0; block < 300; ++block)
+        {
+            float input[16];
+            for (auto& x : input)
+                x = block < 20 ? noise.nextFloat() - 0.5f : 0.0f;
+            const auto matrix = [&] (std::vector<float>& out, float x) {
+                return [&out, x] (int, const Quad* r, Quad* v, Quad* in) {
+                    v[0] = __builtin_shufflevector (r[0], r[0], 1, 2, 3, 0) * 0.7f;
+                    in[0] = Tidewrack::broadcast (x);
+                    out.push_back (r[0][0] + r[0][3]);
+                };
+            };
+            runs.planDelays (depth, 16);
+            int j = 0;
+            runs.run (16, [&] (int k, const Quad* r, Quad* v, Quad* in) { matrix (fromRuns, input[j++]) (k, r, v, in); });
+            for (int i = 0; i < 16; ++i)
+            {
+                singles.planDelays (depth + i, 1);
+                singles.run (1, matrix (fromSingles, input[i]));
+            }
+        }
+        ASSERT_EQ (fromRuns.size(), fromSingles.size());
+        for (size_t i = 0; i < fromRuns.size(); ++i)
+            ASSERT_EQ (fromRuns[i], fromSingles[i]) << "shortest line " << shortest << ", sample " << i;
+        EXPECT_NE (fromRuns[4000], 0.0f);
+    }
+}
