@@ -23,16 +23,4 @@ namespace Tidewrack
     return (Quad) ((QuadInt) value ^ ((quadrant & 2) << 30));
 }
 
-// fastSine over n phases (n rounded up to a multiple of four: both arrays hold that many).
-inline void fastSines (const float* phases, float* out, int n, int quarterTurns = 0) noexcept
-{
-    for (int i = 0; i < n; i += 4)
-    {
-        Quad p;
-        __builtin_memcpy (&p, phases + i, sizeof (p));
-        const Quad s = fastSine (p, quarterTurns);
-        __builtin_memcpy (out + i, &s, sizeof (s));
-    }
-}
-
 } // namespace Tidewrack

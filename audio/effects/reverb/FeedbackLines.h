@@ -24,7 +24,7 @@ class FeedbackLines
 {
 public:
     static constexpr int quads = quadsFor<count>;
-    static constexpr int maxRun = 16;
+    static constexpr int maxRun = 16;  // the samples between two coefficient updates
 
     std::array<ModulatedLine, count> lines;
 
