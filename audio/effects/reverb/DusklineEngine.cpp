@@ -96,8 +96,6 @@ void DusklineEngine::feedbackMatrix (const Quad* r, Quad* v) const noexcept
     }
 }
 
-void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& context) { render (context); }
-
 // Built twice, for processors with AVX2 (the same float operations, in the shorter three-operand
 // encoding) and for any other; the loader picks the one this processor runs.
 __attribute__ ((target_clones ("avx2", "default"))) void DusklineEngine::render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
@@ -118,5 +116,7 @@ __attribute__ ((target_clones ("avx2", "default"))) void DusklineEngine::render 
         return FrameOutput { 0.5f * (r[0][0] - r[0][1] + r[0][2] - r[0][3]), 0.5f * (r[1][0] - r[1][1] + r[1][2] - r[1][3]) };
     });
 }
+
+void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& context) { render (context); }
 
 } // namespace Tidewrack

@@ -54,8 +54,6 @@ LumetEngine::Shimmer LumetEngine::shimmerFor (float character) noexcept
     return { 0.36f * std::sin (juce::MathConstants<float>::pi * std::min (1.0f, c / 0.9f)), 0.4f * b * b * (3.0f - 2.0f * b) };
 }
 
-void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& context) { render (context); }
-
 // Built twice, for processors with AVX2 (the same float operations, in the shorter three-operand
 // encoding) and for any other; the loader picks the one this processor runs.
 __attribute__ ((target_clones ("avx2", "default"))) void LumetEngine::render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
@@ -99,5 +97,7 @@ __attribute__ ((target_clones ("avx2", "default"))) void LumetEngine::render (co
         return FrameOutput { 0.57735026f * (r[0][0] - r[0][2] + r[1][0]), 0.57735026f * (r[0][1] - r[0][3] + r[1][1]) };
     });
 }
+
+void LumetEngine::process (const juce::dsp::ProcessContextReplacing<float>& context) { render (context); }
 
 } // namespace Tidewrack
