@@ -24,10 +24,12 @@ void BandDecayFilter::set (Crossovers crossovers, float gainLow, float gainMid, 
 {
     cLow = crossovers.cLow;
     cHigh = crossovers.cHigh;
-    gLow = std::clamp (gainLow, 0.0f, maxGain);
-    gMid = std::clamp (gainMid, 0.0f, maxGain);
-    gHigh = std::clamp (gainHigh, 0.0f, maxGain);
+    gLow = limitedGain (gainLow);
+    gMid = limitedGain (gainMid);
+    gHigh = limitedGain (gainHigh);
 }
+
+float BandDecayFilter::limitedGain (float gain) noexcept { return std::clamp (gain, 0.0f, maxGain); }
 
 float loopGainFor (float loopSeconds, float decaySeconds) noexcept
 {

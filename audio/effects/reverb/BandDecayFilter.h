@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/effects/reverb/FastPower.h"
+
 #include <juce_core/juce_core.h>
 
 namespace Tidewrack
@@ -22,6 +24,7 @@ public:
 
     // Gains limited to 0..0.995.
     void set (Crossovers crossovers, float gainLow, float gainMid, float gainHigh) noexcept;
+    static float limitedGain (float gain) noexcept;
     void reset() noexcept { lp1 = lp2 = 0.0f; }
 
     float process (float y) noexcept
@@ -42,5 +45,16 @@ private:
 // The gain per pass of a loop of loopSeconds that must fall 60 dB in decaySeconds:
 // 10^(-3 D / T), with T at least 1 ms, D never negative and the gain at most 0.995.
 float loopGainFor (float loopSeconds, float decaySeconds) noexcept;
+
+// loopGainFor of four loops, its power taken by fastPow10, and limited to 0..0.995 as the
+// filter's gains are.
+inline Quad loopGainsFor (Quad loopSeconds, float decaySeconds) noexcept
+{
+    const Quad d = select (loopSeconds < Quad {}, Quad {}, loopSeconds);  // std::max (loopSeconds, 0)
+    const float t = decaySeconds < 0.001f ? 0.001f : decaySeconds;
+    const Quad g = fastPow10 (-3.0f * d / t);
+    const Quad highest = broadcast (0.995f);
+    return select (highest < g, highest, g);  // the power is never negative
+}
 
 } // namespace Tidewrack

@@ -3,6 +3,8 @@
 #include "audio/effects/reverb/Glide.h"
 #include "audio/effects/reverb/ReverbEngine.h"
 
+#include <algorithm>
+
 namespace Tidewrack
 {
 
@@ -27,6 +29,15 @@ public:
     {
         return { size.getNextValue(), tone.getNextValue(), lowDecay.getNextValue(), character.getNextValue() };
     }
+    // The steps of the next n samples, as n calls of next would give them.
+    void next (Values* out, int n) noexcept
+    {
+        if (size.isSmoothing() || tone.isSmoothing() || lowDecay.isSmoothing() || character.isSmoothing())
+            for (int i = 0; i < n; ++i)
+                out[i] = next();
+        else
+            std::fill (out, out + n, Values { size.getTargetValue(), tone.getTargetValue(), lowDecay.getTargetValue(), character.getTargetValue() });
+    }
     // Counts a sample; true on every 16th.
     bool countSample() noexcept
     {
@@ -36,6 +47,16 @@ public:
         return true;
     }
     void resetCounter() noexcept { counter = 0; }
+    // Counts n samples, none of which may be the 16th but the first (true when it is).
+    bool countSamples (int n) noexcept
+    {
+        jassert (n <= (counter == updateInterval - 1 ? updateInterval : updateInterval - 1 - counter));
+        const bool first = countSample();
+        counter += n - 1;
+        return first;
+    }
+    // The samples still to come before the one that asks for new coefficients (0: the next one does).
+    int samplesBeforeUpdate() const noexcept { return updateInterval - 1 - counter; }
 
     LinearGlide size, tone, lowDecay, character;
 

@@ -1,20 +1,15 @@
 #include "audio/effects/reverb/DiffuserChain.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 namespace Tidewrack
 {
 
-void DiffuserChain::prepare (double sampleRate, std::initializer_list<float> frequenciesHz, float q)
+DiffuserStage DiffuserStage::design (double sampleRate, float frequencyHz, float q)
 {
-    jassert (frequenciesHz.size() <= (size_t) maxStages);
-    count = 0;
-    for (const float f : frequenciesHz)
-    {
-        if (count == maxStages)
-            break;
-        auto& stage = stages[(size_t) count++];
-        stage.coefficients = juce::dsp::IIR::Coefficients<float>::makeAllPass (sampleRate, f, q);
-        stage.prepare ({ sampleRate, 256, 1 });
-    }
+    const auto design = juce::dsp::IIR::Coefficients<float>::makeAllPass (sampleRate, frequencyHz, q);
+    const float* c = design->getRawCoefficients();  // b0, b1, b2, a1, a2
+    return { c[0], c[1], c[2], c[3], c[4] };
 }
 
 } // namespace Tidewrack

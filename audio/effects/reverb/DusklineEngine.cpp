@@ -21,6 +21,8 @@ DusklineEngine::DusklineEngine() : FeedbackNetworkEngine (lineSizing) {}
 void DusklineEngine::prepare (const juce::dsp::ProcessSpec& spec)
 {
     sampleRate = std::max (spec.sampleRate, 1.0);
+    forgetSizeAndDecay();
+    designedFor = -1.0f;  // the all-passes for the new rate
     controls.prepare (sampleRate);
     for (int i = 0; i < lineCount; ++i)
         network.lines[(size_t) i].prepare (sampleRate, maxLineSeconds, 0.030, lfoBaseRate (i),
@@ -36,78 +38,85 @@ void DusklineEngine::prepare (const juce::dsp::ProcessSpec& spec)
 void DusklineEngine::updateCoefficients (float size, float tone, float lowDecay, float character) noexcept
 {
     setSize (size);
-    network.setDecay (decayTimesFor (dusklineDecay, size, tone, lowDecay), sampleRate);
+    setDecay (dusklineDecay, size, tone, lowDecay);
     const float c = std::clamp (character, 0.0f, 1.0f);
+    // The rotations, all-passes and LFO rates follow the character alone.
+    if (designedFor == c)
+        return;
+    designedFor = c;
     const float theta1 = c * pi / 6.0f;
     const float theta2 = c * c * pi / 10.0f;
-    cos1 = std::cos (theta1);
-    sin1 = std::sin (theta1);
-    cos2 = std::cos (theta2);
-    sin2 = std::sin (theta2);
+    cos1 = broadcast (std::cos (theta1));
+    sin1 = broadcast (std::sin (theta1));
+    cos2 = broadcast (std::cos (theta2));
+    sin2 = broadcast (std::sin (theta2));
     for (int i = 0; i < lineCount; ++i)
     {
-        network.allPasses[(size_t) i].design (sampleRate, allPassBaseHz (i) * (1.0f + c * allPassSpread[(size_t) i]), 0.5f + 1.5f * c);
+        network.setAllPass (i, LineAllPass::design (sampleRate, allPassBaseHz (i) * (1.0f + c * allPassSpread[(size_t) i]), 0.5f + 1.5f * c));
         network.lines[(size_t) i].setRate (lfoBaseRate (i) * (1.0f + 1.25f * c));
     }
 }
 
-// Hadamard (normalised) then rotations on the pairs (0,1) (2,3) (4,5) (6,7) and (0,2) (1,3) (4,6) (5,7).
-void DusklineEngine::feedbackMatrix (const float* r, float* v) const noexcept
+// The normalised Hadamard matrix (the fast Walsh-Hadamard transform: three stages of
+// butterflies, the sign at (j, k) set by the parity of j AND k), then rotations on the pairs
+// (0,1) (2,3) (4,5) (6,7) and (0,2) (1,3) (4,6) (5,7). Lines 0..3 are quad 0, 4..7 quad 1; the
+// butterflies and rotations within a quad are shuffles whose lanes each do one line's sum.
+void DusklineEngine::feedbackMatrix (const Quad* r, Quad* v) const noexcept
 {
-    // Three stages of butterflies (the fast Walsh-Hadamard transform) give the sums of the 8x8
-    // matrix whose sign at (j, k) is set by the parity of (j AND k).
-    const auto butterfly = [] (float& a, float& b) noexcept {
-        const float sum = a + b, difference = a - b;
-        a = sum;
-        b = difference;
-    };
-    float u[8] = { r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7] };
-    butterfly (u[0], u[1]);
-    butterfly (u[2], u[3]);
-    butterfly (u[4], u[5]);
-    butterfly (u[6], u[7]);
-    butterfly (u[0], u[2]);
-    butterfly (u[1], u[3]);
-    butterfly (u[4], u[6]);
-    butterfly (u[5], u[7]);
-    butterfly (u[0], u[4]);
-    butterfly (u[1], u[5]);
-    butterfly (u[2], u[6]);
-    butterfly (u[3], u[7]);
-    for (auto& x : u)
-        x *= 0.35355338f;
-    const auto rotate = [] (float& a, float& b, float c, float s) noexcept {
-        const float a2 = a * c - b * s;
-        const float b2 = b * c + a * s;
-        a = a2;
-        b = b2;
-    };
-    rotate (u[0], u[1], cos1, sin1);
-    rotate (u[2], u[3], cos1, sin1);
-    rotate (u[4], u[5], cos1, sin1);
-    rotate (u[6], u[7], cos1, sin1);
-    rotate (u[0], u[2], cos2, sin2);
-    rotate (u[1], u[3], cos2, sin2);
-    rotate (u[4], u[6], cos2, sin2);
-    rotate (u[5], u[7], cos2, sin2);
-    std::copy (u, u + 8, v);
+    Quad u[2] = { r[0], r[1] };
+    for (auto& q : u)
+    {
+        // (0,1) (2,3): the first of a pair gets a + b, the second a - b.
+        Quad a = __builtin_shufflevector (q, q, 0, 0, 2, 2);
+        Quad b = __builtin_shufflevector (q, q, 1, 1, 3, 3);
+        q = __builtin_shufflevector (a + b, a - b, 0, 5, 2, 7);
+        // (0,2) (1,3).
+        a = __builtin_shufflevector (q, q, 0, 1, 0, 1);
+        b = __builtin_shufflevector (q, q, 2, 3, 2, 3);
+        q = __builtin_shufflevector (a + b, a - b, 0, 1, 6, 7);
+    }
+    // (i, i + 4).
+    const Quad low = (u[0] + u[1]) * 0.35355338f;
+    const Quad high = (u[0] - u[1]) * 0.35355338f;
+    if (designedFor == 0.0f)
+    {
+        // Rotations by 0 (character 0) leave every value as it is (but for the sign of a zero).
+        v[0] = low;
+        v[1] = high;
+        return;
+    }
+    for (Quad q : { low, high })
+    {
+        // a' = a cos - b sin, b' = b cos + a sin on (0,1) (2,3), then on (0,2) (1,3).
+        Quad p = q * cos1, s = __builtin_shufflevector (q, q, 1, 0, 3, 2) * sin1;
+        q = __builtin_shufflevector (p - s, p + s, 0, 5, 2, 7);
+        p = q * cos2;
+        s = __builtin_shufflevector (q, q, 2, 3, 0, 1) * sin2;
+        *v++ = __builtin_shufflevector (p - s, p + s, 0, 1, 6, 7);
+    }
 }
 
-void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+// Built twice, for processors with AVX2 (the same float operations, in the shorter three-operand
+// encoding) and for any other; the loader picks the one this processor runs.
+__attribute__ ((target_clones ("avx2", "default"))) void DusklineEngine::render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
     const auto update = [this] (const ControlSmoothers::Values& s) noexcept {
         updateCoefficients (s.size, s.tone, s.lowDecay, s.character);
     };
-    processFrames (context, update, [this] (const ControlSmoothers::Values& s, float xL, float xR) noexcept {
-        const float depth = 0.01f + 0.015f * s.character * s.character;
-        float r[lineCount], v[lineCount];
-        for (int i = 0; i < lineCount; ++i)
-            r[i] = network.lines[(size_t) i].read (depth);
+    const auto plan = [this] (const Controls& s, int n) __attribute__ ((always_inline)) {
+        float depth[maxRun] {};
+        for (int j = 0; j < n; ++j)
+            depth[j] = 0.01f + 0.015f * s[(size_t) j].character * s[(size_t) j].character;
+        network.planDelays (depth, n);
+    };
+    processFrames (context, update, plan, [this] (int, const Quad* r, Quad* v, Quad* input, float xL, float xR) __attribute__ ((always_inline)) {
         feedbackMatrix (r, v);
-        for (int i = 0; i < lineCount; ++i)
-            network.feed (i, v[i], 0.25f * (i < 4 ? xL : xR));
-        return FrameOutput { 0.5f * (r[0] - r[1] + r[2] - r[3]), 0.5f * (r[4] - r[5] + r[6] - r[7]) };
+        input[0] = broadcast (0.25f * xL);
+        input[1] = broadcast (0.25f * xR);
+        return FrameOutput { 0.5f * (r[0][0] - r[0][1] + r[0][2] - r[0][3]), 0.5f * (r[1][0] - r[1][1] + r[1][2] - r[1][3]) };
     });
 }
+
+void DusklineEngine::process (const juce::dsp::ProcessContextReplacing<float>& context) { render (context); }
 
 } // namespace Tidewrack

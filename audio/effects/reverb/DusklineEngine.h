@@ -9,7 +9,7 @@ namespace Tidewrack
 // and two rotation layers whose angles follow the character; each line has its own all-pass,
 // three-band decay filter and soft saturation inside the loop.
 // Line i's length is its base length x (0.5 + 1.5 x size).
-class DusklineEngine final : public FeedbackNetworkEngine<8>
+class DusklineEngine final : public FeedbackNetworkEngine<8, 4>
 {
 public:
     DusklineEngine();
@@ -18,10 +18,12 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
 
 private:
+    void render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept;
     void updateCoefficients (float size, float tone, float lowDecay, float character) noexcept;
-    inline void feedbackMatrix (const float* r, float* v) const noexcept;
+    [[gnu::always_inline]] inline void feedbackMatrix (const Quad* r, Quad* v) const noexcept;
 
-    float cos1 = 1.0f, sin1 = 0.0f, cos2 = 1.0f, sin2 = 0.0f;
+    Quad cos1 = broadcast (1.0f), sin1 {}, cos2 = broadcast (1.0f), sin2 {};
+    float designedFor = -1.0f;  // the character the rotations, all-passes and LFO rates were made for
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DusklineEngine)
 };

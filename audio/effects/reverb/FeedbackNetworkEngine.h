@@ -8,14 +8,16 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace Tidewrack
 {
 
 // What the engines built on a feedback network of count lines share: the network between a left
-// and a right input diffuser, the glided controls, and line lengths that follow the size. Line i
-// asks for its base length x (smallestScale + scaleRange x size) milliseconds.
-template <int count>
+// and a right input diffuser (of diffuserStages all-passes each), the glided controls, and line
+// lengths that follow the size. Line i asks for its base length x (smallestScale + scaleRange x
+// size) milliseconds.
+template <int count, int diffuserStages>
 class FeedbackNetworkEngine : public IEngine
 {
 public:
@@ -47,49 +49,99 @@ public:
 protected:
     explicit FeedbackNetworkEngine (const Sizing& s) noexcept : sizing (s) {}
 
-    void setSize (float size) noexcept { network.requestLengths (sizing.baseMs, sizeScale (size), sampleRate); }
+    // The lengths the size asks for; nothing to do for the size they were last set for.
+    void setSize (float size) noexcept
+    {
+        if (size == sizedFor)
+            return;
+        sizedFor = size;
+        network.requestLengths (sizing.baseMs, sizeScale (size), sampleRate);
+    }
 
+    // The lines' band gains for the delays they use now; the decay times and crossovers are
+    // worked out again only when a control moved.
+    void setDecay (const DecayConstants& constants, float size, float tone, float lowDecay) noexcept
+    {
+        if (! (size == decayControls[0] && tone == decayControls[1] && lowDecay == decayControls[2]))
+        {
+            decayControls = { size, tone, lowDecay };
+            decay = decayTimesFor (constants, size, tone, lowDecay);
+            crossovers = BandDecayFilter::crossoversFor (sampleRate, decay.lowHz, decay.highHz);
+        }
+        network.setDecay (decay, crossovers, sampleRate);
+    }
+
+    // For prepare: a new rate (or fresh lines) makes what setSize and setDecay remember stale.
+    void forgetSizeAndDecay() noexcept
+    {
+        sizedFor = std::numeric_limits<float>::quiet_NaN();
+        decayControls.fill (std::numeric_limits<float>::quiet_NaN());
+    }
+
+    static constexpr int maxRun = FeedbackLines<count>::maxRun;
+    using Controls = std::array<ControlSmoothers::Values, maxRun>;
+
+    // The input diffusers take up to 256 samples at a time; between two coefficient updates the
+    // samples go in runs: each sample glides the controls, the first of a run hands them to update
+    // when the 16th sample since the last update comes; plan (the run's controls, its length)
+    // then steps the lines' lengths and LFOs, and the network runs the samples through mix
+    // (sample in the run, reads, matrix out, loop inputs, diffused left, diffused right), which
+    // returns the output frame.
     struct FrameOutput
     {
         float left, right;
     };
-
-    // The sample loop: each sample glides the controls, hands them to update on every 16th for new
-    // coefficients, diffuses the input and writes what frame (controls, diffused left, diffused
-    // right) returns.
-    template <typename Update, typename Frame>
-    void processFrames (const juce::dsp::ProcessContextReplacing<float>& context, Update&& update, Frame&& frame) noexcept
+    template <typename Update, typename Plan, typename Mix>
+    [[gnu::always_inline]] void processFrames (const juce::dsp::ProcessContextReplacing<float>& context, Update&& update, Plan&& plan, Mix&& mix) noexcept
     {
         const EngineBlock block (context);
         if (block.frames == 0)
             return;
         const juce::ScopedNoDenormals noDenormals;
-        for (int n = 0; n < block.frames; ++n)
+        constexpr int chunk = 256;
+        float diffusedLeft[chunk], diffusedRight[chunk];
+        for (int start = 0; start < block.frames; start += chunk)
         {
-            const auto s = controls.next();
-            if (controls.countSample())
-                update (s);
-
-            const float inL = block.left[n];
-            const float inR = block.right != nullptr ? block.right[n] : inL;
-            const float xL = leftDiffuser.process (inL);
-            const float xR = rightDiffuser.process (inR);
-            const FrameOutput out = frame (s, xL, xR);
-            block.left[n] = out.left;
-            if (block.right != nullptr)
-                block.right[n] = out.right;
+            const int frames = std::min (chunk, block.frames - start);
+            float* left = block.left + start;
+            float* right = block.right != nullptr ? block.right + start : nullptr;
+            Diffuser::process (leftDiffuser, rightDiffuser, left, right != nullptr ? right : left, diffusedLeft, diffusedRight, frames);
+            for (int done = 0; done < frames;)
+            {
+                const int before = controls.samplesBeforeUpdate();
+                const int n = std::min (frames - done, before == 0 ? maxRun : std::min (before, maxRun));
+                Controls s;
+                controls.next (s.data(), n);
+                if (controls.countSamples (n))
+                    update (s[0]);
+                plan (s, n);
+                const float* xL = diffusedLeft + done;
+                const float* xR = diffusedRight + done;
+                network.run (n, [&] (int j, const Quad* r, Quad* v, Quad* input) __attribute__ ((always_inline)) {
+                    const FrameOutput out = mix (j, r, v, input, xL[j], xR[j]);
+                    left[done + j] = out.left;
+                    if (right != nullptr)
+                        right[done + j] = out.right;
+                });
+                done += n;
+            }
         }
     }
 
     double sampleRate = 44100.0;
     FeedbackLines<count> network;
-    DiffuserChain leftDiffuser, rightDiffuser;
+    using Diffuser = DiffuserChain<diffuserStages>;
+    Diffuser leftDiffuser, rightDiffuser;
     ControlSmoothers controls;
 
 private:
     float sizeScale (float size) const noexcept { return sizing.smallestScale + sizing.scaleRange * std::clamp (size, 0.0f, 1.0f); }
 
     const Sizing sizing;
+    float sizedFor = std::numeric_limits<float>::quiet_NaN();
+    std::array<float, 3> decayControls { std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f };
+    DecayTimes decay {};
+    BandDecayFilter::Crossovers crossovers {};
 };
 
 } // namespace Tidewrack

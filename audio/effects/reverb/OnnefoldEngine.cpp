@@ -43,7 +43,7 @@ void OnnefoldEngine::prepare (const juce::dsp::ProcessSpec& spec)
     const float initialLength = (float) (0.2125 * sampleRate);
     jumpTo (lengthA, initialLength);
     jumpTo (lengthB, initialLength);
-    updateCoefficients (0.5f, 0.5f, 0.5f, 0.0f, initialLength, initialLength);
+    updateCoefficients (0.5f, 0.5f, 0.5f, 0.0f, initialLength, initialLength, phase3);
     reset();
 }
 
@@ -83,12 +83,13 @@ float OnnefoldEngine::loopSeconds (int side, float frequencyHz, float tankDelay)
     return samples / (float) sampleRate;
 }
 
-void OnnefoldEngine::updateCoefficients (float size, float tone, float lowDecay, float character, float delayA, float delayB) noexcept
+void OnnefoldEngine::updateCoefficients (float size, float tone, float lowDecay, float character, float delayA, float delayB,
+                                         float rotationPhase) noexcept
 {
     setSize (size);
     const float c = std::clamp (character, 0.0f, 1.0f);
     g = 0.7f * c * c * (3.0f - 2.0f * c);
-    const float theta = pi / 4.0f + c * pi / 8.0f + c * (pi / 64.0f) * std::sin (phase3);
+    const float theta = pi / 4.0f + c * pi / 8.0f + c * (pi / 64.0f) * std::sin (rotationPhase);
     cos2Theta = std::cos (2.0f * theta);
     sin2Theta = std::sin (2.0f * theta);
     const auto t = decayTimesFor (onnefoldDecay, size, tone, lowDecay);
@@ -109,53 +110,82 @@ void OnnefoldEngine::process (const juce::dsp::ProcessContextReplacing<float>& c
     if (block.frames == 0)
         return;
     const juce::ScopedNoDenormals noDenormals;
+    constexpr int chunk = 256;
+    constexpr int maxRun = ControlSmoothers::updateInterval;
+    float diffusedLeft[chunk], diffusedRight[chunk];
     const float rate = (float) sampleRate;
-    for (int n = 0; n < block.frames; ++n)
+    for (int start = 0; start < block.frames; start += chunk)
     {
-        const auto s = controls.next();
-        const float tankA = std::max (lengthA.getNextValue(), 1.0f);
-        const float tankB = std::max (lengthB.getNextValue(), 1.0f);
-
-        const float c = std::clamp (s.character, 0.0f, 1.0f);
-        const float step = (0.035f + 0.115f * c) * twoPi / rate;
-        phase1 += step;
-        phase2 += 0.973f * step;
-        phase3 += 0.27f * step;
-        for (auto* p : { &phase1, &phase2, &phase3 })
-            if (*p >= twoPi)
-                *p -= twoPi;
-
-        const float depth = (0.5f + 17.5f * c * c) * 0.001f * rate;
-        const float delayA = std::max (1.0f, tankA + depth * std::sin (phase1));
-        const float delayB = std::max (1.0f, tankB + depth * std::sin (phase2));
-
-        if (controls.countSample())
-            updateCoefficients (s.size, s.tone, s.lowDecay, s.character, delayA, delayB);
-
-        const float inL = block.left[n];
-        const float inR = block.right != nullptr ? block.right[n] : inL;
-        const float xL = leftDiffuser.process (inL);
-        const float xR = rightDiffuser.process (inR);
-
-        const float m = lineA.popSample (delayA);
-        const float nB = lineB.popSample (delayB);
-
-        float toLeft = sin2Theta * nB + cos2Theta * m;
-        float toRight = sin2Theta * m - cos2Theta * nB;
-        for (int k = 0; k < stageCount; ++k)
+        const int frames = std::min (chunk, block.frames - start);
+        float* left = block.left + start;
+        float* right = block.right != nullptr ? block.right + start : nullptr;
+        DiffuserChain<6>::process (leftDiffuser, rightDiffuser, left, right != nullptr ? right : left, diffusedLeft, diffusedRight, frames);
+        for (int done = 0; done < frames;)
         {
-            toLeft = stages[0][(size_t) k].process (toLeft, g);
-            toRight = stages[1][(size_t) k].process (toRight, g);
+            // A run of samples whose first alone may update the coefficients (as in the
+            // feedback network engines): the LFOs follow the controls alone and are stepped
+            // before the samples run. Their sines stay libm's: two a sample cost little here,
+            // and so the engine gives the same samples as it always has.
+            const int before = controls.samplesBeforeUpdate();
+            const int n = std::min (frames - done, before == 0 ? maxRun : before);
+            ControlSmoothers::Values s[maxRun];
+            float sines[2][maxRun], depth[maxRun];
+            bool updating = false;
+            float updatePhase3 = phase3;
+            for (int j = 0; j < n; ++j)
+            {
+                s[j] = controls.next();
+                const float c = std::clamp (s[j].character, 0.0f, 1.0f);
+                const float step = (0.035f + 0.115f * c) * twoPi / rate;
+                phase1 += step;
+                phase2 += 0.973f * step;
+                phase3 += 0.27f * step;
+                for (auto* p : { &phase1, &phase2, &phase3 })
+                    if (*p >= twoPi)
+                        *p -= twoPi;
+                sines[0][j] = std::sin (phase1);
+                sines[1][j] = std::sin (phase2);
+                depth[j] = (0.5f + 17.5f * c * c) * 0.001f * rate;
+                if (controls.countSample())
+                {
+                    updating = true;
+                    updatePhase3 = phase3;
+                }
+            }
+
+            for (int j = 0; j < n; ++j)
+            {
+                const float tankA = std::max (lengthA.getNextValue(), 1.0f);
+                const float tankB = std::max (lengthB.getNextValue(), 1.0f);
+                const float delayA = std::max (1.0f, tankA + depth[j] * sines[0][j]);
+                const float delayB = std::max (1.0f, tankB + depth[j] * sines[1][j]);
+                if (updating && j == 0)
+                    updateCoefficients (s[0].size, s[0].tone, s[0].lowDecay, s[0].character, delayA, delayB, updatePhase3);
+
+                const float xL = diffusedLeft[done + j];
+                const float xR = diffusedRight[done + j];
+                const float m = lineA.popSample (delayA);
+                const float nB = lineB.popSample (delayB);
+
+                float toLeft = sin2Theta * nB + cos2Theta * m;
+                float toRight = sin2Theta * m - cos2Theta * nB;
+                for (int k = 0; k < stageCount; ++k)
+                {
+                    toLeft = stages[0][(size_t) k].process (toLeft, g);
+                    toRight = stages[1][(size_t) k].process (toRight, g);
+                }
+                const float zL = decayFilters[0].process (toLeft);
+                const float zR = decayFilters[1].process (toRight);
+
+                lineA.pushSample (zL + 0.5f * (xL + xR));
+                lineB.pushSample (zR + 0.5f * (xL - xR));
+
+                left[done + j] = 0.8574929f * (m - 0.6f * nB) + 0.15f * xL;
+                if (right != nullptr)
+                    right[done + j] = 0.8574929f * (nB - 0.6f * m) + 0.15f * xR;
+            }
+            done += n;
         }
-        const float zL = decayFilters[0].process (toLeft);
-        const float zR = decayFilters[1].process (toRight);
-
-        lineA.pushSample (zL + 0.5f * (xL + xR));
-        lineB.pushSample (zR + 0.5f * (xL - xR));
-
-        block.left[n] = 0.8574929f * (m - 0.6f * nB) + 0.15f * xL;
-        if (block.right != nullptr)
-            block.right[n] = 0.8574929f * (nB - 0.6f * m) + 0.15f * xR;
     }
 }
 

@@ -40,10 +40,12 @@ public:
 
 private:
     void setSize (float size) noexcept;
-    void updateCoefficients (float size, float tone, float lowDecay, float character, float delayA, float delayB) noexcept;
+    // rotationPhase: the third LFO's phase at the updating sample.
+    void updateCoefficients (float size, float tone, float lowDecay, float character, float delayA, float delayB,
+                             float rotationPhase) noexcept;
 
     double sampleRate = 44100.0;
-    DiffuserChain leftDiffuser, rightDiffuser;
+    DiffuserChain<6> leftDiffuser, rightDiffuser;
     LinearDelayLine lineA, lineB;
     LinearGlide lengthA, lengthB;
     float phase1 = 0.0f, phase2 = juce::MathConstants<float>::pi, phase3 = 0.37f;

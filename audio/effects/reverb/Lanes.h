@@ -1,0 +1,32 @@
+#pragma once
+
+namespace Tidewrack
+{
+
+// Four floats worked on at once, one per feedback line: the networks keep their lines' filter
+// states in these, so that one instruction steps four lines. Each lane does exactly the float
+// operations a single line would, in the same order, so a lane gives that line's samples bit for
+// bit. Sixteen bytes is the width every x86-64 processor has, so nothing depends on the machine.
+typedef float Quad __attribute__ ((vector_size (16)));
+typedef int QuadInt __attribute__ ((vector_size (16)));
+
+// The quads that hold count lines (the last one padded with silent lanes).
+template <int count>
+inline constexpr int quadsFor = (count + 3) / 4;
+
+inline Quad broadcast (float v) noexcept { return Quad { v, v, v, v }; }
+
+// Lanes of a where the mask is set, of b elsewhere.
+inline Quad select (QuadInt mask, Quad a, Quad b) noexcept { return (Quad) (((QuadInt) a & mask) | ((QuadInt) b & ~mask)); }
+inline QuadInt select (QuadInt mask, QuadInt a, QuadInt b) noexcept { return (a & mask) | (b & ~mask); }
+
+// The framework's fast tanh (FastMathApproximations::tanh) on four lanes, term for term.
+[[gnu::always_inline]] inline Quad fastTanh (Quad x) noexcept
+{
+    const Quad x2 = x * x;
+    const Quad numerator = x * (135135.0f + x2 * (17325.0f + x2 * (378.0f + x2)));
+    const Quad denominator = 135135.0f + x2 * (62370.0f + x2 * (3150.0f + 28.0f * x2));
+    return numerator / denominator;
+}
+
+} // namespace Tidewrack
