@@ -1,4 +1,5 @@
 #include "audio/effects/reverb/DusklineEngine.h"
+#include "audio/effects/reverb/Lanes.h"
 
 namespace Tidewrack
 {
@@ -98,7 +99,7 @@ void DusklineEngine::feedbackMatrix (const Quad* r, Quad* v) const noexcept
 
 // Built twice, for processors with AVX2 (the same float operations, in the shorter three-operand
 // encoding) and for any other; the loader picks the one this processor runs.
-__attribute__ ((target_clones ("avx2", "default"))) void DusklineEngine::render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+TIDEWRACK_RENDER_CLONES void DusklineEngine::render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
     const auto update = [this] (const ControlSmoothers::Values& s) noexcept {
         updateCoefficients (s.size, s.tone, s.lowDecay, s.character);

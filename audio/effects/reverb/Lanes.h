@@ -1,5 +1,18 @@
 #pragma once
 
+// The heaviest render loops are built a second time for AVX2, the loader choosing one at start-up;
+// not under the sanitizers, whose run-time is not up yet when the loader makes that choice.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+ #define TIDEWRACK_RENDER_CLONES
+#elif defined(__has_feature)
+ #if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+  #define TIDEWRACK_RENDER_CLONES
+ #endif
+#endif
+#ifndef TIDEWRACK_RENDER_CLONES
+ #define TIDEWRACK_RENDER_CLONES __attribute__ ((target_clones ("avx2", "default")))
+#endif
+
 namespace Tidewrack
 {
 

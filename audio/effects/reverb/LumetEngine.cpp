@@ -1,4 +1,5 @@
 #include "audio/effects/reverb/LumetEngine.h"
+#include "audio/effects/reverb/Lanes.h"
 
 namespace Tidewrack
 {
@@ -56,7 +57,7 @@ LumetEngine::Shimmer LumetEngine::shimmerFor (float character) noexcept
 
 // Built twice, for processors with AVX2 (the same float operations, in the shorter three-operand
 // encoding) and for any other; the loader picks the one this processor runs.
-__attribute__ ((target_clones ("avx2", "default"))) void LumetEngine::render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
+TIDEWRACK_RENDER_CLONES void LumetEngine::render (const juce::dsp::ProcessContextReplacing<float>& context) noexcept
 {
     const auto update = [this] (const ControlSmoothers::Values& s) noexcept { updateCoefficients (s.size, s.tone, s.lowDecay); };
     const auto plan = [this] (const Controls& s, int n) __attribute__ ((always_inline)) {
