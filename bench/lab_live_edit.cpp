@@ -1,9 +1,11 @@
 // bench-deps: qv_lab qv_audio qv_model
 // Cost of one live fader step in the LAB on a 64-track project of 2,000 clips, against the 33.3 ms
 // of one 30 Hz UI frame: the step changes the project, rebuilds the mix the engine plays and runs
-// the refresh rules (which build a second mix, for inspection only). Also the final step, which
-// adds the undo copy of the whole project, each part on its own, and the step through the whole
-// LAB page (its refresh sets every control and the timeline; painting happens later, per frame).
+// the refresh rules (which read the project and its media, building no mix). Beside it, in the same
+// run, the step as it was while the refresh rules built a second, dry mix to inspect, and the ratio
+// of the two. Also the final step, which adds the undo copy of the whole project, each part on its
+// own, and the step through the whole LAB page (its refresh sets every control and the timeline;
+// painting happens later, per frame).
 #include "BenchMix.h"
 
 #include "lab/ChannelEdits.h"
@@ -48,7 +50,13 @@ struct Workspace
     explicit Workspace (bool effects)
     {
         auto mix = largeProject (effects);
-        cycle.hooks.refreshControls = [this] { benchmark::DoNotOptimize (computeControlState (cycle, {}, {})); };
+        cycle.hooks.refreshControls = [this]
+        {
+            benchmark::DoNotOptimize (computeControlState (cycle, {}, {}));
+            // The inspection the refresh rules used to build beside the engine's mix.
+            if (twoBuilds)
+                benchmark::DoNotOptimize (buildMixSnapshot (cycle.project(), cycle.media, nullptr, true));
+        };
         cycle.adoptProject (std::move (mix.project), {}, std::move (mix.media));
         trackId = cycle.project().tracks[7].trackId;
     }
@@ -58,6 +66,7 @@ struct Workspace
     LabEngine engine { devices };
     LabEditCycle cycle { engine, [] { return juce::Time::getMillisecondCounterHiRes(); } };
     juce::String trackId;
+    bool twoBuilds = false;
 };
 
 // The LAB page itself, with the same project; its refresh hooks are the page's own.
@@ -107,6 +116,32 @@ void BM_LiveFaderStep (benchmark::State& state)
              "live step");
 }
 
+// The live step and the two-build step, alternately on the same project, each timed on its own.
+void BM_LiveFaderStepAgainstTwoBuilds (benchmark::State& state)
+{
+    Workspace w (state.range (0) != 0);
+    int n = 0;
+    double oneBuild = 0.0, twoBuilds = 0.0;
+    const auto timedStep = [&] (bool withInspection)
+    {
+        w.twoBuilds = withInspection;
+        const auto begin = std::chrono::steady_clock::now();
+        marrowick::lab::commands::setChannelGain (w.cycle, w.trackId, -0.01 * (n++ % 1000), false);
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
+    };
+    for (auto _ : state)
+    {
+        oneBuild += timedStep (false);
+        twoBuilds += timedStep (true);
+    }
+    const double steps = (double) std::max<benchmark::IterationCount> (state.iterations(), 1);
+    state.counters["frame_ratio"] = oneBuild / steps / frameSeconds;
+    state.counters["two_build_frame_ratio"] = twoBuilds / steps / frameSeconds;
+    state.counters["one_to_two_builds"] = oneBuild / twoBuilds;
+    state.SetLabel (std::string ("live step beside the two-build step") + (state.range (0) != 0 ? ", filter+eq per track" : ", clips only")
+                    + "; one_to_two_builds = one-build step time / two-build step time");
+}
+
 void BM_LiveFaderStepThroughThePage (benchmark::State& state)
 {
     measure<Page> (state, [] (Page& p, int n) { p.page->channelActions().setGain (p.trackId, -0.01 * (n % 1000), false); },
@@ -137,6 +172,7 @@ void BM_UndoCopy (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_LiveFaderStep)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LiveFaderStepAgainstTwoBuilds)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_LiveFaderStepThroughThePage)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FinalFaderStep)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EngineMixBuild)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
