@@ -8,6 +8,9 @@
 #include "lab/ControlState.h"
 #include "model/PitchTimeEdits.h"
 
+#include <algorithm>
+#include <functional>
+
 using namespace labtest;
 namespace commands = marrowick::lab::commands;
 
@@ -21,6 +24,8 @@ enum class Start
     pitchTimeRenderMissing,    // clip b is pitch-shifted and its render is not there yet
     graphMix,                  // an active EQ on the first track: the engine's mix has strips
     graphAndSecondTrackLacks,  // both
+    monoVoices,                // the second track mono, the first mono and stereo
+    monoVoicesGraph,           // the same with strips
 };
 
 struct Step
@@ -71,7 +76,15 @@ public:
             shifted.pitchSemitones = 3.0;
             ASSERT_TRUE (setPitchTime (cycle.project(), b, shifted).wasOk());
         }
-        if (how == Start::graphMix || how == Start::graphAndSecondTrackLacks)
+        if (how == Start::monoVoices || how == Start::monoVoicesGraph)
+        {
+            const auto mono = importInto (cycle.project(), folder, writeTone ("mono.wav", 48000, 48000, 330.0, 1), cycle.media);
+            cycle.project().tracks[1].clips[0].assetSha256 = mono.sha256;
+            place (cycle.project(), 0, mono, 96000, 0, 12000);
+            auto& firstClips = cycle.project().tracks[0].clips;  // the mono voice first
+            std::rotate (firstClips.begin(), firstClips.end() - 1, firstClips.end());
+        }
+        if (how == Start::graphMix || how == Start::graphAndSecondTrackLacks || how == Start::monoVoicesGraph)
             cycle.project().tracks[0].channelEq.on = true;
         cycle.commitEdit (true);
     }
@@ -105,6 +118,9 @@ public:
         EXPECT_EQ (playing->masterGain, fresh->masterGain) << where;
         EXPECT_EQ (playing->graph, fresh->graph) << where;
         EXPECT_EQ (playing->missingClipIds, fresh->missingClipIds) << where;
+        EXPECT_EQ (playing->tailFrames, fresh->tailFrames) << where;
+        EXPECT_EQ (playing->masterInserts.size(), fresh->masterInserts.size()) << where;
+        EXPECT_EQ (playing->masterEq != nullptr, fresh->masterEq != nullptr) << where;
         ASSERT_EQ (playing->clips.size(), fresh->clips.size()) << where;
         for (size_t i = 0; i < fresh->clips.size(); ++i)
         {
@@ -113,6 +129,13 @@ public:
             EXPECT_EQ (p.asset, f.asset) << where << ", voice " << i;
             EXPECT_EQ (p.startFrame, f.startFrame) << where << ", voice " << i;
             EXPECT_EQ (p.stripIndex, f.stripIndex) << where << ", voice " << i;
+            EXPECT_EQ (p.lengthFrames, f.lengthFrames) << where << ", voice " << i;
+            EXPECT_EQ (p.sourceOffset, f.sourceOffset) << where << ", voice " << i;
+            EXPECT_EQ (p.fadeInFrames, f.fadeInFrames) << where << ", voice " << i;
+            EXPECT_EQ (p.fadeOutFrames, f.fadeOutFrames) << where << ", voice " << i;
+            EXPECT_EQ (p.curve, f.curve) << where << ", voice " << i;
+            EXPECT_EQ (p.fadeInCentred, f.fadeInCentred) << where << ", voice " << i;
+            EXPECT_EQ (p.fadeOutCentred, f.fadeOutCentred) << where << ", voice " << i;
             EXPECT_EQ (p.gain, f.gain) << where << ", voice " << i;
             EXPECT_EQ (p.gainLeft, f.gainLeft) << where << ", voice " << i;
             EXPECT_EQ (p.gainRight, f.gainRight) << where << ", voice " << i;
@@ -126,7 +149,10 @@ public:
             EXPECT_EQ (p.endClip, f.endClip) << where << ", strip " << i;
             EXPECT_EQ (p.gainLeft, f.gainLeft) << where << ", strip " << i;
             EXPECT_EQ (p.gainRight, f.gainRight) << where << ", strip " << i;
+            EXPECT_EQ (p.allMono, f.allMono) << where << ", strip " << i;
+            EXPECT_EQ (p.inserts.size(), f.inserts.size()) << where << ", strip " << i;
             EXPECT_EQ (p.eq != nullptr, f.eq != nullptr) << where << ", strip " << i;
+            EXPECT_NE (p.state, nullptr) << where << ", strip " << i;
         }
     }
 
@@ -144,6 +170,8 @@ TEST_F (ChannelStepRefreshTest, AfterEveryStepTheRenderRuleAndTheEngineMixMatchF
         { Start::pitchTimeRenderMissing, "a pitch/time render is missing" },
         { Start::graphMix, "a mix with strips" },
         { Start::graphAndSecondTrackLacks, "a mix with strips, the second track lacking its audio" },
+        { Start::monoVoices, "mono voices" },
+        { Start::monoVoicesGraph, "mono voices in a mix with strips" },
     };
     for (const auto& [how, startName] : starts)
     {
