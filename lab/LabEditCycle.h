@@ -100,5 +100,6 @@ private:
     juce::File folder;
     int64_t projectGeneration = 0;
     std::shared_ptr<const MixSnapshot> lastMix;
+    size_t lastMixMediaCount = 0;  // decoded media when lastMix was built whole
 };
 } // namespace marrowick::lab

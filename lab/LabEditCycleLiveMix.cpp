@@ -84,8 +84,9 @@ bool takeTrackGains (MixSnapshot& next, const Project& project, size_t index, co
 
 bool LabEditCycle::patchPlayingMix (const juce::String& channelId)
 {
-    // A recorded edit since the last build may have changed more than gains.
-    if (lastMix == nullptr || lastMix->revision != current.revision)
+    // A recorded edit since the last build may have changed more than gains; media that arrived or
+    // went since then (the verification of an opened project's files, say) may bind other voices.
+    if (lastMix == nullptr || lastMix->revision != current.revision || media.size() != lastMixMediaCount)
         return false;
     auto next = std::make_shared<MixSnapshot> (*lastMix);
     if (channelId == masterChannelId)

@@ -194,8 +194,9 @@ TEST_F (ChannelStepRefreshTest, AfterEveryStepTheRenderRuleAndTheEngineMixMatchF
     EXPECT_TRUE (seenNothingAudible);
 }
 
-// The rule reads the media as they are now, not as the engine's last mix saw them.
-TEST_F (ChannelStepRefreshTest, TheRenderRuleFollowsMediaThatChangedSinceTheLastMix)
+// The rule reads the media as they are now, not as the engine's last mix saw them; and a live step
+// after the media changed gives the engine the mix the media give now, on its other tracks as well.
+TEST_F (ChannelStepRefreshTest, RuleAndLiveStepsFollowMediaThatChangedSinceTheLastMix)
 {
     start (Start::completeMedia);
     const auto decoded = cycle.media;
@@ -205,4 +206,14 @@ TEST_F (ChannelStepRefreshTest, TheRenderRuleFollowsMediaThatChangedSinceTheLast
     cycle.media = decoded;
     expectRenderRuleOfADryMix ("media back", false);
     EXPECT_FALSE (computeControlState (cycle, {}, {}).missingMedia);
+
+    start (Start::monoVoices);  // the second track plays only the mono file, the first the tone too
+    const auto second = cycle.project().tracks[1].trackId;
+    const auto toneAudio = cycle.media.at (tone.sha256);
+    cycle.media.erase (tone.sha256);
+    commands::setTrackGain (cycle, second, -4.0, false);
+    expectEngineMixOfAFullBuild ("a live step after the tone's audio went");
+    cycle.media[tone.sha256] = toneAudio;
+    commands::setTrackPan (cycle, second, 0.4, false);
+    expectEngineMixOfAFullBuild ("a live step after the tone's audio came back");
 }
