@@ -1,15 +1,18 @@
 // bench-deps: qv_lab qv_audio qv_model
 // Cost of one live fader step in the LAB on a 64-track project of 2,000 clips, against the 33.3 ms
-// of one 30 Hz UI frame: the step changes the project, rebuilds the mix the engine plays and runs
-// the refresh rules (which build a second mix, for inspection only). Also the final step, which
-// adds the undo copy of the whole project, each part on its own, and the step through the whole
-// LAB page (its refresh sets every control and the timeline; painting happens later, per frame).
+// of one 30 Hz UI frame: the step changes the project, hands the engine the playing mix copied with
+// the track's new gains and runs the refresh rules (which read the project and its media, building
+// no mix). Beside it, in the same run, the step that builds the engine's whole mix and the one that
+// also built the refresh rules' dry mix, with the ratios. Also the final step, which builds the
+// whole mix and adds the undo copy of the project, each part on its own, and the step through the
+// whole LAB page (its refresh sets every control and the timeline; painting happens later, per frame).
 #include "BenchMix.h"
 
 #include "lab/ChannelEdits.h"
 #include "lab/ControlState.h"
 #include "lab/LabEditCycle.h"
 #include "lab/LabWorkspace.h"
+#include "model/ProjectQueries.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +51,13 @@ struct Workspace
     explicit Workspace (bool effects)
     {
         auto mix = largeProject (effects);
-        cycle.hooks.refreshControls = [this] { benchmark::DoNotOptimize (computeControlState (cycle, {}, {})); };
+        cycle.hooks.refreshControls = [this]
+        {
+            benchmark::DoNotOptimize (computeControlState (cycle, {}, {}));
+            // The inspection the refresh rules used to build beside the engine's mix.
+            if (twoBuilds)
+                benchmark::DoNotOptimize (buildMixSnapshot (cycle.project(), cycle.media, nullptr, true));
+        };
         cycle.adoptProject (std::move (mix.project), {}, std::move (mix.media));
         trackId = cycle.project().tracks[7].trackId;
     }
@@ -58,6 +67,7 @@ struct Workspace
     LabEngine engine { devices };
     LabEditCycle cycle { engine, [] { return juce::Time::getMillisecondCounterHiRes(); } };
     juce::String trackId;
+    bool twoBuilds = false;
 };
 
 // The LAB page itself, with the same project; its refresh hooks are the page's own.
@@ -100,11 +110,51 @@ void measure (benchmark::State& state, Step step, const char* what)
     state.SetLabel (std::string (what) + (state.range (0) != 0 ? ", filter+eq per track" : ", clips only") + "; frame_ratio = step time / 33.3 ms");
 }
 
-// A drag step: commit without recording, new engine mix, refresh rules.
+// A drag step: commit without recording, the playing mix patched with the track's new gains,
+// refresh rules.
 void BM_LiveFaderStep (benchmark::State& state)
 {
     measure (state, [] (Workspace& w, int n) { marrowick::lab::commands::setChannelGain (w.cycle, w.trackId, -0.01 * (n % 1000), false); },
              "live step");
+}
+
+// The live step beside two older forms of it, in turn on the same project, each timed on its own:
+// the step that builds the engine's whole mix (what a step does when the playing mix cannot be
+// patched), and that one with the dry mix the refresh rules used to build as well. The two-build
+// side also runs today's refresh rules, so it is slightly dearer than it was (by BM_RefreshRules).
+void BM_LiveFaderStepAgainstTwoBuilds (benchmark::State& state)
+{
+    Workspace w (state.range (0) != 0);
+    int n = 0;
+    double live = 0.0, oneBuild = 0.0, twoBuilds = 0.0;
+    const auto timed = [&] (auto step)
+    {
+        const double gain = -0.01 * (n++ % 1000);
+        const auto begin = std::chrono::steady_clock::now();
+        step (gain);
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
+    };
+    const auto wholeBuildStep = [&w] (double gain)
+    {
+        findTrack (w.cycle.project(), w.trackId)->gainDb = gain;
+        w.cycle.commitEdit (false);
+    };
+    for (auto _ : state)
+    {
+        live += timed ([&w] (double gain) { marrowick::lab::commands::setChannelGain (w.cycle, w.trackId, gain, false); });
+        oneBuild += timed (wholeBuildStep);
+        w.twoBuilds = true;
+        twoBuilds += timed (wholeBuildStep);
+        w.twoBuilds = false;
+    }
+    const double steps = (double) std::max<benchmark::IterationCount> (state.iterations(), 1);
+    state.counters["frame_ratio"] = live / steps / frameSeconds;
+    state.counters["one_build_frame_ratio"] = oneBuild / steps / frameSeconds;
+    state.counters["two_build_frame_ratio"] = twoBuilds / steps / frameSeconds;
+    state.counters["live_to_two_builds"] = live / twoBuilds;
+    state.counters["one_to_two_builds"] = oneBuild / twoBuilds;
+    state.SetLabel (std::string ("live step beside the whole-build steps") + (state.range (0) != 0 ? ", filter+eq per track" : ", clips only")
+                    + "; x_to_two_builds = step time / two-build step time");
 }
 
 void BM_LiveFaderStepThroughThePage (benchmark::State& state)
@@ -137,6 +187,7 @@ void BM_UndoCopy (benchmark::State& state)
 } // namespace
 
 BENCHMARK (BM_LiveFaderStep)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_LiveFaderStepAgainstTwoBuilds)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_LiveFaderStepThroughThePage)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_FinalFaderStep)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_EngineMixBuild)->ArgName ("effects")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

@@ -14,6 +14,15 @@ namespace marrowick::lab::commands
 {
 namespace
 {
+// A live step reaches the engine without a whole new mix when it can; the final one is recorded.
+void commitChannelStep (LabEditCycle& cycle, const juce::String& channelId, bool final)
+{
+    if (final)
+        cycle.commitEdit (true);
+    else
+        cycle.commitLiveChannelStep (channelId);
+}
+
 void setTrackGainWithin (LabEditCycle& cycle, const juce::String& trackId, double gainDb, double lowest, double highest,
                          bool final)
 {
@@ -21,7 +30,7 @@ void setTrackGainWithin (LabEditCycle& cycle, const juce::String& trackId, doubl
     if (track == nullptr)
         return;
     track->gainDb = std::clamp (gainDb, lowest, highest);
-    cycle.commitEdit (final);
+    commitChannelStep (cycle, trackId, final);
 }
 
 // Applies a slider value now; records it unless the mouse is still dragging.
@@ -38,7 +47,7 @@ void setChannelGain (LabEditCycle& cycle, const juce::String& channelId, double 
     if (channelId == masterChannelId)
     {
         cycle.project().masterGainDb = std::clamp (gainDb, -120.0, 12.0);
-        cycle.commitEdit (final);
+        commitChannelStep (cycle, masterChannelId, final);
         return;
     }
     setTrackGainWithin (cycle, channelId, gainDb, -120.0, 48.0, final);
@@ -55,7 +64,7 @@ void setTrackGainFromHeader (LabEditCycle& cycle, const juce::String& trackId, d
     if (track == nullptr)
         return;
     track->gainDb = gainDb;
-    cycle.commitEdit (final);
+    commitChannelStep (cycle, trackId, final);
 }
 
 void toggleTrack (LabEditCycle& cycle, const juce::String& trackId, bool solo)
@@ -76,19 +85,17 @@ void setTrackPan (LabEditCycle& cycle, const juce::String& trackId, double pan, 
     if (track == nullptr)
         return;
     track->pan = std::clamp (pan, -1.0, 1.0);
-    cycle.commitEdit (final);
+    commitChannelStep (cycle, trackId, final);
 }
 
 void setSelectedTrackPan (LabEditCycle& cycle, double pan, bool dragging)
 {
-    applySliderValue (cycle, dragging, [&]
-                      {
-                          const Track* holder = nullptr;
-                          if (cycle.selectedClip (&holder) == nullptr)
-                              return false;
-                          findTrack (cycle.project(), holder->trackId)->pan = std::clamp (pan, -1.0, 1.0);
-                          return true;
-                      });
+    const Track* holder = nullptr;
+    if (cycle.selectedClip (&holder) == nullptr)
+        return;
+    const auto trackId = holder->trackId;
+    findTrack (cycle.project(), trackId)->pan = std::clamp (pan, -1.0, 1.0);
+    commitChannelStep (cycle, trackId, ! dragging);
 }
 
 void setSelectedClipGain (LabEditCycle& cycle, double gainDb, bool dragging)

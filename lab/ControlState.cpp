@@ -14,6 +14,48 @@ juce::String millisecondsText (int64_t frames, int32_t sampleRate)
 {
     return juce::String ((juce::int64) std::llround ((double) frames * 1000.0 / (double) sampleRate)) + " ms";
 }
+
+// What the render rule needs of the clips that would sound: whether any of them has its audio and
+// whether any lacks it. Read from the project and the decoded media as they are now (the engine's
+// mix may predate a change of the media), with the test the mix build binds a clip by, so the
+// rules never build a mix of their own; a silent track counts for neither, as in a dry mix.
+struct AudibleMedia
+{
+    bool anyBound = false;
+    bool anyMissing = false;
+};
+
+bool hasDecodedAudio (const Project& project, const DecodedAssetMap& media, const Clip& clip)
+{
+    const auto key = clipAudioSha256 (clip);
+    if (key.isEmpty())
+        return false;
+    const auto decoded = media.find (key);
+    if (decoded == media.end() || decoded->second == nullptr || decoded->second->frames <= 0 || decoded->second->channels <= 0)
+        return false;
+    return findAsset (project, clip.assetSha256) != nullptr;
+}
+
+AudibleMedia audibleMedia (const Project& project, const DecodedAssetMap& media)
+{
+    const bool anySolo = std::any_of (project.tracks.begin(), project.tracks.end(), [] (const Track& t) { return t.solo; });
+    AudibleMedia found;
+    for (const auto& track : project.tracks)
+    {
+        if (track.mute || (anySolo && ! track.solo))
+            continue;
+        for (const auto& clip : track.clips)
+        {
+            if (! hasDecodedAudio (project, media, clip))
+            {
+                found.anyMissing = true;
+                return found;  // missing media decides the rule whatever else sounds
+            }
+            found.anyBound = true;
+        }
+    }
+    return found;
+}
 } // namespace
 
 juce::String pendingFeatureText (PendingFeature feature)
@@ -101,10 +143,9 @@ ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus&
         state.seekPosition = std::clamp (x, 0.0, 1.0);
     state.transportEnabled = length > 0;
 
-    // A mix built only to look at: which clips would play and which lack their media.
-    const auto inspection = buildMixSnapshot (project, cycle.media, nullptr, true);
-    state.missingMedia = ! inspection->missingClipIds.empty();
-    state.renderEnabled = ! inspection->clips.empty() && ! transport.renderJobRunning && ! state.missingMedia;
+    const auto audible = audibleMedia (project, cycle.media);
+    state.missingMedia = audible.anyMissing;
+    state.renderEnabled = audible.anyBound && ! transport.renderJobRunning && ! state.missingMedia;
     state.renderTooltip = state.missingMedia ? "Some audible clips have missing media; locate or remove them first"
                                              : "Render the project offline to a new WAV inside the project (renders/), with provenance";
     // The render card and the export chooser are not built: both buttons wait for them.

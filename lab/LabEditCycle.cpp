@@ -62,6 +62,7 @@ void LabEditCycle::afterHistoryStep (bool moved, const juce::String& done, const
 void LabEditCycle::rebuildEngineGraph()
 {
     lastMix = buildMixSnapshot (current, media, &nodeCache, false);
+    lastMixMediaCount = media.size();
     engine.setSnapshot (lastMix);
     // The engine loops only when on and the range is a real one.
     const bool loopOn = loopEnabled (current) && current.renderRange.has_value();

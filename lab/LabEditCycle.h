@@ -52,6 +52,10 @@ public:
     // Ends an edit: with `record` the undo history takes it; in both cases the engine's mix is
     // rebuilt, the controls refresh and the pitch/time panel re-reads its clip.
     void commitEdit (bool record);
+    // A live (unrecorded) gain or pan step of one channel ("MASTER" or a track id): as
+    // commitEdit (false), except that the playing mix is copied with the channel's new gains
+    // when nothing else can have changed, instead of being built again.
+    void commitLiveChannelStep (const juce::String& channelId);
     void resetUndoHistory() { history.reset (current); }
     void undo();
     void redo();
@@ -88,6 +92,7 @@ public:
     const std::shared_ptr<const MixSnapshot>& playingMix() const { return lastMix; }
 
 private:
+    bool patchPlayingMix (const juce::String& channelId);
     void afterHistoryStep (bool moved, const juce::String& done, const juce::String& nothing);
 
     MillisecondClock clock;
@@ -95,5 +100,6 @@ private:
     juce::File folder;
     int64_t projectGeneration = 0;
     std::shared_ptr<const MixSnapshot> lastMix;
+    size_t lastMixMediaCount = 0;  // decoded media when lastMix was built whole
 };
 } // namespace marrowick::lab
