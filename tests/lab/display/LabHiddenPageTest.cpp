@@ -1,5 +1,7 @@
 // The LAB page in a window on screen whose mode is not shown: its timer draws nothing (the meters
-// are not advanced, nothing is repainted) and takes up its work again once the page shows.
+// are not advanced, nothing is repainted) and takes up its work again once the page shows; shown or
+// not, its ticks read no file (the LAB root, found through the desktop's user-dirs.dirs, is not
+// looked up again on each).
 #include "../../visual/display/ShellDisplay.h"
 
 #include "lab/LabWorkspace.h"
@@ -8,6 +10,9 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace marrowick;
 using namespace marrowick::lab;
@@ -76,4 +81,40 @@ TEST (LabHiddenPage, ItsTimerDrawsNothingWhileThePageIsHiddenAndResumesWhenShown
         EXPECT_EQ (page.workspace->isShowing(), c.paneVisible);
         EXPECT_EQ (ticks (10), c.meterSteps);
     }
+}
+
+TEST (LabHiddenPage, ItsTicksReadNoFileShownOrHidden)
+{
+    qvtest::TempDir home;
+    const auto userDirs = home.file().getChildFile (".config/user-dirs.dirs");
+    ASSERT_TRUE (userDirs.getParentDirectory().createDirectory());
+    ASSERT_TRUE (home.file().getChildFile ("Docs").createDirectory());
+    ASSERT_TRUE (userDirs.replaceWithText ("XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n"));
+    qvtest::ScopedEnvironment homeDir ("HOME", home.file().getFullPathName().toRawUTF8());
+    qvtest::ScopedEnvironment labRoot ("MW_LAB_ROOT", nullptr);
+    juce::AudioDeviceManager devices;
+    int meterSteps = 0;
+    Page page (devices, meterSteps);
+    qvtest::StyledWindow shown { page };
+    // What the page's start asked of the job thread is done.
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return page.workspace->pendingJobs() == 0; }, std::chrono::seconds (20)));
+    ASSERT_TRUE (qvtest::pumpPostedMessages());
+
+    const int watch = inotify_init1 (IN_NONBLOCK);
+    ASSERT_GE (watch, 0);
+    ASSERT_GE (inotify_add_watch (watch, userDirs.getFullPathName().toRawUTF8(), IN_OPEN | IN_ACCESS), 0);
+    for (const bool visible : { true, false })
+    {
+        SCOPED_TRACE (visible ? "shown" : "hidden");
+        page.setVisible (visible);
+        for (int i = 0; i < 30; ++i)
+            page.workspace->timerCallback();
+        char events[4096];
+        EXPECT_LE (read (watch, events, sizeof (events)), 0) << "the desktop's folder list was read";
+    }
+    // The watch does see the list being read: looking up the documents folder reads it.
+    (void) juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    char events[4096];
+    EXPECT_GT (read (watch, events, sizeof (events)), 0);
+    close (watch);
 }
