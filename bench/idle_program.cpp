@@ -72,10 +72,13 @@ struct Shell
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> gui;
 };
 
+std::unique_ptr<Shell> theShell;
+
 Shell& shell()
 {
-    static Shell instance;
-    return instance;
+    if (theShell == nullptr)
+        theShell = std::make_unique<Shell>();
+    return *theShell;
 }
 
 // Runs the message loop for a second, waiting for its events as the program's loop does.
@@ -176,10 +179,13 @@ struct IdleWorkbench
     Workbench* bench = nullptr;
 };
 
+std::unique_ptr<IdleWorkbench> theWorkbench;
+
 IdleWorkbench& idleWorkbench()
 {
-    static IdleWorkbench instance;
-    return instance;
+    if (theWorkbench == nullptr)
+        theWorkbench = std::make_unique<IdleWorkbench>();
+    return *theWorkbench;
 }
 
 void runIdle (benchmark::State& state, WorkbenchMode mode, bool repaintEveryTick)
@@ -209,13 +215,17 @@ int main (int argc, char** argv)
     }
     benchreport::RunCounterReporter reporter ("core_share");
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    std::printf ("empty window with a 20 Hz timer: %.2f %% of a core\n", 100.0 * reporter.valueOf ("empty_window_with_timer"));
+    // The workbench goes before the framework and the display it was shown on.
+    theWorkbench.reset();
+    theShell.reset();
+    const auto floor = reporter.valueOf ("empty_window_with_timer");
+    std::printf ("empty window with a 20 Hz timer: %.2f %% of a core\n", 100.0 * floor);
     for (const auto& [name, mode] : modes)
     {
         const auto idle = reporter.valueOf (std::string ("idle_") + name);
         const auto before = reporter.valueOf (std::string ("idle_") + name + "_repainting_every_tick");
-        std::printf ("%-8s at rest: %.2f %% of a core; repainting every tick as before: %.2f %% (%.1fx)\n", name, 100.0 * idle,
-                     100.0 * before, idle > 0.0 ? before / idle : 0.0);
+        std::printf ("%-8s at rest: %.2f %% of a core (%.2f %% above the empty window); repainting every tick as before: %.2f %% (%.1fx)\n",
+                     name, 100.0 * idle, 100.0 * (idle - floor), 100.0 * before, idle > 0.0 ? before / idle : 0.0);
     }
     return 0;
 }
