@@ -24,7 +24,11 @@ SoundTile::SoundTile() : juce::Button ("Sound")
 void SoundTile::setSound (const std::optional<SoundItem>& sound, const std::vector<float>* newPeaks, bool isSelected,
                           int newSlot, bool isPending)
 {
-    item = sound.value_or (SoundItem {});
+    // The workbench hands every tile its state on each refresh; only a change is drawn again.
+    auto shown = sound.value_or (SoundItem {});
+    if (shown == item && newPeaks == peaks && isSelected == selected && newSlot == slot && isPending == pending)
+        return;
+    item = std::move (shown);
     peaks = newPeaks;
     selected = isSelected;
     slot = newSlot;

@@ -4,6 +4,7 @@
 #include "braxel/WorkbenchServices.h"
 #include "braxel/PromptEditor.h"
 #include "braxel/WorkbenchPainting.h"
+#include "braxel/WorkbenchPaintedState.h"
 #include "braxel/recovery/ConnectionRecovery.h"
 #include "braxel/workbench/ControlRules.h"
 #include "braxel/workbench/SoundExport.h"
@@ -78,6 +79,8 @@ public:
     void settingsMenuAction (int result);
 
     void refreshControls();
+    // One step of the 20 Hz timer, as the timer runs it; tests and benchmarks drive it directly.
+    void runTimerStep();
 
     // The line at the bottom and the engine button's tooltip, from the stored view and the clock.
     StatusLine statusLine() const;
@@ -154,6 +157,10 @@ private:
     void showClassFilterMenu();
     void chooseSourceWav();
     ComposerScene composerScene() const;
+    WorkbenchPaintedState paintedState() const;
+    // Repaints the whole workspace and notes what that paints.
+    void repaintWorkspace();
+    void refreshLibraryRows();
     // Copies a dragged-out sound in the background, then drags the copy out of the window.
     void stageDragOutCopy (const DragOutStaging& staging);
 
@@ -211,6 +218,11 @@ private:
     bool advancedShown = false, volumeShown = false, promptExpanded = false;
 
     WorkbenchLayout layout;
+    // What was last handed to the painting, the quick start card and the list, so that a refresh
+    // with nothing new touches none of them.
+    std::optional<WorkbenchPaintedState> paintRequested;
+    std::optional<std::pair<bool, bool>> quickStartEngineShown;
+    std::optional<LibraryRowsShown> libraryRowsShown;
     juce::Label status, tileCaption;
 };
 

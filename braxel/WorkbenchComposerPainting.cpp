@@ -3,6 +3,7 @@
 #include "braxel/Workbench.h"
 
 #include "braxel/PeakBars.h"
+#include "visual/Palette.h"
 
 namespace marrowick
 {
@@ -48,6 +49,52 @@ ComposerScene Workbench::composerScene() const
                 drawPeakBars (g, peaks, area, colour);
             };
     return s;
+}
+
+WorkbenchPaintedState Workbench::paintedState() const
+{
+    const auto& view = ctl->view();
+    const auto& preview = ctl->preview();
+    WorkbenchPaintedState s;
+    s.theme = visual::currentTheme();
+    s.overlayActive = overlay.active();
+    s.mode = ctl->mode();
+    s.promptExpanded = promptExpanded;
+    s.engineReady = view.ready;
+    s.engineConnected = view.connected;
+    s.libraryTitle = libraryTitle (ctl->libraryFilter());
+    s.libraryCount = (int) ctl->libraryListing().size();
+    s.libraryPage = ctl->libraryState().page;
+    s.selected = ctl->selectedSoundItem();
+    s.positionSec = preview.positionSec();
+    s.lengthSec = preview.lengthSec();
+    s.options = ctl->flow().composer.options;
+    if (s.selected)
+    {
+        const auto shown = tileSounds (view);
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].artifactId == s.selected->artifactId)
+                s.tileIndex = (int) i;
+        s.selectedPeaks = ctl->peaksOf (s.selected->artifactId);
+    }
+    s.showsSource = ctl->previewShowsSource();
+    s.sourceFromRecord = ctl->previewSourceFromRecord();
+    s.sourceSet = view.source.valid;
+    s.sourceTitle = view.source.title;
+    s.sourceDurationSec = view.source.duration;
+    s.sourcePeaks = view.source.peaks;
+    s.regionEditorShowing = regionEditor->isVisible();
+    s.previewOfSelected = s.selected && preview.key() == s.selected->artifactId;
+    s.previewFailed = preview.failed();
+    s.cancelShown = row[(size_t) C::cancel].isVisible();
+    s.notice = currentNotice (ctl->notices(), ctl->now());
+    return s;
+}
+
+void Workbench::repaintWorkspace()
+{
+    paintRequested = paintedState();
+    repaint();
 }
 
 void Workbench::paint (juce::Graphics& g)

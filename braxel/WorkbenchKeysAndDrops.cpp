@@ -80,8 +80,12 @@ void Workbench::refreshCards()
     const auto& view = ctl->view();
     if (quickStartCard->isVisible())
     {
-        quickStartCard->setEngineState (view.ready, view.connected);
-        quickStartCard->repaint();
+        if (const std::pair engine (view.ready, view.connected); quickStartEngineShown != engine)
+        {
+            quickStartEngineShown = engine;
+            quickStartCard->setEngineState (view.ready, view.connected);
+            quickStartCard->repaint();
+        }
         quickStartCard->toFront (false);
     }
     const auto caption = marrowick::tileCaption (view, ctl->notices(), ctl->mode(), ctl->preview().failed(), view.selectedId, ctl->now());

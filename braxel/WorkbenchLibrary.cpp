@@ -63,6 +63,26 @@ void Workbench::refreshTiles()
         libraryTiles[i]->showTile (sound, sound != nullptr && sound->artifactId == view.selectedId,
                                    sound != nullptr ? ctl->peaksOf (sound->artifactId) : nullptr, -1, false);
     }
+    refreshLibraryRows();
+}
+
+void Workbench::refreshLibraryRows()
+{
+    // The list's rows are drawn again only when what the page's rows show changed.
+    LibraryRowsShown rows;
+    const auto& listing = ctl->libraryListing();
+    const auto page = ctl->libraryState().page;
+    for (int r = 0; r < libraryRowsOnPage ((int) listing.size(), page); ++r)
+        if (const auto index = libraryItemIndex (r, page, (int) listing.size()); index >= 0)
+        {
+            const auto& sound = listing[(size_t) index];
+            rows.sounds.push_back (sound);
+            rows.peaks.push_back (ctl->peaksOf (sound.artifactId));
+        }
+    rows.selectedId = ctl->view().selectedId;
+    if (libraryRowsShown == rows)
+        return;
+    libraryRowsShown = std::move (rows);
     libraryList.repaint();
 }
 

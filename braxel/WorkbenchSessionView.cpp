@@ -15,7 +15,7 @@ void Workbench::bindControllerHooks()
 {
     WorkbenchHooks h;
     h.refreshControls = [this] { refreshControls(); };
-    h.repaint = [this] { repaint(); };
+    h.repaint = [this] { repaintWorkspace(); };
     h.relayout = [this] { resized(); };
     h.loadComposer = [this] { loadComposerIntoControls(); };
     h.syncRecipe = [this] { syncRecipe(); };
@@ -23,7 +23,7 @@ void Workbench::bindControllerHooks()
     h.libraryListed = [this] { libraryList.updateContent(); };
     h.thumbnailsReady = [this] {
         refreshTiles();
-        repaint();
+        repaintWorkspace();
     };
     // The recovery goes first when the workbench does; a view may still come on the way out.
     h.viewTaken = [this] (const SessionView& view) {
@@ -42,7 +42,9 @@ void Workbench::bindControllerHooks()
 
 void Workbench::applySessionView (const SessionView& newView) { ctl->applySessionView (newView); }
 
-void Workbench::timerCallback()
+void Workbench::timerCallback() { runTimerStep(); }
+
+void Workbench::runTimerStep()
 {
     // 1: the start-up cover.
     if (overlay.active() && isShowing())
@@ -64,7 +66,7 @@ void Workbench::timerCallback()
             if (step->stage == StartupSurface::hidden)
             {
                 startup.giveAwayKeyboardFocus();
-                repaint();
+                repaintWorkspace();
             }
         }
     }
@@ -75,10 +77,12 @@ void Workbench::timerCallback()
     seekBar->setProgress (length > 0.0 ? juce::jlimit (0.0, 1.0, preview.positionSec() / length) : 0.0);
     seekBar->setOnDarkStage (ctl->mode() != WorkbenchMode::library);
 
-    // 5: the whole workspace is repainted on every tick, since the stage clock, the playhead and
-    // the Library footer's clock are painted by the workspace itself and move with the preview.
+    // 5: the stage clock, the playhead and the Library footer's clock are painted by the workspace
+    // itself and move with the preview; it is repainted when anything it paints differs from what
+    // it last painted, and not at all while nothing changes.
     refreshControls();
-    repaint();
+    if (paintRequested != paintedState())
+        repaintWorkspace();
 }
 
 StatusLine Workbench::statusLine() const { return ctl->statusLine(); }
@@ -118,11 +122,15 @@ void Workbench::applyControls (const WorkbenchControls& c)
         if (child == nullptr)
             continue;
         const auto& s = c.controls[i];
-        child->setVisible (s.visible);
+        // The caption shows while it has a text (refreshCards); setting it here as well would
+        // hide and show it, and repaint it, on every refresh.
+        if ((C) i != C::tileCaption)
+            child->setVisible (s.visible);
         child->setEnabled (s.enabled);
-        if (s.title.isNotEmpty())
+        if (s.title.isNotEmpty() && child->getTitle() != s.title)
             child->setTitle (s.title);
-        if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (child); tip != nullptr && s.tooltip.isNotEmpty())
+        if (auto* tip = dynamic_cast<juce::SettableTooltipClient*> (child);
+            tip != nullptr && s.tooltip.isNotEmpty() && tip->getTooltip() != s.tooltip)
             tip->setTooltip (s.tooltip);
         if (auto* b = dynamic_cast<juce::Button*> (child))
         {
@@ -149,10 +157,12 @@ void Workbench::applyControls (const WorkbenchControls& c)
     for (size_t i = 0; i < libraryTiles.size(); ++i)
         libraryTiles[i]->setVisible (c.libraryTiles[i].visible);
 
-    variationSlider.setRange (c.variationSlider.minimum, c.variationSlider.maximum, 0.01);
-    variationSlider.setValue (c.variationSlider.value, juce::dontSendNotification);
-    continuationSlider.setRange (c.continuationSlider.minimum, c.continuationSlider.maximum, 0.01);
-    continuationSlider.setValue (c.continuationSlider.value, juce::dontSendNotification);
+    for (auto [slider, range] : { std::pair (&variationSlider, c.variationSlider), std::pair (&continuationSlider, c.continuationSlider) })
+    {
+        if (slider->getMinimum() != range.minimum || slider->getMaximum() != range.maximum)
+            slider->setRange (range.minimum, range.maximum, 0.01);
+        slider->setValue (range.value, juce::dontSendNotification);
+    }
     regionEditor->setRegion (c.region);
     recipe->setMusicAvailable (c.musicModelEnabled);
 
@@ -160,7 +170,8 @@ void Workbench::applyControls (const WorkbenchControls& c)
     const auto counter = PromptInfo::of (ctl->flow().composer.prompt).statusText();
     promptCounter.setText (counter, juce::dontSendNotification);
     promptCounter.setColour (juce::Label::textColourId, visual::colour (c.promptTooLong ? Role::alert : Role::muted));
-    prompt.setDescription (counter);
+    if (prompt.getDescription() != counter)
+        prompt.setDescription (counter);
 
     const auto line = statusLine();
     status.setText (line.text, juce::dontSendNotification);

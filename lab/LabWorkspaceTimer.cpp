@@ -10,6 +10,13 @@ void LabWorkspace::timerCallback()
 {
     const auto now = control.now();
     control.tick (now);
+    cycle.playheadFrame = engine.position();
+    // A page in a window on screen whose mode is not shown (BRAXEL or the Library) draws nothing:
+    // only the journal cadence and the playhead go on. A page on no desktop is drawn into images,
+    // and keeps its controls current.
+    if (! isShowing() && getTopLevelComponent()->isOnDesktop())
+        return;
+
     // The message line repaints when its text changed or a confirmation just expired.
     const auto& status = cycle.status;
     const bool shown = messageShown (status.text(), status.isProblem(), status.changedAt(), now, cycle.history.hasUnsavedChanges());
@@ -36,7 +43,6 @@ void LabWorkspace::timerCallback()
         panelHiddenByDrag = true;
     }
 
-    cycle.playheadFrame = engine.position();
     const auto update = transportTick (shownTransport, engine.position(), engine.isPlaying(), projectEndFrame (cycle.project()));
     if (! update.changed)
         return;
