@@ -229,7 +229,7 @@ TEST (WorkbenchPartsScreens, TilesListRowsAndCancelKeepClearAtTheirSizes)
         auto& bench = b.bench();
 
         // 1280 x 800, TEXT TO AUDIO with the recipe's extra row.
-        b.w->window->setContentComponentSize (1280, 800);
+        b.w->setContentSize (1280, 800);
         ASSERT_EQ (bench.getWidth(), 1280);
         const auto small = b.shot (juce::String ("workbench-1280x800-tiles-") + themeName (theme));
         const auto stage = b.rectOf (bench.currentLayout().previewArea);
@@ -244,7 +244,7 @@ TEST (WorkbenchPartsScreens, TilesListRowsAndCancelKeepClearAtTheirSizes)
         }
 
         // 1440 x 900, the Library as a list: the 18th row is whole.
-        b.w->window->setContentComponentSize (1440, 900);
+        b.w->setContentSize (1440, 900);
         bench.setWorkspaceMode (WorkbenchMode::library);
         bench.button (WorkbenchControl::listView).triggerClick();
         ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench.libraryListBox().isVisible(); }, 5s));

@@ -63,14 +63,30 @@ WorkbenchWindow::WorkbenchWindow (marrowick::visual::Theme theme, marrowick::Wor
     window->setContentOwned (bench, true);
     window->setVisible (true);
     window->toFront (true);
-    // On a loaded desktop openbox may first give a new window a size of its own; the workbench's
-    // size is asked for again until the window holds it.
-    const auto wanted = bench->getBounds().getBottomRight();
-    pumpMessagesUntil ([this, wanted] {
-        if (bench->getBounds().getBottomRight() != wanted)
-            window->setContentComponentSize (wanted.x, wanted.y);
-        return window->isShowing() && window->getPeer() != nullptr && bench->getBounds().getBottomRight() == wanted;
-    }, 10s);
+    wanted = bench->getBounds().getBottomRight();
+    pumpMessagesUntil ([this] { return window->isShowing() && window->getPeer() != nullptr && holdsItsSize(); }, 10s);
+}
+
+bool WorkbenchWindow::holdsItsSize()
+{
+    if (bench->getBounds().getBottomRight() == wanted)
+        return true;
+    window->setContentComponentSize (wanted.x, wanted.y);
+    return false;
+}
+
+void WorkbenchWindow::setContentSize (int width, int height)
+{
+    wanted = { width, height };
+    if (! holdsItsSize())
+        pumpMessagesUntil ([this] { return holdsItsSize(); }, 10s);
+}
+
+juce::Image WorkbenchWindow::snapshot()
+{
+    if (! holdsItsSize())
+        pumpMessagesUntil ([this] { return holdsItsSize(); }, 10s);
+    return window->createComponentSnapshot (window->getLocalBounds());
 }
 
 void WorkbenchWindow::close()

@@ -32,11 +32,21 @@ struct WorkbenchWindow
     ~WorkbenchWindow();
 
     marrowick::Workbench& workbench() { return *bench; }
-    juce::Image snapshot() { return window->createComponentSnapshot (window->getLocalBounds()); }
+    // The window's picture, taken at the size last asked for.
+    juce::Image snapshot();
+    // Shows the workbench at this size, asking again until the window holds it.
+    void setContentSize (int width, int height);
     // Destroys the workbench (and its window) now.
     void close();
 
     std::unique_ptr<juce::DocumentWindow> window;
     marrowick::Workbench* bench = nullptr;
+
+private:
+    // A window manager that is starting, or starting again, can hand the window a size of its own
+    // for a moment; the size is asked for again until the window holds it.
+    bool holdsItsSize();
+
+    juce::Point<int> wanted;
 };
 } // namespace qvtest
