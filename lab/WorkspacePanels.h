@@ -35,6 +35,16 @@ class LabMixerPanel : public LabPanel
 public:
     using LabPanel::LabPanel;
 
+    // Re-reads the project with that track's strip marked as selected (empty: none).
+    virtual void syncProject (const Project& project, const juce::String& selectedTrackId)
+    {
+        juce::ignoreUnused (selectedTrackId);
+        syncFromProject (project);
+    }
+    // When that track's strip lies partly outside the visible strips, scrolls so that it starts
+    // 8 pixels from the left edge (never before the first strip).
+    virtual void revealStrip (const juce::String& trackId) { juce::ignoreUnused (trackId); }
+
     // One timer tick: advances the meters from the engine's peaks; `repaint` while MIX is shown.
     virtual void updateMeters (LabEngine& engine, bool repaint) = 0;
     // Any level or peak of any channel above -119 dB.
