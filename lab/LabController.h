@@ -82,6 +82,9 @@ public:
 
     // Jobs queued or running on the job thread.
     size_t pendingJobs() const { return pool.pendingJobs(); }
+    // For the verification runs: sleeps in steps of 10 ms until no job is queued or running, or the
+    // timeout has passed since the call. Posted completions run only when the message loop runs next.
+    void waitForJobs (int timeoutMs) const;
     // Queues a job behind every job queued before it; its flag is set when the controller closes.
     LabJobPool::CancelFlag addJob (LabJobPool::Job job) { return pool.add (std::move (job)); }
 

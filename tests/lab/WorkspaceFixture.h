@@ -154,4 +154,9 @@ public:
     PageHost host;
     std::unique_ptr<LabWorkspace> workspace;
 };
+// The page's tests of its job thread (shutdown, cancellation, waiting), named apart so that the
+// ThreadSanitizer run picks them out.
+class LabJobs : public WorkspaceFixture
+{
+};
 } // namespace labtest

@@ -62,7 +62,7 @@ struct RenderRun
 
 // The page closes while a long render runs on its job thread: the render stops between two
 // blocks, keeps no file, and its completion finds no page.
-TEST_F (WorkspaceFixture, ALongRenderIsCancelledWithinASecondWhenThePageCloses)
+TEST_F (LabJobs, ALongRenderIsCancelledWithinASecondWhenThePageCloses)
 {
     auto& w = makeWorkspace (1920, 1080, false);
     juce::String message;
