@@ -1,6 +1,7 @@
 // How sounds enter the LAB project: paths and listed sources become import jobs on the job thread,
-// Library sounds not yet on disk are fetched through the host first, and each finished import is
-// placed as a clip with its own undo step.
+// Library sounds not yet on disk are fetched through the host first, renders return at the start
+// their sidecar records, and each finished import is placed as a clip with its own undo step; a
+// bounce that cannot wait imports at once.
 #include "lab/LabController.h"
 #include "lab/TimelineDrops.h"
 #include "lab/WorkspacePackageSteps.h"
@@ -59,7 +60,7 @@ void LabController::addSourceItem (const SourceItem& item, const juce::String& t
 
 void LabController::importSources (const std::vector<SourceItem>& items, const juce::String& trackId, int64_t frame)
 {
-    if (! ensureProjectFolder (*this) || items.empty())
+    if (items.empty() || ! ensureProjectFolder (*this))
         return;
     setStatus (addingSoundsText (items.size()), StatusKind::information);
 
