@@ -428,3 +428,31 @@ TEST_F (LabImport, ClosingThePageWithImportsQueuedLeavesNothingInTheProject)
     for (const auto& f : folder.getParentDirectory().findChildFiles (juce::File::findDirectories, false))
         EXPECT_FALSE (f.getFileName().startsWith (".mw-stage-")) << f.getFullPathName();
 }
+
+TEST_F (LabImport, SoundsQueuedTogetherSaySoAndLandInTheirOrderEachItsOwnUndoStep)
+{
+    std::vector<SourceItem> items;
+    for (const auto* name : { "one.wav", "two.wav", "three.wav" })
+    {
+        SourceItem item;
+        item.file = writeTone (name, 44100, 22050, 110.0 * (double) (items.size() + 1));
+        items.push_back (item);
+    }
+    const auto undoAt = workspace->editCycle().history.cursorIndex();
+    workspace->importSources (items, {}, 0);
+    EXPECT_EQ (status(), "Adding 3 sounds...");
+    settle();
+    ASSERT_EQ (project().tracks.size(), 3u);
+    EXPECT_EQ (project().tracks[0].name, "one");
+    EXPECT_EQ (project().tracks[1].name, "two");
+    EXPECT_EQ (project().tracks[2].name, "three");
+    EXPECT_EQ (status(), "Added three.wav. The source was not changed.");
+    EXPECT_EQ (workspace->editCycle().history.cursorIndex(), undoAt + 3);
+
+    // Nothing to import: no word, no job, no folder made.
+    workspace->resetToNewProject ("Empty");
+    workspace->importSources ({}, {}, 0);
+    EXPECT_TRUE (status().isEmpty()) << status();
+    EXPECT_EQ (workspace->pendingJobs(), 0u);
+    EXPECT_EQ (workspace->editCycle().projectFolder(), juce::File());
+}
