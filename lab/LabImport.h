@@ -76,9 +76,8 @@ bool placeImportedSound (LabEditCycle& cycle, const Asset& asset, const DecodeRe
 
 // The message thread's part: nothing happens when the project was replaced since the request; a
 // file the importer refused or the decoder could not read reports "<name>: <why>", one that could
-// not be committed says so; otherwise its
-// decoded audio is registered for playback and the sound placed as a new clip with its own undo
-// step. True when a clip was placed.
+// not be committed says so; otherwise its decoded audio is registered for playback and the sound
+// placed as a new clip with its own undo step. True when a clip was placed.
 bool completeImport (LabEditCycle& cycle, const ImportRequest& request, const ImportOutcome& outcome,
                      const ImportCompletionHooks& hooks);
 } // namespace marrowick::lab

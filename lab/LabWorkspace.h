@@ -85,6 +85,7 @@ public:
         control.importSources (items, trackId, frame);
     }
     void retrievalFailed (const juce::String& artifactId) { control.retrievalFailed (artifactId); }
+    bool isRetrievalPending (const juce::String& artifactId) const { return control.isRetrievalPending (artifactId); }
     // The ADD SOUND button: the panel opens on its first tab, in front (LabWorkspaceAddSound.cpp).
     void showSourcePanel();
     // The FILES tab: the chosen WAV files hide the panel and land at the playhead on new tracks;
@@ -92,7 +93,6 @@ public:
     void chooseSoundsToAdd();
     // The options named the chooser (the program's composition must; the desktop's is the fallback).
     bool soundFilesChooserHandedIn() const { return soundFilesHandedIn; }
-    bool isRetrievalPending (const juce::String& artifactId) const { return control.isRetrievalPending (artifactId); }
 
     // Opening, saving and starting over, on the job thread; see LabController.
     void openProject (const juce::File& folder) { control.openProject (folder); }
