@@ -41,8 +41,13 @@ WorkbenchServices processWorkbenchServices()
     services.environment = [] (const char* name) { return platform::environmentValue (name); };
     // The preview plays on the default audio output; thumbnails come from the client state folder.
     useRealPreviewParts (services.parts, {});
-    // The LAB page plays through the preview's device and reopens the last project.
-    useLabWorkspace (services.parts);
+    // The LAB page plays through the preview's device, reopens the last project and picks its
+    // sound files with the desktop's chooser.
+    useLabWorkspace (services.parts, [] {
+        lab::LabWorkspace::Options options;
+        options.soundFiles = lab::makeDesktopSoundFilesChooser();
+        return options;
+    });
     // The composer's recipe, advanced card and quick start.
     services.parts = withComposerParts (std::move (services.parts));
     services.wavFiles = makeDesktopWavChooser();

@@ -61,7 +61,7 @@ std::vector<LabClipboard::CarriedAsset> LabClipboard::assetsMissingFrom (const P
 }
 
 CarriedMedia carryAssets (const std::vector<LabClipboard::CarriedAsset>& assets, const juce::File& projectFolder,
-                          int32_t projectSampleRate)
+                          int32_t projectSampleRate, const std::atomic<bool>* cancelled)
 {
     CarriedMedia carried;
     const auto fail = [&] (const juce::String& sentence)
@@ -72,6 +72,8 @@ CarriedMedia carryAssets (const std::vector<LabClipboard::CarriedAsset>& assets,
     };
     for (const auto& source : assets)
     {
+        if (cancelled != nullptr && cancelled->load())
+            return fail ("The paste was stopped; nothing was pasted.");
         if (projectFolder == juce::File() || ! source.file.existsAsFile())
             return fail ("The sound of a copied clip is no longer on this computer; nothing was pasted.");
 

@@ -3,6 +3,7 @@
 #include "audio/MixSnapshot.h"
 #include "model/Project.h"
 
+#include <atomic>
 #include <vector>
 
 namespace marrowick::lab
@@ -54,7 +55,8 @@ struct CarriedMedia
 // Places a verified copy of each file in the folder's "assets" (an existing identical one is
 // kept) and decodes it at the project rate. Works on its inputs only, so it may run on the job
 // thread; fails on the first file that cannot be copied or decoded (a copy already placed stays,
-// named by its content, unused by the project).
+// named by its content, unused by the project). A set `cancelled` (the page is closing) stops it
+// before the next file.
 CarriedMedia carryAssets (const std::vector<LabClipboard::CarriedAsset>& assets, const juce::File& projectFolder,
-                          int32_t projectSampleRate);
+                          int32_t projectSampleRate, const std::atomic<bool>* cancelled = nullptr);
 } // namespace marrowick::lab

@@ -3,6 +3,8 @@
 #include "lab/WorkspacePackageSteps.h"
 #include "model/ProjectPackage.h"
 
+#include <algorithm>
+
 namespace marrowick::lab
 {
 LabController::LabController (juce::AudioDeviceManager& devices, AlertPresenter& alertPresenter, MillisecondClock millisecondClock)
@@ -65,6 +67,13 @@ void LabController::tick (double nowMs)
 {
     labEngine.drainRetired();
     cadence.tick (nowMs);
+}
+
+void LabController::waitForJobs (int timeoutMs) const
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (pool.pendingJobs() > 0 && juce::Time::getMillisecondCounter() - start < (juce::uint32) std::max (timeoutMs, 0))
+        juce::Thread::sleep (10);
 }
 
 WorkspaceReference LabController::reference()

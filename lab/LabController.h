@@ -6,6 +6,7 @@
 #include "lab/LabClock.h"
 #include "lab/LabEditCycle.h"
 #include "lab/LabHandOff.h"
+#include "lab/LabImport.h"
 #include "lab/LabJobPool.h"
 #include "lab/LabProjectOpening.h"
 #include "lab/LabTransport.h"
@@ -81,6 +82,9 @@ public:
 
     // Jobs queued or running on the job thread.
     size_t pendingJobs() const { return pool.pendingJobs(); }
+    // For the verification runs: sleeps in steps of 10 ms until no job is queued or running, or the
+    // timeout has passed since the call. Posted completions run only when the message loop runs next.
+    void waitForJobs (int timeoutMs) const;
     // Queues a job behind every job queued before it; its flag is set when the controller closes.
     LabJobPool::CancelFlag addJob (LabJobPool::Job job) { return pool.add (std::move (job)); }
 
@@ -102,6 +106,15 @@ public:
     void addSourceItem (const SourceItem& item, const juce::String& trackId, int64_t frame);
     // Queues one import job per item for the current project.
     void importSources (const std::vector<SourceItem>& items, const juce::String& trackId, int64_t frame);
+    // The ADD SOUND panel's add action: a render at the start its sidecar records, anything else
+    // at the playhead, on a new track.
+    void addSourceFromList (const SourceItem& item);
+    // The render card's add action: the render at the start its sidecar records, on a new track.
+    void addRenderAt (const juce::File& renderWav);
+    // At once, without a stage (a bounce in place that cannot wait, the verification runs): the
+    // file becomes an asset named `name`, is decoded and placed at the frame on a new track. False
+    // with the reason in `message` when there is no project folder or the file was refused.
+    bool importIntoProject (const juce::File& file, const juce::String& name, int64_t frame, juce::String& message);
     // The session could not fetch the sound with that artifact id.
     void retrievalFailed (const juce::String& artifactId);
     bool isRetrievalPending (const juce::String& artifactId) const;
@@ -145,6 +158,9 @@ public:
 private:
     void bindOwnHooks();
     void importRetrievedSounds();
+    // Reads where the render starts on the job thread, then adds it to the same project.
+    void addRenderFromSidecar (const SourceItem& render, bool checkExists);
+    ImportCompletionHooks importHooks();
     void requestPeaks (const juce::String& sha256);
     static void call (const std::function<void()>& hook);
 

@@ -1,10 +1,11 @@
 // How sounds enter the LAB project: paths and listed sources become import jobs on the job thread,
-// Library sounds not yet on disk are fetched through the host first, and each finished import is
-// placed as a clip with its own undo step.
+// Library sounds not yet on disk are fetched through the host first, renders return at the start
+// their sidecar records, and each finished import is placed as a clip with its own undo step; a
+// bounce that cannot wait imports at once.
 #include "lab/LabController.h"
-#include "lab/LabImport.h"
 #include "lab/TimelineDrops.h"
 #include "lab/WorkspacePackageSteps.h"
+#include "model/ProjectQueries.h"
 
 namespace marrowick::lab
 {
@@ -59,7 +60,7 @@ void LabController::addSourceItem (const SourceItem& item, const juce::String& t
 
 void LabController::importSources (const std::vector<SourceItem>& items, const juce::String& trackId, int64_t frame)
 {
-    if (! ensureProjectFolder (*this) || items.empty())
+    if (items.empty() || ! ensureProjectFolder (*this))
         return;
     setStatus (addingSoundsText (items.size()), StatusKind::information);
 
@@ -76,22 +77,95 @@ void LabController::importSources (const std::vector<SourceItem>& items, const j
         pool.add ([weak, request] (const std::atomic<bool>& cancelled) {
             if (cancelled.load())
                 return;
-            auto outcome = std::make_shared<ImportOutcome> (runImportJob (request));
+            auto outcome = std::make_shared<ImportOutcome> (runImportJob (request, &cancelled));
             juce::MessageManager::callAsync ([weak, request, outcome] {
                 const auto alive = weak.lock();
                 if (alive == nullptr)
                     return;
                 auto& controller = **alive;
-                ImportCompletionHooks completion;
-                completion.recordMediaStatus = [&controller] (const juce::String& sha, int32_t status) {
-                    controller.opener.recordMediaStatus (sha, status);
-                };
-                completion.zoomToFit = [&controller] { call (controller.hooks.zoomToFit); };
-                completeImport (controller.cycle, request, *outcome, completion);
+                completeImport (controller.cycle, request, *outcome, controller.importHooks());
                 call (controller.hooks.repaintPage);
             });
         });
     }
+}
+
+ImportCompletionHooks LabController::importHooks()
+{
+    ImportCompletionHooks completion;
+    completion.recordMediaStatus = [this] (const juce::String& sha, int32_t status) { opener.recordMediaStatus (sha, status); };
+    completion.zoomToFit = [this] { call (hooks.zoomToFit); };
+    return completion;
+}
+
+void LabController::addSourceFromList (const SourceItem& item)
+{
+    if (item.kind == SourceItem::projectRender)
+        addRenderFromSidecar (item, false);
+    else
+        addSourceItem (item, {}, labEngine.position());
+}
+
+void LabController::addRenderAt (const juce::File& renderWav)
+{
+    SourceItem render;
+    render.kind = SourceItem::projectRender;
+    render.file = renderWav;
+    addRenderFromSidecar (render, true);
+}
+
+void LabController::addRenderFromSidecar (const SourceItem& render, bool checkExists)
+{
+    // The sidecar is read on the job thread; the answer counts only for the project it was asked in.
+    std::weak_ptr<LabController*> weak = self;
+    const auto end = projectEndFrame (cycle.project());
+    pool.add ([weak, render, checkExists, end, generation = cycle.generation()] (const std::atomic<bool>& cancelled) {
+        if (cancelled.load())
+            return;
+        const bool missing = checkExists && ! render.file.existsAsFile();
+        const auto start = missing ? 0 : recordedRenderStart (render.file, end);
+        juce::MessageManager::callAsync ([weak, render, checkExists, missing, start, generation] {
+            const auto alive = weak.lock();
+            if (alive == nullptr || (*alive)->cycle.generation() != generation)
+                return;
+            auto& controller = **alive;
+            if (missing)
+                controller.setStatus ("This rendered audio is unavailable. Locate the original file.", StatusKind::error);
+            else if (checkExists)
+                controller.addSoundPaths ({ render.file.getFullPathName() }, {}, start);
+            else
+                controller.addSourceItem (render, {}, start);
+        });
+    });
+}
+
+bool LabController::importIntoProject (const juce::File& file, const juce::String& name, int64_t frame, juce::String& message)
+{
+    if (! ensureProjectFolder (*this))
+    {
+        message = cycle.status.text();
+        return false;
+    }
+    const auto folder = cycle.projectFolder();
+    SourceItem item;
+    item.file = file;
+    item.title = name;
+    item.kind = file.isAChildOf (folder.getChildFile ("renders")) ? SourceItem::projectRender : SourceItem::plainFile;
+
+    const auto outcome = importIntoFolder (item, folder, folder, cycle.project().projectSampleRate);
+    if (! outcome.imported.ok)
+    {
+        message = outcome.imported.error;
+        return false;
+    }
+    if (! placeImportedSound (cycle, outcome.asset, outcome.decoded, item, {}, frame, importHooks()))
+    {
+        message = cycle.status.text();
+        return false;
+    }
+    // Placing committed the edit: the engine graph has the new clip and its audio.
+    call (hooks.repaintPage);
+    return true;
 }
 
 void LabController::retrievalFailed (const juce::String& artifactId)

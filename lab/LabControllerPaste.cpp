@@ -32,7 +32,7 @@ void LabController::runPasteJob (commands::PasteJob job)
     pool.add ([weak, shared] (const std::atomic<bool>& cancelled) {
         if (cancelled.load())
             return;
-        auto carried = std::make_shared<CarriedMedia> (carryAssets (shared->assets, shared->projectFolder, shared->projectSampleRate));
+        auto carried = std::make_shared<CarriedMedia> (carryAssets (shared->assets, shared->projectFolder, shared->projectSampleRate, &cancelled));
         juce::MessageManager::callAsync ([weak, shared, carried] {
             if (const auto alive = weak.lock())
                 (void) commands::finishPaste ((*alive)->cycle, *shared, *carried);

@@ -6,6 +6,7 @@
 #include "lab/LabEditCycle.h"
 #include "model/SourceItem.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -34,11 +35,24 @@ struct ImportOutcome
     bool committed = false;  // the project folder now holds it, its hash checked
 };
 
+// Checks the item's file and copies it into `folder` (a stage, or the project folder itself) under
+// its content address, records its provenance against the project folder and decodes the copy at
+// the project rate (status 3 when the import failed, or `cancelled` was set after the copy). No
+// stage and no commit.
+ImportOutcome importIntoFolder (const SourceItem& item, const juce::File& folder, const juce::File& projectFolder,
+                                int32_t sampleRate, const std::atomic<bool>* cancelled = nullptr);
+
 // The job thread's part, so that the message thread never waits on the files: the item's file is
 // checked and copied into a private stage beside the project folder, its provenance recorded, the
 // copy decoded at the project rate and, when it decoded, placed into the project folder by hard
-// link or copy and its hash checked. The original file is never changed.
-ImportOutcome runImportJob (const ImportRequest& request);
+// link or copy and its hash checked. The original file is never changed. A set `cancelled` (the
+// page is closing) stops it between those steps; nothing then reaches the project folder.
+ImportOutcome runImportJob (const ImportRequest& request, const std::atomic<bool>* cancelled = nullptr);
+
+// Where a render of the project starts on the timeline, as its provenance sidecar records it
+// ("output"."startFrame"). The sidecar is outside input: 0 when it or the value is missing, the
+// value is no finite number, negative or past `projectEnd`. Reads the file: job thread.
+int64_t recordedRenderStart (const juce::File& renderWav, int64_t projectEnd);
 
 // "Adding 1 sound..." / "Adding <n> sounds...".
 juce::String addingSoundsText (size_t count);
@@ -55,10 +69,15 @@ struct ImportCompletionHooks
     std::function<void()> zoomToFit;
 };
 
+// A checked sound whose file is in the project folder: its media status and decoded audio are
+// recorded and it is placed with its own undo step. False when no clip could be placed.
+bool placeImportedSound (LabEditCycle& cycle, const Asset& asset, const DecodeResult& decoded, const SourceItem& item,
+                         const juce::String& trackId, int64_t frame, const ImportCompletionHooks& hooks);
+
 // The message thread's part: nothing happens when the project was replaced since the request; a
-// refused file reports "<name>: <why>", one that could not be committed says so; otherwise its
-// decoded audio is registered for playback and the sound placed as a new clip with its own undo
-// step. True when a clip was placed.
+// file the importer refused or the decoder could not read reports "<name>: <why>", one that could
+// not be committed says so; otherwise its decoded audio is registered for playback and the sound
+// placed as a new clip with its own undo step. True when a clip was placed.
 bool completeImport (LabEditCycle& cycle, const ImportRequest& request, const ImportOutcome& outcome,
                      const ImportCompletionHooks& hooks);
 } // namespace marrowick::lab

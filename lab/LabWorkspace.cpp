@@ -111,6 +111,8 @@ void LabWorkspace::build (Options& options)
     const auto fallback = placeholderPanels();
     auto& f = options.panels;
     sourcePanelView = makePanel (f.sourcePanel, fallback.sourcePanel);
+    soundFilesHandedIn = options.soundFiles != nullptr;
+    soundFiles = soundFilesHandedIn ? std::move (options.soundFiles) : std::shared_ptr<SoundFilesChooser> (makeDesktopSoundFilesChooser());
     reviewShelf = makePanel (f.reviewShelf, fallback.reviewShelf);
     renderCard = makePanel (f.renderCard, fallback.renderCard);
     mixerPanel = f.mixer ? f.mixer (cycle.project()) : fallback.mixer (cycle.project());
@@ -377,7 +379,7 @@ void LabWorkspace::refreshWorkspace()
     timelineView.view.project = &cycle.project();
     timelineView.selectedTrackId = state.highlightedTrackId;
     timelineView.refresh();
-    for (auto* panel : { sourcePanelView.get(), reviewShelf.get(), renderCard.get(), inspectorView.get(), processShelf.get(),
+    for (auto* panel : { static_cast<LabPanel*> (sourcePanelView.get()), reviewShelf.get(), renderCard.get(), inspectorView.get(), processShelf.get(),
                          effectsBrowser.get() })
         panel->syncFromProject (cycle.project());
     mixerPanel->syncFromProject (cycle.project());

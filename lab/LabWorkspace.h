@@ -7,6 +7,7 @@
 #include "lab/LabMenus.h"
 #include "lab/LabSeek.h"
 #include "lab/LabTimeline.h"
+#include "lab/SoundFilesChooser.h"
 #include "lab/TransportDisplay.h"
 #include "lab/WorkspaceLayout.h"
 #include "lab/WorkspacePanels.h"
@@ -47,6 +48,7 @@ public:
         LabPanelFactory panels;                // plain panels for the empty members
         AlertPresenter* alerts = nullptr;      // the styled alert when null
         bool reopenLastProject = true;         // false: start with an empty "Untitled" project
+        std::shared_ptr<SoundFilesChooser> soundFiles;  // the desktop's "Add sounds to LAB" when null
     };
 
     explicit LabWorkspace (juce::AudioDeviceManager& devices);
@@ -84,6 +86,13 @@ public:
     }
     void retrievalFailed (const juce::String& artifactId) { control.retrievalFailed (artifactId); }
     bool isRetrievalPending (const juce::String& artifactId) const { return control.isRetrievalPending (artifactId); }
+    // The ADD SOUND button: the panel opens on its first tab, in front (LabWorkspaceAddSound.cpp).
+    void showSourcePanel();
+    // The FILES tab: the chosen WAV files hide the panel and land at the playhead on new tracks;
+    // nothing happens when none was chosen.
+    void chooseSoundsToAdd();
+    // The options named the chooser (the program's composition must; the desktop's is the fallback).
+    bool soundFilesChooserHandedIn() const { return soundFilesHandedIn; }
 
     // Opening, saving and starting over, on the job thread; see LabController.
     void openProject (const juce::File& folder) { control.openProject (folder); }
@@ -117,7 +126,7 @@ public:
     LabSeek& seekBar() { return seek; }
     LabAddButton& addButton() { return add; }
     LabMixerPanel& mixer() { return *mixerPanel; }
-    LabPanel& sourcePanel() { return *sourcePanelView; }
+    LabSoundPanel& sourcePanel() { return *sourcePanelView; }
     LabPanel& inspectorPanel() { return *inspectorView; }
 
     LabEditCycle& editCycle() { return control.editCycle(); }
@@ -210,7 +219,8 @@ private:
     void run (LabCommand command) override;
 
     // The panels later work builds, and the page's own controls.
-    std::unique_ptr<LabPanel> sourcePanelView, reviewShelf;
+    std::unique_ptr<LabSoundPanel> sourcePanelView;
+    std::unique_ptr<LabPanel> reviewShelf;
     std::array<juce::TextButton, (size_t) Button::count> buttons;
     std::array<juce::Slider, (size_t) Slider::count> sliders;
     std::array<juce::ComboBox, (size_t) Box::count> boxes;
@@ -223,6 +233,8 @@ private:
     ChannelActions actions;
     std::unique_ptr<LabPanel> inspectorView, processShelf, effectsBrowser;
     Shade shade;
+    std::shared_ptr<SoundFilesChooser> soundFiles;
+    bool soundFilesHandedIn = false;
 
     // View state.
     LabViewMode mode = LabViewMode::edit;

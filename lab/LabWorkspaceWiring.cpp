@@ -95,11 +95,7 @@ void LabWorkspace::wireControls()
                                              typed > 0.0 ? std::optional<double> (typed) : std::nullopt);
         }
     };
-    add.onClick = [this] {
-        sourcePanelView->setVisible (true);
-        sourcePanelView->toFront (false);
-        relayout();
-    };
+    add.onClick = [this] { showSourcePanel(); };
 
     slider (Slider::zoom).onValueChange = [this] {
         if (! syncingZoom)
@@ -127,6 +123,7 @@ void LabWorkspace::wireControls()
 
     seek.onSeek = [this] (double fraction) { transportCommands.seekToFraction (fraction); };
 
+    sourcePanelView->onChooseFiles = [this] { chooseSoundsToAdd(); };
     sourcePanelView->onClose = [this] {
         sourcePanelView->setVisible (false);
         panelHiddenByDrag = false;

@@ -29,6 +29,18 @@ public:
     std::function<void()> onClose;
 };
 
+// The ADD SOUND panel, where sounds enter the project.
+class LabSoundPanel : public LabPanel
+{
+public:
+    using LabPanel::LabPanel;
+
+    // The panel opens on its first tab; called before the workspace shows it.
+    virtual void showFirstTab() {}
+    // Its FILES tab: the workspace opens the chooser of sound files.
+    std::function<void()> onChooseFiles;
+};
+
 // The MIX view, which also keeps the meters of every channel.
 class LabMixerPanel : public LabPanel
 {
@@ -58,7 +70,7 @@ public:
 // Makes the panels; the workspace asks once for each during its construction.
 struct LabPanelFactory
 {
-    std::function<std::unique_ptr<LabPanel>()> sourcePanel;   // ADD SOUND
+    std::function<std::unique_ptr<LabSoundPanel>()> sourcePanel;   // ADD SOUND
     std::function<std::unique_ptr<LabPanel>()> reviewShelf;
     std::function<std::unique_ptr<LabPanel>()> processShelf;
     std::function<std::unique_ptr<LabPanel>()> inspector;
@@ -79,6 +91,19 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    LabCloseButton close { true };
+};
+
+// The ADD SOUND panel until its tabs exist: its name, a close cross and the FILES tab alone.
+class PlaceholderSoundPanel final : public LabSoundPanel
+{
+public:
+    PlaceholderSoundPanel();
+    void showFirstTab() override { files.setToggleState (true, juce::dontSendNotification); }
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    juce::TextButton files { "FILES" };
     LabCloseButton close { true };
 };
 

@@ -82,6 +82,7 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "onTrackDragOut", bool (t.onTrackDragOut) },
         { "getTrackMeter", bool (t.getTrackMeter) },
         { "getDragLength", bool (t.getDragLength) },
+        { "onChooseFiles", bool (w.sourcePanel().onChooseFiles) },
         { "getProject", bool (a.getProject) },
         { "getEffectNode", bool (a.getEffectNode) },
         { "getMeterState", bool (a.getMeterState) },

@@ -112,3 +112,43 @@ TEST (LabJobPoolTest, ShutdownStillRunsTheUrgentJobsAndNeverCancelsThem)
     EXPECT_TRUE (pool.addUrgent ([] (const std::atomic<bool>&) {})->load());  // nothing is queued afterwards
     EXPECT_EQ (pool.pendingJobs(), 0u);
 }
+
+TEST (LabJobPoolTest, OrdinaryJobsRunOneAtATimeInTheOrderTheyCame)
+{
+    // Queued from two threads at once, each thread's jobs keep their order, and no two jobs ever
+    // overlap.
+    RunOrder order;
+    std::atomic<int> inside { 0 }, mostInside { 0 };
+    auto pool = std::make_unique<LabJobPool>();
+    const auto queueFrom = [&] (const std::string& who) {
+        for (int n = 0; n < 40; ++n)
+        {
+            auto record = order.job (who + std::to_string (n));
+            pool->add ([&, record] (const std::atomic<bool>& cancelled) {
+                const int now = ++inside;
+                mostInside = std::max (mostInside.load(), now);
+                record (cancelled);
+                --inside;
+            });
+        }
+    };
+    std::thread other ([&] { queueFrom ("b"); });
+    queueFrom ("a");
+    other.join();
+    while (pool->pendingJobs() > 0)
+        juce::Thread::sleep (1);
+    pool.reset();
+
+    EXPECT_EQ (mostInside.load(), 1);
+    ASSERT_EQ (order.names.size(), 80u);
+    for (const auto* who : { "a", "b" })
+    {
+        std::vector<std::string> seen;
+        for (const auto& name : order.names)
+            if (name.rfind (who, 0) == 0)
+                seen.push_back (name);
+        ASSERT_EQ (seen.size(), 40u) << who;
+        for (int n = 0; n < 40; ++n)
+            EXPECT_EQ (seen[(size_t) n], who + std::to_string (n));
+    }
+}

@@ -146,3 +146,15 @@ TEST_F (PasteAcrossProjectsTest, ASoundTheProjectAlreadyHasPastesAtOnceAtItsRate
     EXPECT_EQ (cycle.project().tracks[0].clips[0].timelineDurationFrames, 22050);
     EXPECT_TRUE (validateProject (cycle.project()).wasOk()) << validateProject (cycle.project()).getErrorMessage();
 }
+
+TEST_F (PasteAcrossProjectsTest, ACarryStoppedBecauseThePageClosesCopiesNothing)
+{
+    copyThenOpenAnother();
+    auto start = commands::startPaste (cycle, clipboard, 0, 0);
+    ASSERT_TRUE (start.job.has_value());
+    const std::atomic<bool> closing { true };
+    const auto carried = carryAssets (start.job->assets, start.job->projectFolder, start.job->projectSampleRate, &closing);
+    EXPECT_TRUE (carried.result.failed());
+    EXPECT_TRUE (carried.assets.empty());
+    EXPECT_FALSE (otherFolder.getChildFile ("assets").exists() && otherFolder.getChildFile ("assets").getNumberOfChildFiles (juce::File::findFiles) > 0);
+}

@@ -29,6 +29,18 @@ struct RecordedAlerts final : AlertPresenter
     std::vector<std::function<void (int)>> answers;
 };
 
+// The sound file chooser the test answers: it counts the openings and keeps the last answer.
+struct RecordedSoundFiles final : SoundFilesChooser
+{
+    void chooseSoundFiles (std::function<void (const juce::Array<juce::File>&)> chosen) override
+    {
+        ++opened;
+        answer = std::move (chosen);
+    }
+    int opened = 0;
+    std::function<void (const juce::Array<juce::File>&)> answer;
+};
+
 // What the LAB page lies on in its window: the theme's paper.
 struct PageHost final : juce::Component
 {
@@ -67,6 +79,7 @@ public:
         options.clock = [this] { return now; };
         options.alerts = &alerts;
         options.reopenLastProject = reopen;
+        options.soundFiles = soundFiles;
         workspace = std::make_unique<LabWorkspace> (devices, std::move (options));
         host.setSize (width, height);
         host.addAndMakeVisible (*workspace);
@@ -137,7 +150,13 @@ public:
     juce::File labRootFolder = dir / "LAB";
     qvtest::ScopedEnvironment labRootVariable { "MW_LAB_ROOT", labRootFolder.getFullPathName().toRawUTF8() };
     RecordedAlerts alerts;
+    std::shared_ptr<RecordedSoundFiles> soundFiles = std::make_shared<RecordedSoundFiles>();
     PageHost host;
     std::unique_ptr<LabWorkspace> workspace;
+};
+// The page's tests of its job thread (shutdown, cancellation, waiting), named apart so that the
+// ThreadSanitizer run picks them out.
+class LabJobs : public WorkspaceFixture
+{
 };
 } // namespace labtest

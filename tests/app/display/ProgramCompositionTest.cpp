@@ -117,6 +117,8 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         EXPECT_TRUE (unboundLab.isEmpty()) << unboundLab.joinIntoString (", ");
         const auto unboundHandOff = labtest::unboundHandOff (page.handOff);
         EXPECT_TRUE (unboundHandOff.isEmpty()) << unboundHandOff.joinIntoString (", ");
+        // The composition names the LAB's own services; the page's fallbacks serve only tests.
+        EXPECT_TRUE (page.soundFilesChooserHandedIn()) << "soundFiles";
 
         // What the workbench posted while starting is delivered before it goes.
         EXPECT_TRUE (qvtest::pumpPostedMessages());

@@ -1,0 +1,36 @@
+// The wait the verification runs use: it returns once the job thread is idle or the timeout has
+// passed, and runs nothing that the jobs posted.
+#include "WorkspaceFixture.h"
+
+using namespace labtest;
+
+TEST_F (LabJobs, WaitingForJobsReturnsWhenIdleOrAtItsTimeoutAndRunsNoCompletion)
+{
+    auto& w = makeWorkspace (1920, 1080, false);
+    auto& controller = w.controller();
+    const auto elapsedMs = [] (juce::uint32 since) { return (int) (juce::Time::getMillisecondCounter() - since); };
+
+    // Idle: at once.
+    auto since = juce::Time::getMillisecondCounter();
+    controller.waitForJobs (20000);
+    EXPECT_LT (elapsedMs (since), 1000);
+
+    // A job that holds the thread: a timeout of 0 returns at once, a short one once it has passed.
+    JobGate gate (w);
+    since = juce::Time::getMillisecondCounter();
+    controller.waitForJobs (0);
+    EXPECT_LT (elapsedMs (since), 1000);
+    since = juce::Time::getMillisecondCounter();
+    controller.waitForJobs (150);
+    EXPECT_GE (elapsedMs (since), 150);
+    EXPECT_EQ (w.pendingJobs(), 1u) << "the job still runs";
+
+    // A job that posts: the wait ends when it has run, its completion waits for the message loop.
+    auto posted = std::make_shared<std::atomic<bool>> (false);
+    w.addJob ([posted] (const std::atomic<bool>&) { juce::MessageManager::callAsync ([posted] { posted->store (true); }); });
+    gate.release();
+    controller.waitForJobs (20000);
+    EXPECT_EQ (w.pendingJobs(), 0u);
+    EXPECT_FALSE (posted->load());
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return posted->load(); }, std::chrono::seconds (10)));
+}
