@@ -69,8 +69,7 @@ bool LabWorkspace::closeOverlay()
 {
     if (! effectsBrowser->isVisible())
         return false;
-    effectsBrowser->setVisible (false);
-    shade.setVisible (false);
+    closeEffectsBrowser();
     return true;
 }
 
