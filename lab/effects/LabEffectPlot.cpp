@@ -41,13 +41,21 @@ void levelLabel (juce::Graphics& g, const juce::String& text, float y)
     label (g, text, { 2.0f, y - 7.0f, 34.0f, 14.0f }, juce::Justification::centredRight);
 }
 
-void addPoint (juce::Path& p, float x, float y)
+// A sampled curve: the first point starts the path, the others are joined by straight lines.
+struct Polyline
 {
-    if (p.isEmpty())
-        p.startNewSubPath (x, y);
-    else
-        p.lineTo (x, y);
-}
+    juce::Path& path;
+    bool started = false;
+
+    void add (float x, float y)
+    {
+        if (! started)
+            path.startNewSubPath (x, y);
+        else
+            path.lineTo (x, y);
+        started = true;
+    }
+};
 } // namespace
 
 LabEffectPlot::LabEffectPlot (BackgroundRunner& runner) : decay (runner)
@@ -180,6 +188,7 @@ void LabEffectPlot::paint (juce::Graphics& g)
 
 void LabEffectPlot::paintFilter (juce::Graphics& g, juce::Rectangle<float> a, juce::Path& path)
 {
+    Polyline line { path };
     const auto xOf = [a] (double f) { return a.getX() + a.getWidth() * (float) (std::log (f / 20.0) / std::log (1000.0)); };
     const auto yOf = [a] (double db) {
         return a.getBottom() - (juce::jlimit (-36.0f, 30.0f, (float) db) + 36.0f) / 66.0f * a.getHeight();
@@ -203,13 +212,14 @@ void LabEffectPlot::paintFilter (juce::Graphics& g, juce::Rectangle<float> a, ju
     {
         const double t = juce::jlimit (0.0, 1.0, (double) ((px - a.getX()) / a.getWidth()));
         const double f = 20.0 * std::pow (1000.0, t);
-        addPoint (path, px, yOf (stereoFilterMagnitudeDb (type, cutoff, resonance, f, params.sampleRate)));
+        line.add (px, yOf (stereoFilterMagnitudeDb (type, cutoff, resonance, f, params.sampleRate)));
     }
     vLine (g, a, xOf (std::max (cutoff, 1.0)), curveColour().withAlpha (0.35f));
 }
 
 void LabEffectPlot::paintDynamics (juce::Graphics& g, juce::Rectangle<float> a, juce::Path& path)
 {
+    Polyline line { path };
     const auto xOf = [a] (float i) { return a.getX() + (i + 60.0f) / 66.0f * a.getWidth(); };
     const auto yOf = [a] (float o) { return a.getBottom() - (juce::jlimit (-60.0f, 6.0f, o) + 60.0f) / 66.0f * a.getHeight(); };
     for (int v : { -48, -36, -24, -12, 0 })
@@ -225,13 +235,14 @@ void LabEffectPlot::paintDynamics (juce::Graphics& g, juce::Rectangle<float> a, 
     g.setColour (zeroLine);
     g.drawLine (a.getX(), a.getBottom(), a.getRight(), a.getY(), 1.0f);
     for (float i = -60.0f; i <= 6.01f; i += 0.5f)
-        addPoint (path, xOf (i), yOf (transferDb (params, i)));
+        line.add (xOf (i), yOf (transferDb (params, i)));
     const bool limit = (int) std::round (params.value ("mode")) == 4;
     vLine (g, a, xOf (params.value (limit ? "ceilingDb" : "thresholdDb")), curveColour().withAlpha (0.35f));
 }
 
 void LabEffectPlot::paintChorus (juce::Graphics& g, juce::Rectangle<float> a, juce::Path& path)
 {
+    Polyline line { path };
     const float d = params.value ("delayMs");
     const float lo = std::max (d - 10.0f, 0.0f);
     const float span = d + 10.0f - lo;
@@ -246,11 +257,12 @@ void LabEffectPlot::paintChorus (juce::Graphics& g, juce::Rectangle<float> a, ju
     label (g, "2 LFO CYCLES  /  L  R", { a.getX(), a.getBottom() + 4.0f, 200.0f, 14.0f }, juce::Justification::centredLeft);
     const float width = params.value ("width");
     juce::Path right;
+    Polyline rightLine { right };
     for (float px = a.getX(); px <= a.getRight(); px += 2.0f)
     {
         const float phase = (px - a.getX()) / a.getWidth() * 4.0f * juce::MathConstants<float>::pi;
-        addPoint (path, px, yOf (std::sin (phase) * z + d));
-        addPoint (right, px, yOf (std::sin (phase + width * juce::MathConstants<float>::pi) * z + d));
+        line.add (px, yOf (std::sin (phase) * z + d));
+        rightLine.add (px, yOf (std::sin (phase + width * juce::MathConstants<float>::pi) * z + d));
     }
     g.setColour (curveColour().withAlpha (0.45f));
     g.strokePath (right, juce::PathStrokeType (1.6f));
@@ -258,6 +270,7 @@ void LabEffectPlot::paintChorus (juce::Graphics& g, juce::Rectangle<float> a, ju
 
 void LabEffectPlot::paintReverb (juce::Graphics& g, juce::Rectangle<float> a, juce::Path& path)
 {
+    Polyline line { path };
     const auto yOf = [a] (float e) { return a.getBottom() - (juce::jlimit (-72.0f, 0.0f, e) + 72.0f) / 72.0f * a.getHeight(); };
     const auto xOf = [a] (double t) { return a.getX() + (float) (t / 6.0) * a.getWidth(); };
     // Only the last finished envelope is drawn; a new one renders on the job thread.
@@ -277,7 +290,7 @@ void LabEffectPlot::paintReverb (juce::Graphics& g, juce::Rectangle<float> a, ju
     for (size_t k = 0; k < envelope.size(); ++k)
     {
         const float x = xOf ((double) k * 0.02), y = yOf (envelope[k]);
-        addPoint (path, x, y);
+        line.add (x, y);
         fill.lineTo (x, y);
     }
     fill.lineTo (a.getRight(), a.getBottom());
@@ -323,6 +336,7 @@ void LabEffectPlot::paintDelay (juce::Graphics& g, juce::Rectangle<float> a)
 
 void LabEffectPlot::paintDistortion (juce::Graphics& g, juce::Rectangle<float> a, juce::Path& path)
 {
+    Polyline line { path };
     const float cx = a.getCentreX(), cy = a.getCentreY();
     const auto xOf = [&] (float u) { return cx + u / 1.2f * a.getWidth() / 2.0f; };
     const auto yOf = [&] (float o) { return cy - juce::jlimit (-1.2f, 1.2f, o) / 1.2f * a.getHeight() / 2.0f; };
@@ -337,7 +351,7 @@ void LabEffectPlot::paintDistortion (juce::Graphics& g, juce::Rectangle<float> a
     {
         const float u = -1.2f + (float) i * 0.005f;
         const float o = distortionTransfer (algorithm, u, drive, bits);
-        addPoint (path, xOf (u), yOf ((o - u) * mix + u));
+        line.add (xOf (u), yOf ((o - u) * mix + u));
     }
 }
 } // namespace marrowick::lab

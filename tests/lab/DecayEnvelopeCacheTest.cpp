@@ -4,6 +4,7 @@
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
 using namespace std::chrono_literals;
 using namespace marrowick::lab;
@@ -17,10 +18,11 @@ struct DecayCacheTest : ::testing::Test
         cache.onReady = [this] { ++ready; };
     }
 
-    std::vector<float> reverb (float mix)
+    // The size shapes the decay (the mix does not: the envelope is the wet response).
+    std::vector<float> reverb (float size)
     {
         auto v = findEffectType ("reverb")->defaultParameters();
-        v[(size_t) findEffectType ("reverb")->paramIndex ("mix")] = mix;
+        v[(size_t) findEffectType ("reverb")->paramIndex ("size")] = size;
         return v;
     }
 
@@ -47,7 +49,7 @@ TEST_F (DecayCacheTest, RendersOffTheMessageThreadAndReusesEnvelopesByKey)
     (void) cache.envelopeFor (reverb (0.25f), 44100);
     EXPECT_EQ (cache.renderCount(), 1);
 
-    // A new mix renders; until it is done the last envelope stays on screen.
+    // A new size renders; until it is done the last envelope stays on screen.
     EXPECT_EQ (cache.envelopeFor (reverb (0.8f), 44100), first);
     EXPECT_FALSE (cache.isCurrent());
     EXPECT_EQ (cache.renderCount(), 2);

@@ -55,7 +55,7 @@ TEST (EffectEditorRules, GridRowsPerType)
     EXPECT_EQ (filter[3].row, 1);
     EXPECT_EQ (gridRows (gridOf ("osken", "DETECTOR")), 1);
     EXPECT_EQ (gridRows (gridOf ("osken", "BANDS")), 2);
-    EXPECT_EQ (gridRows (gridOf ("reverb")), 2);
+    EXPECT_EQ (gridRows (gridOf ("reverb")), 3);  // the four-choice algorithm spans two columns
     EXPECT_EQ (gridRows ({}), 0);
     EXPECT_EQ (editorSections (*findEffectType ("osken")), juce::StringArray ({ "PRIMARY", "DETECTOR", "BANDS", "OUTPUT" }));
     EXPECT_TRUE (editorSections (*findEffectType ("reverb")).isEmpty());
@@ -115,11 +115,11 @@ TEST (EffectEditorRules, LayoutPlacesHeaderPlotMetersAndTiles)
     // Three rows of tiles: the plot takes the rest above them.
     EXPECT_EQ (l.plot.getHeight(), 532 - (3 * 66 + 2 * 8) - 10);
     ASSERT_EQ (l.tiles.size(), 7u);
-    EXPECT_EQ (l.tiles[0].getWidth(), 872 - 24);
+    EXPECT_EQ (l.tiles[0].getWidth(), 872);  // four columns and their gaps
     EXPECT_EQ (l.tiles[1].getY(), l.tiles[0].getY() + 74);
     EXPECT_EQ (l.tiles[5].getY(), l.tiles[0].getY() + 148);
     EXPECT_EQ (l.tiles[0].getY(), l.plot.getBottom() + 10);
-    EXPECT_EQ (l.tiles[6].getX(), 14 + (int) std::round (2 * (848 / 4.0f + 8)));
+    EXPECT_EQ (l.tiles[6].getX(), 14 + (int) std::round (848 / 4.0f + 8));
 
     // Narrower than its buttons: each keeps its width, centred on what is left.
     in.width = 200;

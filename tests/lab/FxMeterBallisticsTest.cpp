@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace marrowick::lab;
 
 TEST (FxMeterBallistics, LevelsJumpUpAndFallTwentySixDbASecond)
