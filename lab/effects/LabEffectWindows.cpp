@@ -36,7 +36,10 @@ public:
     bool keyPressed (const juce::KeyPress& key) override
     {
         if (key == juce::KeyPress::escapeKey)
-            return owner.close (insertId), true;
+        {
+            owner.close (insertId);
+            return true;
+        }
         if (key == juce::KeyPress::deleteKey || key == juce::KeyPress::backspaceKey)
         {
             if (owner.actions.removeInsert)
@@ -180,6 +183,13 @@ void LabEffectWindows::refreshEditors()
 {
     for (auto& [id, w] : windows)
         w->editor->refresh();
+}
+
+void LabEffectWindows::keepAbove (bool onTop)
+{
+    for (auto& [id, w] : windows)
+        if (w->isAlwaysOnTop() != onTop)
+            w->setAlwaysOnTop (onTop);
 }
 
 void LabEffectWindows::closeAll()

@@ -39,6 +39,8 @@ public:
     // A live parameter step: each open editor re-reads its values.
     void refreshEditors();
     void closeAll();
+    // Every window always on top, or none; a flag is changed only where it differs.
+    void keepAbove (bool onTop);
 
     size_t openCount() const { return windows.size(); }
     juce::DocumentWindow* window (const juce::String& insertId) const;

@@ -1,7 +1,7 @@
+#include "lab/LabMenuResults.h"
 #include "lab/effects/EffectBrowserRules.h"
 #include "lab/effects/EffectWindowRules.h"
 
-#include "model/InsertEdits.h"
 #include "model/ProjectOperations.h"
 
 #include <gtest/gtest.h>
@@ -68,4 +68,16 @@ TEST (EffectWindowRules, SizeCascadeAndTitle)
     ASSERT_TRUE (addInsert (p, "t1", "reverb", -1, &second).wasOk());
     EXPECT_EQ (effectWindowTitle (p, second.instanceId), "Reverb  -  DRUMS  -  insert 2");
     EXPECT_EQ (effectWindowTitle (p, "gone"), "");
+}
+
+TEST (EffectBrowserRules, TheTrackMenusAddEffectItemOpensTheBrowserForItsTrack)
+{
+    juce::StringArray opened;
+    const std::function<void (const juce::String&)> show = [&] (const juce::String& track) { opened.add (track); };
+    EXPECT_TRUE (handleTrackMenuAddEffect (6, "t1", show));
+    EXPECT_EQ (opened, juce::StringArray ("t1"));
+    for (int other : { 0, 1, 4, 5, 7 })
+        EXPECT_FALSE (handleTrackMenuAddEffect (other, "t1", show)) << other;
+    EXPECT_EQ (opened.size(), 1);
+    EXPECT_TRUE (handleTrackMenuAddEffect (6, "t1", {}));  // an unbound opener is skipped
 }
