@@ -392,3 +392,30 @@ TEST_F (EffectEditorDisplay, TheBrowserFiltersChoosesByKeysAndClicksInBothThemes
     }
     browser.setLookAndFeel (nullptr);
 }
+
+TEST_F (EffectEditorDisplay, MetersFillToTheFaderScaleAndGainReductionFromTheTop)
+{
+    LabFxMeters meters;
+    meters.setSize (116, 300);  // columns 32 px wide, wells 240 px high from y 30
+    meters.inDb = 0.0f;
+    meters.grDb = -6.0f;
+    meters.outDb = -120.0f;
+    const auto image = qvtest::renderComponent (meters);
+    const auto accent = visual::colour (Role::orange);
+    const juce::Colour well (0xFF222527);
+    const int inX = 10 + 16, grX = 10 + 32 + 16, outX = 10 + 64 + 16;
+    // 0 dB is 6/7 of the well: lit just below that line, unlit just above it.
+    const int zeroDb = 30 + 240 - (int) std::round (240.0 * 6.0 / 7.0);
+    EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (inX, zeroDb + 3), accent, 3));
+    EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (inX, zeroDb - 3), well, 3));
+    // 6 dB of reduction fills a quarter of the well from the top.
+    EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (grX, 30 + 57), accent, 3));
+    EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (grX, 30 + 63), well, 3));
+    EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (outX, 260), well, 3));  // silence: empty
+    // A non-dynamics effect has two columns, each half the inner width.
+    meters.showGainReduction = false;
+    const auto two = qvtest::renderComponent (meters);
+    EXPECT_TRUE (qvtest::nearColour (two.getPixelAt (10 + 24, zeroDb + 3), accent, 3));
+    EXPECT_TRUE (qvtest::nearColour (two.getPixelAt (10 + 48, zeroDb + 3), juce::Colour (0xFF141617), 3));  // between the wells
+    EXPECT_TRUE (qvtest::nearColour (two.getPixelAt (10 + 48 + 24, zeroDb + 3), well, 3));
+}

@@ -144,3 +144,41 @@ TEST_F (EffectWindowsTest, TheBrowserOpensOverTheShadeAndReturnAddsTheChosenEffe
     EXPECT_TRUE (page.handleWorkspaceKey (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (page.isEffectsBrowserShowing());
 }
+
+TEST_F (EffectWindowsTest, ATileDragInAWindowMovesTheRunningEffectAndReleasesAsOneUndoStep)
+{
+    auto& page = *workspace;
+    page.channelActions().addInsert (trackId, "stereo-filter");
+    const auto id = lastInsert();
+    auto* editor = page.effectWindows().editor (id);
+    ASSERT_NE (editor, nullptr);
+    auto* cutoff = editor->tileFor ("cutoffHz");
+    ASSERT_NE (cutoff, nullptr);
+    const auto node = page.editCycle().nodeCache.findNode (id);
+    ASSERT_NE (node, nullptr);
+    const auto mix = page.editCycle().playingMix();
+    const auto entries = page.editCycle().history.size();
+    const auto index = (size_t) findEffectType ("stereo-filter")->paramIndex ("cutoffHz");
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto event = [&] (float x) {
+        const juce::Point<float> at (x, 50.0f);
+        return juce::MouseEvent (source, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 cutoff, cutoff, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false);
+    };
+    cutoff->mouseDown (event (40.0f));
+    cutoff->mouseDrag (event (10.0f));
+    const float during = node->params[index].load();
+    EXPECT_LT (during, 2000.0f);  // the running filter has the dragged value
+    EXPECT_FLOAT_EQ (during, parameterValue (*findInsert (page.editCycle().project(), id), "cutoffHz"));
+    cutoff->mouseDrag (event (20.0f));
+    EXPECT_GT (node->params[index].load(), during);
+    EXPECT_EQ (page.editCycle().playingMix(), mix);  // no new mix while dragging
+    EXPECT_EQ (page.editCycle().history.size(), entries);
+    cutoff->mouseUp (event (20.0f));
+    EXPECT_EQ (page.editCycle().history.size(), entries + 1);
+    EXPECT_EQ (page.editCycle().nodeCache.findNode (id), node);
+    page.editCycle().undo();
+    EXPECT_FLOAT_EQ (parameterValue (*findInsert (page.editCycle().project(), id), "cutoffHz"), 2000.0f);
+    EXPECT_FLOAT_EQ (cutoff->value(), 2000.0f);  // the window followed the undo
+}
