@@ -1,5 +1,7 @@
 #include "../WorkspaceFixture.h"
 #include "../../visual/display/ShellDisplay.h"
+#include "visual/VisualTestSupport.h"
+#include "visual/Style.h"
 
 #include "lab/effects/LabFxBrowser.h"
 #include "model/ProjectQueries.h"
@@ -181,4 +183,33 @@ TEST_F (EffectWindowsTest, ATileDragInAWindowMovesTheRunningEffectAndReleasesAsO
     page.editCycle().undo();
     EXPECT_FLOAT_EQ (parameterValue (*findInsert (page.editCycle().project(), id), "cutoffHz"), 2000.0f);
     EXPECT_FLOAT_EQ (cutoff->value(), 2000.0f);  // the window followed the undo
+}
+
+TEST_F (EffectWindowsTest, TheBrowserOverTheShadeOnThePageInBothThemes)
+{
+    marrowick::visual::Style style;
+    for (auto theme : { marrowick::visual::Theme::light, marrowick::visual::Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        const juce::String name = theme == marrowick::visual::Theme::dark ? "dark" : "light";
+        workspace->channelActions().showAddEffect (trackId);
+        auto* browser = dynamic_cast<LabFxBrowser*> (&workspace->effectsBrowserPanel());
+        ASSERT_NE (browser, nullptr);
+        browser->searchBox.setText ("dyn", true);
+        ASSERT_TRUE (qvtest::pumpPostedMessages());
+        host.setLookAndFeel (&style);
+        const auto image = qvtest::renderComponent (host);
+        host.setLookAndFeel (nullptr);
+        qvtest::saveScreenshot (image, "lab-page-add-effect-" + name);
+        const auto card = browser->getBounds();
+        EXPECT_EQ (card.getCentre(), workspace->getLocalBounds().getCentre());
+        // The shade darkens the page around the card; the card keeps the popup colour.
+        const auto paper = marrowick::visual::colour (marrowick::visual::Role::paper);
+        const auto outside = image.getPixelAt (card.getX() - 30, card.getY() + 40);
+        EXPECT_LT (outside.getBrightness(), paper.getBrightness()) << name;
+        EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (card.getCentreX(), card.getBottom() - 30),
+                                         marrowick::visual::colour (marrowick::visual::Role::popup), 3)) << name;
+        EXPECT_EQ (browser->rows(), std::vector<juce::String> { "osken" });
+        EXPECT_TRUE (workspace->handleWorkspaceKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+    }
 }
