@@ -53,29 +53,6 @@ bool hasTimeBasedEffect (const std::vector<InsertSlot>& inserts)
     return false;
 }
 
-// A copy of the chain with tempo-synced delay times resolved at the project tempo.
-std::vector<InsertSlot> tempoConverted (const std::vector<InsertSlot>& inserts, const Project& project)
-{
-    auto converted = inserts;
-    const auto* delay = findEffectType ("delay");
-    if (delay == nullptr)
-        return converted;
-    double tempo = project.tempoBpm.value_or (120.0);
-    if (! (tempo > 0.0))
-        tempo = 120.0;
-    const int timeIndex = delay->paramIndex ("timeMs");
-    for (auto& slot : converted)
-    {
-        if (slot.kind != "delay" || parameterValue (slot, "sync") < 0.5f)
-            continue;
-        if (timeIndex < 0 || (size_t) timeIndex >= slot.parameters.size())
-            continue;
-        const int division = juce::jlimit (0, 11, (int) std::nearbyint (parameterValue (slot, "division")));
-        slot.parameters[(size_t) timeIndex] = (float) (delayDivisionBeats (division) * 60000.0 / tempo);
-    }
-    return converted;
-}
-
 struct ClipBinder
 {
     const Project& project;
@@ -128,6 +105,28 @@ std::shared_ptr<EffectNode> eqNodeFor (NodeCache& cache, const juce::String& key
     return nullptr;
 }
 } // namespace
+
+std::vector<InsertSlot> tempoConverted (const std::vector<InsertSlot>& inserts, const Project& project)
+{
+    auto converted = inserts;
+    const auto* delay = findEffectType ("delay");
+    if (delay == nullptr)
+        return converted;
+    double tempo = project.tempoBpm.value_or (120.0);
+    if (! (tempo > 0.0))
+        tempo = 120.0;
+    const int timeIndex = delay->paramIndex ("timeMs");
+    for (auto& slot : converted)
+    {
+        if (slot.kind != "delay" || parameterValue (slot, "sync") < 0.5f)
+            continue;
+        if (timeIndex < 0 || (size_t) timeIndex >= slot.parameters.size())
+            continue;
+        const int division = juce::jlimit (0, 11, (int) std::nearbyint (parameterValue (slot, "division")));
+        slot.parameters[(size_t) timeIndex] = (float) (delayDivisionBeats (division) * 60000.0 / tempo);
+    }
+    return converted;
+}
 
 float gainFromDb (double db)
 {

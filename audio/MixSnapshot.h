@@ -78,6 +78,9 @@ private:
 // -120 dB or less is silence; any other value v is 10^(v/20).
 float gainFromDb (double db);
 
+// A copy of the chain with tempo-synced delay times resolved at the project tempo, as it plays.
+std::vector<InsertSlot> tempoConverted (const std::vector<InsertSlot>& inserts, const Project& project);
+
 // Never fails: clips whose media is not available are listed in missingClipIds. cache may be null;
 // dry builds without effects.
 std::shared_ptr<MixSnapshot> buildMixSnapshot (const Project& project, const DecodedAssetMap& assets, NodeCache* cache, bool dry);

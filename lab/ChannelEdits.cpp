@@ -150,7 +150,23 @@ juce::Result setEffectParameter (LabEditCycle& cycle, const juce::String& effect
 {
     if (const auto set = cycle.refused (setInsertParameter (cycle.project(), effectId, parameterId, value)); set.failed())
         return set;
-    cycle.commitEdit (final);
+    if (final)
+    {
+        cycle.commitEdit (true);
+        return juce::Result::ok();
+    }
+    // The live path of a drag: the running effect takes the values as they play (a synced delay
+    // time converted at the tempo) without a new mix; the release records the whole drag.
+    auto* slot = findInsert (cycle.project(), effectId);
+    auto node = slot != nullptr ? cycle.nodeCache.findNode (effectId) : nullptr;
+    if (node == nullptr || node->kind != slot->kind)
+    {
+        cycle.commitEdit (false);
+        return juce::Result::ok();
+    }
+    node->setParams (tempoConverted ({ *slot }, cycle.project()).front().parameters);
+    if (cycle.hooks.refreshEffectEditors)
+        cycle.hooks.refreshEffectEditors();
     return juce::Result::ok();
 }
 

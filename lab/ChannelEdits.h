@@ -32,8 +32,9 @@ void applyTypedPan (LabEditCycle& cycle, const juce::String& trackId, const juce
 // running processor (only the inspector redraws); one that switches it rebuilds without recording.
 void setChannelEq (LabEditCycle& cycle, const juce::String& channelId, const ChannelEq& eq, bool final);
 
-// An effect editor's parameter control. Each step rebuilds the mix, which hands the running
-// processor its new values (tempo-synced ones converted as for playback) and keeps its state.
+// An effect editor's parameter control. A step of a drag goes straight to the running effect
+// (tempo-synced values converted as for playback) without a new mix, and only the effect windows
+// refresh; the final report rebuilds the mix and records one undo step.
 juce::Result setEffectParameter (LabEditCycle& cycle, const juce::String& effectId, const juce::String& parameterId,
                                  double value, bool final);
 juce::Result setEffectBypassed (LabEditCycle& cycle, const juce::String& effectId, bool bypassed);

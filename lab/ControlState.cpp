@@ -67,7 +67,7 @@ juce::String pendingFeatureText (PendingFeature feature)
         case PendingFeature::rendering: return "Rendering and exporting are not in this build yet.";
         case PendingFeature::pitchTime: return "The pitch/time panel is not in this build yet.";
         case PendingFeature::bounceInPlace: return "Bounce in place is not in this build yet.";
-        case PendingFeature::channelSettings: return "Channel Settings and effects are not in this build yet.";
+        case PendingFeature::channelSettings: return "Channel Settings is not in this build yet.";
         case PendingFeature::trackMenu: return "The track menu is not in this build yet.";
         case PendingFeature::stemDragOut: return "Dragging a track out as a stem is not in this build yet.";
     }

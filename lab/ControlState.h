@@ -48,7 +48,7 @@ enum class PendingFeature
     rendering,        // RENDER NEW, EXPORT and Ctrl+E
     pitchTime,        // the PITCH / TIME tab and the clip menu's "Pitch / Time..."
     bounceInPlace,    // B
-    channelSettings,  // a track's "+ FX" and E
+    channelSettings,  // E (a track's "+ FX" opens ADD EFFECT until then)
     trackMenu,        // a track's menu button
     stemDragOut       // a track's circle dragged out
 };

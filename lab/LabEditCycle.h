@@ -32,6 +32,8 @@ public:
         std::function<void (const juce::String& clipId)> renderPitchTime;
         // Only the inspector redraws (a live EQ change that reached the running processor).
         std::function<void()> refreshInspector;
+        // A live effect parameter step reached the running effect: the effect windows re-read it.
+        std::function<void()> refreshEffectEditors;
         // Makes sure the project has a package folder, reporting a failure in the status line.
         std::function<bool()> ensureProjectFolder;
         // The timeline scrolls so that the track at this index is visible.

@@ -96,4 +96,13 @@ void handleTrimMenuResult (int id, LabEditCycle& cycle)
     if (id == 1 || id == 2)
         (void) commands::trimToPlayhead (cycle, id == 1);
 }
+
+bool handleTrackMenuAddEffect (int id, const juce::String& trackId, const std::function<void (const juce::String&)>& showAddEffect)
+{
+    if (id != 6)
+        return false;
+    if (showAddEffect)
+        showAddEffect (trackId);
+    return true;
+}
 } // namespace marrowick::lab

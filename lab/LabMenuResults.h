@@ -41,4 +41,7 @@ void handleCrossfadeCurveResult (int id, LabEditCycle& cycle, const juce::String
 void handleOverlapChoiceResult (int id, LabEditCycle& cycle, const juce::String& clipId, const juce::String& trackId,
                                 int64_t frame);
 void handleTrimMenuResult (int id, LabEditCycle& cycle);
+// The track menu's "Add effect..." (6): the ADD EFFECT browser opens for the track. False for
+// any other item.
+bool handleTrackMenuAddEffect (int id, const juce::String& trackId, const std::function<void (const juce::String&)>& showAddEffect);
 } // namespace marrowick::lab

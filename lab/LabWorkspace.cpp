@@ -1,4 +1,5 @@
 #include "lab/LabWorkspace.h"
+#include "lab/effects/LabFxBrowser.h"
 
 #include "lab/ControlState.h"
 #include "lab/LabTexts.h"
@@ -118,7 +119,7 @@ void LabWorkspace::build (Options& options)
     mixerPanel = f.mixer ? f.mixer (cycle.project()) : fallback.mixer (cycle.project());
     inspectorView = makePanel (f.inspector, fallback.inspector);
     processShelf = makePanel (f.processShelf, fallback.processShelf);
-    effectsBrowser = makePanel (f.effectsBrowser, fallback.effectsBrowser);
+    effectsBrowser = f.effectsBrowser ? f.effectsBrowser() : std::make_unique<LabFxBrowser>();
 
     settleControls();
     addChildren();
@@ -126,6 +127,7 @@ void LabWorkspace::build (Options& options)
     wireControls();
     wireTimeline();
     wireChannelActions();
+    wireEffects();
 
     timelineView.view.project = &cycle.project();
     timelineView.media = &control;
@@ -383,6 +385,8 @@ void LabWorkspace::refreshWorkspace()
                          effectsBrowser.get() })
         panel->syncFromProject (cycle.project());
     mixerPanel->syncFromProject (cycle.project());
+    if (effectWindowSet != nullptr)
+        effectWindowSet->sync();
     repaint();
 }
 

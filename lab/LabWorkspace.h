@@ -11,6 +11,7 @@
 #include "lab/TransportDisplay.h"
 #include "lab/WorkspaceLayout.h"
 #include "lab/WorkspacePanels.h"
+#include "lab/effects/LabEffectWindows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -128,6 +129,14 @@ public:
     LabMixerPanel& mixer() { return *mixerPanel; }
     LabSoundPanel& sourcePanel() { return *sourcePanelView; }
     LabPanel& inspectorPanel() { return *inspectorView; }
+    // The ADD EFFECT browser and the effect windows.
+    LabPanel& effectsBrowserPanel() { return *effectsBrowser; }
+    bool isEffectsBrowserShowing() const { return effectsBrowser->isVisible(); }
+    const juce::String& effectsBrowserTrack() const { return browserTrack; }
+    LabEffectWindows& effectWindows() { return *effectWindowSet; }
+    // The Channel Settings view while its window is showing, else nullptr: the ADD EFFECT browser
+    // then opens inside it. Bound by the Channel Settings window.
+    std::function<juce::Component*()> getShownChannelSettings;
 
     LabEditCycle& editCycle() { return control.editCycle(); }
     const LabEditCycle& editCycle() const { return control.editCycle(); }
@@ -186,6 +195,11 @@ private:
     void wireControls();
     void wireTimeline();
     void wireChannelActions();
+    // The effects browser, the effect windows and the live parameter path (LabWorkspaceEffects.cpp).
+    void wireEffects();
+    void showAddEffect (const juce::String& trackId);
+    void closeEffectsBrowser();
+    void addEffect (const juce::String& channelId, const juce::String& effectType);
     void bindHooks();
 
     // The refresh of every control after a change, and the view settings' share.
@@ -235,6 +249,9 @@ private:
     Shade shade;
     std::shared_ptr<SoundFilesChooser> soundFiles;
     bool soundFilesHandedIn = false;
+    LabEffectsBrowserPanel* browserFace = nullptr;  // the browser when it is one
+    juce::String browserTrack;
+    std::unique_ptr<LabEffectWindows> effectWindowSet;
 
     // View state.
     LabViewMode mode = LabViewMode::edit;

@@ -25,7 +25,8 @@ void LabWorkspace::timerCallback()
     shownStatusStamp = status.changedAt();
     statusWasShown = shown;
 
-    // Floating windows arrive with the effect editors and Channel Settings.
+    // The effect windows float above other programs only while this one is in front.
+    effectWindowSet->keepAbove (juce::Process::isForegroundProcess());
 
     mixerPanel->updateMeters (engine, mode == LabViewMode::mix);
     const bool active = mixerPanel->metersActive();
@@ -69,8 +70,7 @@ bool LabWorkspace::closeOverlay()
 {
     if (! effectsBrowser->isVisible())
         return false;
-    effectsBrowser->setVisible (false);
-    shade.setVisible (false);
+    closeEffectsBrowser();
     return true;
 }
 

@@ -137,12 +137,8 @@ void LabWorkspace::wireControls()
         if (inspectorOn)
             toggleInspector();
     };
-    const auto closeBrowser = [this] {
-        effectsBrowser->setVisible (false);
-        shade.setVisible (false);
-    };
-    effectsBrowser->onClose = closeBrowser;
-    shade.onClick = closeBrowser;
+    effectsBrowser->onClose = [this] { closeEffectsBrowser(); };
+    shade.onClick = [this] { closeEffectsBrowser(); };
 }
 
 void LabWorkspace::fadeBoxesChanged()
@@ -197,13 +193,19 @@ void LabWorkspace::wireTimeline()
             actions.selectTrack (trackId);
     };
     t.onTrackEffects = [this] (const juce::String& channel) {
-        if (! actions.openChannelSettings)
-            control.setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
-        else if (channel == "MASTER" || findTrack (cycle.project(), channel) != nullptr)
+        if (channel != "MASTER" && findTrack (cycle.project(), channel) == nullptr)
+            return;
+        // Until the Channel Settings window exists, the badge adds an effect straight away.
+        if (actions.openChannelSettings)
             actions.openChannelSettings (channel, {});
+        else
+            actions.showAddEffect (channel);
     };
-    t.onTrackMenu = [this] (const juce::String&, juce::Rectangle<int>) {
-        control.setStatus (pendingFeatureText (PendingFeature::trackMenu), StatusKind::error);
+    t.onTrackMenu = [this] (const juce::String& trackId, juce::Rectangle<int> area) {
+        showMenu (trackMenu (cycle.project(), trackId, false), area, [this, trackId] (int id) {
+            if (! handleTrackMenuAddEffect (id, trackId, actions.showAddEffect))
+                control.setStatus (pendingFeatureText (PendingFeature::trackMenu), StatusKind::error);
+        });
     };
     t.onTrackDragOut = [this] (const juce::String&) { control.setStatus (pendingFeatureText (PendingFeature::stemDragOut), StatusKind::error); };
     t.getTrackMeter = [this] (int index) { return mixerPanel->trackMeter (index); };
@@ -258,17 +260,7 @@ void LabWorkspace::wireChannelActions()
             return nullptr;
         return mixerPanel->meterState (channel);
     };
-    a.addInsert = [this] (const juce::String& trackId, const juce::String& type) {
-        InsertSlot added;
-        if (cycle.refused (lab::addInsert (cycle.project(), trackId, type, -1, &added)).failed())
-            return;
-        cycle.commitEdit (true);
-        const auto* effect = findEffectType (type);
-        const auto* track = findTrack (cycle.project(), trackId);
-        control.setStatus ("Added " + (effect != nullptr ? effect->name : type) + " to " + (track != nullptr ? track->name : trackId)
-                       + ". Ctrl+Z takes it out again.",
-                   StatusKind::information);
-    };
+    a.addInsert = [this] (const juce::String& trackId, const juce::String& type) { addEffect (trackId, type); };
     a.removeInsert = [this] (const juce::String& insertId) { (void) commands::removeEffect (cycle, insertId); };
     a.moveInsert = [this] (const juce::String& insertId, int index) {
         (void) cycle.commitOrRefuse (lab::moveInsert (cycle.project(), insertId, index));
@@ -289,8 +281,8 @@ void LabWorkspace::wireChannelActions()
         if (findTrack (cycle.project(), trackId) != nullptr)
             commands::selectTrack (cycle, trackId);
     };
-    // Channel Settings, the effect windows, the effects browser and the insert menu arrive with
-    // their components; until then these stay empty and their callers skip them.
+    // Channel Settings and the insert menu arrive with their components; until then these stay
+    // empty and their callers skip them.
 }
 
 void LabWorkspace::setViewMode (LabViewMode m)

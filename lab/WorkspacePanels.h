@@ -41,6 +41,20 @@ public:
     std::function<void()> onChooseFiles;
 };
 
+// The ADD EFFECT browser as the workspace drives it: opened for a channel with its heading, it
+// reports the effect type chosen.
+class LabEffectsBrowserPanel : public LabPanel
+{
+public:
+    using LabPanel::LabPanel;
+
+    std::function<void (const juce::String& effectType)> onChoose;
+    // Sets the heading, empties the search and lists every type.
+    virtual void openWithTitle (const juce::String& title) { juce::ignoreUnused (title); }
+    // The search box takes the keyboard focus.
+    virtual void focusSearch() {}
+};
+
 // The MIX view, which also keeps the meters of every channel.
 class LabMixerPanel : public LabPanel
 {

@@ -17,7 +17,7 @@ constexpr size_t hook = sizeof (std::function<void()>);
 // Each structure holds hooks only, all of them named below: a new one changes its size and stops
 // the build here until it is added to the list.
 static_assert (sizeof (marrowick::lab::LabController::Hooks) == 8 * hook);
-static_assert (sizeof (marrowick::lab::LabEditCycle::Hooks) == 7 * hook);
+static_assert (sizeof (marrowick::lab::LabEditCycle::Hooks) == 8 * hook);
 static_assert (sizeof (marrowick::lab::LabTransport::Hooks) == 6 * hook);
 static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
@@ -47,6 +47,7 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "rereadPitchTime", bool (cycle.rereadPitchTime) },
         { "renderPitchTime", bool (cycle.renderPitchTime) },
         { "refreshInspector", bool (cycle.refreshInspector) },
+        { "refreshEffectEditors", bool (cycle.refreshEffectEditors) },
         { "ensureProjectFolder", bool (cycle.ensureProjectFolder) },
         { "scrollToTrack", bool (cycle.scrollToTrack) },
         { "isAuditionPlaying", bool (transport.isAuditionPlaying) },
@@ -96,9 +97,12 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "setPan", bool (a.setPan) },
         { "toggleTrack", bool (a.toggleTrack) },
         { "selectTrack", bool (a.selectTrack) },
+        { "showAddEffect", bool (a.showAddEffect) },
+        { "openEffectEditor", bool (a.openEffectEditor) },
     };
-    // Not listed: openChannelSettings, showAddEffect, openEffectEditor and showInsertMenu of the
-    // channel actions stay empty until their windows are built; their callers then say so.
+    // Not listed: openChannelSettings and showInsertMenu of the channel actions, and the page's
+    // getShownChannelSettings, stay empty until the Channel Settings window is built; their
+    // callers then say so or take the page instead.
     juce::StringArray unbound;
     for (const auto& [name, bound] : hooks)
         if (! bound)

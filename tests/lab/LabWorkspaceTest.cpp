@@ -509,7 +509,7 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
     for (const auto& k : { Key { key ('o', ctrl), "Opening projects is not in this build yet." },
                            Key { key ('e', ctrl), "Rendering and exporting are not in this build yet." },
                            Key { key ('b'), "Bounce in place is not in this build yet." },
-                           Key { key ('e'), "Channel Settings and effects are not in this build yet." } })
+                           Key { key ('e'), "Channel Settings is not in this build yet." } })
     {
         w.editCycle().setStatus ({}, StatusKind::information);
         EXPECT_TRUE (w.keyPressed (k.press)) << k.status;
@@ -517,12 +517,14 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
         EXPECT_TRUE (w.editCycle().status.isProblem());
     }
 
-    // The track header's "+ FX" and menu button, as the timeline reports their clicks.
+    // The track header's "+ FX", as the timeline reports its click: until Channel Settings exist
+    // it opens ADD EFFECT for the track.
     const auto track = w.editCycle().project().tracks[0].trackId;
     w.timeline().onTrackEffects (track);
-    EXPECT_EQ (status(), "Channel Settings and effects are not in this build yet.");
-    w.timeline().onTrackMenu (track, {});
-    EXPECT_EQ (status(), "The track menu is not in this build yet.");
+    EXPECT_TRUE (w.isEffectsBrowserShowing());
+    EXPECT_EQ (w.effectsBrowserTrack(), track);
+    EXPECT_TRUE (w.keyPressed (key (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (w.isEffectsBrowserShowing());
     w.timeline().onTrackDragOut (track);
     EXPECT_EQ (status(), "Dragging a track out as a stem is not in this build yet.");
 }

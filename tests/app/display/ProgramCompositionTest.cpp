@@ -6,6 +6,7 @@
 
 #include "app/ProcessWorkbenchServices.h"
 #include "app/WorkbenchLab.h"
+#include "lab/effects/LabFxBrowser.h"
 #include "braxel/Workbench.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironment.h"
@@ -113,6 +114,8 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         auto* pane = dynamic_cast<WorkbenchLabPane*> (bench.labPane());
         ASSERT_NE (pane, nullptr);
         auto& page = pane->workspace();
+        // The ADD EFFECT browser is the real one.
+        EXPECT_NE (dynamic_cast<lab::LabFxBrowser*> (&page.effectsBrowserPanel()), nullptr);
         const auto unboundLab = labtest::unboundLabHooks (page);
         EXPECT_TRUE (unboundLab.isEmpty()) << unboundLab.joinIntoString (", ");
         const auto unboundHandOff = labtest::unboundHandOff (page.handOff);
