@@ -41,8 +41,16 @@ WorkbenchServices processWorkbenchServices()
     services.environment = [] (const char* name) { return platform::environmentValue (name); };
     // The preview plays on the default audio output; thumbnails come from the client state folder.
     useRealPreviewParts (services.parts, {});
-    // The LAB page plays through the preview's device and reopens the last project.
-    useLabWorkspace (services.parts);
+    // The LAB page plays through the preview's device and reopens the last project; it opens
+    // projects through the native chooser, asks for names in the styled dialog and shows its
+    // folder in the desktop's file browser.
+    useLabWorkspace (services.parts, [] {
+        lab::LabWorkspace::Options options;
+        options.projectChooser = lab::makeDesktopProjectChooser();
+        options.textEntry = lab::makeDesktopTextEntryDialog();
+        options.folderReveal = lab::makeDesktopFolderReveal();
+        return options;
+    });
     // The composer's recipe, advanced card and quick start.
     services.parts = withComposerParts (std::move (services.parts));
     services.wavFiles = makeDesktopWavChooser();

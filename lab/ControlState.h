@@ -43,13 +43,10 @@ struct ControlAvailability
 // disabled and their tooltips (and the keys that would run them, in the status line) say so.
 enum class PendingFeature
 {
-    projectMenu,      // PROJECT v
-    openProject,      // the open icon and Ctrl+O
     rendering,        // RENDER NEW, EXPORT and Ctrl+E
     pitchTime,        // the PITCH / TIME tab and the clip menu's "Pitch / Time..."
     bounceInPlace,    // B
     channelSettings,  // a track's "+ FX" and E
-    trackMenu,        // a track's menu button
     stemDragOut       // a track's circle dragged out
 };
 juce::String pendingFeatureText (PendingFeature feature);
@@ -59,6 +56,10 @@ ControlAvailability pendingControl (PendingFeature feature);
 // place, rendering a selection, dragging or copying a clip out, the clip's AI operations): they
 // stay in the menu, disabled.
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu);
+
+// The track menu the same way: Channel Settings, the effects browser, the stem renders and
+// bounce in place are not built, so their items stay in the menu, disabled.
+MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu);
 
 // The lower panel's tab the page shows for the one asked for: the PITCH / TIME panel is not
 // built, so its tab gives the CLIP panel.

@@ -117,6 +117,10 @@ void LabWorkspace::build (Options& options)
     inspectorView = makePanel (f.inspector, fallback.inspector);
     processShelf = makePanel (f.processShelf, fallback.processShelf);
     effectsBrowser = makePanel (f.effectsBrowser, fallback.effectsBrowser);
+    auto& services = control.services;
+    services.projectChooser = options.projectChooser != nullptr ? options.projectChooser : makeDesktopProjectChooser();
+    services.textEntry = options.textEntry != nullptr ? options.textEntry : makeDesktopTextEntryDialog();
+    services.folderReveal = options.folderReveal != nullptr ? options.folderReveal : makeDesktopFolderReveal();
 
     settleControls();
     addChildren();

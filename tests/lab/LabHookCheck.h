@@ -23,6 +23,7 @@ static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::ChannelActions) == 17 * hook);
 static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 11 * hook);
+static_assert (sizeof (marrowick::lab::LabController::Services) == 3 * sizeof (std::shared_ptr<int>));
 } // namespace hookcheck
 
 inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
@@ -95,6 +96,9 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "setPan", bool (a.setPan) },
         { "toggleTrack", bool (a.toggleTrack) },
         { "selectTrack", bool (a.selectTrack) },
+        { "projectChooser", c.services.projectChooser != nullptr },
+        { "textEntry", c.services.textEntry != nullptr },
+        { "folderReveal", c.services.folderReveal != nullptr },
     };
     // Not listed: openChannelSettings, showAddEffect, openEffectEditor and showInsertMenu of the
     // channel actions stay empty until their windows are built; their callers then say so.

@@ -29,6 +29,57 @@ struct RecordedAlerts final : AlertPresenter
     std::vector<std::function<void (int)>> answers;
 };
 
+// The open chooser, answered by the test: it records where each request started.
+struct AnsweredChooser final : ProjectChooser
+{
+    void chooseProject (const juce::File& startFolder, std::function<void (const juce::File&)> chosen) override
+    {
+        starts.push_back (startFolder);
+        pending = std::move (chosen);
+    }
+    // Answers the latest request (none: dismissed).
+    void answer (const juce::File& file)
+    {
+        auto chosen = std::move (pending);
+        pending = nullptr;
+        ASSERT_TRUE (chosen != nullptr) << "no chooser is open";
+        chosen (file);
+    }
+    std::vector<juce::File> starts;
+    std::function<void (const juce::File&)> pending;
+};
+
+// The rename and pan dialogs, answered by the test.
+struct AnsweredTextEntry final : TextEntryDialog
+{
+    void enterText (const TextEntryRequest& request, std::function<void (const juce::String&)> entered) override
+    {
+        requests.push_back (request);
+        pending = std::move (entered);
+    }
+    // Confirms the latest dialog with that text.
+    void confirm (const juce::String& text)
+    {
+        auto entered = std::move (pending);
+        pending = nullptr;
+        ASSERT_TRUE (entered != nullptr) << "no dialog is open";
+        entered (text);
+    }
+    std::vector<TextEntryRequest> requests;
+    std::function<void (const juce::String&)> pending;
+};
+
+struct RecordedReveal final : FolderReveal
+{
+    bool revealFolder (const juce::File& folder) override
+    {
+        folders.push_back (folder);
+        return succeeds;
+    }
+    std::vector<juce::File> folders;
+    bool succeeds = true;
+};
+
 // What the LAB page lies on in its window: the theme's paper.
 struct PageHost final : juce::Component
 {
@@ -67,6 +118,9 @@ public:
         options.clock = [this] { return now; };
         options.alerts = &alerts;
         options.reopenLastProject = reopen;
+        options.projectChooser = chooser;
+        options.textEntry = textEntry;
+        options.folderReveal = reveal;
         workspace = std::make_unique<LabWorkspace> (devices, std::move (options));
         host.setSize (width, height);
         host.addAndMakeVisible (*workspace);
@@ -137,6 +191,9 @@ public:
     juce::File labRootFolder = dir / "LAB";
     qvtest::ScopedEnvironment labRootVariable { "MW_LAB_ROOT", labRootFolder.getFullPathName().toRawUTF8() };
     RecordedAlerts alerts;
+    std::shared_ptr<AnsweredChooser> chooser = std::make_shared<AnsweredChooser>();
+    std::shared_ptr<AnsweredTextEntry> textEntry = std::make_shared<AnsweredTextEntry>();
+    std::shared_ptr<RecordedReveal> reveal = std::make_shared<RecordedReveal>();
     PageHost host;
     std::unique_ptr<LabWorkspace> workspace;
 };
