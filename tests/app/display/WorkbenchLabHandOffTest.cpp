@@ -239,7 +239,7 @@ TEST_F (WorkbenchLabHandOff, InLabTheOpenSaveUndoAndRedoIconsWorkOnTheLab)
     ASSERT_TRUE (bench().button (C::open).isEnabled());
     EXPECT_EQ (bench().button (C::open).getTooltip(), "Open LAB project");
     bench().button (C::open).triggerClick();
-    ASSERT_EQ (chooser->starts.size(), 1u) << "the open icon asks the LAB's project chooser";
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return chooser->starts.size() == 1; }, 5s)) << "the open icon asks the LAB's project chooser";
     EXPECT_EQ (chooser->starts[0], labRootFolder);
     chooser->answer ({});
 
