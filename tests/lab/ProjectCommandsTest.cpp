@@ -55,6 +55,12 @@ protected:
 
     size_t asked = 0;  // alerts shown before the command under test
 
+    // A dialog's title, message, field name, text, confirm and cancel buttons.
+    static juce::StringArray fields (const TextEntryRequest& r)
+    {
+        return { r.title, r.message, r.fieldName, r.text, r.confirm, r.cancel };
+    }
+
     juce::String verified (const juce::File& folder)
     {
         return "Opened " + folder.getFileName() + "  /  revision " + juce::String (cycle().project().revision) + "  /  all media verified";
@@ -214,21 +220,15 @@ TEST_F (ProjectCommandsTest, RenamingKeepsTheFirst160CharactersIgnoresBlanksAndI
 
     controller().handleProjectMenuResult (4);
     ASSERT_EQ (textEntry->requests.size(), 1u);
-    const auto& asked = textEntry->requests.back();
-    EXPECT_EQ (asked.title, "Rename project");
-    EXPECT_EQ (asked.message, "");
-    EXPECT_EQ (asked.fieldName, "name");
-    EXPECT_EQ (asked.text, "Named");
-    EXPECT_EQ (asked.confirm, "Rename");
-    EXPECT_EQ (asked.cancel, "Cancel");
+    EXPECT_EQ (fields (textEntry->requests.back()), juce::StringArray ({ "Rename project", "", "name", "Named", "Rename", "Cancel" }));
     const auto typed = juce::String::repeatedString ("abcdefghij", 20);
-    textEntry->confirm ("  " + typed + "\t ");
+    textEntry->answer ("  " + typed + "\t ");
     EXPECT_EQ (cycle().project().title, typed.substring (0, 160));
     EXPECT_EQ (cycle().project().title.length(), 160);
     EXPECT_EQ (cycle().history.size(), steps + 1);
 
     controller().handleProjectMenuResult (4);
-    textEntry->confirm (" \t  ");
+    textEntry->answer (" \t  ");
     EXPECT_EQ (cycle().project().title, typed.substring (0, 160)) << "blanks are ignored";
     EXPECT_EQ (cycle().history.size(), steps + 1);
 
@@ -241,7 +241,7 @@ TEST_F (ProjectCommandsTest, RenamingKeepsTheFirst160CharactersIgnoresBlanksAndI
     ASSERT_EQ (textEntry->requests.size(), 3u);
     EXPECT_EQ (textEntry->requests.back().title, "Rename track");
     EXPECT_EQ (textEntry->requests.back().text, "Keys");
-    textEntry->confirm (" Pads ");
+    textEntry->answer (" Pads ");
     EXPECT_EQ (cycle().project().tracks[1].name, "Pads");
     controller().handleTrackMenuResult (1, "gone", {});
     EXPECT_EQ (textEntry->requests.size(), 3u) << "no dialog for a track that is gone";
@@ -255,14 +255,9 @@ TEST_F (ProjectCommandsTest, ThePanEntryShowsThePanAndAppliesTheTypedOne)
 
     page().showPanEntry (track);
     ASSERT_EQ (textEntry->requests.size(), 1u);
-    const auto& asked = textEntry->requests.back();
-    EXPECT_EQ (asked.title, "Pan");
-    EXPECT_EQ (asked.message, "C (centre), L 1-100, R 1-100, or -100 to 100");
-    EXPECT_EQ (asked.fieldName, "pan");
-    EXPECT_EQ (asked.text, "L 30");
-    EXPECT_EQ (asked.confirm, "Set");
-    EXPECT_EQ (asked.cancel, "Cancel");
-    textEntry->confirm ("r 45");
+    EXPECT_EQ (fields (textEntry->requests.back()),
+               juce::StringArray ({ "Pan", "C (centre), L 1-100, R 1-100, or -100 to 100", "pan", "L 30", "Set", "Cancel" }));
+    textEntry->answer ("r 45");
     EXPECT_DOUBLE_EQ (cycle().project().tracks[0].pan, 0.45);
 
     commands::setTrackPan (cycle(), track, 0.0, true);

@@ -29,44 +29,40 @@ struct RecordedAlerts final : AlertPresenter
     std::vector<std::function<void (int)>> answers;
 };
 
-// The open chooser, answered by the test: it records where each request started.
-struct AnsweredChooser final : ProjectChooser
+// A request the test answers later: the latest one waits here until answered.
+template <typename Value>
+struct PendingAnswer
+{
+    void answer (const Value& value)
+    {
+        auto waiting = std::move (pending);
+        pending = nullptr;
+        ASSERT_TRUE (waiting != nullptr) << "nothing waits for an answer";
+        waiting (value);
+    }
+    std::function<void (const Value&)> pending;
+};
+
+// The open chooser, answered by the test (none: dismissed); it records where each request started.
+struct AnsweredChooser final : ProjectChooser, PendingAnswer<juce::File>
 {
     void chooseProject (const juce::File& startFolder, std::function<void (const juce::File&)> chosen) override
     {
         starts.push_back (startFolder);
         pending = std::move (chosen);
     }
-    // Answers the latest request (none: dismissed).
-    void answer (const juce::File& file)
-    {
-        auto chosen = std::move (pending);
-        pending = nullptr;
-        ASSERT_TRUE (chosen != nullptr) << "no chooser is open";
-        chosen (file);
-    }
     std::vector<juce::File> starts;
-    std::function<void (const juce::File&)> pending;
 };
 
-// The rename and pan dialogs, answered by the test.
-struct AnsweredTextEntry final : TextEntryDialog
+// The rename and pan dialogs, confirmed by the test with the text it answers.
+struct AnsweredTextEntry final : TextEntryDialog, PendingAnswer<juce::String>
 {
     void enterText (const TextEntryRequest& request, std::function<void (const juce::String&)> entered) override
     {
         requests.push_back (request);
         pending = std::move (entered);
     }
-    // Confirms the latest dialog with that text.
-    void confirm (const juce::String& text)
-    {
-        auto entered = std::move (pending);
-        pending = nullptr;
-        ASSERT_TRUE (entered != nullptr) << "no dialog is open";
-        entered (text);
-    }
     std::vector<TextEntryRequest> requests;
-    std::function<void (const juce::String&)> pending;
 };
 
 struct RecordedReveal final : FolderReveal

@@ -1,5 +1,5 @@
 #include "../../visual/display/ShellDisplay.h"
-#include "OpenMenuWindow.h"
+#include "LabScreenshotSupport.h"
 #include "visual/VisualTestSupport.h"
 
 #include "lab/LabTransport.h"

@@ -1,5 +1,6 @@
 #include "../WorkspaceFixture.h"
 #include "../../visual/display/ShellDisplay.h"
+#include "LabScreenshotSupport.h"
 #include "support/SilentAudioDevice.h"
 #include "visual/VisualTestSupport.h"
 
@@ -14,27 +15,6 @@ using Button = LabWorkspace::Button;
 
 namespace
 {
-// The display starts before the framework and the page are made.
-struct DisplayFirst
-{
-    DisplayFirst() { qvtest::useShellDisplay(); }
-};
-
-const char* themeName (Theme t)
-{
-    return t == Theme::dark ? "dark" : "light";
-}
-
-// The open popup menu window on the desktop, or nullptr.
-juce::Component* openMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing() && c->getName() == "menu")
-            return c;
-    return nullptr;
-}
-
 class LabPageScreens : public DisplayFirst, public WorkspaceFixture
 {
 protected:

@@ -1,6 +1,6 @@
 #include "../WorkspaceFixture.h"
 #include "../../visual/display/ShellDisplay.h"
-#include "OpenMenuWindow.h"
+#include "LabScreenshotSupport.h"
 #include "visual/VisualTestSupport.h"
 
 #include "visual/Palette.h"
@@ -13,20 +13,10 @@ using marrowick::visual::Role;
 using marrowick::visual::Theme;
 using Button = LabWorkspace::Button;
 
-// The PROJECT menu as it opens at its button, and the rename dialog's desktop form, on the page in
-// both themes.
+// The PROJECT menu as it opens at its button, a track's menu and the rename dialog's desktop form,
+// on the page in both themes.
 namespace
 {
-struct DisplayFirst
-{
-    DisplayFirst() { qvtest::useShellDisplay(); }
-};
-
-const char* themeName (Theme t)
-{
-    return t == Theme::dark ? "dark" : "light";
-}
-
 // The styled alert showing on the desktop, or nullptr.
 marrowick::visual::StyledAlert* openAlert()
 {
@@ -64,6 +54,30 @@ protected:
         return composite;
     }
 
+    // Waits for the menu just asked for, saves it over the page as `name` and checks it is drawn
+    // on the popup colour with `inkPixels` of enabled text; the menu stays open.
+    juce::Component* expectMenuShot (const juce::String& name, int minimumHeight, int inkPixels, juce::Image& shot)
+    {
+        juce::Component* menu = nullptr;
+        EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr && menu->getHeight() > minimumHeight; }, 10s))
+            << name;
+        if (menu == nullptr)
+            return nullptr;
+        shot = menu->createComponentSnapshot (menu->getLocalBounds());
+        qvtest::saveScreenshot (overPage (*menu, shot), name);
+        EXPECT_GT (qvtest::countPixels (shot, shot.getBounds(), marrowick::visual::colour (Role::popup), 4), shot.getWidth() * shot.getHeight() / 3)
+            << name;
+        EXPECT_GT (qvtest::countPixels (shot, shot.getBounds(), marrowick::visual::colour (Role::ink), 40), inkPixels) << name << " enabled items";
+        return menu;
+    }
+
+    void dismissMenu()
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        qvtest::pumpMessagesUntil ([] { return openMenuWindow() == nullptr; }, 10s);
+        destroyWorkspace();
+    }
+
     marrowick::visual::Style style;
 };
 } // namespace
@@ -76,22 +90,14 @@ TEST_F (ProjectMenuScreens, TheProjectMenuOpensAtItsButtonInBothThemes)
         auto& w = openPage();
         ASSERT_TRUE (w.button (Button::project).isEnabled());
         w.button (Button::project).onClick();
-        juce::Component* menu = nullptr;
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr && menu->getHeight() > 150; }, 10s));
-        const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
-        qvtest::saveScreenshot (overPage (*menu, image), juce::String ("lab-page-project-menu-") + themeName (theme));
-
-        const auto popup = marrowick::visual::colour (Role::popup);
-        EXPECT_GT (qvtest::countPixels (image, image.getBounds(), popup, 4), image.getWidth() * image.getHeight() / 3);
-        EXPECT_GT (qvtest::countPixels (image, image.getBounds(), marrowick::visual::colour (Role::ink), 40), 200) << "the items";
+        juce::Image image;
+        auto* menu = expectMenuShot (juce::String ("lab-page-project-menu-") + themeName (theme), 150, 200, image);
+        ASSERT_NE (menu, nullptr);
         // Below the PROJECT button, shifted left only as far as its width needs on the screen.
         const auto at = w.button (Button::project).getScreenBounds();
         EXPECT_TRUE (menu->getScreenBounds().getHorizontalRange().intersects (at.getHorizontalRange())) << "at the PROJECT button";
         EXPECT_GE (menu->getScreenY(), at.getY());
-
-        juce::PopupMenu::dismissAllActiveMenus();
-        qvtest::pumpMessagesUntil ([] { return openMenuWindow() == nullptr; }, 10s);
-        destroyWorkspace();
+        dismissMenu();
     }
 }
 
@@ -106,18 +112,12 @@ TEST_F (ProjectMenuScreens, TheTrackMenuShowsThePartsNotBuiltDisabledInBothTheme
         const auto track = w.editCycle().project().tracks[0].trackId;
         const auto header = w.timeline().getScreenBounds().withSize (280, 60).translated (0, 60);
         w.timeline().onTrackMenu (track, header);
-        juce::Component* menu = nullptr;
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr && menu->getHeight() > 200; }, 10s));
-        const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
-        qvtest::saveScreenshot (overPage (*menu, image), juce::String ("lab-page-track-menu-") + themeName (theme));
+        juce::Image image;
+        ASSERT_NE (expectMenuShot (juce::String ("lab-page-track-menu-") + themeName (theme), 200, 60, image), nullptr);
         const auto popup = marrowick::visual::colour (Role::popup);
         const auto dimmed = popup.overlaidWith (marrowick::visual::colour (Role::muted).withMultipliedAlpha (0.55f));
-        EXPECT_GT (qvtest::countPixels (image, image.getBounds(), marrowick::visual::colour (Role::ink), 40), 60) << "rename, move down, remove";
         EXPECT_GT (qvtest::countPixels (image, image.getBounds(), dimmed, 12), 200) << "disabled items";
-
-        juce::PopupMenu::dismissAllActiveMenus();
-        qvtest::pumpMessagesUntil ([] { return openMenuWindow() == nullptr; }, 10s);
-        destroyWorkspace();
+        dismissMenu();
     }
 }
 
