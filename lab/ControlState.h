@@ -92,7 +92,7 @@ struct ControlState
     bool renderEnabled = false;  // the project could be rendered now
     juce::String renderTooltip;
     bool missingMedia = false;
-    // RENDER NEW and EXPORT as the page shows them, and the controls of the other parts not built.
+    // RENDER NEW, EXPORT, PROJECT v and the PITCH / TIME tab as the page shows them.
     ControlAvailability renderNew, exportButton, projectMenu, pitchTimeTab;
 };
 

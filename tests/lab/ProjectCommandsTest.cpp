@@ -185,6 +185,7 @@ TEST_F (ProjectCommandsTest, DiscardingForAnotherProjectRemovesItsJournalAndReop
     EXPECT_EQ (status(), "New project. It is created in " + labRootFolder.getFullPathName() + " when you add a sound or save.");
     EXPECT_FALSE (cycle().status.isProblem());
     EXPECT_FALSE (journalOf (secondId).exists());
+    EXPECT_TRUE (page().opening().mediaStatus().empty()) << "the old project's media checks go with it";
 }
 
 // Discard, then a package that cannot be read: the edits stay, so the journal stays too and the
