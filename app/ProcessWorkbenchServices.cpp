@@ -41,11 +41,15 @@ WorkbenchServices processWorkbenchServices()
     services.environment = [] (const char* name) { return platform::environmentValue (name); };
     // The preview plays on the default audio output; thumbnails come from the client state folder.
     useRealPreviewParts (services.parts, {});
-    // The LAB page plays through the preview's device, reopens the last project and picks its
-    // sound files with the desktop's chooser.
+    // The LAB page plays through the preview's device and reopens the last project; it opens
+    // projects and picks sound files through the native choosers, asks for names in the styled
+    // dialog and shows its folder in the desktop's file browser.
     useLabWorkspace (services.parts, [] {
         lab::LabWorkspace::Options options;
         options.soundFiles = lab::makeDesktopSoundFilesChooser();
+        options.projectChooser = lab::makeDesktopProjectChooser();
+        options.textEntry = lab::makeDesktopTextEntryDialog();
+        options.folderReveal = lab::makeDesktopFolderReveal();
         return options;
     });
     // The composer's recipe, advanced card and quick start.

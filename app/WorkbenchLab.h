@@ -23,6 +23,7 @@ public:
     bool canRedo() const override;
     // WAV files dropped on the window in LAB mode land at the playhead on new tracks.
     void addDroppedFiles (const juce::StringArray& files) override;
+    void chooseProjectToOpen() override { page->chooseProjectToOpen(); }
     void saveProject() override { page->saveProject(); }
     void undo() override { page->editCycle().undo(); }
     void redo() override { page->editCycle().redo(); }

@@ -32,9 +32,12 @@ void Workbench::connectInput()
     sourceButton.onClick = [this] { showSourceMenu(); };
     auto& c = *ctl;
     row[(size_t) C::open].onClick = [this, &c] {
-        // In LAB the icon is disabled until the project chooser is built.
+        // In LAB the icon opens a project.
         if (c.mode() == WorkbenchMode::lab)
+        {
+            lab->chooseProjectToOpen();
             return;
+        }
         c.setWorkspaceMode (WorkbenchMode::braxel);
         if (c.mode() == WorkbenchMode::braxel && c.switchToAudioOperation())
             chooseSourceWav();

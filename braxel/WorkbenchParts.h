@@ -27,8 +27,9 @@ class LabPane : public juce::Component, public HostedLab
 public:
     // WAV files dropped on the window in LAB, to become sources.
     virtual void addDroppedFiles (const juce::StringArray&) {}
-    // The workspace's icons in LAB: the export icon saves the project, undo and redo step through
-    // its edits.
+    // The workspace's icons in LAB: the open icon opens a project, the export icon saves it, undo
+    // and redo step through its edits.
+    virtual void chooseProjectToOpen() {}
     virtual void saveProject() {}
     virtual void undo() {}
     virtual void redo() {}

@@ -62,13 +62,10 @@ juce::String pendingFeatureText (PendingFeature feature)
 {
     switch (feature)
     {
-        case PendingFeature::projectMenu: return "The project menu is not in this build yet.";
-        case PendingFeature::openProject: return "Opening projects is not in this build yet.";
         case PendingFeature::rendering: return "Rendering and exporting are not in this build yet.";
         case PendingFeature::pitchTime: return "The pitch/time panel is not in this build yet.";
         case PendingFeature::bounceInPlace: return "Bounce in place is not in this build yet.";
         case PendingFeature::channelSettings: return "Channel Settings is not in this build yet.";
-        case PendingFeature::trackMenu: return "The track menu is not in this build yet.";
         case PendingFeature::stemDragOut: return "Dragging a track out as a stem is not in this build yet.";
     }
     return {};
@@ -87,6 +84,15 @@ MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
         if (entry.id == 6 || (entry.id >= 40 && entry.id <= 45))
             entry.enabled = false;
     return clipMenu;
+}
+
+MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu)
+{
+    // 5 Channel settings, 7 to 11 the stem renders and bounce in place (the ids of trackMenu).
+    for (auto& entry : trackMenu)
+        if (entry.id == 5 || (entry.id >= 7 && entry.id <= 11))
+            entry.enabled = false;
+    return trackMenu;
 }
 
 LowerTab offeredLowerTab (LowerTab wanted)
@@ -150,7 +156,7 @@ ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus&
                                              : "Render the project offline to a new WAV inside the project (renders/), with provenance";
     // The render card and the export chooser are not built: both buttons wait for them.
     state.renderNew = state.exportButton = pendingControl (PendingFeature::rendering);
-    state.projectMenu = pendingControl (PendingFeature::projectMenu);
+    state.projectMenu = { true, "Project: new, open, save, rename, reveal folder, fit in view" };
     state.pitchTimeTab = pendingControl (PendingFeature::pitchTime);
     return state;
 }

@@ -43,13 +43,10 @@ struct ControlAvailability
 // disabled and their tooltips (and the keys that would run them, in the status line) say so.
 enum class PendingFeature
 {
-    projectMenu,      // PROJECT v
-    openProject,      // the open icon and Ctrl+O
     rendering,        // RENDER NEW, EXPORT and Ctrl+E
     pitchTime,        // the PITCH / TIME tab and the clip menu's "Pitch / Time..."
     bounceInPlace,    // B
     channelSettings,  // E (a track's "+ FX" opens ADD EFFECT until then)
-    trackMenu,        // a track's menu button
     stemDragOut       // a track's circle dragged out
 };
 juce::String pendingFeatureText (PendingFeature feature);
@@ -59,6 +56,10 @@ ControlAvailability pendingControl (PendingFeature feature);
 // place, rendering a selection, dragging or copying a clip out, the clip's AI operations): they
 // stay in the menu, disabled.
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu);
+
+// The track menu the same way: Channel Settings, the effects browser, the stem renders and
+// bounce in place are not built, so their items stay in the menu, disabled.
+MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu);
 
 // The lower panel's tab the page shows for the one asked for: the PITCH / TIME panel is not
 // built, so its tab gives the CLIP panel.
@@ -91,7 +92,7 @@ struct ControlState
     bool renderEnabled = false;  // the project could be rendered now
     juce::String renderTooltip;
     bool missingMedia = false;
-    // RENDER NEW and EXPORT as the page shows them, and the controls of the other parts not built.
+    // RENDER NEW, EXPORT, PROJECT v and the PITCH / TIME tab as the page shows them.
     ControlAvailability renderNew, exportButton, projectMenu, pitchTimeTab;
 };
 

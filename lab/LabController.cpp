@@ -127,6 +127,7 @@ void LabController::startNewProject (const Project& p)
     labEngine.stopAndRewind();
     peakTables.clear();
     peaksRequested.clear();
+    opener.forgetMediaStatus();
     cycle.adoptProject (p, {}, {});
     call (hooks.projectStarted);
     cycle.refreshControls();
@@ -140,7 +141,9 @@ void LabController::resetToNewProject (const juce::String& name)
 void LabController::adoptUnsavedProject (const Project& p, const juce::File& folder)
 {
     opener.adoptAndVerify (p, folder);
+    // Unsaved, but already in the journal it came from: no autosave is due until the next edit.
     cycle.history.markUnsaved();
+    cycle.history.clearAutosaveDeadline();
 }
 
 void LabController::setGenerationStatus (const LabGenerationStatus& status)

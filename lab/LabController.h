@@ -7,8 +7,13 @@
 #include "lab/LabEditCycle.h"
 #include "lab/LabHandOff.h"
 #include "lab/LabImport.h"
+#include "lab/FolderReveal.h"
 #include "lab/LabJobPool.h"
+#include "lab/LabMenuResults.h"
+#include "lab/LabMenus.h"
 #include "lab/LabProjectOpening.h"
+#include "lab/ProjectChooser.h"
+#include "lab/TextEntryDialog.h"
 #include "lab/LabTransport.h"
 #include "lab/RecoveryCadence.h"
 #include "lab/TimelineMedia.h"
@@ -127,6 +132,45 @@ public:
     void saveProject();
     // Replaces the project by a new empty one with that name.
     void resetToNewProject (const juce::String& name);
+
+    // The project commands (LabControllerProject.cpp): the PROJECT menu and its results, the
+    // confirmation before unsaved edits are dropped, the rename and pan dialogs, the track menu's
+    // results and the synchronous open used by the verification runs.
+    MenuModel projectMenuModel() const;
+    void handleProjectMenuResult (int id);
+    // A new "Untitled" project, after the confirmation when edits are unsaved.
+    void newProjectCommand();
+    // The open chooser in the LAB root; its choice opens after the confirmation.
+    void chooseProjectToOpen();
+    // What the chooser gave: "project.json" opens its folder, anything else is the folder itself.
+    void openChosenProject (const juce::File& chosen);
+    void renameProjectCommand();
+    void revealProjectFolder();
+    // Runs `action` at once without unsaved edits, else after "Discard" in the alert. The action
+    // calls its argument once the project has been replaced (or not): then the dropped project's
+    // recovery journal goes, or, with edits still unsaved, the autosave is due again.
+    using DiscardAction = std::function<void (std::function<void()> replaced)>;
+    void confirmDiscardUnsaved (DiscardAction action);
+    // The rename dialog; `renamed` gets the cleaned text, never an empty one.
+    void showRenameDialog (const juce::String& title, const juce::String& currentName, std::function<void (const juce::String&)> renamed);
+    // The typed pan dialog for a track; nothing for an unknown one.
+    void showPanEntry (const juce::String& trackId);
+    // The track menu's choice; `actions` carry what other parts do, the rename dialog is added here.
+    void handleTrackMenuResult (int id, const juce::String& trackId, TrackMenuActions actions);
+    // Opens the package and verifies each medium on this thread; false when it could not be read.
+    bool openAndVerifyProject (const juce::File& folder);
+    // Sleeps in steps of 10 ms until the job thread is idle or `timeoutMs` passed; posted
+    // completions are not run. True when the thread is idle.
+    bool waitForJobs (int timeoutMs);
+
+    // The dialogs and desktop services the project commands ask; the page hands them in.
+    struct Services
+    {
+        std::shared_ptr<ProjectChooser> projectChooser;
+        std::shared_ptr<TextEntryDialog> textEntry;
+        std::shared_ptr<FolderReveal> folderReveal;
+    };
+    Services services;
 
     // Pastes the clipboard at the playhead on the focused track, else the topmost selected clip's
     // track; sounds from another project are carried over on the job thread (LabControllerPaste.cpp).

@@ -1,7 +1,10 @@
 #include "lab/LabMenuResults.h"
 
 #include "lab/CrossfadeCommands.h"
+#include "model/ClipPlacement.h"
 #include "model/ProjectQueries.h"
+
+#include <utility>
 
 namespace marrowick::lab
 {
@@ -12,6 +15,19 @@ void run (const Action& action, Args&&... args)
 {
     if (action)
         action (std::forward<Args> (args)...);
+}
+
+// The track swaps places with its neighbour `step` away; false at either end.
+bool swapTrack (LabEditCycle& cycle, const juce::String& trackId, int step)
+{
+    auto& tracks = cycle.project().tracks;
+    const auto index = trackIndex (cycle.project(), trackId);
+    const auto other = index + step;
+    if (index < 0 || other < 0 || other >= (int) tracks.size())
+        return false;
+    std::swap (tracks[(size_t) index], tracks[(size_t) other]);
+    cycle.commitEdit (true);
+    return true;
 }
 
 juce::String primaryId (const LabEditCycle& cycle)
@@ -97,12 +113,42 @@ void handleTrimMenuResult (int id, LabEditCycle& cycle)
         (void) commands::trimToPlayhead (cycle, id == 1);
 }
 
-bool handleTrackMenuAddEffect (int id, const juce::String& trackId, const std::function<void (const juce::String&)>& showAddEffect)
+void handleProjectMenuResult (int id, const ProjectMenuActions& actions)
 {
-    if (id != 6)
-        return false;
-    if (showAddEffect)
-        showAddEffect (trackId);
-    return true;
+    switch (id)
+    {
+        case 1: run (actions.newProject); break;
+        case 2: run (actions.openProject); break;
+        case 3: run (actions.saveProject); break;
+        case 4: run (actions.renameProject); break;
+        case 5: run (actions.revealFolder); break;
+        case 6: run (actions.fitInView); break;
+        default: break;
+    }
+}
+
+void handleTrackMenuResult (int id, LabEditCycle& cycle, const juce::String& trackId, const TrackMenuActions& actions)
+{
+    if (findTrack (cycle.project(), trackId) == nullptr)
+        return;
+    switch (id)
+    {
+        case 1: run (actions.renameTrack, trackId); break;
+        case 2: (void) swapTrack (cycle, trackId, -1); break;
+        case 3: (void) swapTrack (cycle, trackId, 1); break;
+        case 4:
+            (void) deleteTrack (cycle.project(), trackId);
+            cycle.commitEdit (true);
+            cycle.setStatus ("Track removed from the project (media stays in the project folder)", StatusKind::information);
+            break;
+        case 5: run (actions.channelSettings, trackId); break;
+        case 6: run (actions.addEffect, trackId); break;
+        case 7: run (actions.renderStem, trackId); break;
+        case 8: run (actions.exportStem, trackId); break;
+        case 9: run (actions.bounceTrack, trackId); break;
+        case 10: run (actions.floatStem, trackId); break;
+        case 11: run (actions.copyStemAsFile, trackId); break;
+        default: break;
+    }
 }
 } // namespace marrowick::lab

@@ -41,7 +41,33 @@ void handleCrossfadeCurveResult (int id, LabEditCycle& cycle, const juce::String
 void handleOverlapChoiceResult (int id, LabEditCycle& cycle, const juce::String& clipId, const juce::String& trackId,
                                 int64_t frame);
 void handleTrimMenuResult (int id, LabEditCycle& cycle);
-// The track menu's "Add effect..." (6): the ADD EFFECT browser opens for the track. False for
-// any other item.
-bool handleTrackMenuAddEffect (int id, const juce::String& trackId, const std::function<void (const juce::String&)>& showAddEffect);
+
+// The PROJECT menu's items; each is skipped when empty.
+struct ProjectMenuActions
+{
+    std::function<void()> newProject;     // 1
+    std::function<void()> openProject;    // 2
+    std::function<void()> saveProject;    // 3
+    std::function<void()> renameProject;  // 4
+    std::function<void()> revealFolder;   // 5
+    std::function<void()> fitInView;      // 6
+};
+void handleProjectMenuResult (int id, const ProjectMenuActions& actions);
+
+// The track menu's items that other parts of the workspace carry out, each with the track's id;
+// each is skipped when empty.
+struct TrackMenuActions
+{
+    std::function<void (const juce::String&)> renameTrack;      // 1: the rename dialog
+    std::function<void (const juce::String&)> channelSettings;  // 5
+    std::function<void (const juce::String&)> addEffect;        // 6
+    std::function<void (const juce::String&)> renderStem;       // 7
+    std::function<void (const juce::String&)> exportStem;       // 8
+    std::function<void (const juce::String&)> bounceTrack;      // 9
+    std::function<void (const juce::String&)> floatStem;        // 10
+    std::function<void (const juce::String&)> copyStemAsFile;   // 11
+};
+// Moving and removing the track are edits here (one undo step each); nothing happens when the
+// track is gone by the time the item is chosen.
+void handleTrackMenuResult (int id, LabEditCycle& cycle, const juce::String& trackId, const TrackMenuActions& actions);
 } // namespace marrowick::lab

@@ -165,4 +165,18 @@ MenuModel trimMenu()
     return { menuItem (1, "Trim start to playhead"), menuItem (2, "Trim end to playhead") };
 }
 
+MenuModel projectMenu (const juce::File& projectFolder, const juce::String& audioDeviceLine)
+{
+    const bool saved = projectFolder != juce::File();
+    return { menuHeader (saved ? projectFolder.getFileName() : juce::String ("UNSAVED PROJECT")),
+             menuItem (1, "New project"),
+             menuItem (2, "Open project..."),
+             menuItem (3, "Save project"),
+             menuItem (4, "Rename project..."),
+             menuItem (5, "Reveal project folder", saved),
+             menuSeparator(),
+             menuItem (6, "Fit project in view"),
+             menuHeader ("AUDIO: " + audioDeviceLine) };
+}
+
 } // namespace marrowick::lab

@@ -35,4 +35,8 @@ MenuModel overlapChoiceMenu (const juce::String& refusal);
 
 MenuModel trimMenu();
 
+// The PROJECT menu: headed by the project folder's name, or "UNSAVED PROJECT" without one, and
+// ending with "AUDIO: " and the audio device's line (or why nothing can be monitored).
+MenuModel projectMenu (const juce::File& projectFolder, const juce::String& audioDeviceLine);
+
 } // namespace marrowick::lab

@@ -40,6 +40,8 @@ public:
 
     // The verification status of each media record (DecodeResult::Status) by its hash.
     const std::map<juce::String, int32_t>& mediaStatus() const { return statusByHash; }
+    // A new empty project has no media to verify.
+    void forgetMediaStatus() { statusByHash.clear(); }
     // A medium that joined the project after it was opened (an imported sound).
     void recordMediaStatus (const juce::String& sha256, int32_t status) { statusByHash[sha256] = status; }
 

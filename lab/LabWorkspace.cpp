@@ -120,6 +120,10 @@ void LabWorkspace::build (Options& options)
     inspectorView = makePanel (f.inspector, fallback.inspector);
     processShelf = makePanel (f.processShelf, fallback.processShelf);
     effectsBrowser = f.effectsBrowser ? f.effectsBrowser() : std::make_unique<LabFxBrowser>();
+    auto& services = control.services;
+    services.projectChooser = options.projectChooser != nullptr ? options.projectChooser : makeDesktopProjectChooser();
+    services.textEntry = options.textEntry != nullptr ? options.textEntry : makeDesktopTextEntryDialog();
+    services.folderReveal = options.folderReveal != nullptr ? options.folderReveal : makeDesktopFolderReveal();
 
     settleControls();
     addChildren();

@@ -50,6 +50,10 @@ public:
         AlertPresenter* alerts = nullptr;      // the styled alert when null
         bool reopenLastProject = true;         // false: start with an empty "Untitled" project
         std::shared_ptr<SoundFilesChooser> soundFiles;  // the desktop's "Add sounds to LAB" when null
+        // The project commands' dialogs and desktop services; the desktop forms for the empty ones.
+        std::shared_ptr<ProjectChooser> projectChooser;
+        std::shared_ptr<TextEntryDialog> textEntry;
+        std::shared_ptr<FolderReveal> folderReveal;
     };
 
     explicit LabWorkspace (juce::AudioDeviceManager& devices);
@@ -99,6 +103,15 @@ public:
     void openProject (const juce::File& folder) { control.openProject (folder); }
     void saveProject() { control.saveProject(); }
     void resetToNewProject (const juce::String& name) { control.resetToNewProject (name); }
+    // The PROJECT menu at its button, the open chooser (also the workbench's open icon and
+    // Ctrl+O), a track's menu at its header button and the typed pan dialog.
+    void showProjectMenu();
+    void chooseProjectToOpen() { control.chooseProjectToOpen(); }
+    void showTrackMenu (const juce::String& trackId, juce::Rectangle<int> screenArea);
+    void showPanEntry (const juce::String& trackId) { control.showPanEntry (trackId); }
+    // For the verification runs; see LabController.
+    bool openAndVerifyProject (const juce::File& folder) { return control.openAndVerifyProject (folder); }
+    bool waitForJobs (int timeoutMs) { return control.waitForJobs (timeoutMs); }
 
     // The buttons of the page, in the order they are added.
     enum class Button

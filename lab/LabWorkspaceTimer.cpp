@@ -128,10 +128,9 @@ void LabWorkspace::run (LabCommand command)
                 control.setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
             break;
         case LabCommand::save: saveProject(); break;
-        // Export, the open chooser and bounce in place arrive with the file actions; until then
-        // their keys say so.
+        case LabCommand::openProject: control.chooseProjectToOpen(); break;
+        // Export and bounce in place arrive with the renders; until then their keys say so.
         case LabCommand::exportChooser: control.setStatus (pendingFeatureText (PendingFeature::rendering), StatusKind::error); break;
-        case LabCommand::openProject: control.setStatus (pendingFeatureText (PendingFeature::openProject), StatusKind::error); break;
         case LabCommand::bounceSelection: control.setStatus (pendingFeatureText (PendingFeature::bounceInPlace), StatusKind::error); break;
     }
 }

@@ -71,6 +71,7 @@ void LabWorkspace::wireControls()
                       syncViewState();
                   });
     };
+    button (Button::project).onClick = [this] { showProjectMenu(); };
     button (Button::play).onClick = [this] { transportCommands.togglePlay(); };
     button (Button::stop).onClick = [this] { transportCommands.stopAndReturnToZero(); };
     button (Button::loop).onClick = [this] { transportCommands.toggleLoop(); };
@@ -201,12 +202,7 @@ void LabWorkspace::wireTimeline()
         else
             actions.showAddEffect (channel);
     };
-    t.onTrackMenu = [this] (const juce::String& trackId, juce::Rectangle<int> area) {
-        showMenu (trackMenu (cycle.project(), trackId, false), area, [this, trackId] (int id) {
-            if (! handleTrackMenuAddEffect (id, trackId, actions.showAddEffect))
-                control.setStatus (pendingFeatureText (PendingFeature::trackMenu), StatusKind::error);
-        });
-    };
+    t.onTrackMenu = [this] (const juce::String& trackId, juce::Rectangle<int> area) { showTrackMenu (trackId, area); };
     t.onTrackDragOut = [this] (const juce::String&) { control.setStatus (pendingFeatureText (PendingFeature::stemDragOut), StatusKind::error); };
     t.getTrackMeter = [this] (int index) { return mixerPanel->trackMeter (index); };
     t.onDropSources = [this] (const juce::StringArray& items, const juce::String& trackId, int64_t frame) {
@@ -247,6 +243,34 @@ void LabWorkspace::showClipMenu (const juce::String& clipId, juce::Point<int> sc
         menuActions.runPasteJob = [this] (commands::PasteJob job) { control.runPasteJob (std::move (job)); };
         cycle.playheadFrame = engine.position();
         handleClipMenuResult (id, cycle, clips, pointer, menuActions);
+    });
+}
+
+void LabWorkspace::showProjectMenu()
+{
+    showMenu (control.projectMenuModel(), button (Button::project).getScreenBounds(),
+              [this] (int id) { control.handleProjectMenuResult (id); });
+}
+
+void LabWorkspace::showTrackMenu (const juce::String& trackId, juce::Rectangle<int> screenArea)
+{
+    // A running bounce is the render job the menu knows of; none is built yet.
+    const auto menu = withPendingTrackItemsDisabled (trackMenu (cycle.project(), trackId, false));
+    if (menu.empty())
+        return;
+    showMenu (menu, screenArea, [this, trackId] (int id) {
+        // Channel settings comes with its window; its item stays disabled until then, and the
+        // stem and bounce items with the renders.
+        TrackMenuActions menuActions;
+        menuActions.channelSettings = [this] (const juce::String& track) {
+            if (actions.openChannelSettings)
+                actions.openChannelSettings (track, {});
+        };
+        menuActions.addEffect = [this] (const juce::String& track) {
+            if (actions.showAddEffect)
+                actions.showAddEffect (track);
+        };
+        control.handleTrackMenuResult (id, trackId, std::move (menuActions));
     });
 }
 

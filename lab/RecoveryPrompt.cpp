@@ -37,7 +37,7 @@ void answerRecoveryPrompt (int result, const WorkspaceReference& workspace, cons
         return;
     if (result == 1)
     {
-        restoreRecoveryEntry (*alive, entry);
+        applyRestoredRecovery (*alive, entry);
     }
     else if (result == 2)
     {
@@ -46,7 +46,7 @@ void answerRecoveryPrompt (int result, const WorkspaceReference& workspace, cons
     }
 }
 
-void restoreRecoveryEntry (LabWorkspaceServices& workspace, const RecoveryEntry& entry)
+void applyRestoredRecovery (LabWorkspaceServices& workspace, const RecoveryEntry& entry)
 {
     if (! entry.packageFolder.isDirectory())
     {

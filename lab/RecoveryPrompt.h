@@ -16,5 +16,5 @@ void offerRecovery (LabWorkspaceServices& workspace, WorkspaceReference self);
 void answerRecoveryPrompt (int result, const WorkspaceReference& workspace, const RecoveryEntry& entry);
 
 // Opens the journal's project with its package, marked unsaved; refuses when the package is gone.
-void restoreRecoveryEntry (LabWorkspaceServices& workspace, const RecoveryEntry& entry);
+void applyRestoredRecovery (LabWorkspaceServices& workspace, const RecoveryEntry& entry);
 } // namespace marrowick::lab

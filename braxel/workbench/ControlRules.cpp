@@ -120,9 +120,8 @@ void hideAllButLab (WorkbenchControls& c, const WorkbenchState& s)
     for (auto& tile : c.libraryTiles)
         tile.visible = false;
 
-    // The LAB's project chooser is not built yet: the icon waits for it.
-    c[C::open].enabled = false;
-    c[C::open].tooltip = "Opening projects is not in this build yet.";
+    c[C::open].enabled = true;
+    c[C::open].tooltip = "Open LAB project";
     c[C::exportIcon].enabled = true;
     c[C::exportIcon].tooltip = "Save LAB project (Ctrl+S)";
     c[C::undo].enabled = s.labUndoPosition > 0;

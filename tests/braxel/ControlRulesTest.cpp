@@ -153,9 +153,8 @@ TEST (ControlRules, LabHidesEverythingButItsOwnControls)
             EXPECT_FALSE (tile.visible);
         EXPECT_TRUE (c[C::labWorkspace].visible);
         EXPECT_TRUE (c[C::navLab].toggled);
-        // Until the LAB's project chooser is built the open icon says so instead of doing nothing.
-        EXPECT_FALSE (c[C::open].enabled);
-        EXPECT_EQ (c[C::open].tooltip, "Opening projects is not in this build yet.");
+        EXPECT_TRUE (c[C::open].enabled);
+        EXPECT_EQ (c[C::open].tooltip, "Open LAB project");
         EXPECT_TRUE (c[C::exportIcon].enabled);
         EXPECT_EQ (c[C::exportIcon].tooltip, "Save LAB project (Ctrl+S)");
         EXPECT_TRUE (c[C::undo].enabled);

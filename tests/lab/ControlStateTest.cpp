@@ -116,7 +116,6 @@ TEST_F (ControlStateTest, ControlsOfPartsNotBuiltAreDisabledAndSayWhy)
     const Case cases[] = {
         { "RENDER NEW", &ControlState::renderNew, "Rendering and exporting are not in this build yet." },
         { "EXPORT", &ControlState::exportButton, "Rendering and exporting are not in this build yet." },
-        { "PROJECT", &ControlState::projectMenu, "The project menu is not in this build yet." },
         { "PITCH / TIME", &ControlState::pitchTimeTab, "The pitch/time panel is not in this build yet." },
     };
     auto empty = newProject ("Empty", 48000);
@@ -131,7 +130,9 @@ TEST_F (ControlStateTest, ControlsOfPartsNotBuiltAreDisabledAndSayWhy)
     for (const auto& c : cases)
         EXPECT_FALSE ((state().*c.control).enabled) << c.name << " without clips";
 
-    EXPECT_EQ (pendingFeatureText (PendingFeature::openProject), "Opening projects is not in this build yet.");
+    const auto project = state().projectMenu;
+    EXPECT_TRUE (project.enabled);
+    EXPECT_EQ (project.tooltip, "Project: new, open, save, rename, reveal folder, fit in view");
     EXPECT_EQ (pendingFeatureText (PendingFeature::bounceInPlace), "Bounce in place is not in this build yet.");
     EXPECT_EQ (offeredLowerTab (LowerTab::pitchTime), LowerTab::clip);
     for (auto tab : { LowerTab::clip, LowerTab::process })
@@ -162,4 +163,23 @@ TEST_F (ControlStateTest, TheClipMenuDisablesTheItemsOfPartsNotBuilt)
     }
     for (const int id : { 1, 2, 3, 4, 7, 9, 31 })
         EXPECT_TRUE (marrowick::findMenuEntry (menu, id)->enabled) << id;
+}
+
+// The track menu likewise: rename, move and remove work, the rest wait for their parts.
+TEST_F (ControlStateTest, TheTrackMenuDisablesTheItemsOfPartsNotBuilt)
+{
+    const auto& tracks = cycle.project().tracks;
+    ASSERT_GE (tracks.size(), 2u);
+    const auto full = trackMenu (cycle.project(), tracks[1].trackId, false);
+    const auto menu = withPendingTrackItemsDisabled (full);
+    ASSERT_EQ (menu.size(), full.size()) << "the items stay in the menu";
+    for (const int id : { 5, 7, 8, 9, 10, 11 })
+    {
+        const auto* item = marrowick::findMenuEntry (menu, id);
+        ASSERT_NE (item, nullptr) << id;
+        EXPECT_FALSE (item->enabled) << id;
+    }
+    for (const int id : { 1, 2, 4, 6 })
+        EXPECT_TRUE (marrowick::findMenuEntry (menu, id)->enabled) << id;
+    EXPECT_EQ (marrowick::findMenuEntry (menu, 3)->enabled, marrowick::findMenuEntry (full, 3)->enabled) << "its own rule stays";
 }

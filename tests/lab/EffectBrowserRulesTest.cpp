@@ -70,14 +70,3 @@ TEST (EffectWindowRules, SizeCascadeAndTitle)
     EXPECT_EQ (effectWindowTitle (p, "gone"), "");
 }
 
-TEST (EffectBrowserRules, TheTrackMenusAddEffectItemOpensTheBrowserForItsTrack)
-{
-    juce::StringArray opened;
-    const std::function<void (const juce::String&)> show = [&] (const juce::String& track) { opened.add (track); };
-    EXPECT_TRUE (handleTrackMenuAddEffect (6, "t1", show));
-    EXPECT_EQ (opened, juce::StringArray ("t1"));
-    for (int other : { 0, 1, 4, 5, 7 })
-        EXPECT_FALSE (handleTrackMenuAddEffect (other, "t1", show)) << other;
-    EXPECT_EQ (opened.size(), 1);
-    EXPECT_TRUE (handleTrackMenuAddEffect (6, "t1", {}));  // an unbound opener is skipped
-}

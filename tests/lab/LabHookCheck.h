@@ -23,6 +23,7 @@ static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::ChannelActions) == 17 * hook);
 static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 11 * hook);
+static_assert (sizeof (marrowick::lab::LabController::Services) == 3 * sizeof (std::shared_ptr<int>));
 } // namespace hookcheck
 
 inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
@@ -99,6 +100,9 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "selectTrack", bool (a.selectTrack) },
         { "showAddEffect", bool (a.showAddEffect) },
         { "openEffectEditor", bool (a.openEffectEditor) },
+        { "projectChooser", c.services.projectChooser != nullptr },
+        { "textEntry", c.services.textEntry != nullptr },
+        { "folderReveal", c.services.folderReveal != nullptr },
     };
     // Not listed: openChannelSettings and showInsertMenu of the channel actions, and the page's
     // getShownChannelSettings, stay empty until the Channel Settings window is built; their

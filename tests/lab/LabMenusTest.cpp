@@ -189,3 +189,118 @@ TEST_F (LabMenusTest, ClipMenuResultsRunTheirCommandsOrHandTheRestOn)
     EXPECT_EQ (clipEndFrame (clip (b)), 60000);
     EXPECT_EQ (trimMenu().size(), 2u);
 }
+
+TEST_F (LabMenusTest, TheProjectMenuNamesTheFolderAndTheAudioDevice)
+{
+    const auto device = juce::String ("No audio output device: LAB edits, saves and bounces, but cannot monitor.");
+    const auto unsaved = projectMenu ({}, device);
+    ASSERT_EQ (unsaved.size(), 9u);
+    EXPECT_TRUE (unsaved.front().isHeader());
+    EXPECT_EQ (unsaved.front().text, "UNSAVED PROJECT");
+    EXPECT_TRUE (unsaved.back().isHeader());
+    EXPECT_EQ (unsaved.back().text, "AUDIO: " + device);
+    EXPECT_TRUE (unsaved[6].isSeparator());
+    const std::pair<int, const char*> items[] = { { 1, "New project" },      { 2, "Open project..." },
+                                                  { 3, "Save project" },     { 4, "Rename project..." },
+                                                  { 5, "Reveal project folder" }, { 6, "Fit project in view" } };
+    for (const auto& [id, text] : items)
+    {
+        const auto* item = marrowick::findMenuEntry (unsaved, id);
+        ASSERT_NE (item, nullptr) << id;
+        EXPECT_EQ (item->text, text);
+        EXPECT_EQ (item->enabled, id != 5) << "only Reveal needs a folder: " << text;
+    }
+
+    const auto saved = projectMenu ((dir / "LAB").getChildFile ("Song.kestrap"), "Dummy / 48000 Hz / 256 frames");
+    EXPECT_EQ (saved.front().text, "Song.kestrap");
+    EXPECT_EQ (saved.back().text, "AUDIO: Dummy / 48000 Hz / 256 frames");
+    EXPECT_TRUE (marrowick::findMenuEntry (saved, 5)->enabled);
+}
+
+TEST_F (LabMenusTest, ProjectMenuResultsRunTheirOwnActionOnly)
+{
+    juce::StringArray ran;
+    ProjectMenuActions actions;
+    actions.newProject = [&] { ran.add ("new"); };
+    actions.openProject = [&] { ran.add ("open"); };
+    actions.saveProject = [&] { ran.add ("save"); };
+    actions.renameProject = [&] { ran.add ("rename"); };
+    actions.revealFolder = [&] { ran.add ("reveal"); };
+    actions.fitInView = [&] { ran.add ("fit"); };
+    for (int id = 0; id <= 7; ++id)
+        handleProjectMenuResult (id, actions);
+    EXPECT_EQ (ran, juce::StringArray ({ "new", "open", "save", "rename", "reveal", "fit" }));
+    handleProjectMenuResult (1, {});  // nothing bound: nothing happens
+}
+
+TEST_F (LabMenusTest, TrackMenuResultsMoveRemoveOrHandTheTrackOn)
+{
+    auto& project = cycle.project();
+    addTrack (project, "Bass");
+    cycle.resetUndoHistory();
+    const auto drums = project.tracks[0].trackId;
+    const auto second = project.tracks[1].trackId;
+    const auto bass = project.tracks[2].trackId;
+    using Ids = std::vector<juce::String>;
+    const auto order = [&] {
+        Ids ids;
+        for (const auto& t : cycle.project().tracks)
+            ids.push_back (t.trackId);
+        return ids;
+    };
+
+    juce::StringArray asked;
+    TrackMenuActions actions;
+    const auto record = [&] (const char* what) { return [&asked, what] (const juce::String& id) { asked.add (juce::String (what) + " " + id); }; };
+    actions.renameTrack = record ("rename");
+    actions.channelSettings = record ("channel");
+    actions.addEffect = record ("effect");
+    actions.renderStem = record ("stem");
+    actions.exportStem = record ("export");
+    actions.bounceTrack = record ("bounce");
+    actions.floatStem = record ("float");
+    actions.copyStemAsFile = record ("copy");
+    const char* handedOn[] = { "rename", nullptr, nullptr, nullptr, "channel", "effect", "stem", "export", "bounce", "float", "copy" };
+    for (int id = 1; id <= 11; ++id)
+        if (handedOn[id - 1] != nullptr)
+            handleTrackMenuResult (id, cycle, second, actions);
+    juce::StringArray expected;
+    for (const auto* what : handedOn)
+        if (what != nullptr)
+            expected.add (juce::String (what) + " " + second);
+    EXPECT_EQ (asked, expected);
+    EXPECT_EQ (cycle.history.size(), 1u) << "handing on is no edit";
+
+    // Moves at either end do nothing; each move that happens is one undo step.
+    handleTrackMenuResult (2, cycle, drums, actions);
+    handleTrackMenuResult (3, cycle, bass, actions);
+    EXPECT_EQ (order(), (Ids { drums, second, bass }));
+    EXPECT_EQ (cycle.history.size(), 1u);
+    handleTrackMenuResult (3, cycle, drums, actions);
+    EXPECT_EQ (order(), (Ids { second, drums, bass }));
+    handleTrackMenuResult (2, cycle, bass, actions);
+    EXPECT_EQ (order(), (Ids { second, bass, drums }));
+    EXPECT_EQ (cycle.history.size(), 3u);
+    cycle.undo();
+    EXPECT_EQ (order(), (Ids { second, drums, bass }));
+
+    // Removing takes the track's clips out of the selection; the media stay in the project.
+    commands::selectClip (cycle, a);
+    const auto assets = cycle.project().assets.size();
+    handleTrackMenuResult (4, cycle, drums, actions);
+    EXPECT_EQ (order(), (Ids { second, bass }));
+    EXPECT_TRUE (cycle.project().uiState.selectedClipIds.empty());
+    EXPECT_EQ (cycle.project().assets.size(), assets);
+    EXPECT_EQ (cycle.status.text(), "Track removed from the project (media stays in the project folder)");
+    EXPECT_FALSE (cycle.status.isProblem());
+    cycle.undo();
+    EXPECT_EQ (order(), (Ids { second, drums, bass }));
+
+    // A track gone by the time its item is chosen: nothing at all.
+    asked.clear();
+    const auto steps = cycle.history.size();
+    for (int id = 1; id <= 11; ++id)
+        handleTrackMenuResult (id, cycle, "gone", actions);
+    EXPECT_TRUE (asked.isEmpty());
+    EXPECT_EQ (cycle.history.size(), steps);
+}

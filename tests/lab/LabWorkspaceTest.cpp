@@ -491,8 +491,7 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
         Button button;
         const char* tooltip;
     };
-    for (const auto& p : { Pending { Button::project, "The project menu is not in this build yet." },
-                           Pending { Button::renderNew, "Rendering and exporting are not in this build yet." },
+    for (const auto& p : { Pending { Button::renderNew, "Rendering and exporting are not in this build yet." },
                            Pending { Button::exportButton, "Rendering and exporting are not in this build yet." },
                            Pending { Button::pitchTimeTab, "The pitch/time panel is not in this build yet." } })
     {
@@ -506,8 +505,7 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
         const char* status;
     };
     const auto ctrl = juce::ModifierKeys::ctrlModifier;
-    for (const auto& k : { Key { key ('o', ctrl), "Opening projects is not in this build yet." },
-                           Key { key ('e', ctrl), "Rendering and exporting are not in this build yet." },
+    for (const auto& k : { Key { key ('e', ctrl), "Rendering and exporting are not in this build yet." },
                            Key { key ('b'), "Bounce in place is not in this build yet." },
                            Key { key ('e'), "Channel Settings is not in this build yet." } })
     {

@@ -23,6 +23,21 @@ struct QueuedPoster final : MessagePoster
         return queue.size();
     }
 
+    // Runs the oldest message alone; false when none waits.
+    bool runOne()
+    {
+        std::function<void()> work;
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            if (queue.empty())
+                return false;
+            work = std::move (queue.front());
+            queue.erase (queue.begin());
+        }
+        work();
+        return true;
+    }
+
     void runAll()
     {
         std::vector<std::function<void()>> work;
@@ -128,6 +143,42 @@ TEST_F (ProjectOpeningTest, MissingAndChangedMediaAreEachReportedAndTheirClipsSt
     EXPECT_EQ (opening.mediaStatus().at (saved.value().assets[1].sha256), DecodeResult::fileMissing);
     EXPECT_EQ (cycle.project().tracks[0].clips.size(), 1u);
     EXPECT_EQ (cycle.playingMix()->missingClipIds.size(), 2u);
+}
+
+// The verdict waits for the last medium; a medium that failed keeps its sentence showing even when
+// every other one, the last included, is fine.
+TEST_F (ProjectOpeningTest, AllMediaVerifiedOnlyAfterTheLastMediumAndNeverOverAFailure)
+{
+    for (const bool firstMissing : { false, true })
+    {
+        const juce::String name = firstMissing ? "OneMissing" : "AllThere";
+        const auto package = savePackage (name, 3);
+        auto saved = openPackage (package);
+        ASSERT_TRUE (saved.wasOk());
+        if (firstMissing)
+        {
+            ASSERT_TRUE (mediaFile (package, saved.value(), 0).deleteFile());
+        }
+
+        ASSERT_TRUE (opening.openProject (package, true));
+        const auto checking = "Opened " + package.getFileName() + "  /  revision " + juce::String (cycle.project().revision);
+        EXPECT_EQ (cycle.status.text(), checking + "  /  checking media...");
+        while (pool.pendingJobs() > 0)
+            juce::Thread::sleep (2);
+        ASSERT_EQ (poster.waiting(), 3u) << name;
+
+        const auto missing = "Missing media: " + saved.value().assets[0].sourceName
+                             + ". Its clips keep their place and are not played or bounced.";
+        for (int n = 1; n <= 2; ++n)
+        {
+            ASSERT_TRUE (poster.runOne());
+            EXPECT_EQ (cycle.status.text(), firstMissing ? missing : checking + "  /  checking media...") << name << " after " << n;
+        }
+        ASSERT_TRUE (poster.runOne());
+        EXPECT_EQ (cycle.status.text(), firstMissing ? missing : checking + "  /  all media verified") << name;
+        EXPECT_EQ (cycle.status.isProblem(), firstMissing) << name;
+        EXPECT_EQ (opening.mediaStatus().size(), 3u);
+    }
 }
 
 TEST_F (ProjectOpeningTest, ASecondOpenDropsTheFirstProjectsLateResults)

@@ -41,6 +41,53 @@ struct RecordedSoundFiles final : SoundFilesChooser
     std::function<void (const juce::Array<juce::File>&)> answer;
 };
 
+// A request the test answers later: the latest one waits here until answered.
+template <typename Value>
+struct PendingAnswer
+{
+    void answer (const Value& value)
+    {
+        auto waiting = std::move (pending);
+        pending = nullptr;
+        ASSERT_TRUE (waiting != nullptr) << "nothing waits for an answer";
+        waiting (value);
+    }
+    std::function<void (const Value&)> pending;
+};
+
+// The open chooser, answered by the test (none: dismissed); it records where each request started.
+struct AnsweredChooser final : ProjectChooser, PendingAnswer<juce::File>
+{
+    void chooseProject (const juce::File& startFolder, std::function<void (const juce::File&)> chosen) override
+    {
+        starts.push_back (startFolder);
+        pending = std::move (chosen);
+    }
+    std::vector<juce::File> starts;
+};
+
+// The rename and pan dialogs, confirmed by the test with the text it answers.
+struct AnsweredTextEntry final : TextEntryDialog, PendingAnswer<juce::String>
+{
+    void enterText (const TextEntryRequest& request, std::function<void (const juce::String&)> entered) override
+    {
+        requests.push_back (request);
+        pending = std::move (entered);
+    }
+    std::vector<TextEntryRequest> requests;
+};
+
+struct RecordedReveal final : FolderReveal
+{
+    bool revealFolder (const juce::File& folder) override
+    {
+        folders.push_back (folder);
+        return succeeds;
+    }
+    std::vector<juce::File> folders;
+    bool succeeds = true;
+};
+
 // What the LAB page lies on in its window: the theme's paper.
 struct PageHost final : juce::Component
 {
@@ -80,6 +127,9 @@ public:
         options.alerts = &alerts;
         options.reopenLastProject = reopen;
         options.soundFiles = soundFiles;
+        options.projectChooser = chooser;
+        options.textEntry = textEntry;
+        options.folderReveal = reveal;
         workspace = std::make_unique<LabWorkspace> (devices, std::move (options));
         host.setSize (width, height);
         host.addAndMakeVisible (*workspace);
@@ -151,6 +201,9 @@ public:
     qvtest::ScopedEnvironment labRootVariable { "MW_LAB_ROOT", labRootFolder.getFullPathName().toRawUTF8() };
     RecordedAlerts alerts;
     std::shared_ptr<RecordedSoundFiles> soundFiles = std::make_shared<RecordedSoundFiles>();
+    std::shared_ptr<AnsweredChooser> chooser = std::make_shared<AnsweredChooser>();
+    std::shared_ptr<AnsweredTextEntry> textEntry = std::make_shared<AnsweredTextEntry>();
+    std::shared_ptr<RecordedReveal> reveal = std::make_shared<RecordedReveal>();
     PageHost host;
     std::unique_ptr<LabWorkspace> workspace;
 };

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 using namespace marrowick;
 
 namespace
@@ -122,6 +124,14 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         EXPECT_TRUE (unboundHandOff.isEmpty()) << unboundHandOff.joinIntoString (", ");
         // The composition names the LAB's own services; the page's fallbacks serve only tests.
         EXPECT_TRUE (page.soundFilesChooserHandedIn()) << "soundFiles";
+        // Its project chooser, text dialogs and folder reveal are the desktop's.
+        const auto& services = page.controller().services;
+        ASSERT_NE (services.projectChooser, nullptr);
+        ASSERT_NE (services.textEntry, nullptr);
+        ASSERT_NE (services.folderReveal, nullptr);
+        EXPECT_EQ (typeid (*services.projectChooser), typeid (*lab::makeDesktopProjectChooser()));
+        EXPECT_EQ (typeid (*services.textEntry), typeid (*lab::makeDesktopTextEntryDialog()));
+        EXPECT_EQ (typeid (*services.folderReveal), typeid (*lab::makeDesktopFolderReveal()));
 
         // What the workbench posted while starting is delivered before it goes.
         EXPECT_TRUE (qvtest::pumpPostedMessages());

@@ -67,6 +67,9 @@ protected:
             marrowick::lab::LabWorkspace::Options options;
             options.alerts = &alerts;
             options.reopenLastProject = false;
+            options.projectChooser = chooser;
+            options.textEntry = textEntry;
+            options.folderReveal = reveal;
             auto made = std::make_unique<marrowick::WorkbenchLabPane> (*counting, devices, std::move (options));
             pane = made.get();
             return made;

@@ -228,16 +228,20 @@ TEST_F (WorkbenchLabHandOff, TheLabHearsOfAFailedFetchAndTakesFilesDroppedOnTheW
 }
 
 // In LAB the workspace's icons work on the LAB: the save icon saves its project, undo and redo step
-// through its edits; the open icon, whose chooser is not built, is disabled and says so.
-TEST_F (WorkbenchLabHandOff, InLabTheSaveUndoAndRedoIconsWorkOnTheLabAndTheOpenIconSaysWhy)
+// through its edits; the open icon asks for a project in the LAB root.
+TEST_F (WorkbenchLabHandOff, InLabTheOpenSaveUndoAndRedoIconsWorkOnTheLab)
 {
     using C = WorkbenchControl;
     open (visual::Theme::light);
     ASSERT_NO_FATAL_FAILURE (start (qvtest::readyView()));
     bench().button (C::navLab).triggerClick();
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return bench().workspaceMode() == WorkbenchMode::lab; }, 5s));
-    EXPECT_FALSE (bench().button (C::open).isEnabled());
-    EXPECT_EQ (bench().button (C::open).getTooltip(), "Opening projects is not in this build yet.");
+    ASSERT_TRUE (bench().button (C::open).isEnabled());
+    EXPECT_EQ (bench().button (C::open).getTooltip(), "Open LAB project");
+    bench().button (C::open).triggerClick();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return chooser->starts.size() == 1; }, 5s)) << "the open icon asks the LAB's project chooser";
+    EXPECT_EQ (chooser->starts[0], labRootFolder);
+    chooser->answer ({});
 
     lab().box (lab::LabWorkspace::Box::tempo).setText ("120 BPM", juce::sendNotificationSync);
     ASSERT_EQ (lab().editCycle().project().tempoBpm, 120.0);

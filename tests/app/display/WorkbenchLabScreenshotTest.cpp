@@ -90,10 +90,10 @@ TEST_F (WorkbenchLabScreens, TheWorkbenchInLabModeWithASmallProjectInBothThemes)
         qvtest::saveScreenshot (image, name);
         expectPage (image, name);
         EXPECT_EQ (lab().button (Button::play).getButtonText(), "Play");
-        // The open icon, whose LAB chooser is not built, is drawn disabled beside the save icon.
+        // The open icon, which opens a LAB project, is drawn enabled beside the save icon.
         const auto ink = visual::colour (Role::ink);
         EXPECT_GT (qvtest::countPixels (image, bench().button (WorkbenchControl::exportIcon).getBounds(), ink, 40), 20) << name;
-        EXPECT_LT (qvtest::countPixels (image, bench().button (WorkbenchControl::open).getBounds(), ink, 40), 3) << name;
+        EXPECT_GT (qvtest::countPixels (image, bench().button (WorkbenchControl::open).getBounds(), ink, 40), 20) << name;
         window.reset();
     }
 }

@@ -1,4 +1,5 @@
 #include "../../visual/display/ShellDisplay.h"
+#include "LabScreenshotSupport.h"
 #include "visual/VisualTestSupport.h"
 
 #include "lab/LabTransport.h"
@@ -15,18 +16,7 @@ using namespace marrowick;
 using namespace marrowick::lab;
 using namespace marrowick::visual;
 
-namespace
-{
-// The open popup menu window on the desktop, or nullptr.
-juce::Component* openMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing() && c->getName() == "menu")
-            return c;
-    return nullptr;
-}
-} // namespace
+using labtest::openMenuWindow;
 
 TEST (GridPopupDisplay, TheGridMenuShowsItsTicksAndDisabledItemsInBothThemes)
 {

@@ -1,5 +1,6 @@
 #include "../WorkspaceFixture.h"
 #include "../../visual/display/ShellDisplay.h"
+#include "LabScreenshotSupport.h"
 #include "support/SilentAudioDevice.h"
 #include "visual/VisualTestSupport.h"
 
@@ -14,27 +15,6 @@ using Button = LabWorkspace::Button;
 
 namespace
 {
-// The display starts before the framework and the page are made.
-struct DisplayFirst
-{
-    DisplayFirst() { qvtest::useShellDisplay(); }
-};
-
-const char* themeName (Theme t)
-{
-    return t == Theme::dark ? "dark" : "light";
-}
-
-// The open popup menu window on the desktop, or nullptr.
-juce::Component* openMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing() && c->getName() == "menu")
-            return c;
-    return nullptr;
-}
-
 class LabPageScreens : public DisplayFirst, public WorkspaceFixture
 {
 protected:
@@ -154,7 +134,7 @@ TEST_F (LabPageScreens, WithoutADevicePlaySaysWhyAndPartsNotBuiltLookDisabledInB
         EXPECT_GT (qvtest::countPixels (image, l.messageCentred, juce::Colour (0xffa33b25), 40), 40) << name << " the no-device sentence";
         const auto ink = marrowick::visual::colour (Role::ink), orange = marrowick::visual::colour (Role::orange);
         EXPECT_GT (qvtest::countPixels (image, l.snap, ink, 30), 15) << name << " SNAP is drawn enabled";
-        EXPECT_LT (qvtest::countPixels (image, l.projectButton, ink, 30), 3) << name << " PROJECT is drawn disabled";
+        EXPECT_GT (qvtest::countPixels (image, l.projectButton, ink, 30), 15) << name << " PROJECT is drawn enabled";
         EXPECT_GT (qvtest::countPixels (image, l.tabs[0], ink, 30) + qvtest::countPixels (image, l.tabs[0], orange, 30), 15) << name << " CLIP";
         EXPECT_LT (qvtest::countPixels (image, l.tabs[1], ink, 30), 3) << name << " PITCH / TIME is drawn disabled";
         EXPECT_LT (qvtest::countPixels (image, l.exportButton, orange, 12), 10) << name << " EXPORT has no full orange plate";
