@@ -67,6 +67,7 @@ public:
         options.clock = [this] { return now; };
         options.alerts = &alerts;
         options.reopenLastProject = reopen;
+        options.panels = panels;
         workspace = std::make_unique<LabWorkspace> (devices, std::move (options));
         host.setSize (width, height);
         host.addAndMakeVisible (*workspace);
@@ -137,6 +138,8 @@ public:
     juce::File labRootFolder = dir / "LAB";
     qvtest::ScopedEnvironment labRootVariable { "MW_LAB_ROOT", labRootFolder.getFullPathName().toRawUTF8() };
     RecordedAlerts alerts;
+    // The page's panels; a member left empty gets the plain one.
+    LabPanelFactory panels;
     PageHost host;
     std::unique_ptr<LabWorkspace> workspace;
 };
