@@ -1,0 +1,150 @@
+#include "../WorkspaceFixture.h"
+#include "../../visual/display/ShellDisplay.h"
+#include "visual/VisualTestSupport.h"
+
+#include "lab/TimelineColours.h"
+#include "visual/Palette.h"
+#include "visual/Style.h"
+
+using namespace labtest;
+using namespace std::chrono_literals;
+using marrowick::visual::Role;
+using marrowick::visual::Theme;
+using Button = LabWorkspace::Button;
+
+namespace
+{
+struct DisplayFirst
+{
+    DisplayFirst() { qvtest::useShellDisplay(); }
+};
+
+juce::String themeName (Theme t)
+{
+    return t == Theme::dark ? "dark" : "light";
+}
+
+juce::Component* openMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing() && c->getName() == "menu")
+            return c;
+    return nullptr;
+}
+
+// The page on two tracks at 120 BPM with the second track's clip selected, drawn with the style.
+class ViewScreens : public DisplayFirst, public WorkspaceFixture
+{
+protected:
+    ~ViewScreens() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        destroyWorkspace();
+        host.setLookAndFeel (nullptr);
+    }
+
+    LabWorkspace& pageWithTempo()
+    {
+        auto& w = makeWorkspace (1920, 1080, false);
+        Project saved;
+        openAndSettle (savePackage ("Views", { "Drums", "Bass" }, &saved));
+        w.box (LabWorkspace::Box::tempo).setText ("120 BPM", juce::sendNotificationSync);
+        commands::selectClip (w.editCycle(), saved.tracks[1].clips[0].clipId);
+        w.editCycle().setStatus ({}, StatusKind::information);
+        w.timerCallback();
+        host.setLookAndFeel (&style);
+        return w;
+    }
+
+    juce::Image page() { return qvtest::renderComponent (host); }
+
+    marrowick::visual::Style style;
+};
+} // namespace
+
+// The FIT button's menu opens at the button with its title over the nearest fit and the seven
+// bar counts, the ones out of the stretch range drawn disabled.
+TEST_F (ViewScreens, TheFitToBarsMenuOpensAtItsButtonInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        const auto name = "lab-fit-to-bars-menu-" + themeName (theme);
+        auto& w = pageWithTempo();
+        w.button (Button::fit).onClick();
+        juce::Component* menu = nullptr;
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr && menu->getHeight() > 150; }, 10s)) << name;
+        const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+        auto composite = page();
+        {
+            juce::Graphics g (composite);
+            g.drawImageAt (image, menu->getScreenX() - host.getScreenX(), menu->getScreenY() - host.getScreenY());
+        }
+        qvtest::saveScreenshot (composite, name);
+
+        const auto popup = marrowick::visual::colour (Role::popup);
+        EXPECT_GT (qvtest::countPixels (image, image.getBounds(), popup, 4), image.getWidth() * image.getHeight() / 3) << name;
+        // The title in the muted colour in the first row, items in ink below it, and the
+        // out-of-range bar counts dimmed.
+        const auto titleRow = image.getBounds().withHeight (juce::jmin (30, image.getHeight() / 8));
+        EXPECT_GT (qvtest::countPixels (image, titleRow, marrowick::visual::colour (Role::muted), 40), 20) << name << " title";
+        EXPECT_GT (qvtest::countPixels (image, image.getBounds().withTrimmedTop (titleRow.getHeight()), marrowick::visual::colour (Role::ink), 40), 100)
+            << name << " enabled items";
+        const auto dimmed = popup.overlaidWith (marrowick::visual::colour (Role::muted).withMultipliedAlpha (0.55f));
+        EXPECT_GT (qvtest::countPixels (image, image.getBounds(), dimmed, 12), 100) << name << " disabled items";
+        EXPECT_NEAR (menu->getScreenX(), w.button (Button::fit).getScreenX(), 200) << name;
+        EXPECT_NEAR (menu->getScreenY(), w.button (Button::fit).getScreenBounds().getBottom(), 400) << name;
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([] { return openMenuWindow() == nullptr; }, 10s)) << name;
+        destroyWorkspace();
+    }
+}
+
+// EDIT shows the timeline and the MASTER meter; MIX puts the mixer in the timeline's place, lights
+// MIX instead of EDIT and explains itself in the status line.
+TEST_F (ViewScreens, TheMixSwitchReplacesTheTimelineWithTheMixerInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        auto& w = pageWithTempo();
+        const auto& l = w.layout();
+        const auto muted = marrowick::visual::colour (Role::muted);
+
+        const auto edit = page();
+        qvtest::saveScreenshot (edit, "lab-view-edit-" + themeName (theme));
+        w.button (Button::mix).onClick();
+        const auto mix = page();
+        qvtest::saveScreenshot (mix, "lab-view-mix-" + themeName (theme));
+        w.button (Button::edit).onClick();
+        const auto back = page();
+
+        // The MASTER meter is drawn only in EDIT; the status sentence only in MIX.
+        const auto masterLabel = l.masterMeter.withWidth (juce::roundToInt (52 * l.scale.sx));
+        EXPECT_GT (qvtest::countPixels (edit, masterLabel, juce::Colour (0xff8e9392), 40), 10);
+        EXPECT_EQ (qvtest::countPixels (mix, masterLabel, juce::Colour (0xff8e9392), 20), 0);
+        EXPECT_LT (qvtest::countPixels (edit, l.messageCentred, muted, 40), 5);
+        EXPECT_GT (qvtest::countPixels (mix, l.messageCentred, muted, 40), 100) << "the mixer's sentence";
+        EXPECT_LT (qvtest::countPixels (back, l.messageCentred, muted, 40), 5) << "EDIT clears it";
+
+        // The timeline's clips in the track colours in EDIT, none of them in MIX.
+        const auto clipColour = marrowick::lab::timeline::trackColour (w.editCycle().project().tracks[1].colorToken);
+        EXPECT_GT (qvtest::countPixels (edit, l.timeline, clipColour, 40), 100);
+        EXPECT_EQ (qvtest::countPixels (mix, l.timeline, clipColour, 20), 0);
+
+        // EDIT and MIX swap their looks.
+        const auto differs = [] (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area) {
+            int changed = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    changed += qvtest::nearColour (a.getPixelAt (x, y), b.getPixelAt (x, y), 10) ? 0 : 1;
+            return changed;
+        };
+        EXPECT_GT (differs (edit, mix, l.edit), l.edit.getWidth() * l.edit.getHeight() / 4);
+        EXPECT_GT (differs (edit, mix, l.mix), l.mix.getWidth() * l.mix.getHeight() / 4);
+        EXPECT_EQ (differs (edit, back, l.edit), 0);
+        destroyWorkspace();
+    }
+}
