@@ -258,9 +258,12 @@ TEST_F (WorkspaceViewsTest, TheStoredTabIsSavedAndOpensAgain)
         EXPECT_EQ (read.value().uiState.shelfTab, name);
         destroyWorkspace();
 
-        auto& again = makeWorkspace();
+        calls.clear();
+        auto& again = makeWorkspace (1920, 1080, false);
         openAndSettle (package);
         EXPECT_EQ (again.lowerTab(), offeredLowerTab (tab)) << name;
+        // Opened on PROCESS, the shelf is pointed at the target track (none yet).
+        EXPECT_EQ (calls, tab == LowerTab::process ? juce::StringArray { "shelf " } : juce::StringArray()) << name;
         EXPECT_EQ (again.button (Button::processTab).getToggleState(), tab == LowerTab::process) << name;
         EXPECT_EQ (again.editCycle().project().uiState.shelfTab, name);
         destroyWorkspace();
