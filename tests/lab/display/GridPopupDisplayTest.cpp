@@ -15,19 +15,6 @@ using namespace marrowick;
 using namespace marrowick::lab;
 using namespace marrowick::visual;
 
-namespace
-{
-// The open popup menu window on the desktop, or nullptr.
-juce::Component* openMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing() && c->getName() == "menu")
-            return c;
-    return nullptr;
-}
-} // namespace
-
 TEST (GridPopupDisplay, TheGridMenuShowsItsTicksAndDisabledItemsInBothThemes)
 {
     qvtest::useShellDisplay();
@@ -52,7 +39,7 @@ TEST (GridPopupDisplay, TheGridMenuShowsItsTicksAndDisabledItemsInBothThemes)
             popup.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }),
                                  [&chosen] (int id) { chosen = id; });
             juce::Component* window = nullptr;
-            ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (window = openMenuWindow()) != nullptr && window->getHeight() > 100; }, 10s)) << name;
+            ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (window = qvtest::shownPopupMenu()) != nullptr && window->getHeight() > 100; }, 10s)) << name;
             const auto image = window->createComponentSnapshot (window->getLocalBounds());
             qvtest::saveScreenshot (image, name);
             // The menu is drawn on the theme's popup colour, with ink text somewhere on it.

@@ -14,27 +14,15 @@ using Button = LabWorkspace::Button;
 
 namespace
 {
-struct DisplayFirst
+// The display starts before the framework and the page are made.
+class ShellFirst
 {
-    DisplayFirst() { qvtest::useShellDisplay(); }
+protected:
+    ShellFirst() { qvtest::useShellDisplay(); }
 };
 
-juce::String themeName (Theme t)
-{
-    return t == Theme::dark ? "dark" : "light";
-}
-
-juce::Component* openMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing() && c->getName() == "menu")
-            return c;
-    return nullptr;
-}
-
 // The page on two tracks at 120 BPM with the second track's clip selected, drawn with the style.
-class ViewScreens : public DisplayFirst, public WorkspaceFixture
+class ViewScreens : public ShellFirst, public WorkspaceFixture
 {
 protected:
     ~ViewScreens() override
@@ -70,18 +58,13 @@ TEST_F (ViewScreens, TheFitToBarsMenuOpensAtItsButtonInBothThemes)
     for (auto theme : { Theme::light, Theme::dark })
     {
         qvtest::ScopedTheme scoped (theme);
-        const auto name = "lab-fit-to-bars-menu-" + themeName (theme);
+        const juce::String name = theme == Theme::dark ? "lab-fit-to-bars-menu-dark" : "lab-fit-to-bars-menu-light";
         auto& w = pageWithTempo();
         w.button (Button::fit).onClick();
         juce::Component* menu = nullptr;
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenuWindow()) != nullptr && menu->getHeight() > 150; }, 10s)) << name;
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = qvtest::shownPopupMenu()) != nullptr && menu->getHeight() > 150; }, 10s)) << name;
+        qvtest::saveScreenshot (qvtest::withMenuOver (page(), host, *menu), name);
         const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
-        auto composite = page();
-        {
-            juce::Graphics g (composite);
-            g.drawImageAt (image, menu->getScreenX() - host.getScreenX(), menu->getScreenY() - host.getScreenY());
-        }
-        qvtest::saveScreenshot (composite, name);
 
         const auto popup = marrowick::visual::colour (Role::popup);
         EXPECT_GT (qvtest::countPixels (image, image.getBounds(), popup, 4), image.getWidth() * image.getHeight() / 3) << name;
@@ -97,7 +80,7 @@ TEST_F (ViewScreens, TheFitToBarsMenuOpensAtItsButtonInBothThemes)
         EXPECT_NEAR (menu->getScreenY(), w.button (Button::fit).getScreenBounds().getBottom(), 400) << name;
 
         juce::PopupMenu::dismissAllActiveMenus();
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([] { return openMenuWindow() == nullptr; }, 10s)) << name;
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([] { return qvtest::shownPopupMenu() == nullptr; }, 10s)) << name;
         destroyWorkspace();
     }
 }
@@ -114,10 +97,11 @@ TEST_F (ViewScreens, TheMixSwitchReplacesTheTimelineWithTheMixerInBothThemes)
         const auto muted = marrowick::visual::colour (Role::muted);
 
         const auto edit = page();
-        qvtest::saveScreenshot (edit, "lab-view-edit-" + themeName (theme));
+        const juce::String suffix = theme == Theme::dark ? "dark" : "light";
+        qvtest::saveScreenshot (edit, "lab-view-edit-" + suffix);
         w.button (Button::mix).onClick();
         const auto mix = page();
-        qvtest::saveScreenshot (mix, "lab-view-mix-" + themeName (theme));
+        qvtest::saveScreenshot (mix, "lab-view-mix-" + suffix);
         w.button (Button::edit).onClick();
         const auto back = page();
 
