@@ -220,9 +220,11 @@ TEST_F (LabMenusTest, TheFitButtonsMenuIsHeadedAndItsIdsAreTheFitChoicesPlusOne)
 }
 
 // The trim menu trims only with the playhead strictly inside the selected clip: on its first or
-// last frame boundary, outside it or without a selection it asks for the playhead and changes nothing.
+// last frame boundary, outside it or without a selection it asks for the playhead; a trim the
+// model refuses shows the model's sentence. Neither changes anything.
 TEST_F (LabMenusTest, TrimToThePlayheadOnlyStrictlyInsideTheSelectedClip)
 {
+    constexpr const char* outside = "Place the playhead inside the selected clip first (click the ruler or an empty spot on the track).";
     // Clip b covers frames 48000 to 72000.
     struct Case
     {
@@ -230,20 +232,21 @@ TEST_F (LabMenusTest, TrimToThePlayheadOnlyStrictlyInsideTheSelectedClip)
         int id;
         int64_t playhead;
         bool selectB;
-        bool trims;
+        const char* refusal;  // nullptr: trimmed
         int64_t start, end;
     };
     const Case cases[] = {
-        { "start on the clip's start", 1, 48000, true, false, 48000, 72000 },
-        { "end on the clip's start", 2, 48000, true, false, 48000, 72000 },
-        { "start inside", 1, 60000, true, true, 60000, 72000 },
-        { "end inside", 2, 60000, true, true, 48000, 60000 },
-        { "start one frame in", 1, 48001, true, true, 48001, 72000 },
-        { "end one frame before its end", 2, 71999, true, true, 48000, 71999 },
-        { "start on the clip's end", 1, 72000, true, false, 48000, 72000 },
-        { "end on the clip's end", 2, 72000, true, false, 48000, 72000 },
-        { "before the clip", 1, 30000, true, false, 48000, 72000 },
-        { "nothing selected", 1, 60000, false, false, 48000, 72000 },
+        { "start on the clip's start", 1, 48000, true, outside, 48000, 72000 },
+        { "end on the clip's start", 2, 48000, true, outside, 48000, 72000 },
+        { "start inside", 1, 60000, true, nullptr, 60000, 72000 },
+        { "end inside", 2, 60000, true, nullptr, 48000, 60000 },
+        { "start one frame in", 1, 48001, true, nullptr, 48001, 72000 },
+        { "end one frame before its end", 2, 71999, true, nullptr, 48000, 71999 },
+        { "start on the clip's end", 1, 72000, true, outside, 48000, 72000 },
+        { "end on the clip's end", 2, 72000, true, outside, 48000, 72000 },
+        { "before the clip", 1, 30000, true, outside, 48000, 72000 },
+        { "nothing selected", 1, 60000, false, outside, 48000, 72000 },
+        { "start too close to the end for the model", 1, 71992, true, "Trim start is outside the source.", 48000, 72000 },
     };
     for (const auto& c : cases)
     {
@@ -255,17 +258,10 @@ TEST_F (LabMenusTest, TrimToThePlayheadOnlyStrictlyInsideTheSelectedClip)
         handleTrimMenuResult (c.id, cycle);
         EXPECT_EQ (clip (b).timelineStartFrame, c.start) << c.name;
         EXPECT_EQ (clipEndFrame (clip (b)), c.end) << c.name;
-        EXPECT_EQ (cycle.history.size(), entries + (c.trims ? 1 : 0)) << c.name;
-        if (c.trims)
-        {
-            EXPECT_FALSE (cycle.status.isProblem()) << c.name;
-        }
-        else
-        {
-            EXPECT_EQ (cycle.status.text(), "Place the playhead inside the selected clip first (click the ruler or an empty spot on the track).")
-                << c.name;
-            EXPECT_TRUE (cycle.status.isProblem()) << c.name;
-        }
+        EXPECT_EQ (cycle.history.size(), entries + (c.refusal == nullptr ? 1 : 0)) << c.name;
+        EXPECT_EQ (cycle.status.isProblem(), c.refusal != nullptr) << c.name;
+        if (c.refusal != nullptr)
+            EXPECT_EQ (cycle.status.text(), c.refusal) << c.name;
     }
 
     // A dismissed menu does nothing at all.
