@@ -132,3 +132,30 @@ TEST_F (ViewScreens, TheMixSwitchReplacesTheTimelineWithTheMixerInBothThemes)
         destroyWorkspace();
     }
 }
+
+// A switch of the view takes the keyboard focus from the control that held it, so typing goes to
+// the page's keys again instead of a box the user no longer looks at.
+TEST_F (ViewScreens, SwitchingTheViewTakesTheKeyboardFocusAway)
+{
+    auto& w = pageWithTempo();
+    qvtest::StyledWindow shown (host);
+    auto& tempo = w.box (LabWorkspace::Box::tempo);
+    for (auto target : { Button::mix, Button::edit })
+    {
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+            // Raised only until it is active: raising takes the focus back to the window.
+            if (! shown.window.isActiveWindow())
+                shown.window.toFront (true);
+            else if (! tempo.hasKeyboardFocus (true))
+                tempo.grabKeyboardFocus();
+            return tempo.hasKeyboardFocus (true);
+        }, 10s)) << "the tempo box never took the focus; page showing " << w.isShowing() << ", window " << shown.window.getBounds().toString()
+                  << ", focused " << (juce::Component::getCurrentlyFocusedComponent() != nullptr ? typeid (*juce::Component::getCurrentlyFocusedComponent()).name() : "none")
+                  << " in " << w.button (target).getButtonText();
+        w.button (target).onClick();
+        EXPECT_FALSE (tempo.hasKeyboardFocus (true)) << w.button (target).getButtonText();
+        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        EXPECT_TRUE (focused == nullptr || ! w.isParentOf (focused)) << focused->getName();
+    }
+    destroyWorkspace();
+}
