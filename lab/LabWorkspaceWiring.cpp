@@ -300,7 +300,7 @@ void LabWorkspace::setViewMode (LabViewMode m)
     cycle.project().uiState.mode = viewModeName (m);
     button (Button::edit).setToggleState (m == LabViewMode::edit, juce::dontSendNotification);
     button (Button::mix).setToggleState (m == LabViewMode::mix, juce::dontSendNotification);
-    // A box or slider of the view just hidden would keep taking the keys.
+    // Whatever held the keys (a box being typed in) gives them back, so they reach the page.
     juce::Component::unfocusAllComponents();
     relayout();
     if (m == LabViewMode::mix)
