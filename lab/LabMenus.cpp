@@ -111,6 +111,14 @@ MenuModel fitToBarsItems (const Project& project, const Clip* clip, int firstId)
     return menu;
 }
 
+MenuModel fitToBarsMenu (const Project& project, const Clip& clip)
+{
+    MenuModel menu { menuHeader ("FIT TO BARS (PITCH KEPT)") };
+    for (auto& entry : fitToBarsItems (project, &clip, 1))
+        menu.push_back (std::move (entry));
+    return menu;
+}
+
 MenuModel trackMenu (const Project& project, const juce::String& trackId, bool renderJobRunning)
 {
     const auto index = trackIndex (project, trackId);

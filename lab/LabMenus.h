@@ -24,6 +24,9 @@ MenuModel clipMenu (const Project& project, const ClipMenuFacts& facts);
 
 // The fit-to-bars items for a clip: firstId "Nearest...", then firstId + 1 .. + 7 for the choices.
 MenuModel fitToBarsItems (const Project& project, const Clip* clip, int firstId);
+// The FIT button's menu: the header "FIT TO BARS (PITCH KEPT)" over the items from id 1, so that
+// id - 1 is the choice for commands::fitToBars.
+MenuModel fitToBarsMenu (const Project& project, const Clip& clip);
 
 // The track header menu, headed by the track's name in upper case; empty for an unknown track.
 MenuModel trackMenu (const Project& project, const juce::String& trackId, bool renderJobRunning);

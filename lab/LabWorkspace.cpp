@@ -325,6 +325,8 @@ void LabWorkspace::bindHooks()
 void LabWorkspace::followProjectTab()
 {
     tab = offeredLowerTab (lowerTabFromName (cycle.project().uiState.shelfTab));
+    if (tab == LowerTab::process)
+        processShelf->showTrack (cycle.focusedTrackIdText());
 }
 
 void LabWorkspace::refreshWorkspace()

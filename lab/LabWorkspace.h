@@ -167,8 +167,11 @@ public:
     // page goes. A test holds the thread with one so that what the page queues next waits.
     LabJobPool::CancelFlag addJob (LabJobPool::Job job) { return control.addJob (std::move (job)); }
 
+    // The view switches: each lays the page out again and sets the status line.
     void setViewMode (LabViewMode m);
+    // CLIP, PITCH / TIME or PROCESS; the tab asked for is stored with the project.
     void setLowerTab (LowerTab t);
+    void setInspectorVisible (bool visible);
     void toggleInspector();
 
     // The steps the owner's keys, the windows' key filter and the tests run.

@@ -7,6 +7,7 @@
 #include "lab/ClipCommands.h"
 #include "lab/CrossfadeCommands.h"
 #include "lab/LabMenuResults.h"
+#include "lab/WorkspaceViews.h"
 #include "visual/MenuPopup.h"
 #include "model/EffectCatalogue.h"
 #include "model/InsertEdits.h"
@@ -85,7 +86,7 @@ void LabWorkspace::wireControls()
         if (clip == nullptr)
             return;
         const auto id = clip->clipId;
-        showMenu (fitToBarsItems (cycle.project(), clip, 1), button (Button::fit).getScreenBounds(),
+        showMenu (fitToBarsMenu (cycle.project(), *clip), button (Button::fit).getScreenBounds(),
                   [this, id] (int choice) { (void) commands::fitToBars (cycle, id, choice - 1); });
     };
     follow.onClick = [this] {
@@ -134,10 +135,7 @@ void LabWorkspace::wireControls()
         relayout();
         repaint();
     };
-    inspectorView->onClose = [this] {
-        if (inspectorOn)
-            toggleInspector();
-    };
+    inspectorView->onClose = [this] { setInspectorVisible (false); };
     effectsBrowser->onClose = [this] { closeEffectsBrowser(); };
     shade.onClick = [this] { closeEffectsBrowser(); };
 }
@@ -312,26 +310,48 @@ void LabWorkspace::wireChannelActions()
 void LabWorkspace::setViewMode (LabViewMode m)
 {
     mode = m;
-    cycle.project().uiState.mode = m == LabViewMode::edit ? "edit" : "mix";
+    cycle.project().uiState.mode = viewModeName (m);
     button (Button::edit).setToggleState (m == LabViewMode::edit, juce::dontSendNotification);
     button (Button::mix).setToggleState (m == LabViewMode::mix, juce::dontSendNotification);
+    // Whatever held the keys (a box being typed in) gives them back, so they reach the page.
+    juce::Component::unfocusAllComponents();
     relayout();
+    if (m == LabViewMode::mix)
+    {
+        // Laid out first, so the mixer knows which strips its width shows.
+        const auto target = cycle.focusedTrackIdText();
+        mixerPanel->syncProject (cycle.project(), target);
+        if (target.isNotEmpty())
+            mixerPanel->revealStrip (target);
+        mixerPanel->repaint();
+    }
+    control.setStatus (viewModeStatus (m), StatusKind::information);
     repaint();
 }
 
 void LabWorkspace::setLowerTab (LowerTab t)
 {
-    tab = offeredLowerTab (t);
-    cycle.project().uiState.shelfTab = lowerTabName (tab);
+    const auto choice = lowerTabChoice (t);
+    tab = choice.shown;
+    cycle.project().uiState.shelfTab = choice.storedName;
+    if (tab == LowerTab::process)
+        processShelf->showTrack (cycle.focusedTrackIdText());
     relayout();
-    repaint();
+    refreshWorkspace();
+}
+
+void LabWorkspace::setInspectorVisible (bool visible)
+{
+    inspectorOn = visible;
+    button (Button::inspector).setToggleState (visible, juce::dontSendNotification);
+    inspectorView->showTrack (cycle.focusedTrackIdText());
+    inspectorView->resized();
+    relayout();
+    control.setStatus (inspectorStatus (visible), StatusKind::information);
 }
 
 void LabWorkspace::toggleInspector()
 {
-    inspectorOn = ! inspectorOn;
-    button (Button::inspector).setToggleState (inspectorOn, juce::dontSendNotification);
-    relayout();
-    repaint();
+    setInspectorVisible (! inspectorOn);
 }
 } // namespace marrowick::lab

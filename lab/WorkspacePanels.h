@@ -25,6 +25,8 @@ public:
 
     // After every refresh of the workspace: the panel re-reads what it shows.
     virtual void syncFromProject (const Project&) {}
+    // The inspector and the process shelf: show that track's channel (empty: none).
+    virtual void showTrack (const juce::String& trackId) { juce::ignoreUnused (trackId); }
     // The panel's close control, bound by the workspace.
     std::function<void()> onClose;
 };

@@ -162,3 +162,37 @@ TEST_F (CrossfadeCommandsTest, DraggingAnEdgeIntoTheNextClipMakesACrossfade)
     EXPECT_TRUE (commands::trimEdge (cycle, b, true, -5).failed());
     EXPECT_TRUE (cycle.status.isProblem());
 }
+
+// Every answer of the crossfade curve menu on the same crossfade: 1 to 3 set both clips' curve as
+// one undo step, 4 removes the crossfade, 0 (dismissed) and anything else leave it alone.
+TEST_F (CrossfadeCommandsTest, EachCurveMenuAnswerDoesWhatItSaysAndNothingElse)
+{
+    struct Case
+    {
+        int id;
+        const char* curve;  // both clips' curve afterwards; nullptr: as before
+        size_t crossfades;
+        size_t steps;
+    };
+    const Case cases[] = {
+        { 0, nullptr, 1, 0 }, { 1, "linear", 1, 1 }, { 2, "equal-power", 1, 1 }, { 3, "s-curve", 1, 1 }, { 4, nullptr, 0, 1 }, { 5, nullptr, 1, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        adoptStandardProject();
+        overlapAandB (6000);
+        // Both clips start on a curve other than the one asked for, so each answer is a change.
+        for (auto& moved : cycle.project().tracks[0].clips)
+            moved.fadeCurve = c.id == 1 ? "s-curve" : "linear";
+        const auto curveA = clip (a).fadeCurve, curveB = clip (b).fadeCurve;
+        const auto entries = cycle.history.size();
+        cycle.setStatus ({}, StatusKind::information);
+        handleCrossfadeCurveResult (c.id, cycle, a, b);
+        EXPECT_EQ (clip (a).fadeCurve, c.curve != nullptr ? juce::String (c.curve) : curveA) << c.id;
+        EXPECT_EQ (clip (b).fadeCurve, c.curve != nullptr ? juce::String (c.curve) : curveB) << c.id;
+        EXPECT_EQ (commands::crossfadeCount (cycle.project()), c.crossfades) << c.id;
+        EXPECT_EQ (cycle.history.size(), entries + c.steps) << c.id;
+        EXPECT_EQ (cycle.status.text().isEmpty(), c.steps == 0) << c.id << ": " << cycle.status.text();
+        EXPECT_FALSE (cycle.status.isProblem()) << c.id;
+    }
+}

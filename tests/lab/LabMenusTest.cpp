@@ -304,3 +304,88 @@ TEST_F (LabMenusTest, TrackMenuResultsMoveRemoveOrHandTheTrackOn)
     EXPECT_TRUE (asked.isEmpty());
     EXPECT_EQ (cycle.history.size(), steps);
 }
+
+// The FIT button's menu heads the items with its title; its ids are one above the choices that
+// commands::fitToBars takes, so "Nearest" (1) fits to the nearest choice and 3 to half a bar.
+TEST_F (LabMenusTest, TheFitButtonsMenuIsHeadedAndItsIdsAreTheFitChoicesPlusOne)
+{
+    ASSERT_TRUE (setTempoAndTimeSignature (cycle.project(), 120.0, 4, 4).wasOk());
+    cycle.commitEdit (true);
+    const auto menu = fitToBarsMenu (cycle.project(), clip (a));
+    ASSERT_GE (menu.size(), 2u);
+    EXPECT_TRUE (menu[0].isHeader());
+    EXPECT_EQ (menu[0].text, "FIT TO BARS (PITCH KEPT)");
+    const auto items = fitToBarsItems (cycle.project(), &clip (a), 1);
+    EXPECT_EQ (MenuModel (menu.begin() + 1, menu.end()), items);
+
+    const auto length = clip (a).timelineDurationFrames;
+    ASSERT_TRUE (commands::fitToBars (cycle, a, 3 - 1).wasOk());
+    EXPECT_EQ (clip (a).timelineDurationFrames, 2 * length) << "half a bar at 120 BPM is 1 s, twice the clip";
+    cycle.undo();
+    ASSERT_TRUE (commands::fitToBars (cycle, a, 1 - 1).wasOk());
+    EXPECT_EQ (clip (a).timelineDurationFrames, length) << "the nearest choice is a quarter bar, its own length";
+
+    // Without a tempo the title stays above the explanation and nothing can be chosen.
+    cycle.project().tempoBpm.reset();
+    const auto noTempo = fitToBarsMenu (cycle.project(), clip (a));
+    EXPECT_EQ (noTempo[0].text, "FIT TO BARS (PITCH KEPT)");
+    EXPECT_EQ (noTempo[1].text, "SET A PROJECT TEMPO TO FIT TO BARS");
+    for (int id = 1; id <= 8; ++id)
+        EXPECT_FALSE (findMenuEntry (noTempo, id)->enabled) << id;
+}
+
+// The trim menu trims only with the playhead strictly inside the selected clip: on its first or
+// last frame boundary, outside it or without a selection it asks for the playhead; a trim the
+// model refuses shows the model's sentence. Neither changes anything.
+TEST_F (LabMenusTest, TrimToThePlayheadOnlyStrictlyInsideTheSelectedClip)
+{
+    constexpr const char* outside = "Place the playhead inside the selected clip first (click the ruler or an empty spot on the track).";
+    // Clip b covers frames 48000 to 72000.
+    struct Case
+    {
+        const char* name;
+        int id;
+        int64_t playhead;
+        bool selectB;
+        const char* refusal;  // nullptr: trimmed
+        int64_t start, end;
+    };
+    const Case cases[] = {
+        { "start on the clip's start", 1, 48000, true, outside, 48000, 72000 },
+        { "end on the clip's start", 2, 48000, true, outside, 48000, 72000 },
+        { "start inside", 1, 60000, true, nullptr, 60000, 72000 },
+        { "end inside", 2, 60000, true, nullptr, 48000, 60000 },
+        { "start one frame in", 1, 48001, true, nullptr, 48001, 72000 },
+        { "end one frame before its end", 2, 71999, true, nullptr, 48000, 71999 },
+        { "start on the clip's end", 1, 72000, true, outside, 48000, 72000 },
+        { "end on the clip's end", 2, 72000, true, outside, 48000, 72000 },
+        { "before the clip", 1, 30000, true, outside, 48000, 72000 },
+        { "nothing selected", 1, 60000, false, outside, 48000, 72000 },
+        { "start too close to the end for the model", 1, 71992, true, "Trim start is outside the source.", 48000, 72000 },
+    };
+    for (const auto& c : cases)
+    {
+        adoptStandardProject();
+        commands::selectClip (cycle, c.selectB ? b : juce::String());
+        cycle.setStatus ({}, StatusKind::information);
+        cycle.playheadFrame = c.playhead;
+        const auto entries = cycle.history.size();
+        handleTrimMenuResult (c.id, cycle);
+        EXPECT_EQ (clip (b).timelineStartFrame, c.start) << c.name;
+        EXPECT_EQ (clipEndFrame (clip (b)), c.end) << c.name;
+        EXPECT_EQ (cycle.history.size(), entries + (c.refusal == nullptr ? 1 : 0)) << c.name;
+        EXPECT_EQ (cycle.status.isProblem(), c.refusal != nullptr) << c.name;
+        if (c.refusal != nullptr)
+            EXPECT_EQ (cycle.status.text(), c.refusal) << c.name;
+    }
+
+    // A dismissed menu does nothing at all.
+    adoptStandardProject();
+    commands::selectClip (cycle, b);
+    cycle.setStatus ({}, StatusKind::information);
+    cycle.playheadFrame = 60000;
+    const auto text = projectText (cycle.project());
+    handleTrimMenuResult (0, cycle);
+    EXPECT_EQ (projectText (cycle.project()), text);
+    EXPECT_TRUE (cycle.status.text().isEmpty());
+}

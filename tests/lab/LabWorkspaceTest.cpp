@@ -484,7 +484,8 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
     w.setLowerTab (LowerTab::pitchTime);
     EXPECT_EQ (w.lowerTab(), LowerTab::clip);
     EXPECT_FALSE (w.slider (Slider::pitch).isVisible()) << "no unlabelled sliders";
-    EXPECT_EQ (w.editCycle().project().uiState.shelfTab, lowerTabName (LowerTab::clip));
+    // The tab asked for is what the project keeps, for when the page can show it.
+    EXPECT_EQ (w.editCycle().project().uiState.shelfTab, lowerTabName (LowerTab::pitchTime));
 
     struct Pending
     {

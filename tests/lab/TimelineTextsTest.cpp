@@ -78,6 +78,9 @@ TEST (TimelineTexts, TrackColoursAndTheMeterScale)
         EXPECT_EQ (tl::trackColour ("yellow"), juce::Colour (0xFFFFD325));
         EXPECT_EQ (tl::trackColour ("orange"), juce::Colour (theme == Theme::light ? 0xFFF75624 : 0xFFFF5925));
         EXPECT_EQ (tl::trackColour ("unknown"), tl::trackColour ("orange"));
+        // Names match exactly: any other spelling is the accent as well.
+        for (const auto* other : { "", "Cyan", "YELLOW", " aqua" })
+            EXPECT_EQ (tl::trackColour (other), marrowick::visual::colour (marrowick::visual::Role::orange)) << other;
     }
     marrowick::visual::installTheme (Theme::light);
     struct Case { float dB, fraction; };

@@ -130,6 +130,7 @@ public:
         options.projectChooser = chooser;
         options.textEntry = textEntry;
         options.folderReveal = reveal;
+        options.panels = panels;
         workspace = std::make_unique<LabWorkspace> (devices, std::move (options));
         host.setSize (width, height);
         host.addAndMakeVisible (*workspace);
@@ -204,6 +205,8 @@ public:
     std::shared_ptr<AnsweredChooser> chooser = std::make_shared<AnsweredChooser>();
     std::shared_ptr<AnsweredTextEntry> textEntry = std::make_shared<AnsweredTextEntry>();
     std::shared_ptr<RecordedReveal> reveal = std::make_shared<RecordedReveal>();
+    // The page's panels; a member left empty gets the plain one.
+    LabPanelFactory panels;
     PageHost host;
     std::unique_ptr<LabWorkspace> workspace;
 };

@@ -16,8 +16,6 @@ using namespace marrowick;
 using namespace marrowick::lab;
 using namespace marrowick::visual;
 
-using labtest::openMenuWindow;
-
 TEST (GridPopupDisplay, TheGridMenuShowsItsTicksAndDisabledItemsInBothThemes)
 {
     qvtest::useShellDisplay();
@@ -42,7 +40,7 @@ TEST (GridPopupDisplay, TheGridMenuShowsItsTicksAndDisabledItemsInBothThemes)
             popup.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }),
                                  [&chosen] (int id) { chosen = id; });
             juce::Component* window = nullptr;
-            ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (window = openMenuWindow()) != nullptr && window->getHeight() > 100; }, 10s)) << name;
+            ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (window = qvtest::shownPopupMenu()) != nullptr && window->getHeight() > 100; }, 10s)) << name;
             const auto image = window->createComponentSnapshot (window->getLocalBounds());
             qvtest::saveScreenshot (image, name);
             // The menu is drawn on the theme's popup colour, with ink text somewhere on it.

@@ -22,12 +22,5 @@ inline const char* themeName (marrowick::visual::Theme t)
 }
 
 // The open popup menu window on the desktop, or nullptr.
-inline juce::Component* openMenuWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing() && c->getName() == "menu")
-            return c;
-    return nullptr;
-}
+inline juce::Component* openMenuWindow() { return qvtest::shownPopupMenu(); }
 } // namespace labtest

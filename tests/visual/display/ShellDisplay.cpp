@@ -51,6 +51,23 @@ juce::AlertWindow* currentModalAlert()
 {
     return dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
 }
+juce::Component* shownPopupMenu()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing() && c->getName() == "menu")
+            return c;
+    return nullptr;
+}
+
+juce::Image withMenuOver (juce::Image page, const juce::Component& pageComponent, juce::Component& menu)
+{
+    const auto picture = menu.createComponentSnapshot (menu.getLocalBounds());
+    juce::Graphics g (page);
+    g.drawImageAt (picture, menu.getScreenX() - pageComponent.getScreenX(), menu.getScreenY() - pageComponent.getScreenY());
+    return page;
+}
+
 StyledWindow::StyledWindow (juce::Component& content)
     : window ("styled", marrowick::visual::colour (marrowick::visual::Role::paper), 0)
 {

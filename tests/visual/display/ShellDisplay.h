@@ -14,6 +14,12 @@ void useShellDisplay();
 // The alert window modal at the top, or nullptr.
 juce::AlertWindow* currentModalAlert();
 
+// The pop-up menu window showing on the desktop, or nullptr.
+juce::Component* shownPopupMenu();
+
+// A picture of `page` with the shown pop-up menu drawn over it where it lies on the screen.
+juce::Image withMenuOver (juce::Image page, const juce::Component& pageComponent, juce::Component& menu);
+
 // A window on the shell display holding one component in the program's style, shown and in front.
 struct StyledWindow
 {
