@@ -65,7 +65,6 @@ juce::String pendingFeatureText (PendingFeature feature)
         case PendingFeature::projectMenu: return "The project menu is not in this build yet.";
         case PendingFeature::openProject: return "Opening projects is not in this build yet.";
         case PendingFeature::rendering: return "Rendering and exporting are not in this build yet.";
-        case PendingFeature::pitchTime: return "The pitch/time panel is not in this build yet.";
         case PendingFeature::bounceInPlace: return "Bounce in place is not in this build yet.";
         case PendingFeature::channelSettings: return "Channel Settings and effects are not in this build yet.";
         case PendingFeature::trackMenu: return "The track menu is not in this build yet.";
@@ -81,17 +80,17 @@ ControlAvailability pendingControl (PendingFeature feature)
 
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
 {
-    // 6 Pitch / Time..., 40 and 41 bounce in place, 42 render selection, 43 float, 44 copy as
-    // file, 45 the AI operations (the ids of clipMenu).
+    // 40 and 41 bounce in place, 42 render selection, 43 float, 44 copy as file, 45 the AI
+    // operations (the ids of clipMenu).
     for (auto& entry : clipMenu)
-        if (entry.id == 6 || (entry.id >= 40 && entry.id <= 45))
+        if (entry.id >= 40 && entry.id <= 45)
             entry.enabled = false;
     return clipMenu;
 }
 
 LowerTab offeredLowerTab (LowerTab wanted)
 {
-    return wanted == LowerTab::pitchTime ? LowerTab::clip : wanted;
+    return wanted;
 }
 
 ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus& focus, const TransportFacts& transport)
@@ -151,7 +150,7 @@ ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus&
     // The render card and the export chooser are not built: both buttons wait for them.
     state.renderNew = state.exportButton = pendingControl (PendingFeature::rendering);
     state.projectMenu = pendingControl (PendingFeature::projectMenu);
-    state.pitchTimeTab = pendingControl (PendingFeature::pitchTime);
+    state.pitchTimeTab = { true, "Independent pitch and length for the selected clip (drovelin pitch/time)" };
     return state;
 }
 } // namespace marrowick::lab

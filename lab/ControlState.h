@@ -46,7 +46,6 @@ enum class PendingFeature
     projectMenu,      // PROJECT v
     openProject,      // the open icon and Ctrl+O
     rendering,        // RENDER NEW, EXPORT and Ctrl+E
-    pitchTime,        // the PITCH / TIME tab and the clip menu's "Pitch / Time..."
     bounceInPlace,    // B
     channelSettings,  // a track's "+ FX" and E
     trackMenu,        // a track's menu button
@@ -55,13 +54,12 @@ enum class PendingFeature
 juce::String pendingFeatureText (PendingFeature feature);
 ControlAvailability pendingControl (PendingFeature feature);
 
-// The clip menu without the items whose parts are not built (the pitch/time panel, bounce in
-// place, rendering a selection, dragging or copying a clip out, the clip's AI operations): they
-// stay in the menu, disabled.
+// The clip menu without the items whose parts are not built (bounce in place, rendering a
+// selection, dragging or copying a clip out, the clip's AI operations): they stay in the menu,
+// disabled.
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu);
 
-// The lower panel's tab the page shows for the one asked for: the PITCH / TIME panel is not
-// built, so its tab gives the CLIP panel.
+// The lower panel's tab the page shows for the one asked for: each is built, so it is that one.
 LowerTab offeredLowerTab (LowerTab wanted);
 
 struct ControlState

@@ -310,6 +310,7 @@ void LabWorkspace::setLowerTab (LowerTab t)
 {
     tab = offeredLowerTab (t);
     cycle.project().uiState.shelfTab = lowerTabName (tab);
+    control.pitchTime().syncPanel (false);
     relayout();
     repaint();
 }
