@@ -89,7 +89,8 @@ void LabWorkspace::paintPitchTimePanel (juce::Graphics& g) const
     g.setColour (visual::colour (Role::hair));
     for (const auto x : { columns[0] - 21, columns[1] - 21, columns[2] - 21, columns[3] - 21, 1226.0f })
     {
-        const auto line = s.place (x, 888, 1, 107);
+        // The dividers stop above the info line, which runs across the first three columns.
+        const auto line = s.place (x, 888, 1, 88);
         g.drawVerticalLine (line.getX(), (float) line.getY(), (float) line.getBottom());
     }
 
