@@ -457,3 +457,32 @@ TEST_F (PitchTimePanelTest, ARebuiltRenderThatDiffersIsReportedAndMarksTheProjec
     EXPECT_NE (clipAudioSha256 (pageClip()), stored.processedSha256);
     expectClipPlaysBackwards();
 }
+
+// A clip fitted to bars keeps its explicit length and tempo following through a PITCH move and
+// APPLY: the panel remembers LENGTH as its slider holds it.
+TEST_F (PitchTimePanelTest, APitchMoveKeepsAFittedClipsLengthAndTempoFollowing)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Fitted"));
+    auto& w = *workspace;
+    // At 97 BPM a quarter bar is 1.2371... of the clip: more digits than LENGTH's steps.
+    w.box (LabWorkspace::Box::tempo).setText ("97", juce::sendNotificationSync);
+    chooseFromClipMenu (fitQuarterBarItem);
+    ASSERT_TRUE (waitForClipAudio()) << status();
+    const auto fitted = pitchTimeSettings (pageClip()).value();
+    ASSERT_GT (fitted.targetFrames, 0);
+    ASSERT_TRUE (fitted.followTempo);
+    EXPECT_NEAR (w.slider (Slider::length).getValue(), 1.24, 1e-12);
+    EXPECT_TRUE (w.pitchTime().panelMatchesClip());
+
+    moveSlider (Slider::pitch, 2);
+    EXPECT_EQ (panel().edited.targetFrames, fitted.targetFrames);
+    EXPECT_TRUE (panel().edited.followTempo);
+    press (Button::apply);
+    ASSERT_TRUE (waitUntilPanelIdle());
+    const auto applied = pitchTimeSettings (pageClip()).value();
+    EXPECT_EQ (applied.pitchSemitones, 2.0);
+    EXPECT_EQ (applied.targetFrames, fitted.targetFrames);
+    EXPECT_TRUE (applied.followTempo);
+    EXPECT_EQ (pageClip().timelineDurationFrames, fitted.targetFrames);
+    EXPECT_TRUE (info().startsWith ("Applied: ")) << info();
+}
