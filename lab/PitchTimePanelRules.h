@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/ClipPitchTime.h"
+#include "audio/PitchTimeJobs.h"
 #include "model/Project.h"
 
 #include <array>
@@ -102,15 +102,6 @@ juce::String pitchTimeRenderSummary (const juce::String& prefix, const PitchTime
 // A summary is shown as a problem exactly when the render's peak exceeds full scale.
 bool renderSummaryIsProblem (const PitchTimeRender& render);
 
-// One render asked of the panel: the clip, its source and range, and the settings.
-struct PitchTimeClipRequest
-{
-    juce::String clipId;
-    juce::String assetSha256;
-    int64_t sourceIn = 0;
-    int64_t sourceOut = 0;
-    PitchTimeSettings settings;
-};
 // For the clip with the settings; none when the clip or its asset is missing.
 std::optional<PitchTimeClipRequest> pitchTimeRequestFor (const Project& project, const Clip* clip,
                                                          const PitchTimeSettings& settings);
