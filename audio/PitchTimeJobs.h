@@ -56,15 +56,20 @@ struct PitchTimeJobCompletion
 // at the project rate and answers the completion for the workspace to post.
 PitchTimeJobCompletion runPitchTimeJob (const PitchTimeJob& job);
 
-// One clip rendered after a synchronous open, handed to the workspace's apply-after-open step while
-// its staged file still exists (the staging folder is removed right after).
-struct RerenderedClip
+// A render asked for a clip: the clip, its source and range, and the settings.
+struct PitchTimeClipRequest
 {
     juce::String clipId;
     juce::String assetSha256;
     int64_t sourceIn = 0;
     int64_t sourceOut = 0;
     PitchTimeSettings settings;
+};
+
+// One clip rendered after a synchronous open, handed to the workspace's apply-after-open step while
+// its staged file still exists (the staging folder is removed right after).
+struct RerenderedClip : PitchTimeClipRequest
+{
     PitchTimeRender render;
     DecodeResult decode;
 };

@@ -1,11 +1,14 @@
 // bench-deps: qv_audio
 // 60 s of stereo 48 kHz stretched by 1.25 and shifted by +3 semitones: the pitch/time processor with
-// its default and cheaper presets, beside Debian's Rubber Band command-line tool doing the same file
+// its default and cheaper presets, the LAB's clip render (the same file read from a package, rendered
+// and written into its cache, verified and hashed), beside Debian's Rubber Band command-line tool doing the same file
 // in the same run (its R3 engine, with its standard and its short window), each as a multiple of
 // real time, and the processor's speed as a ratio to the tool's. Each runs three times, interleaved
 // in random order so that the processor and the tool meet the same machine load; the medians are
 // compared.
+#include "audio/ClipPitchTime.h"
 #include "audio/PitchTimeProcessor.h"
+#include "core/ContentId.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -111,6 +114,33 @@ void rubberbandTool (benchmark::State& state)
     recordMultiple (state);
 }
 
+// The clip render as the LAB runs it for a clip of the whole file: file in, cache file out. The
+// render left by the previous round is removed first, outside the timing, so each round renders.
+void clipRender (benchmark::State& state)
+{
+    const auto package = workFolder();
+    marrowick::lab::Asset asset;
+    asset.path = "in.wav";
+    asset.sha256 = marrowick::sha256OfFile (package.getChildFile (asset.path));
+    asset.sampleRate = rate;
+    asset.channels = channels;
+    asset.frames = (int64_t) rate * seconds;
+    marrowick::lab::PitchTimeSettings settings;
+    settings.pitchSemitones = semitones;
+    settings.timeRatio = ratio;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        package.getChildFile ("cache").deleteRecursively();
+        state.ResumeTiming();
+        const auto render = marrowick::lab::renderClipPitchTime (package, asset, 0, asset.frames, rate, settings, nullptr, {});
+        if (! render.ok || render.reused)
+            state.SkipWithError (render.ok ? "the render came from the cache" : render.error.toRawUTF8());
+    }
+    recordMultiple (state);
+}
+
+BENCHMARK (clipRender)->Name ("clip-render/default")->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (false);
 BENCHMARK (processor)->Name ("processor/default")->Arg (0)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (false);
 BENCHMARK (processor)->Name ("processor/cheaper")->Arg (1)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (false);
 BENCHMARK (rubberbandTool)->Name ("rubberband-tool/R3")->Arg (0)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (1)->Repetitions (3)->ReportAggregatesOnly (false);
@@ -157,6 +187,7 @@ int main (int argc, char** argv)
     };
     ratioOf ("processor/default", "rubberband-tool/R3");
     ratioOf ("processor/cheaper", "rubberband-tool/R3-short-window");
+    ratioOf ("clip-render/default", "rubberband-tool/R3");
     workFolder().deleteRecursively();
     return 0;
 }

@@ -63,7 +63,6 @@ juce::String pendingFeatureText (PendingFeature feature)
     switch (feature)
     {
         case PendingFeature::rendering: return "Rendering and exporting are not in this build yet.";
-        case PendingFeature::pitchTime: return "The pitch/time panel is not in this build yet.";
         case PendingFeature::bounceInPlace: return "Bounce in place is not in this build yet.";
         case PendingFeature::channelSettings: return "Channel Settings is not in this build yet.";
         case PendingFeature::stemDragOut: return "Dragging a track out as a stem is not in this build yet.";
@@ -78,10 +77,10 @@ ControlAvailability pendingControl (PendingFeature feature)
 
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
 {
-    // 6 Pitch / Time..., 40 and 41 bounce in place, 42 render selection, 43 float, 44 copy as
-    // file, 45 the AI operations (the ids of clipMenu).
+    // 40 and 41 bounce in place, 42 render selection, 43 float, 44 copy as file, 45 the AI
+    // operations (the ids of clipMenu).
     for (auto& entry : clipMenu)
-        if (entry.id == 6 || (entry.id >= 40 && entry.id <= 45))
+        if (entry.id >= 40 && entry.id <= 45)
             entry.enabled = false;
     return clipMenu;
 }
@@ -97,7 +96,7 @@ MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu)
 
 LowerTab offeredLowerTab (LowerTab wanted)
 {
-    return wanted == LowerTab::pitchTime ? LowerTab::clip : wanted;
+    return wanted;
 }
 
 ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus& focus, const TransportFacts& transport)
@@ -157,7 +156,7 @@ ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus&
     // The render card and the export chooser are not built: both buttons wait for them.
     state.renderNew = state.exportButton = pendingControl (PendingFeature::rendering);
     state.projectMenu = { true, "Project: new, open, save, rename, reveal folder, fit in view" };
-    state.pitchTimeTab = pendingControl (PendingFeature::pitchTime);
+    state.pitchTimeTab = { true, "Independent pitch and length for the selected clip (drovelin pitch/time)" };
     return state;
 }
 } // namespace marrowick::lab

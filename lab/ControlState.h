@@ -44,7 +44,6 @@ struct ControlAvailability
 enum class PendingFeature
 {
     rendering,        // RENDER NEW, EXPORT and Ctrl+E
-    pitchTime,        // the PITCH / TIME tab and the clip menu's "Pitch / Time..."
     bounceInPlace,    // B
     channelSettings,  // E (a track's "+ FX" opens ADD EFFECT until then)
     stemDragOut       // a track's circle dragged out
@@ -52,17 +51,16 @@ enum class PendingFeature
 juce::String pendingFeatureText (PendingFeature feature);
 ControlAvailability pendingControl (PendingFeature feature);
 
-// The clip menu without the items whose parts are not built (the pitch/time panel, bounce in
-// place, rendering a selection, dragging or copying a clip out, the clip's AI operations): they
-// stay in the menu, disabled.
+// The clip menu without the items whose parts are not built (bounce in place, rendering a
+// selection, dragging or copying a clip out, the clip's AI operations): they stay in the menu,
+// disabled.
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu);
 
-// The track menu the same way: Channel Settings, the effects browser, the stem renders and
-// bounce in place are not built, so their items stay in the menu, disabled.
+// The track menu the same way: Channel Settings, the stem renders and bounce in place are not
+// built, so their items stay in the menu, disabled.
 MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu);
 
-// The lower panel's tab the page shows for the one asked for: the PITCH / TIME panel is not
-// built, so its tab gives the CLIP panel.
+// The lower panel's tab the page shows for the one asked for: each is built, so it is that one.
 LowerTab offeredLowerTab (LowerTab wanted);
 
 struct ControlState

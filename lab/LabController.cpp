@@ -32,9 +32,14 @@ void LabController::bindOwnHooks()
 {
     // The hooks whose work is the controller's own; the page binds those of its views.
     cycle.hooks.ensureProjectFolder = [this] { return ensureProjectFolder (*this); };
-    // No pitch/time panel yet: a re-read only starts the renders that clips are missing.
-    cycle.hooks.rereadPitchTime = [this] (bool) { renders.renderMissing(); };
+    cycle.hooks.rereadPitchTime = [this] (bool dropShownClip) { renders.reread (dropShownClip); };
     cycle.hooks.renderPitchTime = [this] (const juce::String& clipId) { renders.renderClip (clipId); };
+    // The audition plays through the generation workspace's preview.
+    renders.hooks.playAudition = [this] (const juce::File& file) {
+        if (handOff.onPreviewFile)
+            handOff.onPreviewFile (file.getFullPathName());
+    };
+    renders.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
     transportCommands.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
     transportCommands.hooks.stopAudition = [this] { call (handOff.onStopPreview); };
     opener.hooks.projectAdopted = [this] {

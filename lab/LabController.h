@@ -82,6 +82,7 @@ public:
     LabProjectOpening& opening() { return opener; }
     const LabProjectOpening& opening() const { return opener; }
     WorkspacePitchTime& pitchTime() { return renders; }
+    const WorkspacePitchTime& pitchTime() const { return renders; }
     // The sentence, its kind and when it changed.
     const StatusLine& statusLine() const { return cycle.status; }
 

@@ -3,6 +3,7 @@
 
 #include "lab/ControlState.h"
 #include "lab/LabTexts.h"
+#include "lab/PitchTimePanelRules.h"
 #include "lab/ViewSettings.h"
 #include "model/ProjectQueries.h"
 #include "visual/Palette.h"
@@ -59,7 +60,6 @@ constexpr ButtonSpec buttonSpecs[] = {
 };
 static_assert (std::size (buttonSpecs) == (size_t) LabWorkspace::Button::count);
 
-constexpr int tempoValues[] = { 70, 80, 85, 90, 95, 100, 110, 120, 125, 128, 130, 140, 150, 160, 170, 174 };
 constexpr int fadeValues[] = { 0, 5, 10, 25, 56, 100, 250, 320, 500, 1000 };
 
 // A panel from the factory, or the plain one when the factory has none.
@@ -132,6 +132,7 @@ void LabWorkspace::build (Options& options)
     wireTimeline();
     wireChannelActions();
     wireEffects();
+    wirePitchTime();
 
     timelineView.view.project = &cycle.project();
     timelineView.media = &control;
@@ -218,13 +219,13 @@ void LabWorkspace::settleControls()
         b.setTooltip (tooltip);
     };
     auto& source = box (Box::sourceTempo);
-    for (auto v : tempoValues)
+    for (auto v : sourceTempoPresets())
         source.addItem (juce::String (v), v);
     fill (source, "Source tempo of the sound",
           "The sound's own tempo in BPM (detected from its name when possible). With Follow tempo, its length follows the project tempo.");
     auto& tempo = box (Box::tempo);
     tempo.addItem ("Not set", 1);
-    for (auto v : tempoValues)
+    for (auto v : sourceTempoPresets())
         tempo.addItem (juce::String (v) + " BPM", v + 1);
     fill (tempo, "Project tempo",
           "Project tempo in quarter notes per minute. Sets the bars/beats ruler and grid; it never moves or stretches audio. "
@@ -290,6 +291,7 @@ void LabWorkspace::bindHooks()
     cycle.hooks.scrollToTrack = [this] (int index) { timelineView.ensureTrackVisible (index); };
     cycle.hooks.refreshInspector = [this] { inspectorView->repaint(); };
     control.pitchTime().hooks.pendingChanged = [this] { timelineView.repaint(); };
+    control.pitchTime().hooks.panelChanged = [this] { updatePitchTimeControls(); };
     transportCommands.hooks.relayoutMixer = [this] { mixerPanel->resized(); };
     transportCommands.hooks.relayoutWorkspace = [this] { relayout(); };
     transportCommands.hooks.repaintTimeline = [this] {
@@ -381,6 +383,8 @@ void LabWorkspace::refreshWorkspace()
     offer (button (Button::exportButton), state.exportButton);
     offer (button (Button::project), state.projectMenu);
     offer (button (Button::pitchTimeTab), state.pitchTimeTab);
+    control.pitchTime().syncPanel (false);
+    updatePitchTimeControls();
 
     // Commands that change only the view settings refresh without a rebuild.
     applyTransportView();

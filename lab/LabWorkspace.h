@@ -153,6 +153,8 @@ public:
 
     LabEditCycle& editCycle() { return control.editCycle(); }
     const LabEditCycle& editCycle() const { return control.editCycle(); }
+    WorkspacePitchTime& pitchTime() { return control.pitchTime(); }
+    juce::ToggleButton& followButton() { return follow; }
     LabTransport& transport() { return control.transport(); }
     LabClipboard& clipboard() { return control.clipboard(); }
     ChannelActions& channelActions() { return actions; }
@@ -238,6 +240,12 @@ private:
     void paintMasterMeter (juce::Graphics&) const;
     void paintBottomBar (juce::Graphics&) const;
 
+    // The PITCH / TIME panel (LabWorkspacePitchTime.cpp): its controls' callbacks, their state
+    // after each change of the panel, and its painting.
+    void wirePitchTime();
+    void updatePitchTimeControls();
+    void paintPitchTimePanel (juce::Graphics&) const;
+
     // AlertPresenter: the host's presenter, else the styled alert on this page.
     void showAlert (const AlertRequest& request, std::function<void (int)> onResult) override;
 
@@ -276,6 +284,8 @@ private:
     bool panelHiddenByDrag = false;
     bool viewRestored = false;
     bool syncingZoom = false;
+    bool pitchTimeMuted = false;          // the panel's controls are being set, not moved
+    int64_t shownPitchTimeSliders = -1;   // the panel sync the sliders last showed
     bool lastMetersActive = false;
     double shownStatusStamp = 0.0;
     bool statusWasShown = true;

@@ -231,6 +231,8 @@ void LabWorkspace::paintTimelineArea (juce::Graphics& g) const
         return;
     g.setColour (visual::colour (Role::hair));
     g.drawLine (l.lowerRule);
+    if (l.pitchTimeVisible)
+        paintPitchTimePanel (g);
     if (! l.clipControlsVisible)
         return;
     // The clip panel's labels above its controls.

@@ -336,6 +336,7 @@ void LabWorkspace::setLowerTab (LowerTab t)
     cycle.project().uiState.shelfTab = choice.storedName;
     if (tab == LowerTab::process)
         processShelf->showTrack (cycle.focusedTrackIdText());
+    control.pitchTime().syncPanel (false);
     relayout();
     refreshWorkspace();
 }

@@ -11,26 +11,31 @@ namespace marrowick::lab
 {
 namespace
 {
-// Equal settings give equal keys: the clip, its source range and what the processor is asked.
-juce::String requestKey (const Clip& clip, const PitchTimeSettings& s)
+int32_t jobKind (WorkspacePitchTime::Kind kind)
 {
-    auto key = clip.clipId + ":" + clip.assetSha256 + ":" + juce::String (clip.sourceInFrame) + ":"
-               + juce::String (clip.sourceOutFrame) + ":" + juce::String (s.pitchSemitones) + ":" + juce::String (s.pitchCents)
-               + ":" + juce::String (s.timeRatio, 6) + ":" + juce::String (s.targetFrames);
-    return s.reverse ? key + ":rev" : key;
+    switch (kind)
+    {
+        case WorkspacePitchTime::Kind::preview: return PitchTimeJob::preview;
+        case WorkspacePitchTime::Kind::apply: return PitchTimeJob::apply;
+        case WorkspacePitchTime::Kind::original: return PitchTimeJob::unprocessed;
+        case WorkspacePitchTime::Kind::reproduction: break;
+    }
+    return PitchTimeJob::reopen;
 }
 
-// What a render depends on; the stored render, tempo and bypass fields do not change the sound.
-bool askForTheSameSound (const PitchTimeSettings& a, const PitchTimeSettings& b)
+bool sameSource (const Clip& clip, const PitchTimeClipRequest& request)
 {
-    return a.pitchSemitones == b.pitchSemitones && a.pitchCents == b.pitchCents && a.timeRatio == b.timeRatio
-           && a.targetFrames == b.targetFrames && a.reverse == b.reverse;
+    return clip.assetSha256 == request.assetSha256 && clip.sourceInFrame == request.sourceIn
+           && clip.sourceOutFrame == request.sourceOut;
 }
 } // namespace
 
 struct WorkspacePitchTime::Finished
 {
+    Kind kind = Kind::reproduction;
+    PitchTimeClipRequest request;
     int64_t generation = 0;
+    int64_t revision = 0;
     juce::String key;
     PitchTimeJobCompletion completion;
     bool committed = false;  // the render file stands verified in the package's cache
@@ -46,76 +51,106 @@ WorkspacePitchTime::~WorkspacePitchTime() = default;
 void WorkspacePitchTime::renderClip (const juce::String& clipId)
 {
     if (const auto* clip = findClip (cycle.project(), clipId))
-        startRender (*clip);
+        reproduce (*clip);
 }
 
 void WorkspacePitchTime::renderMissing()
 {
     for (const auto& track : cycle.project().tracks)
         for (const auto& clip : track.clips)
-            startRender (clip);
+            reproduce (clip);
 }
 
 bool WorkspacePitchTime::isPending (const juce::String& clipId) const
 {
     if (runningGeneration != cycle.generation())
         return false;
-    return std::any_of (running.begin(), running.end(), [&] (const auto& entry) { return entry.second.clipId == clipId; });
+    return std::any_of (running.begin(), running.end(), [&] (const auto& entry) {
+        const auto& r = entry.second;
+        return r.clipId == clipId && (r.kind == Kind::apply || r.kind == Kind::reproduction);
+    });
 }
 
-void WorkspacePitchTime::dropStaleRenders()
-{
-    // Renders of a replaced project still run, but nothing waits for them any more.
-    if (runningGeneration == cycle.generation())
-        return;
-    running.clear();
-    runningGeneration = cycle.generation();
-}
-
-void WorkspacePitchTime::startRender (const Clip& clip)
+void WorkspacePitchTime::reproduce (const Clip& clip)
 {
     if (! isPitchTimeActive (clip))
         return;
     if (const auto audio = clipAudioSha256 (clip); audio.isNotEmpty() && cycle.media.count (audio) != 0)
         return;
-    const auto& project = cycle.project();
-    const auto* asset = findAsset (project, clip.assetSha256);
     const auto settings = pitchTimeSettings (clip);
-    if (asset == nullptr || ! settings.has_value() || cycle.projectFolder() == juce::File())
+    if (const auto request = pitchTimeRequestFor (cycle.project(), &clip, settings.value_or (PitchTimeSettings {})))
+        startRender (Kind::reproduction, request->settings, request);
+}
+
+void WorkspacePitchTime::startRender (Kind kind, const PitchTimeSettings& settings, std::optional<PitchTimeClipRequest> request)
+{
+    if (! request.has_value())
+        request = pitchTimeRequestFor (cycle.project(), cycle.selectedClip(), settings);
+    if (! request.has_value())
         return;
-    dropStaleRenders();
-    const auto key = requestKey (clip, *settings);
+    if (cycle.projectFolder() == juce::File() && ! (cycle.hooks.ensureProjectFolder && cycle.hooks.ensureProjectFolder()))
+        return;
+    const auto* clip = findClip (cycle.project(), request->clipId);
+    if (clip == nullptr || findAsset (cycle.project(), clip->assetSha256) == nullptr)
+        return;
+
+    // Renders of a replaced project still run, but nothing waits for them any more.
+    if (runningGeneration != cycle.generation())
+    {
+        running.clear();
+        runningGeneration = cycle.generation();
+    }
+    const auto key = pitchTimeCacheKey (*request) + (kind == Kind::original ? ":source" : "");
     if (running.count (key) != 0)
         return;
 
-    // Every render here reproduces what the clip already stores, so none of them is an undo step.
+    if (kind != Kind::reproduction)
+    {
+        state.busy = true;
+        state.infoError = false;
+        state.info = kind == Kind::apply      ? "Applying pitch/time..."
+                     : kind == Kind::original ? "Preparing the original for A/B..."
+                                              : "Rendering preview...";
+        changed();
+    }
+    queue (kind, *request, key);
+}
+
+void WorkspacePitchTime::queue (Kind kind, const PitchTimeClipRequest& request, const juce::String& key)
+{
+    const auto& project = cycle.project();
     PitchTimeJob job;
-    job.kind = PitchTimeJob::reopen;
+    job.kind = jobKind (kind);
     job.jobId = ++lastJobId;
-    job.clipId = clip.clipId;
+    job.clipId = request.clipId;
     job.packageFolder = cycle.projectFolder();
-    job.asset = *asset;
-    job.sourceIn = clip.sourceInFrame;
-    job.sourceOut = clip.sourceOutFrame;
+    job.asset = *findAsset (project, request.assetSha256);
+    job.sourceIn = request.sourceIn;
+    job.sourceOut = request.sourceOut;
     job.projectRate = project.projectSampleRate;
-    job.settings = *settings;
-    running[key] = { job.jobId, clip.clipId };
+    // The original side goes through the same processor, asked to change nothing.
+    job.settings = kind == Kind::original ? PitchTimeSettings {} : request.settings;
+    running[key] = { job.jobId, request.clipId, kind };
+
+    auto result = std::make_shared<Finished>();
+    result->kind = kind;
+    result->request = request;
+    result->generation = cycle.generation();
+    result->revision = project.revision;
+    result->key = key;
 
     const std::weak_ptr<WorkspacePitchTime*> owner = self;
-    pool.add ([owner, job, key, generation = cycle.generation(), &poster = poster] (const std::atomic<bool>& cancelled) {
+    pool.add ([owner, job, result, &poster = poster] (const std::atomic<bool>& cancelled) {
         if (cancelled.load())
             return;
         auto stoppable = job;
         // The pool's own flag, set only when the page shuts down: a render nobody will take stops.
         stoppable.cancelFlag = std::shared_ptr<const std::atomic<bool>> (std::shared_ptr<const std::atomic<bool>> {}, &cancelled);
-        auto result = std::make_shared<Finished>();
-        result->generation = generation;
-        result->key = key;
         result->completion = runPitchTimeJob (stoppable);
         if (cancelled.load())
             return;
-        // The package's cache takes the staged file here, so the message thread never waits on it;
-        // the stage then goes, also here.
+        // The package's cache takes the staged file and the decoding happened here, so the message
+        // thread never waits on either; the stage then goes, also here.
         auto& render = result->completion.render;
         if (render.ok && result->completion.decode.status == DecodeResult::loaded)
         {
@@ -143,49 +178,128 @@ void WorkspacePitchTime::finished (const Finished& result)
         hooks.pendingChanged();
     if (result.generation != cycle.generation())
         return;
-
-    // Only while the clip still asks for this sound: an undo, a later edit or a trim made it moot.
-    const auto* clip = findClip (cycle.project(), done.clipId);
-    if (clip == nullptr || clip->assetSha256 != done.assetSha256 || clip->sourceInFrame != done.sourceIn
-        || clip->sourceOutFrame != done.sourceOut || ! isPitchTimeActive (*clip))
+    // A render asked of the panel belongs to the project as it was: an edit since voids it.
+    if (result.kind != Kind::reproduction && result.revision != cycle.project().revision)
+    {
+        state.busy = false;
+        changed();
         return;
-    const auto current = pitchTimeSettings (*clip);
-    if (! current.has_value() || ! askForTheSameSound (*current, done.settings))
-        return;
+    }
 
-    const auto refuse = [this] (const juce::String& sentence) {
-        cycle.setStatus (sentence, StatusKind::error);
+    PitchTimeRender render = done.render;
+    if (render.ok && done.decode.status != DecodeResult::loaded)
+    {
+        render.ok = false;
+        render.error = done.decode.message;
+    }
+    else if (render.ok && ! result.committed)
+    {
+        render.ok = false;
+        render.error = {};  // empty: the cache refused the file
+    }
+    renderFinished (result.kind, result.request, render, done.decode.asset);
+}
+
+void WorkspacePitchTime::renderFinished (Kind kind, const PitchTimeClipRequest& request, PitchTimeRender render,
+                                         const std::shared_ptr<const DecodedAsset>& decoded)
+{
+    if (kind != Kind::reproduction)
+        state.busy = false;
+    const auto fail = [this, kind] (const juce::String& sentence) {
+        setInfo (sentence, true);
+        if (kind == Kind::reproduction)
+            cycle.setStatus (sentence, StatusKind::error);
+        changed();
         cycle.refreshControls();
     };
-    if (! done.render.ok || done.decode.status != DecodeResult::loaded)
+    const bool committedNothing = ! render.ok && render.error.isEmpty();
+    if (! render.ok && ! committedNothing)
     {
-        const auto why = done.render.ok ? done.decode.message : done.render.error;
-        refuse ("Pitch/time failed: " + why.trimEnd().trimCharactersAtEnd (".") + ". Nothing was changed.");
-        return;
-    }
-    if (! result.committed)
-    {
-        refuse ("Pitch/time cache could not be committed safely.");
+        fail ("Pitch/time failed: " + render.error.trimEnd().trimCharactersAtEnd (".") + ". Nothing was changed.");
         return;
     }
 
-    cycle.media[done.render.sha256] = done.decode.asset;
-    if (current->processedSha256 != done.render.sha256)
+    // Only while the clip still asks for this sound: an undo, a later edit or a trim made it moot.
+    const auto* clip = findClip (cycle.project(), request.clipId);
+    if (clip == nullptr || ! sameSource (*clip, request))
     {
-        const bool replacesSavedRender = current->processedSha256.isNotEmpty();
-        if (const auto stored = setPitchTime (cycle.project(), done.clipId, adoptPitchTimeRender (*current, done.render));
-            stored.failed())
-        {
-            refuse (stored.getErrorMessage());
-            return;
-        }
-        if (replacesSavedRender)
-            cycle.setStatus ("A pitch/time render was rebuilt and differs from the saved one; the clip now uses the new render.",
-                             StatusKind::error);
-        // The clip now names its render: something to save, though nothing to undo.
-        cycle.history.markUnsaved();
+        changed();
+        return;
     }
+    if (kind == Kind::reproduction)
+    {
+        const auto current = pitchTimeSettings (*clip);
+        if (! isPitchTimeActive (*clip) || ! current.has_value() || ! pitchTimeSettingsEqual (*current, request.settings))
+            return;
+    }
+    if (committedNothing)
+    {
+        fail ("Pitch/time cache could not be committed safely.");
+        return;
+    }
+    storeRender (kind, request, render, decoded);
+}
+
+void WorkspacePitchTime::storeRender (Kind kind, const PitchTimeClipRequest& request, const PitchTimeRender& render,
+                                      const std::shared_ptr<const DecodedAsset>& decoded)
+{
+    const auto rate = cycle.project().projectSampleRate;
+    if (kind == Kind::original || kind == Kind::preview)
+    {
+        (kind == Kind::original ? state.original : state.preview) = Staged { request, render, decoded };
+        if (kind == Kind::preview)
+            setInfo (pitchTimeRenderSummary ("Preview", render, rate), renderSummaryIsProblem (render));
+        playAuditionSide (kind == Kind::original ? AuditionSide::original : AuditionSide::processed);
+        changed();
+        return;
+    }
+
+    const auto* clip = findClip (cycle.project(), request.clipId);
+    const auto current = pitchTimeSettings (*clip);
+    const auto stored = adoptPitchTimeRender (kind == Kind::apply ? request.settings : current.value_or (PitchTimeSettings {}), render);
+    cycle.media[render.sha256] = decoded;
+    const bool hadRender = current.has_value() && current->processedSha256.isNotEmpty();
+    if (kind == Kind::reproduction && hadRender && current->processedSha256 == render.sha256)
+    {
+        cycle.rebuildEngineGraph();
+        cycle.refreshControls();
+        return;
+    }
+    if (const auto result = setPitchTime (cycle.project(), request.clipId, stored); result.failed())
+    {
+        setInfo (result.getErrorMessage(), true);
+        if (kind == Kind::reproduction)
+            cycle.setStatus (result.getErrorMessage(), StatusKind::error);
+        changed();
+        cycle.refreshControls();
+        return;
+    }
+    if (kind == Kind::apply)
+    {
+        state.edited = stored;
+        state.preview = Staged { request, render, decoded };
+        setInfo (pitchTimeRenderSummary ("Applied", render, rate), renderSummaryIsProblem (render));
+        cycle.commitEdit (true);
+        return;
+    }
+    if (hadRender)
+        cycle.setStatus ("A pitch/time render was rebuilt and differs from the saved one; the clip now uses the new render.",
+                         StatusKind::error);
+    // The clip now names its render: something to save, though nothing to undo.
+    cycle.history.markUnsaved();
     cycle.rebuildEngineGraph();
     cycle.refreshControls();
+}
+
+void WorkspacePitchTime::setInfo (const juce::String& text, bool error)
+{
+    state.info = text;
+    state.infoError = error;
+}
+
+void WorkspacePitchTime::changed()
+{
+    if (hooks.panelChanged)
+        hooks.panelChanged();
 }
 } // namespace marrowick::lab

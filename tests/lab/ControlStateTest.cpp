@@ -116,7 +116,7 @@ TEST_F (ControlStateTest, ControlsOfPartsNotBuiltAreDisabledAndSayWhy)
     const Case cases[] = {
         { "RENDER NEW", &ControlState::renderNew, "Rendering and exporting are not in this build yet." },
         { "EXPORT", &ControlState::exportButton, "Rendering and exporting are not in this build yet." },
-        { "PITCH / TIME", &ControlState::pitchTimeTab, "The pitch/time panel is not in this build yet." },
+
     };
     auto empty = newProject ("Empty", 48000);
     for (const auto& c : cases)
@@ -134,9 +134,11 @@ TEST_F (ControlStateTest, ControlsOfPartsNotBuiltAreDisabledAndSayWhy)
     EXPECT_TRUE (project.enabled);
     EXPECT_EQ (project.tooltip, "Project: new, open, save, rename, reveal folder, fit in view");
     EXPECT_EQ (pendingFeatureText (PendingFeature::bounceInPlace), "Bounce in place is not in this build yet.");
-    EXPECT_EQ (offeredLowerTab (LowerTab::pitchTime), LowerTab::clip);
-    for (auto tab : { LowerTab::clip, LowerTab::process })
+    for (auto tab : { LowerTab::clip, LowerTab::pitchTime, LowerTab::process })
         EXPECT_EQ (offeredLowerTab (tab), tab);
+    // The PITCH / TIME panel is built: its tab acts, with or without clips.
+    EXPECT_TRUE (state().pitchTimeTab.enabled);
+    EXPECT_EQ (state().pitchTimeTab.tooltip, "Independent pitch and length for the selected clip (drovelin pitch/time)");
 }
 
 TEST_F (ControlStateTest, ThePlayButtonSaysWhyWithoutAnOutputDevice)
@@ -155,13 +157,13 @@ TEST_F (ControlStateTest, TheClipMenuDisablesTheItemsOfPartsNotBuilt)
 {
     commands::selectClip (cycle, a);
     const auto menu = withPendingClipItemsDisabled (clipMenu (cycle.project(), {}));
-    for (const int id : { 6, 40, 41, 42, 43, 44, 45 })
+    for (const int id : { 40, 41, 42, 43, 44, 45 })
     {
         const auto* item = marrowick::findMenuEntry (menu, id);
         ASSERT_NE (item, nullptr) << id;
         EXPECT_FALSE (item->enabled) << id;
     }
-    for (const int id : { 1, 2, 3, 4, 7, 9, 31 })
+    for (const int id : { 1, 2, 3, 4, 6, 7, 9, 31 })
         EXPECT_TRUE (marrowick::findMenuEntry (menu, id)->enabled) << id;
 }
 

@@ -19,7 +19,7 @@ constexpr size_t hook = sizeof (std::function<void()>);
 static_assert (sizeof (marrowick::lab::LabController::Hooks) == 8 * hook);
 static_assert (sizeof (marrowick::lab::LabEditCycle::Hooks) == 8 * hook);
 static_assert (sizeof (marrowick::lab::LabTransport::Hooks) == 6 * hook);
-static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 1 * hook);
+static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 4 * hook);
 static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::ChannelActions) == 17 * hook);
 static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 11 * hook);
@@ -58,6 +58,9 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "repaintTimeline", bool (transport.repaintTimeline) },
         { "updateGenerateButton", bool (transport.updateGenerateButton) },
         { "pendingChanged", bool (c.pitchTime().hooks.pendingChanged) },
+        { "panelChanged", bool (c.pitchTime().hooks.panelChanged) },
+        { "playAudition", bool (c.pitchTime().hooks.playAudition) },
+        { "isAuditionPlaying", bool (c.pitchTime().hooks.isAuditionPlaying) },
         { "projectAdopted", bool (c.opening().hooks.projectAdopted) },
         { "getPlayheadFrame", bool (t.getPlayheadFrame) },
         { "onSelectClips", bool (t.onSelectClips) },

@@ -466,8 +466,8 @@ TEST_F (WorkspaceFixture, ThePageAndItsControllerBindEveryHookTheirPartsCall)
 }
 
 // Controls of parts that are not built do not look usable: they are disabled and say why, their
-// keys say it in the status line, and the PITCH / TIME panel (saved as the shown tab or asked for)
-// gives way to the CLIP panel.
+// keys say it in the status line. The PITCH / TIME panel, saved as the shown tab, comes back with
+// the project.
 TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
 {
     Project saved;
@@ -478,14 +478,14 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
     openAndSettle (package);
     ASSERT_EQ (w.editCycle().project().tracks.size(), 1u) << status();
 
-    EXPECT_EQ (w.lowerTab(), LowerTab::clip) << "the saved PITCH / TIME tab shows the CLIP panel";
-    EXPECT_TRUE (w.box (Box::fadeIn).isVisible());
-    EXPECT_FALSE (w.slider (Slider::pitch).isVisible());
-    w.setLowerTab (LowerTab::pitchTime);
+    EXPECT_EQ (w.lowerTab(), LowerTab::pitchTime) << "the saved PITCH / TIME tab comes back";
+    EXPECT_FALSE (w.box (Box::fadeIn).isVisible());
+    EXPECT_TRUE (w.slider (Slider::pitch).isVisible());
+    w.setLowerTab (LowerTab::clip);
     EXPECT_EQ (w.lowerTab(), LowerTab::clip);
-    EXPECT_FALSE (w.slider (Slider::pitch).isVisible()) << "no unlabelled sliders";
-    // The tab asked for is what the project keeps, for when the page can show it.
-    EXPECT_EQ (w.editCycle().project().uiState.shelfTab, lowerTabName (LowerTab::pitchTime));
+    EXPECT_FALSE (w.slider (Slider::pitch).isVisible());
+    EXPECT_TRUE (w.box (Box::fadeIn).isVisible());
+    EXPECT_EQ (w.editCycle().project().uiState.shelfTab, lowerTabName (LowerTab::clip));
 
     struct Pending
     {
@@ -493,8 +493,7 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
         const char* tooltip;
     };
     for (const auto& p : { Pending { Button::renderNew, "Rendering and exporting are not in this build yet." },
-                           Pending { Button::exportButton, "Rendering and exporting are not in this build yet." },
-                           Pending { Button::pitchTimeTab, "The pitch/time panel is not in this build yet." } })
+                           Pending { Button::exportButton, "Rendering and exporting are not in this build yet." } })
     {
         EXPECT_FALSE (w.button (p.button).isEnabled()) << p.tooltip;
         EXPECT_EQ (w.button (p.button).getTooltip(), p.tooltip);

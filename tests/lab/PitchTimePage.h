@@ -93,8 +93,38 @@ public:
         return names;
     }
 
+    // The panel's controls as the user works them: a button only while it is enabled.
+    void press (LabWorkspace::Button b)
+    {
+        auto& button = workspace->button (b);
+        ASSERT_TRUE (button.isEnabled()) << button.getButtonText();
+        button.onClick();
+    }
+    void moveSlider (LabWorkspace::Slider s, double value) { workspace->slider (s).setValue (value, juce::sendNotificationSync); }
+
+    // The preview hand-off, as the generation workspace binds it: each file it is asked to play.
+    void listenToAudition()
+    {
+        workspace->handOff.onPreviewFile = [this] (const juce::String& path) {
+            auditioned.add (path);
+            auditionPlaying = true;
+        };
+        workspace->handOff.onIsPreviewPlaying = [this] { return auditionPlaying; };
+        workspace->handOff.onStopPreview = [this] { auditionPlaying = false; };
+    }
+
+    const WorkspacePitchTime::Panel& panel() const { return workspace->pitchTime().panel(); }
+
+    // Pumps until the panel's render has come back (busy cleared) and nothing else is left.
+    bool waitUntilPanelIdle()
+    {
+        return qvtest::pumpMessagesUntil ([this] { return ! panel().busy; }, std::chrono::seconds (60)) && waitUntilNoRenderPending();
+    }
+
     juce::File package;
     juce::String clipId;
+    juce::StringArray auditioned;
+    bool auditionPlaying = false;
 };
 
 // Item ids of the clip menu.

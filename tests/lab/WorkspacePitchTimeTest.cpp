@@ -2,6 +2,7 @@
 
 #include "audio/ClipPitchTime.h"
 #include "lab/ControlState.h"
+#include "model/PitchTimeEdits.h"
 #include "model/ProjectPackage.h"
 
 using namespace labtest;
@@ -205,4 +206,283 @@ TEST_F (WorkspacePitchTimeTest, AReopenedProjectRendersWhatItsClipsMiss)
             << status();
         destroyWorkspace();
     }
+}
+
+namespace
+{
+using Slider = LabWorkspace::Slider;
+
+// The PITCH / TIME tab of the page with its one clip selected and the preview hand-off listened to.
+class PitchTimePanelTest : public WorkspacePitchTimeTest
+{
+protected:
+    void openPanel (const juce::String& name)
+    {
+        ASSERT_NO_FATAL_FAILURE (openOneClipPackage (name, tone (name.toLowerCase())));
+        listenToAudition();
+        workspace->setLowerTab (LowerTab::pitchTime);
+        ASSERT_TRUE (workspace->slider (Slider::pitch).isVisible());
+    }
+
+    juce::String info() const { return panel().info; }
+};
+} // namespace
+
+TEST_F (PitchTimePanelTest, PreviewPlaysTheSettingsAndApplyThenTakesThatRender)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Preview"));
+    auto& w = *workspace;
+    const auto steps = w.editCycle().history.size();
+    EXPECT_FALSE (w.button (Button::preview).isEnabled()) << "neutral settings have nothing to preview";
+    moveSlider (Slider::pitch, 3);
+    moveSlider (Slider::length, 1.25);
+    press (Button::preview);
+    EXPECT_TRUE (panel().busy);
+    EXPECT_EQ (info(), "Rendering preview...");
+    for (auto b : { Button::preview, Button::ab, Button::apply })
+        EXPECT_FALSE (w.button (b).isEnabled()) << "busy";
+    EXPECT_TRUE (w.slider (Slider::pitch).isEnabled()) << "the sliders stay";
+
+    ASSERT_TRUE (waitUntilPanelIdle());
+    EXPECT_TRUE (info().startsWith ("Preview: 0:00.625, ")) << info();
+    ASSERT_EQ (auditioned.size(), 1);
+    EXPECT_EQ (juce::File (auditioned[0]), w.pitchTime().previewFile());
+    EXPECT_TRUE (juce::File (auditioned[0]).isAChildOf (package.getChildFile ("cache/pt"))) << auditioned[0];
+    EXPECT_EQ (w.button (Button::ab).getButtonText(), "A / B: NEW");
+    EXPECT_FALSE (pitchTimeSettings (pageClip()).has_value()) << "a preview leaves the clip as it was";
+    EXPECT_EQ (w.editCycle().history.size(), steps);
+
+    // The same settings: the staged render is applied at once, with nothing rendered again.
+    press (Button::apply);
+    EXPECT_EQ (w.pendingJobs(), 0u);
+    EXPECT_FALSE (panel().busy);
+    EXPECT_TRUE (info().startsWith ("Applied: 0:00.625")) << info();
+    const auto applied = pitchTimeSettings (pageClip());
+    ASSERT_TRUE (applied.has_value());
+    EXPECT_EQ (applied->pitchSemitones, 3.0);
+    EXPECT_EQ (applied->timeRatio, 1.25);
+    EXPECT_EQ (pageClip().timelineDurationFrames, 30000);
+    EXPECT_EQ (applied->processedFrames, 30000);
+    EXPECT_TRUE (clipAudioPresent());
+    EXPECT_FALSE (renderPending());
+    EXPECT_EQ (w.editCycle().history.size(), steps + 1) << "one undo step";
+    EXPECT_TRUE (w.pitchTime().panelMatchesClip());
+    EXPECT_FALSE (w.button (Button::apply).isEnabled());
+    EXPECT_TRUE (bounce ("applied").ok);
+
+    // Back to neutral: APPLY takes pitch/time off the clip.
+    moveSlider (Slider::pitch, 0);
+    moveSlider (Slider::length, 1.0);
+    press (Button::apply);
+    EXPECT_EQ (info(), "Neutral settings: pitch/time removed.");
+    EXPECT_FALSE (pitchTimeSettings (pageClip()).has_value());
+    EXPECT_EQ (pageClip().timelineDurationFrames, 24000);
+    EXPECT_EQ (w.pendingJobs(), 0u);
+}
+
+TEST_F (PitchTimePanelTest, ApplyWithoutAPreviewRendersOnceAndStoresOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Apply"));
+    auto& w = *workspace;
+    const auto steps = w.editCycle().history.size();
+    moveSlider (Slider::fine, 40);
+    press (Button::apply);
+    EXPECT_EQ (info(), "Applying pitch/time...");
+    EXPECT_TRUE (renderPending()) << "the clip waits for its render";
+    ASSERT_TRUE (waitUntilPanelIdle());
+    EXPECT_TRUE (info().startsWith ("Applied: 0:00.500, ")) << info();
+    EXPECT_EQ (pitchTimeSettings (pageClip())->pitchCents, 40.0);
+    EXPECT_TRUE (clipAudioPresent());
+    EXPECT_EQ (w.editCycle().history.size(), steps + 1);
+    EXPECT_TRUE (auditioned.isEmpty()) << "applying plays nothing";
+
+    // BYPASS keeps the settings and plays the source; REVERT takes them off.
+    press (Button::bypass);
+    EXPECT_EQ (status(), "Bypassed: the original plays; settings kept.");
+    EXPECT_TRUE (pitchTimeSettings (pageClip())->bypass);
+    EXPECT_TRUE (w.button (Button::bypass).getToggleState());
+    EXPECT_EQ (clipAudioSha256 (pageClip()), pageClip().assetSha256);
+    press (Button::bypass);
+    EXPECT_EQ (status(), "Pitch/time on.");
+    EXPECT_TRUE (clipAudioPresent()) << "its render is still decoded";
+    press (Button::revert);
+    EXPECT_EQ (status(), "Pitch/time removed; the original clip is back.");
+    EXPECT_FALSE (pitchTimeSettings (pageClip()).has_value());
+    EXPECT_EQ (w.slider (Slider::fine).getValue(), 0.0);
+    EXPECT_FALSE (w.button (Button::revert).isEnabled());
+    w.editCycle().undo();
+    EXPECT_EQ (pitchTimeSettings (pageClip())->pitchCents, 40.0) << "undo brings them back";
+}
+
+TEST_F (PitchTimePanelTest, PreviewPressedTwiceWhileItRendersQueuesOneJob)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Twice"));
+    auto& w = *workspace;
+    moveSlider (Slider::pitch, -2);
+    JobGate gate (w);
+    press (Button::preview);
+    // Busy disables PREVIEW; the page's own caller (A / B starting a preview) is refused as well.
+    EXPECT_FALSE (w.button (Button::preview).isEnabled());
+    w.pitchTime().preview();
+    w.pitchTime().toggleAudition();
+    EXPECT_EQ (w.pendingJobs(), 2u) << "the gate and one render";
+    gate.release();
+    ASSERT_TRUE (waitUntilPanelIdle());
+    EXPECT_EQ (auditioned.size(), 1);
+}
+
+TEST_F (PitchTimePanelTest, AbRendersTheOriginalOnceThenSwitchesBetweenStoredSides)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Sides"));
+    auto& w = *workspace;
+    moveSlider (Slider::pitch, 5);
+    // Without a preview, A / B starts one.
+    press (Button::ab);
+    EXPECT_EQ (info(), "Rendering preview...");
+    ASSERT_TRUE (waitUntilPanelIdle());
+    ASSERT_EQ (auditioned.size(), 1);
+    const auto processed = auditioned[0];
+
+    press (Button::ab);
+    EXPECT_EQ (info(), "Preparing the original for A/B...");
+    ASSERT_TRUE (waitUntilPanelIdle());
+    ASSERT_EQ (auditioned.size(), 2);
+    const auto original = auditioned[1];
+    EXPECT_NE (original, processed);
+    EXPECT_EQ (w.button (Button::ab).getButtonText(), "A / B: ORIGINAL");
+    // The original went through the processor unchanged: the source's samples, the source's length.
+    EXPECT_EQ (w.pitchTime().panel().original->render.frames, 24000);
+
+    for (const auto& expected : { processed, original, processed })
+    {
+        press (Button::ab);
+        EXPECT_EQ (w.pendingJobs(), 0u) << "both sides are there";
+        EXPECT_EQ (auditioned[auditioned.size() - 1], expected);
+    }
+    EXPECT_EQ (auditioned.size(), 5);
+    EXPECT_EQ (w.button (Button::ab).getButtonText(), "A / B: NEW");
+
+    // Another clip selected: both sides go, and the info line with them.
+    w.timeline().onSelectClips ({});
+    EXPECT_FALSE (panel().preview.has_value());
+    EXPECT_FALSE (panel().original.has_value());
+    EXPECT_TRUE (info().isEmpty());
+}
+
+TEST_F (PitchTimePanelTest, ARenderThatFinishesAfterAnEditIsDroppedAndBusyCleared)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Edited"));
+    auto& w = *workspace;
+    moveSlider (Slider::pitch, 2);
+    {
+        JobGate gate (w);
+        press (Button::preview);
+        ASSERT_TRUE (panel().busy);
+        // An edit of the clip while the preview renders.
+        w.timeline().onSetFades (clipId, 480, 0);
+        ASSERT_EQ (pageClip().fadeInFrames, 480);
+    }
+    ASSERT_TRUE (waitUntilPanelIdle());
+    EXPECT_FALSE (panel().busy);
+    EXPECT_FALSE (panel().preview.has_value());
+    EXPECT_TRUE (auditioned.isEmpty());
+    EXPECT_TRUE (w.button (Button::preview).isEnabled());
+}
+
+TEST_F (PitchTimePanelTest, SourceTempoIsTypedWithItsUnitAndClearedByEmptyingTheBox)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Tempo"));
+    auto& w = *workspace;
+    auto& box = w.box (LabWorkspace::Box::sourceTempo);
+    EXPECT_EQ (box.getTextWhenNothingSelected(), "BPM");
+    box.setText ("128 bpm", juce::sendNotificationSync);
+    EXPECT_EQ (pitchTimeSettings (pageClip())->sourceBpm, 128.0);
+    EXPECT_EQ (status(), "Source tempo 128.00 BPM. Turn on Follow tempo to match the project tempo.");
+    EXPECT_EQ (box.getText(), "128");
+    const auto steps = w.editCycle().history.size();
+    box.setText ("128", juce::sendNotificationSync);
+    EXPECT_EQ (w.editCycle().history.size(), steps) << "the same tempo changes nothing";
+
+    box.setText ("", juce::sendNotificationSync);
+    EXPECT_EQ (status(), "Source tempo cleared.");
+    EXPECT_FALSE (pitchTimeSettings (pageClip()).has_value());
+
+    // A refusal of the model is shown; the clip stays as it was.
+    box.setText ("900", juce::sendNotificationSync);
+    EXPECT_EQ (status(), "Source tempo must be between 20 and 400 BPM.");
+    EXPECT_TRUE (w.editCycle().status.isProblem());
+    EXPECT_FALSE (pitchTimeSettings (pageClip()).has_value());
+}
+
+TEST_F (PitchTimePanelTest, SyncingAClipCarriesWholeSemitonesOutOfTheCents)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Carry"));
+    auto& w = *workspace;
+    PitchTimeSettings stored;
+    stored.pitchSemitones = 2.5;
+    stored.pitchCents = 90;
+    ASSERT_TRUE (w.editCycle().commitOrRefuse (setPitchTime (w.editCycle().project(), clipId, stored)).wasOk());
+    EXPECT_EQ (w.slider (Slider::pitch).getValue(), 3.0);
+    EXPECT_EQ (w.slider (Slider::fine).getValue(), 40.0);
+    EXPECT_TRUE (w.pitchTime().panelMatchesClip());
+    // A LENGTH move keeps the shift: PITCH and FINE still add up to 3.4 semitones.
+    moveSlider (Slider::length, 1.5);
+    const auto& edited = panel().edited;
+    EXPECT_DOUBLE_EQ (edited.pitchSemitones + edited.pitchCents / 100.0, 3.4);
+    EXPECT_EQ (edited.timeRatio, 1.5);
+}
+
+TEST_F (PitchTimePanelTest, ARebuiltRenderThatDiffersIsReportedAndMarksTheProjectUnsaved)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Differs"));
+    auto& w = *workspace;
+    // The clip names a render that is not the one its settings make (and that is not there).
+    PitchTimeSettings stored;
+    stored.reverse = true;
+    stored.processedSha256 = juce::String::repeatedString ("ab", 32);
+    stored.cacheKey = "gone";
+    stored.processedFrames = 24000;
+    stored.processedChannels = 1;
+    ASSERT_TRUE (setPitchTime (w.editCycle().project(), clipId, stored).wasOk());
+    w.saveProject();
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([this] { return status() == "Project saved."; }, std::chrono::seconds (20))) << status();
+    destroyWorkspace();
+
+    makeWorkspace();
+    ASSERT_TRUE (waitForClipAudio()) << status();
+    ASSERT_TRUE (waitUntilNoRenderPending());
+    EXPECT_EQ (status(), "A pitch/time render was rebuilt and differs from the saved one; the clip now uses the new render.");
+    EXPECT_TRUE (workspace->editCycle().status.isProblem());
+    EXPECT_TRUE (workspace->editCycle().history.hasUnsavedChanges());
+    EXPECT_NE (clipAudioSha256 (pageClip()), stored.processedSha256);
+    expectClipPlaysBackwards();
+}
+
+// A clip fitted to bars keeps its explicit length and tempo following through a PITCH move and
+// APPLY: the panel remembers LENGTH as its slider holds it.
+TEST_F (PitchTimePanelTest, APitchMoveKeepsAFittedClipsLengthAndTempoFollowing)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Fitted"));
+    auto& w = *workspace;
+    // At 97 BPM a quarter bar is 1.2371... of the clip: more digits than LENGTH's steps.
+    w.box (LabWorkspace::Box::tempo).setText ("97", juce::sendNotificationSync);
+    chooseFromClipMenu (fitQuarterBarItem);
+    ASSERT_TRUE (waitForClipAudio()) << status();
+    const auto fitted = pitchTimeSettings (pageClip()).value();
+    ASSERT_GT (fitted.targetFrames, 0);
+    ASSERT_TRUE (fitted.followTempo);
+    EXPECT_NEAR (w.slider (Slider::length).getValue(), 1.24, 1e-12);
+    EXPECT_TRUE (w.pitchTime().panelMatchesClip());
+
+    moveSlider (Slider::pitch, 2);
+    EXPECT_EQ (panel().edited.targetFrames, fitted.targetFrames);
+    EXPECT_TRUE (panel().edited.followTempo);
+    press (Button::apply);
+    ASSERT_TRUE (waitUntilPanelIdle());
+    const auto applied = pitchTimeSettings (pageClip()).value();
+    EXPECT_EQ (applied.pitchSemitones, 2.0);
+    EXPECT_EQ (applied.targetFrames, fitted.targetFrames);
+    EXPECT_TRUE (applied.followTempo);
+    EXPECT_EQ (pageClip().timelineDurationFrames, fitted.targetFrames);
+    EXPECT_TRUE (info().startsWith ("Applied: ")) << info();
 }

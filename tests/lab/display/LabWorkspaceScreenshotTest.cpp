@@ -4,6 +4,7 @@
 #include "support/SilentAudioDevice.h"
 #include "visual/VisualTestSupport.h"
 
+#include "model/PitchTimeEdits.h"
 #include "visual/Palette.h"
 #include "visual/Style.h"
 
@@ -136,9 +137,73 @@ TEST_F (LabPageScreens, WithoutADevicePlaySaysWhyAndPartsNotBuiltLookDisabledInB
         EXPECT_GT (qvtest::countPixels (image, l.snap, ink, 30), 15) << name << " SNAP is drawn enabled";
         EXPECT_GT (qvtest::countPixels (image, l.projectButton, ink, 30), 15) << name << " PROJECT is drawn enabled";
         EXPECT_GT (qvtest::countPixels (image, l.tabs[0], ink, 30) + qvtest::countPixels (image, l.tabs[0], orange, 30), 15) << name << " CLIP";
-        EXPECT_LT (qvtest::countPixels (image, l.tabs[1], ink, 30), 3) << name << " PITCH / TIME is drawn disabled";
+        EXPECT_GT (qvtest::countPixels (image, l.tabs[1], ink, 30), 15) << name << " PITCH / TIME is drawn enabled";
         EXPECT_LT (qvtest::countPixels (image, l.exportButton, orange, 12), 10) << name << " EXPORT has no full orange plate";
         EXPECT_LT (qvtest::countPixels (image, l.renderNew, ink, 30), 3) << name << " RENDER NEW is drawn disabled";
+        destroyWorkspace();
+    }
+}
+
+// The PITCH / TIME tab of the selected clip: with settings (value cells in the accent colour, the
+// length's time and bars), busy with a preview (only the sliders enabled), and in the exploratory
+// zone (the warning in the info line).
+TEST_F (LabPageScreens, ThePitchTimeTabWithSettingsBusyAndExploratoryInBothThemes)
+{
+    using Slider = LabWorkspace::Slider;
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        auto& w = makeWorkspace (1920, 1080, false);
+        dressUp();
+        w.setLowerTab (LowerTab::pitchTime);
+        auto& cycle = w.editCycle();
+        const auto clipId = cycle.project().uiState.selectedClipIds.front();
+        PitchTimeSettings settings;
+        settings.pitchSemitones = 3;
+        settings.pitchCents = -20;
+        settings.timeRatio = 1.25;
+        settings.sourceBpm = 128;
+        ASSERT_TRUE (cycle.commitOrRefuse (setPitchTime (cycle.project(), clipId, settings)).wasOk());
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! w.pitchTime().isPending (clipId) && w.pendingJobs() == 0; }, 60s));
+        qvtest::pumpMessagesFor (50ms);
+        const auto& l = w.layout();
+        const auto at = [&l] (float x, float y, float wide, float high) { return l.scale.place (x, y, wide, high); };
+        const auto ink = marrowick::visual::colour (Role::ink), orange = marrowick::visual::colour (Role::orange);
+        const auto hair = marrowick::visual::colour (Role::hair);
+
+        auto image = page();
+        auto name = juce::String ("lab-pitch-time-settings-") + themeName (theme);
+        qvtest::saveScreenshot (image, name);
+        EXPECT_EQ (w.box (LabWorkspace::Box::sourceTempo).getText(), "128");
+        for (const float x : { 423.0f, 600.0f, 777.0f })
+            EXPECT_GT (qvtest::countPixels (image, at (x, 915, 110, 36), orange, 40), 40) << name << " value cell at " << x;
+        EXPECT_GT (qvtest::countPixels (image, at (885, 913, 140, 38), marrowick::visual::colour (Role::muted), 40), 20) << name << " length details";
+        EXPECT_GT (qvtest::countPixels (image, at (423, 978, 600, 22), ink, 40), 20) << name << " info line";
+        EXPECT_GT (qvtest::countPixels (image, at (401, 890, 3, 100), hair, 12), 40) << name << " divider";
+        EXPECT_TRUE (w.button (Button::revert).isEnabled());
+
+        {
+            JobGate gate (w);
+            w.slider (Slider::pitch).setValue (5, juce::sendNotificationSync);
+            w.button (Button::preview).onClick();
+            ASSERT_TRUE (w.pitchTime().panel().busy);
+            image = page();
+            name = juce::String ("lab-pitch-time-busy-") + themeName (theme);
+            qvtest::saveScreenshot (image, name);
+            for (auto b : { Button::preview, Button::ab, Button::apply, Button::bypass })
+                EXPECT_LT (qvtest::countPixels (image, w.button (b).getBounds(), ink, 30), 3) << name << " " << w.button (b).getButtonText();
+            EXPECT_TRUE (w.slider (Slider::pitch).isEnabled());
+            EXPECT_FALSE (w.box (LabWorkspace::Box::sourceTempo).isEnabled());
+        }
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! w.pitchTime().panel().busy && w.pendingJobs() == 0; }, 60s));
+
+        w.slider (Slider::length).setValue (1.6, juce::sendNotificationSync);
+        ASSERT_EQ (w.pitchTime().panel().info, "");
+        image = page();
+        name = juce::String ("lab-pitch-time-exploratory-") + themeName (theme);
+        qvtest::saveScreenshot (image, name);
+        EXPECT_GT (qvtest::countPixels (image, at (423, 978, 600, 22), ink, 40), 20) << name << " the warning";
+        EXPECT_GT (qvtest::countPixels (image, w.button (Button::preview).getBounds(), ink, 30), 15) << name << " PREVIEW enabled";
         destroyWorkspace();
     }
 }
