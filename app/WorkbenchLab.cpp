@@ -79,7 +79,11 @@ bool WorkbenchLabPane::keyPressed (const juce::KeyPress& key) { return page->han
 void useLabWorkspace (WorkbenchParts& parts, std::function<lab::LabWorkspace::Options()> options)
 {
     parts.makeLab = [options] (LabHost& host, juce::AudioDeviceManager* devices) -> std::unique_ptr<LabPane> {
-        return std::make_unique<WorkbenchLabPane> (host, devices, options ? options() : lab::LabWorkspace::Options {});
+        auto chosen = options ? options() : lab::LabWorkspace::Options {};
+        // The export chooser, the clipboard of files and the drag out are the desktop's.
+        if (chosen.outServices == nullptr)
+            chosen.outServices = lab::makeDesktopOutServices();
+        return std::make_unique<WorkbenchLabPane> (host, devices, std::move (chosen));
     };
 }
 } // namespace marrowick

@@ -81,12 +81,19 @@ ControlAvailability pendingControl (PendingFeature feature)
 
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
 {
-    // 6 Pitch / Time..., 40 and 41 bounce in place, 42 render selection, 43 float, 44 copy as
-    // file, 45 the AI operations (the ids of clipMenu).
+    // 6 Pitch / Time..., 45 the AI operations (the ids of clipMenu).
     for (auto& entry : clipMenu)
-        if (entry.id == 6 || (entry.id >= 40 && entry.id <= 45))
+        if (entry.id == 6 || entry.id == 45)
             entry.enabled = false;
     return clipMenu;
+}
+
+MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu)
+{
+    for (auto& entry : trackMenu)
+        if (entry.id > 0 && (entry.id < 7 || entry.id > 11))
+            entry.enabled = false;
+    return trackMenu;
 }
 
 LowerTab offeredLowerTab (LowerTab wanted)
@@ -148,8 +155,9 @@ ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus&
     state.renderEnabled = audible.anyBound && ! transport.renderJobRunning && ! state.missingMedia;
     state.renderTooltip = state.missingMedia ? "Some audible clips have missing media; locate or remove them first"
                                              : "Render the project offline to a new WAV inside the project (renders/), with provenance";
-    // The render card and the export chooser are not built: both buttons wait for them.
-    state.renderNew = state.exportButton = pendingControl (PendingFeature::rendering);
+    state.renderNew = { state.renderEnabled, state.renderTooltip };
+    state.exportButton = { state.renderEnabled, state.missingMedia ? state.renderTooltip
+                                                                   : juce::String ("Render the project offline and save the WAV where you choose") };
     state.projectMenu = pendingControl (PendingFeature::projectMenu);
     state.pitchTimeTab = pendingControl (PendingFeature::pitchTime);
     return state;

@@ -55,10 +55,13 @@ enum class PendingFeature
 juce::String pendingFeatureText (PendingFeature feature);
 ControlAvailability pendingControl (PendingFeature feature);
 
-// The clip menu without the items whose parts are not built (the pitch/time panel, bounce in
-// place, rendering a selection, dragging or copying a clip out, the clip's AI operations): they
-// stay in the menu, disabled.
+// The clip menu without the items whose parts are not built (the pitch/time panel, the clip's AI
+// operations): they stay in the menu, disabled.
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu);
+
+// The track menu with only the items whose parts are built enabled here: the stem, export and
+// bounce items (7 to 11); the others stay in the menu, disabled.
+MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu);
 
 // The lower panel's tab the page shows for the one asked for: the PITCH / TIME panel is not
 // built, so its tab gives the CLIP panel.

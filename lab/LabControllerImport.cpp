@@ -87,7 +87,12 @@ void LabController::importSources (const std::vector<SourceItem>& items, const j
                     controller.opener.recordMediaStatus (sha, status);
                 };
                 completion.zoomToFit = [&controller] { call (controller.hooks.zoomToFit); };
-                completeImport (controller.cycle, request, *outcome, completion);
+                // A bounce in place that mutes its sources does so as it is placed, in the same undo step.
+                const auto muted = request.generation == controller.cycle.generation()
+                                       ? controller.projectRenders.muteBounceSources (request.item.file)
+                                       : std::vector<juce::String> {};
+                if (! completeImport (controller.cycle, request, *outcome, completion))
+                    controller.projectRenders.restoreMutes (muted);
                 call (controller.hooks.repaintPage);
             });
         });

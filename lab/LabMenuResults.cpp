@@ -71,6 +71,31 @@ void handleClipMenuResult (int id, LabEditCycle& cycle, LabClipboard& clipboard,
     }
 }
 
+void handleTrackStemMenuResult (int id, const juce::String& trackId, const TrackStemActions& actions)
+{
+    switch (id)
+    {
+        case 7: run (actions.renderStem, trackId); break;
+        case 8: run (actions.exportStem, trackId); break;
+        case 9: run (actions.bounceTrack, trackId); break;
+        case 10: run (actions.floatStem, trackId); break;
+        case 11: run (actions.copyStem, trackId); break;
+        default: break;
+    }
+}
+
+void handleRenderedSoundResult (int id, const RenderedSoundActions& actions)
+{
+    switch (id)
+    {
+        case 1: run (actions.offer, 0); break;
+        case 2: run (actions.offer, 1); break;
+        case 3: run (actions.sendToBraxel); break;
+        case 4: run (actions.bounceToLibrary); break;
+        default: break;
+    }
+}
+
 void handleCrossfadeCurveResult (int id, LabEditCycle& cycle, const juce::String& outgoingId, const juce::String& incomingId)
 {
     static const char* const curves[] { "linear", "equal-power", "s-curve" };

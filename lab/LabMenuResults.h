@@ -35,6 +35,26 @@ struct MenuPointer
     int64_t frame = 0;
 };
 
+// The track menu's stem and bounce items, each for the menu's track; each is skipped when empty.
+struct TrackStemActions
+{
+    std::function<void (const juce::String& trackId)> renderStem;     // 7
+    std::function<void (const juce::String& trackId)> exportStem;     // 8
+    std::function<void (const juce::String& trackId)> bounceTrack;    // 9
+    std::function<void (const juce::String& trackId)> floatStem;      // 10
+    std::function<void (const juce::String& trackId)> copyStem;       // 11
+};
+void handleTrackStemMenuResult (int id, const juce::String& trackId, const TrackStemActions& actions);
+
+// The rendered-sound menu's items for a sound's file; each is skipped when empty.
+struct RenderedSoundActions
+{
+    std::function<void (int offerMode)> offer;  // 1 float (mode 0), 2 copy as file (mode 1)
+    std::function<void()> sendToBraxel;         // 3
+    std::function<void()> bounceToLibrary;      // 4
+};
+void handleRenderedSoundResult (int id, const RenderedSoundActions& actions);
+
 void handleClipMenuResult (int id, LabEditCycle& cycle, LabClipboard& clipboard, const MenuPointer& pointer,
                            const ClipMenuActions& actions);
 void handleCrossfadeCurveResult (int id, LabEditCycle& cycle, const juce::String& outgoingId, const juce::String& incomingId);

@@ -165,4 +165,9 @@ MenuModel trimMenu()
     return { menuItem (1, "Trim start to playhead"), menuItem (2, "Trim end to playhead") };
 }
 
+MenuModel renderedSoundMenu()
+{
+    return { menuItem (1, "Float for dragging"), menuItem (2, "Copy as file"), menuItem (3, "Send to BRAXEL"),
+             menuItem (4, "Bounce to Library") };
+}
 } // namespace marrowick::lab

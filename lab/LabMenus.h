@@ -35,4 +35,8 @@ MenuModel overlapChoiceMenu (const juce::String& refusal);
 
 MenuModel trimMenu();
 
+// The menu of a rendered sound (the render card's right click): 1 "Float for dragging", 2 "Copy as
+// file", 3 "Send to BRAXEL", 4 "Bounce to Library".
+MenuModel renderedSoundMenu();
+
 } // namespace marrowick::lab

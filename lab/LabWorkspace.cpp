@@ -112,7 +112,10 @@ void LabWorkspace::build (Options& options)
     auto& f = options.panels;
     sourcePanelView = makePanel (f.sourcePanel, fallback.sourcePanel);
     reviewShelf = makePanel (f.reviewShelf, fallback.reviewShelf);
-    renderCard = makePanel (f.renderCard, fallback.renderCard);
+    // The render card is the page's own; the factory's plain one stands for nothing now.
+    renderCard = std::make_unique<LabRenderCard>();
+    outFromHost = options.outServices != nullptr;
+    out = outFromHost ? std::move (options.outServices) : makeDesktopOutServices();
     mixerPanel = f.mixer ? f.mixer (cycle.project()) : fallback.mixer (cycle.project());
     inspectorView = makePanel (f.inspector, fallback.inspector);
     processShelf = makePanel (f.processShelf, fallback.processShelf);
@@ -124,6 +127,7 @@ void LabWorkspace::build (Options& options)
     wireControls();
     wireTimeline();
     wireChannelActions();
+    wireRenders();
 
     timelineView.view.project = &cycle.project();
     timelineView.media = &control;
@@ -333,6 +337,7 @@ void LabWorkspace::refreshWorkspace()
     facts.playheadFrame = engine.position();
     facts.shownSeekPosition = seek.position();
     facts.outputDevice = engine.hasOutputDevice();
+    facts.renderJobRunning = control.rendering().inProgress();
     const auto state = computeControlState (cycle, focus, facts);
     const auto offer = [] (juce::Button& control, const ControlAvailability& availability) {
         control.setEnabled (availability.enabled);
@@ -377,7 +382,7 @@ void LabWorkspace::refreshWorkspace()
     timelineView.view.project = &cycle.project();
     timelineView.selectedTrackId = state.highlightedTrackId;
     timelineView.refresh();
-    for (auto* panel : { sourcePanelView.get(), reviewShelf.get(), renderCard.get(), inspectorView.get(), processShelf.get(),
+    for (auto* panel : { sourcePanelView.get(), reviewShelf.get(), static_cast<LabPanel*> (renderCard.get()), inspectorView.get(), processShelf.get(),
                          effectsBrowser.get() })
         panel->syncFromProject (cycle.project());
     mixerPanel->syncFromProject (cycle.project());

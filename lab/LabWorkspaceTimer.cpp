@@ -128,11 +128,10 @@ void LabWorkspace::run (LabCommand command)
                 control.setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
             break;
         case LabCommand::save: saveProject(); break;
-        // Export, the open chooser and bounce in place arrive with the file actions; until then
-        // their keys say so.
-        case LabCommand::exportChooser: control.setStatus (pendingFeatureText (PendingFeature::rendering), StatusKind::error); break;
+        // The open chooser arrives with the project actions; until then its key says so.
+        case LabCommand::exportChooser: chooseExportTarget(); break;
         case LabCommand::openProject: control.setStatus (pendingFeatureText (PendingFeature::openProject), StatusKind::error); break;
-        case LabCommand::bounceSelection: control.setStatus (pendingFeatureText (PendingFeature::bounceInPlace), StatusKind::error); break;
+        case LabCommand::bounceSelection: control.rendering().bounceSelectionInPlace (false); break;
     }
 }
 } // namespace marrowick::lab

@@ -205,10 +205,8 @@ void LabWorkspace::wireTimeline()
         else if (channel == "MASTER" || findTrack (cycle.project(), channel) != nullptr)
             actions.openChannelSettings (channel, {});
     };
-    t.onTrackMenu = [this] (const juce::String&, juce::Rectangle<int>) {
-        control.setStatus (pendingFeatureText (PendingFeature::trackMenu), StatusKind::error);
-    };
-    t.onTrackDragOut = [this] (const juce::String&) { control.setStatus (pendingFeatureText (PendingFeature::stemDragOut), StatusKind::error); };
+    t.onTrackMenu = [this] (const juce::String& trackId, juce::Rectangle<int> area) { showTrackMenu (trackId, area); };
+    t.onTrackDragOut = [this] (const juce::String& trackId) { startStemDrag (trackId); };
     t.getTrackMeter = [this] (int index) { return mixerPanel->trackMeter (index); };
     t.onDropSources = [this] (const juce::StringArray& items, const juce::String& trackId, int64_t frame) {
         control.addSoundPaths (items, trackId, frame);
@@ -246,6 +244,10 @@ void LabWorkspace::showClipMenu (const juce::String& clipId, juce::Point<int> sc
         menuActions.toggleLoop = [this] { transportCommands.toggleLoop(); };
         menuActions.clearLoopRange = [this] { transportCommands.clearLoopRange(); };
         menuActions.runPasteJob = [this] (commands::PasteJob job) { control.runPasteJob (std::move (job)); };
+        menuActions.bounceInPlace = [this] (bool mute) { control.rendering().bounceSelectionInPlace (mute); };
+        menuActions.renderSelection = [this] { control.rendering().renderSelection(); };
+        menuActions.floatClip = [this] (const juce::String& clipId) { offerClip (clipId, 0); };
+        menuActions.copyClipAsFile = [this] (const juce::String& clipId) { offerClip (clipId, 1); };
         cycle.playheadFrame = engine.position();
         handleClipMenuResult (id, cycle, clips, pointer, menuActions);
     });

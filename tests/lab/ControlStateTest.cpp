@@ -114,8 +114,6 @@ TEST_F (ControlStateTest, ControlsOfPartsNotBuiltAreDisabledAndSayWhy)
         const char* tooltip;
     };
     const Case cases[] = {
-        { "RENDER NEW", &ControlState::renderNew, "Rendering and exporting are not in this build yet." },
-        { "EXPORT", &ControlState::exportButton, "Rendering and exporting are not in this build yet." },
         { "PROJECT", &ControlState::projectMenu, "The project menu is not in this build yet." },
         { "PITCH / TIME", &ControlState::pitchTimeTab, "The pitch/time panel is not in this build yet." },
     };
@@ -138,6 +136,23 @@ TEST_F (ControlStateTest, ControlsOfPartsNotBuiltAreDisabledAndSayWhy)
         EXPECT_EQ (offeredLowerTab (tab), tab);
 }
 
+// RENDER NEW and EXPORT follow the render rule: audible clips with their media, no render running.
+TEST_F (ControlStateTest, RenderAndExportFollowTheRenderRule)
+{
+    const auto ready = state();
+    EXPECT_TRUE (ready.renderNew.enabled);
+    EXPECT_TRUE (ready.exportButton.enabled);
+    EXPECT_EQ (ready.renderNew.tooltip, "Render the project offline to a new WAV inside the project (renders/), with provenance");
+    EXPECT_EQ (ready.exportButton.tooltip, "Render the project offline and save the WAV where you choose");
+    TransportFacts rendering;
+    rendering.renderJobRunning = true;
+    const auto busy = state ({}, rendering);
+    EXPECT_FALSE (busy.renderNew.enabled);
+    EXPECT_FALSE (busy.exportButton.enabled);
+    cycle.adoptProject (newProject ("Empty", 48000), {}, {});
+    EXPECT_FALSE (state().renderNew.enabled) << "nothing to render";
+}
+
 TEST_F (ControlStateTest, ThePlayButtonSaysWhyWithoutAnOutputDevice)
 {
     EXPECT_EQ (state().playTooltip, "Play / pause (Space)");
@@ -154,12 +169,12 @@ TEST_F (ControlStateTest, TheClipMenuDisablesTheItemsOfPartsNotBuilt)
 {
     commands::selectClip (cycle, a);
     const auto menu = withPendingClipItemsDisabled (clipMenu (cycle.project(), {}));
-    for (const int id : { 6, 40, 41, 42, 43, 44, 45 })
+    for (const int id : { 6, 45 })
     {
         const auto* item = marrowick::findMenuEntry (menu, id);
         ASSERT_NE (item, nullptr) << id;
         EXPECT_FALSE (item->enabled) << id;
     }
-    for (const int id : { 1, 2, 3, 4, 7, 9, 31 })
+    for (const int id : { 1, 2, 3, 4, 7, 9, 31, 40, 41, 42, 43, 44 })
         EXPECT_TRUE (marrowick::findMenuEntry (menu, id)->enabled) << id;
 }

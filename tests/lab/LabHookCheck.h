@@ -23,6 +23,8 @@ static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::ChannelActions) == 17 * hook);
 static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 11 * hook);
+static_assert (sizeof (marrowick::lab::WorkspaceRenders::Hooks) == 3 * hook);
+static_assert (sizeof (marrowick::lab::WorkspaceStems::Hooks) == 2 * hook);
 } // namespace hookcheck
 
 inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
@@ -33,6 +35,9 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
     const auto& transport = w.transport().hooks;
     const auto& t = w.timeline();
     const auto& a = w.channelActions();
+    const auto& renders = c.rendering().hooks;
+    const auto& stems = c.stems().hooks;
+    auto& card = w.renderCardView();
     const std::pair<const char*, bool> hooks[] = {
         { "repaintPage", bool (page.repaintPage) },
         { "projectStarted", bool (page.projectStarted) },
@@ -95,6 +100,18 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "setPan", bool (a.setPan) },
         { "toggleTrack", bool (a.toggleTrack) },
         { "selectTrack", bool (a.selectTrack) },
+        { "showRenderResult", bool (renders.showRenderResult) },
+        { "addRender", bool (renders.addRender) },
+        { "rendersChanged", bool (renders.rendersChanged) },
+        { "tileReady", bool (stems.tileReady) },
+        { "copyAsFile", bool (stems.copyAsFile) },
+        { "onAddToProject", bool (card.onAddToProject) },
+        { "onSendToBraxel", bool (card.onSendToBraxel) },
+        { "onBounceToLibrary", bool (card.onBounceToLibrary) },
+        { "onReveal", bool (card.onReveal) },
+        { "onCircleMenu", bool (card.onCircleMenu) },
+        { "RENDER NEW", bool (w.button (marrowick::lab::LabWorkspace::Button::renderNew).onClick) },
+        { "EXPORT", bool (w.button (marrowick::lab::LabWorkspace::Button::exportButton).onClick) },
     };
     // Not listed: openChannelSettings, showAddEffect, openEffectEditor and showInsertMenu of the
     // channel actions stay empty until their windows are built; their callers then say so.

@@ -492,8 +492,6 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
         const char* tooltip;
     };
     for (const auto& p : { Pending { Button::project, "The project menu is not in this build yet." },
-                           Pending { Button::renderNew, "Rendering and exporting are not in this build yet." },
-                           Pending { Button::exportButton, "Rendering and exporting are not in this build yet." },
                            Pending { Button::pitchTimeTab, "The pitch/time panel is not in this build yet." } })
     {
         EXPECT_FALSE (w.button (p.button).isEnabled()) << p.tooltip;
@@ -507,8 +505,6 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
     };
     const auto ctrl = juce::ModifierKeys::ctrlModifier;
     for (const auto& k : { Key { key ('o', ctrl), "Opening projects is not in this build yet." },
-                           Key { key ('e', ctrl), "Rendering and exporting are not in this build yet." },
-                           Key { key ('b'), "Bounce in place is not in this build yet." },
                            Key { key ('e'), "Channel Settings and effects are not in this build yet." } })
     {
         w.editCycle().setStatus ({}, StatusKind::information);
@@ -521,10 +517,6 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
     const auto track = w.editCycle().project().tracks[0].trackId;
     w.timeline().onTrackEffects (track);
     EXPECT_EQ (status(), "Channel Settings and effects are not in this build yet.");
-    w.timeline().onTrackMenu (track, {});
-    EXPECT_EQ (status(), "The track menu is not in this build yet.");
-    w.timeline().onTrackDragOut (track);
-    EXPECT_EQ (status(), "Dragging a track out as a stem is not in this build yet.");
 }
 
 // On a device manager with no device open the page says it cannot monitor instead of showing

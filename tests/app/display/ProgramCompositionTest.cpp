@@ -115,6 +115,8 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         auto& page = pane->workspace();
         const auto unboundLab = labtest::unboundLabHooks (page);
         EXPECT_TRUE (unboundLab.isEmpty()) << unboundLab.joinIntoString (", ");
+        // The services sounds leave the page through are the program's, not the page's fallback.
+        EXPECT_TRUE (page.outServicesFromHost());
         const auto unboundHandOff = labtest::unboundHandOff (page.handOff);
         EXPECT_TRUE (unboundHandOff.isEmpty()) << unboundHandOff.joinIntoString (", ");
 
