@@ -157,8 +157,8 @@ TEST_F (LabPageScreens, WithoutADevicePlaySaysWhyAndPartsNotBuiltLookDisabledInB
         EXPECT_LT (qvtest::countPixels (image, l.projectButton, ink, 30), 3) << name << " PROJECT is drawn disabled";
         EXPECT_GT (qvtest::countPixels (image, l.tabs[0], ink, 30) + qvtest::countPixels (image, l.tabs[0], orange, 30), 15) << name << " CLIP";
         EXPECT_LT (qvtest::countPixels (image, l.tabs[1], ink, 30), 3) << name << " PITCH / TIME is drawn disabled";
-        EXPECT_LT (qvtest::countPixels (image, l.exportButton, orange, 12), 10) << name << " EXPORT has no full orange plate";
-        EXPECT_LT (qvtest::countPixels (image, l.renderNew, ink, 30), 3) << name << " RENDER NEW is drawn disabled";
+        EXPECT_GT (qvtest::countPixels (image, l.exportButton, orange, 12), 100) << name << " EXPORT shows its orange plate";
+        EXPECT_GT (qvtest::countPixels (image, l.renderNew, ink, 30), 15) << name << " RENDER NEW is drawn enabled";
         destroyWorkspace();
     }
 }
