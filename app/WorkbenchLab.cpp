@@ -57,6 +57,9 @@ void WorkbenchLabPane::takeSessionView (const SessionView& view, const juce::Str
     page->setGenerationStatus (lab::labGenerationStatus (view));
     if (newPlayFailureId.isNotEmpty())
         page->retrievalFailed (newPlayFailureId);
+    // The session's answer to a bounce to the Library; the page takes only the one it waits for.
+    if (view.bounce.requestId.isNotEmpty())
+        page->libraryBounceFinished (view.bounce.requestId, view.bounce.succeeded, view.bounce.name, view.bounce.error);
     const auto awaited = [this] (const juce::String& id) { return page->isRetrievalPending (id); };
     page->setSourceEntries (libraryFiles.entries (view.libraryItems, lab::SourceItem::librarySound, awaited),
                             resultFiles.entries (view.labResults, lab::SourceItem::engineSound, awaited));
