@@ -1,4 +1,5 @@
 #include "../WorkspaceFixture.h"
+#include "DisplayFirst.h"
 #include "../../visual/display/ShellDisplay.h"
 #include "visual/VisualTestSupport.h"
 
@@ -14,16 +15,6 @@ using Button = LabWorkspace::Button;
 
 namespace
 {
-struct DisplayFirst
-{
-    DisplayFirst() { qvtest::useShellDisplay(); }
-};
-
-const char* themeName (Theme t)
-{
-    return t == Theme::dark ? "dark" : "light";
-}
-
 class RenderCardScreens : public DisplayFirst, public WorkspaceFixture
 {
 protected:

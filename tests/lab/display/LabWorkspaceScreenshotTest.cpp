@@ -1,4 +1,5 @@
 #include "../WorkspaceFixture.h"
+#include "DisplayFirst.h"
 #include "../../visual/display/ShellDisplay.h"
 #include "support/SilentAudioDevice.h"
 #include "visual/VisualTestSupport.h"
@@ -14,17 +15,6 @@ using Button = LabWorkspace::Button;
 
 namespace
 {
-// The display starts before the framework and the page are made.
-struct DisplayFirst
-{
-    DisplayFirst() { qvtest::useShellDisplay(); }
-};
-
-const char* themeName (Theme t)
-{
-    return t == Theme::dark ? "dark" : "light";
-}
-
 // The open popup menu window on the desktop, or nullptr.
 juce::Component* openMenuWindow()
 {
