@@ -15,22 +15,8 @@ using Button = LabWorkspace::Button;
 
 namespace
 {
-class RenderCardScreens : public DisplayFirst, public WorkspaceFixture
+class RenderCardScreens : public PageScreens
 {
-protected:
-    ~RenderCardScreens() override
-    {
-        destroyWorkspace();
-        host.setLookAndFeel (nullptr);
-    }
-
-    juce::Image page()
-    {
-        host.setLookAndFeel (&style);
-        return qvtest::renderComponent (host);
-    }
-
-    marrowick::visual::Style style;
 };
 } // namespace
 

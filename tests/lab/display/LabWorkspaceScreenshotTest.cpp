@@ -25,15 +25,9 @@ juce::Component* openMenuWindow()
     return nullptr;
 }
 
-class LabPageScreens : public DisplayFirst, public WorkspaceFixture
+class LabPageScreens : public PageScreens
 {
 protected:
-    ~LabPageScreens() override
-    {
-        destroyWorkspace();
-        host.setLookAndFeel (nullptr);
-    }
-
     // The page with a small project: three tracks, a tempo, the second clip selected, a loop range.
     void dressUp()
     {
@@ -49,11 +43,6 @@ protected:
         w.timerCallback();
     }
 
-    juce::Image page()
-    {
-        host.setLookAndFeel (&style);
-        return qvtest::renderComponent (host);
-    }
 
     void expectPainted (const juce::Image& image, const juce::String& name)
     {
@@ -68,8 +57,6 @@ protected:
         EXPECT_GT (qvtest::countPixels (image, l.hintStrip, juce::Colour (0xffaeb2b1), 40), 40) << name << " hint text";
         EXPECT_GT (qvtest::countPixels (image, l.renderScope, marrowick::visual::colour (Role::muted), 40), 10) << name << " render scope";
     }
-
-    marrowick::visual::Style style;
 };
 } // namespace
 
