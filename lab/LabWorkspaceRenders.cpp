@@ -224,7 +224,7 @@ void LabWorkspace::startStemDrag (const juce::String& trackId)
         return;
     }
     if (control.stems().readyStem (trackId) == juce::File())
-        control.stems().renderStem (trackId);
+        control.stems().awaitStemForDrag (trackId);
     startDragging (timeline::stemDragPrefix + trackId, &timelineView,
                    juce::ScaledImage (stemDragImage (timeline::trackColour (track->colorToken))), true);
 }

@@ -223,8 +223,7 @@ WorkspaceStems::Resolved WorkspaceStems::resolveStemDrag (const juce::String& tr
         return resolved;
     }
     const auto name = track->name;
-    dragWaits.insert (stemKey (trackId));
-    renderStem (trackId);
+    awaitStemForDrag (trackId);
     resolved.message = "Rendering the " + name + " stem... drag the track circle out again when it is ready (Esc cancels).";
     return resolved;
 }
@@ -232,6 +231,12 @@ WorkspaceStems::Resolved WorkspaceStems::resolveStemDrag (const juce::String& tr
 void WorkspaceStems::awaitStemForTile (const juce::String& trackId)
 {
     tileKey = stemKey (trackId);
+    renderStem (trackId);
+}
+
+void WorkspaceStems::awaitStemForDrag (const juce::String& trackId)
+{
+    dragWaits.insert (stemKey (trackId));
     renderStem (trackId);
 }
 

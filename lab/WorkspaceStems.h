@@ -58,6 +58,8 @@ public:
     // The track menu's float (mode 0) and copy as file (mode 1) of a stem not ready yet: the stem
     // renders and the tile or the clipboard takes it when it is.
     void awaitStemForTile (const juce::String& trackId);
+    // A drag of the track's circle began: the stem renders and is staged for the drop.
+    void awaitStemForDrag (const juce::String& trackId);
     void awaitStemForCopy (const juce::String& trackId);
 
     // Esc: cancels the current stem job; false when there is none.

@@ -3,6 +3,7 @@
 #include "../../visual/display/ShellDisplay.h"
 #include "visual/VisualTestSupport.h"
 
+#include "lab/ClipCommands.h"
 #include "lab/LabDragTile.h"
 #include "visual/Palette.h"
 #include "visual/Style.h"
@@ -94,4 +95,28 @@ TEST_F (RenderCardScreens, TheDragTileRenderingAndReadyInBothThemes)
             EXPECT_EQ (body.detailText(), rendering ? "RENDERING..." : "DRAG ME INTO ANY APP");
         }
     }
+}
+
+// A track's circle dragged starts the stem's render on the way out; a track without clips says
+// there is no stem. (The drag itself needs a real pointer held down: the framework starts none for
+// synthetic events.)
+TEST_F (RenderCardScreens, ATrackCircleDragStartsTheStemRender)
+{
+    Project saved;
+    auto& w = makeWorkspace (1920, 1080, false);
+    openAndSettle (savePackage ("Small", { "Drums", "Bass" }, &saved));
+    const auto drums = saved.tracks[0].trackId;
+    w.timeline().onTrackDragOut (drums);
+    EXPECT_EQ (status(), "Rendering the Drums stem in the background (Esc cancels)...");
+    settle();
+    EXPECT_EQ (status(), "The Drums stem is ready: drag its track circle (EDIT or MIX) out to a DAW or a folder.");
+    EXPECT_TRUE (w.controller().stems().lastStemFile().existsAsFile());
+    EXPECT_EQ (w.controller().stems().readyStem (drums).getFileName(), "Small - Drums stem.wav") << "staged for the drop";
+
+    auto& cycle = w.editCycle();
+    commands::selectClip (cycle, saved.tracks[1].clips[0].clipId);
+    commands::removeClips (cycle);
+    w.timeline().onTrackDragOut (saved.tracks[1].trackId);
+    EXPECT_FALSE (w.isDragAndDropActive());
+    EXPECT_EQ (status(), "That track has no clips: there is no stem to drag out.");
 }
