@@ -57,6 +57,9 @@ void WorkbenchLabPane::takeSessionView (const SessionView& view, const juce::Str
     page->setGenerationStatus (lab::labGenerationStatus (view));
     if (newPlayFailureId.isNotEmpty())
         page->retrievalFailed (newPlayFailureId);
+    // The session's answer to a bounce to the Library; the page takes only the one it waits for.
+    if (view.bounce.requestId.isNotEmpty())
+        page->libraryBounceFinished (view.bounce.requestId, view.bounce.succeeded, view.bounce.name, view.bounce.error);
     const auto awaited = [this] (const juce::String& id) { return page->isRetrievalPending (id); };
     page->setSourceEntries (libraryFiles.entries (view.libraryItems, lab::SourceItem::librarySound, awaited),
                             resultFiles.entries (view.labResults, lab::SourceItem::engineSound, awaited));
@@ -79,7 +82,11 @@ bool WorkbenchLabPane::keyPressed (const juce::KeyPress& key) { return page->han
 void useLabWorkspace (WorkbenchParts& parts, std::function<lab::LabWorkspace::Options()> options)
 {
     parts.makeLab = [options] (LabHost& host, juce::AudioDeviceManager* devices) -> std::unique_ptr<LabPane> {
-        return std::make_unique<WorkbenchLabPane> (host, devices, options ? options() : lab::LabWorkspace::Options {});
+        auto chosen = options ? options() : lab::LabWorkspace::Options {};
+        // The export chooser, the clipboard of files and the drag out are the desktop's.
+        if (chosen.outServices == nullptr)
+            chosen.outServices = lab::makeDesktopOutServices();
+        return std::make_unique<WorkbenchLabPane> (host, devices, std::move (chosen));
     };
 }
 } // namespace marrowick

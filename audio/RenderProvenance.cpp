@@ -142,6 +142,17 @@ juce::var readProvenanceSidecar (const juce::File& sidecar)
     return parsed.value();
 }
 
+int64_t renderStartFrame (const juce::var& sidecar, int64_t projectLength)
+{
+    const auto start = jsonMember (jsonMember (sidecar, "output"), "startFrame");
+    if (! (start.isInt() || start.isInt64() || start.isDouble()))
+        return 0;
+    const auto value = (double) start;
+    if (! std::isfinite (value) || value < 0.0 || value > (double) projectLength)
+        return 0;
+    return (int64_t) value;
+}
+
 void applyImportProvenance (Asset& asset, const SourceItem& source, const juce::File& packageFolder)
 {
     if (source.kind == SourceItem::librarySound || source.kind == SourceItem::engineSound)

@@ -34,6 +34,10 @@ juce::var buildRenderProvenance (const Project& project, const MixSnapshot& snap
 // The sidecar's document, or void when it is missing, unreadable, not JSON or not an object.
 juce::var readProvenanceSidecar (const juce::File& sidecar);
 
+// The frame a render's range began at, from its sidecar's "output"."startFrame", read as outside
+// input: 0 when it is missing, not a number, negative, not finite or beyond `projectLength`.
+int64_t renderStartFrame (const juce::var& sidecar, int64_t projectLength);
+
 // Sets an asset just imported from `source` (and copied into the package) to what its origin says:
 // a sound of the engine becomes "marrowick-artifact" with its id and {"kept": ...}; a file inside
 // the package's "renders" folder whose sidecar names the asset's SHA-256 becomes a "render" tied to

@@ -62,10 +62,7 @@ juce::String pendingFeatureText (PendingFeature feature)
 {
     switch (feature)
     {
-        case PendingFeature::rendering: return "Rendering and exporting are not in this build yet.";
-        case PendingFeature::bounceInPlace: return "Bounce in place is not in this build yet.";
         case PendingFeature::channelSettings: return "Channel Settings is not in this build yet.";
-        case PendingFeature::stemDragOut: return "Dragging a track out as a stem is not in this build yet.";
     }
     return {};
 }
@@ -77,19 +74,18 @@ ControlAvailability pendingControl (PendingFeature feature)
 
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
 {
-    // 40 and 41 bounce in place, 42 render selection, 43 float, 44 copy as file, 45 the AI
-    // operations (the ids of clipMenu).
+    // 45 the AI operations (the ids of clipMenu).
     for (auto& entry : clipMenu)
-        if (entry.id >= 40 && entry.id <= 45)
+        if (entry.id == 45)
             entry.enabled = false;
     return clipMenu;
 }
 
 MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu)
 {
-    // 5 Channel settings, 7 to 11 the stem renders and bounce in place (the ids of trackMenu).
+    // 5 Channel settings (the ids of trackMenu).
     for (auto& entry : trackMenu)
-        if (entry.id == 5 || (entry.id >= 7 && entry.id <= 11))
+        if (entry.id == 5)
             entry.enabled = false;
     return trackMenu;
 }
@@ -153,8 +149,9 @@ ControlState computeControlState (const LabEditCycle& cycle, const ControlFocus&
     state.renderEnabled = audible.anyBound && ! transport.renderJobRunning && ! state.missingMedia;
     state.renderTooltip = state.missingMedia ? "Some audible clips have missing media; locate or remove them first"
                                              : "Render the project offline to a new WAV inside the project (renders/), with provenance";
-    // The render card and the export chooser are not built: both buttons wait for them.
-    state.renderNew = state.exportButton = pendingControl (PendingFeature::rendering);
+    state.renderNew = { state.renderEnabled, state.renderTooltip };
+    state.exportButton = { state.renderEnabled, state.missingMedia ? state.renderTooltip
+                                                                   : juce::String ("Render the project offline and save the WAV where you choose") };
     state.projectMenu = { true, "Project: new, open, save, rename, reveal folder, fit in view" };
     state.pitchTimeTab = { true, "Independent pitch and length for the selected clip (drovelin pitch/time)" };
     return state;

@@ -43,21 +43,17 @@ struct ControlAvailability
 // disabled and their tooltips (and the keys that would run them, in the status line) say so.
 enum class PendingFeature
 {
-    rendering,        // RENDER NEW, EXPORT and Ctrl+E
-    bounceInPlace,    // B
-    channelSettings,  // E (a track's "+ FX" opens ADD EFFECT until then)
-    stemDragOut       // a track's circle dragged out
+    channelSettings  // E (a track's "+ FX" opens ADD EFFECT until then)
 };
 juce::String pendingFeatureText (PendingFeature feature);
 ControlAvailability pendingControl (PendingFeature feature);
 
-// The clip menu without the items whose parts are not built (bounce in place, rendering a
-// selection, dragging or copying a clip out, the clip's AI operations): they stay in the menu,
-// disabled.
+// The clip menu without the items whose parts are not built (the clip's AI operations): they stay
+// in the menu, disabled.
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu);
 
-// The track menu the same way: Channel Settings, the stem renders and bounce in place are not
-// built, so their items stay in the menu, disabled.
+// The track menu the same way: Channel Settings is not built, so its item stays in the menu,
+// disabled.
 MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu);
 
 // The lower panel's tab the page shows for the one asked for: each is built, so it is that one.

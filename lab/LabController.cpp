@@ -42,6 +42,8 @@ void LabController::bindOwnHooks()
     renders.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
     transportCommands.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
     transportCommands.hooks.stopAudition = [this] { call (handOff.onStopPreview); };
+    projectRenders.hooks.addRender = [this] (const SourceItem& render, int64_t frame) { addSourceItem (render, {}, frame); };
+    projectRenders.hooks.rendersChanged = [this] { call (hooks.sourceEntriesChanged); };
     opener.hooks.projectAdopted = [this] {
         rememberLastProject (*this);
         call (hooks.projectOpened);

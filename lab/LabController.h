@@ -2,6 +2,7 @@
 
 #include "audio/LabEngine.h"
 #include "lab/ClipCommands.h"
+#include "lab/DragOutFiles.h"
 #include "lab/LabClipboard.h"
 #include "lab/LabClock.h"
 #include "lab/LabEditCycle.h"
@@ -18,6 +19,8 @@
 #include "lab/RecoveryCadence.h"
 #include "lab/TimelineMedia.h"
 #include "lab/WorkspacePitchTime.h"
+#include "lab/WorkspaceRender.h"
+#include "lab/WorkspaceStems.h"
 
 #include <map>
 #include <memory>
@@ -83,6 +86,11 @@ public:
     const LabProjectOpening& opening() const { return opener; }
     WorkspacePitchTime& pitchTime() { return renders; }
     const WorkspacePitchTime& pitchTime() const { return renders; }
+    // Renders, exports, bounces and what they are handed on to; stems; drags out of the window.
+    WorkspaceRenders& rendering() { return projectRenders; }
+    const WorkspaceRenders& rendering() const { return projectRenders; }
+    WorkspaceStems& stems() { return stemRenders; }
+    DragOutFiles& dragOut() { return dragOutFiles; }
     // The sentence, its kind and when it changed.
     const StatusLine& statusLine() const { return cycle.status; }
 
@@ -232,6 +240,14 @@ private:
     RecoveryCadence cadence { cycle, pool };
     LabProjectOpening opener { cycle, pool, *this };
     WorkspacePitchTime renders { cycle, pool, *this };
+    WorkspaceRenders projectRenders { cycle, pool, *this, handOff };
+    WorkspaceStems stemRenders { cycle, pool, *this };
+    DragOutFiles dragOutFiles { cycle, pool, *this, stemRenders,
+                                { [this] (const juce::String& id) { return listedSource (id); },
+                                  [this] (const juce::String& id) {
+                                      if (handOff.onSelectSoundForPlay)
+                                          handOff.onSelectSoundForPlay (id);
+                                  } } };
     bool closed = false;
     std::shared_ptr<LabController*> self;
 };

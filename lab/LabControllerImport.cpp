@@ -83,7 +83,12 @@ void LabController::importSources (const std::vector<SourceItem>& items, const j
                 if (alive == nullptr)
                     return;
                 auto& controller = **alive;
-                completeImport (controller.cycle, request, *outcome, controller.importHooks());
+                // A bounce in place that mutes its sources does so as it is placed, in the same undo step.
+                const auto muted = request.generation == controller.cycle.generation()
+                                       ? controller.projectRenders.muteBounceSources (request.item.file)
+                                       : std::vector<juce::String> {};
+                if (! completeImport (controller.cycle, request, *outcome, controller.importHooks()))
+                    controller.projectRenders.restoreMutes (muted);
                 call (controller.hooks.repaintPage);
             });
         });

@@ -87,6 +87,18 @@ void handleClipMenuResult (int id, LabEditCycle& cycle, LabClipboard& clipboard,
     }
 }
 
+void handleRenderedSoundResult (int id, const RenderedSoundActions& actions)
+{
+    switch (id)
+    {
+        case 1: run (actions.offer, 0); break;
+        case 2: run (actions.offer, 1); break;
+        case 3: run (actions.sendToBraxel); break;
+        case 4: run (actions.bounceToLibrary); break;
+        default: break;
+    }
+}
+
 void handleCrossfadeCurveResult (int id, LabEditCycle& cycle, const juce::String& outgoingId, const juce::String& incomingId)
 {
     static const char* const curves[] { "linear", "equal-power", "s-curve" };

@@ -35,6 +35,15 @@ struct MenuPointer
     int64_t frame = 0;
 };
 
+// The rendered-sound menu's items for a sound's file; each is skipped when empty.
+struct RenderedSoundActions
+{
+    std::function<void (int offerMode)> offer;  // 1 float (mode 0), 2 copy as file (mode 1)
+    std::function<void()> sendToBraxel;         // 3
+    std::function<void()> bounceToLibrary;      // 4
+};
+void handleRenderedSoundResult (int id, const RenderedSoundActions& actions);
+
 void handleClipMenuResult (int id, LabEditCycle& cycle, LabClipboard& clipboard, const MenuPointer& pointer,
                            const ClipMenuActions& actions);
 void handleCrossfadeCurveResult (int id, LabEditCycle& cycle, const juce::String& outgoingId, const juce::String& incomingId);

@@ -187,4 +187,9 @@ MenuModel projectMenu (const juce::File& projectFolder, const juce::String& audi
              menuHeader ("AUDIO: " + audioDeviceLine) };
 }
 
+MenuModel renderedSoundMenu()
+{
+    return { menuItem (1, "Float for dragging"), menuItem (2, "Copy as file"), menuItem (3, "Send to BRAXEL"),
+             menuItem (4, "Bounce to Library") };
+}
 } // namespace marrowick::lab

@@ -41,5 +41,8 @@ MenuModel trimMenu();
 // The PROJECT menu: headed by the project folder's name, or "UNSAVED PROJECT" without one, and
 // ending with "AUDIO: " and the audio device's line (or why nothing can be monitored).
 MenuModel projectMenu (const juce::File& projectFolder, const juce::String& audioDeviceLine);
+// The menu of a rendered sound (the render card's right click): 1 "Float for dragging", 2 "Copy as
+// file", 3 "Send to BRAXEL", 4 "Bounce to Library".
+MenuModel renderedSoundMenu();
 
 } // namespace marrowick::lab

@@ -6,6 +6,7 @@
 #include "core/ValueText.h"
 #include "lab/TimelineColours.h"
 #include "lab/TimelineTexts.h"
+#include "lab/TrackGlyph.h"
 #include "model/PitchTimeEdits.h"
 #include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
@@ -38,7 +39,6 @@ constexpr auto laneSeparator = 0xFF222526;
 constexpr auto meterBackground = 0xFF111314;
 constexpr auto meterClip = 0xFFE0705A;
 constexpr auto trackName = 0xFFF1F0EC;
-constexpr auto glyphMarks = 0xFF1B1C1C;
 constexpr auto buttonOff = 0xFF3A3D3E;
 constexpr auto muteOn = 0xFFE9E7E2;
 constexpr auto letterOff = 0xFFC9CBCA;
@@ -490,16 +490,9 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
     }
 
     const auto glyph = v.glyphSquare (top);
-    const auto side = glyph.getWidth();
     g.setColour (track.mute ? colour.withMultipliedAlpha (0.35f) : colour);
     g.fillEllipse (glyph);
-    g.setColour (withAlpha (glyphMarks, 0.85f));
-    for (int j = 0; j < 9; ++j)
-    {
-        const auto h = j % 3 == 1 ? 0.34f : (j % 2 == 1 ? 0.22f : 0.12f);
-        const auto x = 2.0f + 0.26f * side + static_cast<float> (j) * 0.055f * side;
-        g.fillRect (juce::Rectangle<float> (x - 0.6f, glyph.getCentreY() - side * h / 2.0f, 1.2f, side * h));
-    }
+    paintTrackGlyphMarks (g, glyph);
 
     const auto B = v.badgeWidth();
     g.setColour (Colour (trackName));

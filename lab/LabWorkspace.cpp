@@ -115,7 +115,10 @@ void LabWorkspace::build (Options& options)
     soundFilesHandedIn = options.soundFiles != nullptr;
     soundFiles = soundFilesHandedIn ? std::move (options.soundFiles) : std::shared_ptr<SoundFilesChooser> (makeDesktopSoundFilesChooser());
     reviewShelf = makePanel (f.reviewShelf, fallback.reviewShelf);
-    renderCard = makePanel (f.renderCard, fallback.renderCard);
+    // The render card is the page's own; the factory's plain one stands for nothing now.
+    renderCard = std::make_unique<LabRenderCard>();
+    outFromHost = options.outServices != nullptr;
+    out = outFromHost ? std::move (options.outServices) : makeDesktopOutServices();
     mixerPanel = f.mixer ? f.mixer (cycle.project()) : fallback.mixer (cycle.project());
     inspectorView = makePanel (f.inspector, fallback.inspector);
     processShelf = makePanel (f.processShelf, fallback.processShelf);
@@ -133,6 +136,7 @@ void LabWorkspace::build (Options& options)
     wireChannelActions();
     wireEffects();
     wirePitchTime();
+    wireRenders();
 
     timelineView.view.project = &cycle.project();
     timelineView.media = &control;
@@ -345,6 +349,7 @@ void LabWorkspace::refreshWorkspace()
     facts.playheadFrame = engine.position();
     facts.shownSeekPosition = seek.position();
     facts.outputDevice = engine.hasOutputDevice();
+    facts.renderJobRunning = control.rendering().inProgress();
     const auto state = computeControlState (cycle, focus, facts);
     const auto offer = [] (juce::Button& control, const ControlAvailability& availability) {
         control.setEnabled (availability.enabled);
@@ -391,7 +396,7 @@ void LabWorkspace::refreshWorkspace()
     timelineView.view.project = &cycle.project();
     timelineView.selectedTrackId = state.highlightedTrackId;
     timelineView.refresh();
-    for (auto* panel : { static_cast<LabPanel*> (sourcePanelView.get()), reviewShelf.get(), renderCard.get(), inspectorView.get(), processShelf.get(),
+    for (auto* panel : { static_cast<LabPanel*> (sourcePanelView.get()), reviewShelf.get(), static_cast<LabPanel*> (renderCard.get()), inspectorView.get(), processShelf.get(),
                          effectsBrowser.get() })
         panel->syncFromProject (cycle.project());
     mixerPanel->syncFromProject (cycle.project());

@@ -3,8 +3,11 @@
 #include "lab/ChannelActions.h"
 #include "lab/LabAddButton.h"
 #include "lab/LabController.h"
+#include "lab/LabDragTile.h"
 #include "lab/LabKeys.h"
 #include "lab/LabMenus.h"
+#include "lab/LabOutServices.h"
+#include "lab/LabRenderCard.h"
 #include "lab/LabSeek.h"
 #include "lab/LabTimeline.h"
 #include "lab/SoundFilesChooser.h"
@@ -54,6 +57,7 @@ public:
         std::shared_ptr<ProjectChooser> projectChooser;
         std::shared_ptr<TextEntryDialog> textEntry;
         std::shared_ptr<FolderReveal> folderReveal;
+        std::shared_ptr<LabOutServices> outServices;  // export chooser, clipboard, drag out: the desktop's when null
     };
 
     explicit LabWorkspace (juce::AudioDeviceManager& devices);
@@ -112,6 +116,30 @@ public:
     // For the verification runs; see LabController.
     bool openAndVerifyProject (const juce::File& folder) { return control.openAndVerifyProject (folder); }
     bool waitForJobs (int timeoutMs) { return control.waitForJobs (timeoutMs); }
+
+    // Renders and sounds leaving the page (LabWorkspaceRenders.cpp).
+    void chooseExportTarget();
+    void showRenderResult (const BounceResult& result, const std::vector<float>& peaks);
+    void showRenderCircleMenu (juce::Point<int> screenPoint);
+    void handleRenderCircleResult (int id);
+    // Mode 0 floats the file on the drag tile, mode 1 copies it to the clipboard as a file.
+    void offerFile (const juce::File& file, const juce::String& label, juce::Colour colour, int mode);
+    void offerClip (const juce::String& clipId, int mode);
+    void offerStem (const juce::String& trackId, int mode);
+    void chooseStemExport (const juce::String& trackId);
+    void startStemDrag (const juce::String& trackId);
+    void libraryBounceFinished (const juce::String& requestId, bool success, const juce::String& name, const juce::String& message)
+    {
+        control.rendering().libraryBounceFinished (requestId, success, name, message);
+    }
+    LabRenderCard& renderCardView() { return *renderCard; }
+    // Made on first use; null before.
+    LabDragTile* dragTileWindow() { return dragTile.get(); }
+    LabOutServices& outServices() { return *out; }
+    // Whether the host handed its services in (the program's composition must).
+    bool outServicesFromHost() const { return outFromHost; }
+    // The clip circle on the design canvas (74, 897, 72, 72), scaled.
+    juce::Rectangle<int> clipCircle() const;
 
     // The buttons of the page, in the order they are added.
     enum class Button
@@ -184,6 +212,14 @@ public:
     void resized() override;
     void parentHierarchyChanged() override;
     bool keyPressed (const juce::KeyPress&) override;
+    // The clip circle's cursor and its drag out of the window.
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+
+    // juce::DragAndDropContainer: a LAB drag leaving the window drops a file (a copy) or nothing.
+    bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details, juce::StringArray& files,
+                                               bool& canMoveFiles) override;
 
     // juce::FileDragAndDropTarget: WAV files dropped outside the timeline land at the playhead on
     // new tracks; the timeline takes its own drops.
@@ -218,6 +254,8 @@ private:
     void showAddEffect (const juce::String& trackId);
     void closeEffectsBrowser();
     void addEffect (const juce::String& channelId, const juce::String& effectType);
+    void wireRenders();
+    LabDragTile& tile();
     void bindHooks();
 
     // The refresh of every control after a change, and the view settings' share.
@@ -252,7 +290,7 @@ private:
     // LabKeyActions
     bool closeOverlay() override;
     bool hideSourcePanel() override;
-    bool cancelStemRender() override { return false; }
+    bool cancelStemRender() override;
     bool cancelTimelineGesture() override { return timelineView.cancelGesture(); }
     void run (LabCommand command) override;
 
@@ -266,7 +304,11 @@ private:
     LabTimeline timelineView;
     LabAddButton add;
     LabSeek seek;
-    std::unique_ptr<LabPanel> renderCard;
+    std::unique_ptr<LabRenderCard> renderCard;
+    std::unique_ptr<LabDragTile> dragTile;
+    std::shared_ptr<LabOutServices> out;
+    bool outFromHost = false;
+    bool clipCirclePressed = false;
     std::unique_ptr<LabMixerPanel> mixerPanel;
     ChannelActions actions;
     std::unique_ptr<LabPanel> inspectorView, processShelf, effectsBrowser;

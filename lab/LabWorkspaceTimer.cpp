@@ -129,9 +129,8 @@ void LabWorkspace::run (LabCommand command)
             break;
         case LabCommand::save: saveProject(); break;
         case LabCommand::openProject: control.chooseProjectToOpen(); break;
-        // Export and bounce in place arrive with the renders; until then their keys say so.
-        case LabCommand::exportChooser: control.setStatus (pendingFeatureText (PendingFeature::rendering), StatusKind::error); break;
-        case LabCommand::bounceSelection: control.setStatus (pendingFeatureText (PendingFeature::bounceInPlace), StatusKind::error); break;
+        case LabCommand::exportChooser: chooseExportTarget(); break;
+        case LabCommand::bounceSelection: control.rendering().bounceSelectionInPlace (false); break;
     }
 }
 } // namespace marrowick::lab

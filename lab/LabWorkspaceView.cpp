@@ -1,4 +1,5 @@
 #include "lab/LabWorkspace.h"
+#include "lab/RenderNames.h"
 
 #include "lab/LabTexts.h"
 #include "lab/TimelineTexts.h"
@@ -14,7 +15,6 @@ namespace
 using visual::Role;
 
 const juce::String emDash { juce::CharPointer_UTF8 (" \xe2\x80\x94 ") };
-const juce::String enDash { juce::CharPointer_UTF8 (" \xe2\x80\x93 ") };
 } // namespace
 
 void LabWorkspace::parentHierarchyChanged()
@@ -302,9 +302,7 @@ void LabWorkspace::paintBottomBar (juce::Graphics& g) const
     }
 
     const bool loopOn = loopEnabled (project) && project.renderRange.has_value();
-    const auto scope = loopOn ? "RENDERS LOOP\n" + positionText (project, project.renderRange->startFrame) + enDash
-                                    + positionText (project, project.renderRange->endFrame)
-                              : juce::String ("RENDERS WHOLE\nPROJECT");
+    const auto scope = rendersRangeText (project);
     g.setFont (visual::monoFont (10.0f, juce::Font::bold));
     g.setColour (loopOn ? visual::colour (Role::orange).brighter (0.2f) : visual::colour (Role::muted));
     g.drawFittedText (scope, l.renderScope, juce::Justification::centredRight, 2);

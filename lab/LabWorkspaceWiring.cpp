@@ -201,7 +201,7 @@ void LabWorkspace::wireTimeline()
             actions.showAddEffect (channel);
     };
     t.onTrackMenu = [this] (const juce::String& trackId, juce::Rectangle<int> area) { showTrackMenu (trackId, area); };
-    t.onTrackDragOut = [this] (const juce::String&) { control.setStatus (pendingFeatureText (PendingFeature::stemDragOut), StatusKind::error); };
+    t.onTrackDragOut = [this] (const juce::String& trackId) { startStemDrag (trackId); };
     t.getTrackMeter = [this] (int index) { return mixerPanel->trackMeter (index); };
     t.onDropSources = [this] (const juce::StringArray& items, const juce::String& trackId, int64_t frame) {
         control.addSoundPaths (items, trackId, frame);
@@ -239,6 +239,10 @@ void LabWorkspace::showClipMenu (const juce::String& clipId, juce::Point<int> sc
         menuActions.toggleLoop = [this] { transportCommands.toggleLoop(); };
         menuActions.clearLoopRange = [this] { transportCommands.clearLoopRange(); };
         menuActions.runPasteJob = [this] (commands::PasteJob job) { control.runPasteJob (std::move (job)); };
+        menuActions.bounceInPlace = [this] (bool mute) { control.rendering().bounceSelectionInPlace (mute); };
+        menuActions.renderSelection = [this] { control.rendering().renderSelection(); };
+        menuActions.floatClip = [this] (const juce::String& clipId) { offerClip (clipId, 0); };
+        menuActions.copyClipAsFile = [this] (const juce::String& clipId) { offerClip (clipId, 1); };
         cycle.playheadFrame = engine.position();
         handleClipMenuResult (id, cycle, clips, pointer, menuActions);
     });
@@ -252,13 +256,11 @@ void LabWorkspace::showProjectMenu()
 
 void LabWorkspace::showTrackMenu (const juce::String& trackId, juce::Rectangle<int> screenArea)
 {
-    // A running bounce is the render job the menu knows of; none is built yet.
-    const auto menu = withPendingTrackItemsDisabled (trackMenu (cycle.project(), trackId, false));
+    const auto menu = trackMenu (cycle.project(), trackId, control.rendering().inProgress());
     if (menu.empty())
         return;
-    showMenu (menu, screenArea, [this, trackId] (int id) {
-        // Channel settings comes with its window; its item stays disabled until then, and the
-        // stem and bounce items with the renders.
+    showMenu (withPendingTrackItemsDisabled (menu), screenArea, [this, trackId] (int id) {
+        // Channel settings comes with its window; its item stays disabled until then.
         TrackMenuActions menuActions;
         menuActions.channelSettings = [this] (const juce::String& track) {
             if (actions.openChannelSettings)
@@ -268,6 +270,11 @@ void LabWorkspace::showTrackMenu (const juce::String& trackId, juce::Rectangle<i
             if (actions.showAddEffect)
                 actions.showAddEffect (track);
         };
+        menuActions.renderStem = [this] (const juce::String& track) { control.stems().renderStem (track); };
+        menuActions.exportStem = [this] (const juce::String& track) { chooseStemExport (track); };
+        menuActions.bounceTrack = [this] (const juce::String& track) { control.rendering().bounceTrackInPlace (track, false); };
+        menuActions.floatStem = [this] (const juce::String& track) { offerStem (track, 0); };
+        menuActions.copyStemAsFile = [this] (const juce::String& track) { offerStem (track, 1); };
         control.handleTrackMenuResult (id, trackId, std::move (menuActions));
     });
 }

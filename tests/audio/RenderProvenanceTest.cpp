@@ -1,4 +1,5 @@
 #include "RenderFixtures.h"
+#include "RenderSidecarGolden.h"
 
 #include "audio/BounceLineage.h"
 #include "audio/RenderProvenance.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 #include <string>
 
 using namespace rendertest;
@@ -440,4 +442,62 @@ TEST (RenderProvenance, ImportRecognisesEngineSoundsAndOwnRenders)
         applyImportProvenance (f.project.assets[0], sound, package);
         EXPECT_EQ (oneLine (buildBounceLineage (f.project)["sources"][0]["artifactId"]), kind == SourceItem::librarySound ? "\"art-5\"" : "null");
     }
+}
+
+// The whole sidecar of a render with a soloed track, fades and reverse on its clip and the master
+// lowered, against the golden text: key order, CRLF line ends, only the heard clip in the lineage,
+// processing in its order, and "mix" for the gain alone.
+TEST (RenderProvenance, WholeSidecarMatchesTheGoldenText)
+{
+    qvtest::TempDir temp;
+    auto f = lineageFixture();
+    f.project.title = "Cafe Mix";
+    f.project.tracks[1].solo = true;
+    auto& clip = f.project.tracks[1].clips[0];
+    clip.fadeInFrames = 480;
+    clip.fadeOutFrames = 960;
+    clip.fadeCurve = "equal-power";
+    PitchTimeSettings reversed;
+    reversed.reverse = true;
+    reversed.bypass = true;
+    clip.processors = pitchTimeDescriptor (reversed);
+    f.project.masterGainDb = -3.0;
+
+    BounceResult r;
+    r.file = temp / "Cafe_r12.wav";
+    r.sha256 = shaOf (9);
+    r.sampleRate = 48000;
+    r.frames = 14400;
+    r.tailFrames = 0;
+    r.peak = 0.5f;
+    auto doc = buildRenderProvenance (f.project, *f.build(), r, 4800);
+    doc.getDynamicObject()->setProperty ("createdAt", "2026-12-31T12:00:00.000+01:00");
+    const auto sidecar = temp / "Cafe_r12.wav.provenance.json";
+    ASSERT_TRUE (writeProvenanceSidecar (sidecar, doc).wasOk());
+    const auto written = sidecar.loadFileAsString();
+    EXPECT_EQ (written, juce::String (juce::CharPointer_UTF8 (goldenSidecar)).replace ("\n", "\r\n"));
+}
+
+TEST (RenderProvenance, StartFrameIsReadAsOutsideInput)
+{
+    const auto sidecarWith = [] (const juce::var& start) {
+        auto* output = new juce::DynamicObject();
+        if (! start.isUndefined())
+            output->setProperty ("startFrame", start);
+        auto* doc = new juce::DynamicObject();
+        doc->setProperty ("output", juce::var (output));
+        return juce::var (doc);
+    };
+    struct Case
+    {
+        juce::var start;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        { juce::var::undefined(), 0 }, { "4800", 0 }, { -1, 0 }, { std::numeric_limits<double>::infinity(), 0 },
+        { std::numeric_limits<double>::quiet_NaN(), 0 }, { 96001, 0 }, { 4800, 4800 }, { (juce::int64) 96000, 96000 }, { 12.0, 12 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (renderStartFrame (sidecarWith (c.start), 96000), c.expected) << oneLine (c.start);
+    EXPECT_EQ (renderStartFrame (juce::var(), 96000), 0);
 }

@@ -103,42 +103,39 @@ TEST_F (ControlStateTest, TransportFollowsThePlayheadAndTheProjectLength)
     EXPECT_FALSE (s.renderEnabled);
 }
 
-// The parts of the page later work builds: their controls are disabled and say so, whatever the
-// project; the rule that RENDER NEW will follow is kept apart from the buttons.
-TEST_F (ControlStateTest, ControlsOfPartsNotBuiltAreDisabledAndSayWhy)
+// The PROJECT menu and the PITCH / TIME tab act with or without clips; each lower tab is shown as
+// asked for.
+TEST_F (ControlStateTest, TheProjectMenuAndThePitchTimeTabAlwaysAct)
 {
-    struct Case
+    for (const bool withClips : { true, false })
     {
-        const char* name;
-        ControlAvailability ControlState::*control;
-        const char* tooltip;
-    };
-    const Case cases[] = {
-        { "RENDER NEW", &ControlState::renderNew, "Rendering and exporting are not in this build yet." },
-        { "EXPORT", &ControlState::exportButton, "Rendering and exporting are not in this build yet." },
-
-    };
-    auto empty = newProject ("Empty", 48000);
-    for (const auto& c : cases)
-    {
-        const auto withClips = state();
-        EXPECT_TRUE (withClips.renderEnabled) << "the project could be rendered";
-        EXPECT_FALSE ((withClips.*c.control).enabled) << c.name;
-        EXPECT_EQ ((withClips.*c.control).tooltip, c.tooltip) << c.name;
+        if (! withClips)
+            cycle.adoptProject (newProject ("Empty", 48000), {}, {});
+        const auto s = state();
+        EXPECT_TRUE (s.projectMenu.enabled) << withClips;
+        EXPECT_EQ (s.projectMenu.tooltip, "Project: new, open, save, rename, reveal folder, fit in view");
+        EXPECT_TRUE (s.pitchTimeTab.enabled) << withClips;
+        EXPECT_EQ (s.pitchTimeTab.tooltip, "Independent pitch and length for the selected clip (drovelin pitch/time)");
     }
-    cycle.adoptProject (empty, {}, {});
-    for (const auto& c : cases)
-        EXPECT_FALSE ((state().*c.control).enabled) << c.name << " without clips";
-
-    const auto project = state().projectMenu;
-    EXPECT_TRUE (project.enabled);
-    EXPECT_EQ (project.tooltip, "Project: new, open, save, rename, reveal folder, fit in view");
-    EXPECT_EQ (pendingFeatureText (PendingFeature::bounceInPlace), "Bounce in place is not in this build yet.");
     for (auto tab : { LowerTab::clip, LowerTab::pitchTime, LowerTab::process })
         EXPECT_EQ (offeredLowerTab (tab), tab);
-    // The PITCH / TIME panel is built: its tab acts, with or without clips.
-    EXPECT_TRUE (state().pitchTimeTab.enabled);
-    EXPECT_EQ (state().pitchTimeTab.tooltip, "Independent pitch and length for the selected clip (drovelin pitch/time)");
+}
+
+// RENDER NEW and EXPORT follow the render rule: audible clips with their media, no render running.
+TEST_F (ControlStateTest, RenderAndExportFollowTheRenderRule)
+{
+    const auto ready = state();
+    EXPECT_TRUE (ready.renderNew.enabled);
+    EXPECT_TRUE (ready.exportButton.enabled);
+    EXPECT_EQ (ready.renderNew.tooltip, "Render the project offline to a new WAV inside the project (renders/), with provenance");
+    EXPECT_EQ (ready.exportButton.tooltip, "Render the project offline and save the WAV where you choose");
+    TransportFacts rendering;
+    rendering.renderJobRunning = true;
+    const auto busy = state ({}, rendering);
+    EXPECT_FALSE (busy.renderNew.enabled);
+    EXPECT_FALSE (busy.exportButton.enabled);
+    cycle.adoptProject (newProject ("Empty", 48000), {}, {});
+    EXPECT_FALSE (state().renderNew.enabled) << "nothing to render";
 }
 
 TEST_F (ControlStateTest, ThePlayButtonSaysWhyWithoutAnOutputDevice)
@@ -157,17 +154,17 @@ TEST_F (ControlStateTest, TheClipMenuDisablesTheItemsOfPartsNotBuilt)
 {
     commands::selectClip (cycle, a);
     const auto menu = withPendingClipItemsDisabled (clipMenu (cycle.project(), {}));
-    for (const int id : { 40, 41, 42, 43, 44, 45 })
+    for (const int id : { 45 })
     {
         const auto* item = marrowick::findMenuEntry (menu, id);
         ASSERT_NE (item, nullptr) << id;
         EXPECT_FALSE (item->enabled) << id;
     }
-    for (const int id : { 1, 2, 3, 4, 6, 7, 9, 31 })
+    for (const int id : { 1, 2, 3, 4, 6, 7, 9, 31, 40, 41, 42, 43, 44 })
         EXPECT_TRUE (marrowick::findMenuEntry (menu, id)->enabled) << id;
 }
 
-// The track menu likewise: rename, move and remove work, the rest wait for their parts.
+// The track menu likewise: only Channel Settings waits for its window.
 TEST_F (ControlStateTest, TheTrackMenuDisablesTheItemsOfPartsNotBuilt)
 {
     const auto& tracks = cycle.project().tracks;
@@ -175,13 +172,10 @@ TEST_F (ControlStateTest, TheTrackMenuDisablesTheItemsOfPartsNotBuilt)
     const auto full = trackMenu (cycle.project(), tracks[1].trackId, false);
     const auto menu = withPendingTrackItemsDisabled (full);
     ASSERT_EQ (menu.size(), full.size()) << "the items stay in the menu";
-    for (const int id : { 5, 7, 8, 9, 10, 11 })
-    {
-        const auto* item = marrowick::findMenuEntry (menu, id);
-        ASSERT_NE (item, nullptr) << id;
-        EXPECT_FALSE (item->enabled) << id;
-    }
+    ASSERT_NE (marrowick::findMenuEntry (menu, 5), nullptr);
+    EXPECT_FALSE (marrowick::findMenuEntry (menu, 5)->enabled);
     for (const int id : { 1, 2, 4, 6 })
         EXPECT_TRUE (marrowick::findMenuEntry (menu, id)->enabled) << id;
-    EXPECT_EQ (marrowick::findMenuEntry (menu, 3)->enabled, marrowick::findMenuEntry (full, 3)->enabled) << "its own rule stays";
+    for (const int id : { 3, 7, 8, 9, 10, 11 })
+        EXPECT_EQ (marrowick::findMenuEntry (menu, id)->enabled, marrowick::findMenuEntry (full, id)->enabled) << id << ": its own rule stays";
 }

@@ -24,6 +24,8 @@ static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::ChannelActions) == 17 * hook);
 static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 11 * hook);
 static_assert (sizeof (marrowick::lab::LabController::Services) == 3 * sizeof (std::shared_ptr<int>));
+static_assert (sizeof (marrowick::lab::WorkspaceRenders::Hooks) == 3 * hook);
+static_assert (sizeof (marrowick::lab::WorkspaceStems::Hooks) == 2 * hook);
 } // namespace hookcheck
 
 inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
@@ -34,6 +36,9 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
     const auto& transport = w.transport().hooks;
     const auto& t = w.timeline();
     const auto& a = w.channelActions();
+    const auto& renders = c.rendering().hooks;
+    const auto& stems = c.stems().hooks;
+    auto& card = w.renderCardView();
     const std::pair<const char*, bool> hooks[] = {
         { "repaintPage", bool (page.repaintPage) },
         { "projectStarted", bool (page.projectStarted) },
@@ -106,6 +111,18 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "projectChooser", c.services.projectChooser != nullptr },
         { "textEntry", c.services.textEntry != nullptr },
         { "folderReveal", c.services.folderReveal != nullptr },
+        { "showRenderResult", bool (renders.showRenderResult) },
+        { "addRender", bool (renders.addRender) },
+        { "rendersChanged", bool (renders.rendersChanged) },
+        { "tileReady", bool (stems.tileReady) },
+        { "copyAsFile", bool (stems.copyAsFile) },
+        { "onAddToProject", bool (card.onAddToProject) },
+        { "onSendToBraxel", bool (card.onSendToBraxel) },
+        { "onBounceToLibrary", bool (card.onBounceToLibrary) },
+        { "onReveal", bool (card.onReveal) },
+        { "onCircleMenu", bool (card.onCircleMenu) },
+        { "RENDER NEW", bool (w.button (marrowick::lab::LabWorkspace::Button::renderNew).onClick) },
+        { "EXPORT", bool (w.button (marrowick::lab::LabWorkspace::Button::exportButton).onClick) },
     };
     // Not listed: openChannelSettings and showInsertMenu of the channel actions, and the page's
     // getShownChannelSettings, stay empty until the Channel Settings window is built; their

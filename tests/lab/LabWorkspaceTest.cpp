@@ -468,7 +468,7 @@ TEST_F (WorkspaceFixture, ThePageAndItsControllerBindEveryHookTheirPartsCall)
 // Controls of parts that are not built do not look usable: they are disabled and say why, their
 // keys say it in the status line. The PITCH / TIME panel, saved as the shown tab, comes back with
 // the project.
-TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
+TEST_F (WorkspaceFixture, TheSavedTabComesBackAndTheKeyOfAnUnbuiltWindowSaysSo)
 {
     Project saved;
     const auto package = savePackage ("Pending", { "Drums" }, &saved);
@@ -487,27 +487,12 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
     EXPECT_TRUE (w.box (Box::fadeIn).isVisible());
     EXPECT_EQ (w.editCycle().project().uiState.shelfTab, lowerTabName (LowerTab::clip));
 
-    struct Pending
-    {
-        Button button;
-        const char* tooltip;
-    };
-    for (const auto& p : { Pending { Button::renderNew, "Rendering and exporting are not in this build yet." },
-                           Pending { Button::exportButton, "Rendering and exporting are not in this build yet." } })
-    {
-        EXPECT_FALSE (w.button (p.button).isEnabled()) << p.tooltip;
-        EXPECT_EQ (w.button (p.button).getTooltip(), p.tooltip);
-    }
-
     struct Key
     {
         juce::KeyPress press;
         const char* status;
     };
-    const auto ctrl = juce::ModifierKeys::ctrlModifier;
-    for (const auto& k : { Key { key ('e', ctrl), "Rendering and exporting are not in this build yet." },
-                           Key { key ('b'), "Bounce in place is not in this build yet." },
-                           Key { key ('e'), "Channel Settings is not in this build yet." } })
+    for (const auto& k : { Key { key ('e'), "Channel Settings is not in this build yet." } })
     {
         w.editCycle().setStatus ({}, StatusKind::information);
         EXPECT_TRUE (w.keyPressed (k.press)) << k.status;
@@ -523,8 +508,6 @@ TEST_F (WorkspaceFixture, ControlsOfPartsNotBuiltAreDisabledAndTheirKeysSaySo)
     EXPECT_EQ (w.effectsBrowserTrack(), track);
     EXPECT_TRUE (w.keyPressed (key (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (w.isEffectsBrowserShowing());
-    w.timeline().onTrackDragOut (track);
-    EXPECT_EQ (status(), "Dragging a track out as a stem is not in this build yet.");
 }
 
 // On a device manager with no device open the page says it cannot monitor instead of showing

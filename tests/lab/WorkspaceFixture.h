@@ -88,6 +88,39 @@ struct RecordedReveal final : FolderReveal
     bool succeeds = true;
 };
 
+// The desktop services sounds leave the page through, answered by the test: choosers give the file
+// the test set (none: dismissed), the clipboard and drags are recorded.
+struct RecordedOutServices final : LabOutServices
+{
+    void chooseWavToSave (const juce::String& title, const juce::File& proposal, std::function<void (const juce::File&)> chosen) override
+    {
+        chooserTitles.add (title);
+        proposals.add (proposal.getFullPathName());
+        chosen (answer);
+    }
+    bool copyFilesToClipboard (const juce::StringArray& paths) override
+    {
+        clipboard = paths;
+        return clipboardWorks;
+    }
+    bool dragFilesOut (const juce::StringArray& paths, juce::Component*, std::function<void()> ended) override
+    {
+        dragged.add (paths.joinIntoString ("|"));
+        dragEnded = std::move (ended);
+        return true;
+    }
+    bool revealFile (const juce::File& file) override
+    {
+        revealed.add (file.getFullPathName());
+        return file.existsAsFile();
+    }
+
+    juce::File answer;
+    bool clipboardWorks = true;
+    juce::StringArray chooserTitles, proposals, clipboard, dragged, revealed;
+    std::function<void()> dragEnded;
+};
+
 // What the LAB page lies on in its window: the theme's paper.
 struct PageHost final : juce::Component
 {
@@ -131,6 +164,7 @@ public:
         options.textEntry = textEntry;
         options.folderReveal = reveal;
         options.panels = panels;
+        options.outServices = out;
         workspace = std::make_unique<LabWorkspace> (devices, std::move (options));
         host.setSize (width, height);
         host.addAndMakeVisible (*workspace);
@@ -207,6 +241,7 @@ public:
     std::shared_ptr<RecordedReveal> reveal = std::make_shared<RecordedReveal>();
     // The page's panels; a member left empty gets the plain one.
     LabPanelFactory panels;
+    std::shared_ptr<RecordedOutServices> out = std::make_shared<RecordedOutServices>();
     PageHost host;
     std::unique_ptr<LabWorkspace> workspace;
 };

@@ -120,6 +120,8 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         EXPECT_NE (dynamic_cast<lab::LabFxBrowser*> (&page.effectsBrowserPanel()), nullptr);
         const auto unboundLab = labtest::unboundLabHooks (page);
         EXPECT_TRUE (unboundLab.isEmpty()) << unboundLab.joinIntoString (", ");
+        // The services sounds leave the page through are the program's, not the page's fallback.
+        EXPECT_TRUE (page.outServicesFromHost());
         const auto unboundHandOff = labtest::unboundHandOff (page.handOff);
         EXPECT_TRUE (unboundHandOff.isEmpty()) << unboundHandOff.joinIntoString (", ");
         // The composition names the LAB's own services; the page's fallbacks serve only tests.

@@ -261,3 +261,35 @@ TEST_F (WorkbenchLabHandOff, InLabTheOpenSaveUndoAndRedoIconsWorkOnTheLab)
     EXPECT_TRUE (lab().editCycle().projectFolder().getChildFile ("project.json").existsAsFile());
     EXPECT_FALSE (lab().editCycle().history.hasUnsavedChanges());
 }
+
+// The session's answer to a bounce to the Library, in every view after it, reaches the LAB, which
+// takes the one it waits for once.
+TEST_F (WorkbenchLabHandOff, TheSessionsBounceAnswerReachesTheLab)
+{
+    open (visual::Theme::light);
+    auto v = qvtest::readyView();
+    ASSERT_NO_FATAL_FAILURE (start (v));
+    juce::String requestId;
+    handOff().onRequestBounceToLibrary = [&] (const juce::File&, const juce::String&, const juce::var&, const juce::String& id) {
+        requestId = id;
+    };
+    pane->addDroppedFiles ({ writeTone ("pad.wav", 48000, 24000, 330.0).getFullPathName() });
+    settleLab();
+    lab().button (lab::LabWorkspace::Button::renderNew).onClick();
+    settleLab();
+    ASSERT_TRUE (lab().renderCardView().isVisible()) << lab().editCycle().status.text();
+    lab().renderCardView().onBounceToLibrary();
+    settleLab();
+    ASSERT_TRUE (requestId.startsWith ("lab-")) << lab().editCycle().status.text();
+
+    v.bounce.requestId = requestId;
+    v.bounce.name = "Untitled r3";
+    v.bounce.succeeded = true;
+    bench().applySessionView (v);
+    qvtest::pumpMessagesFor (50ms);
+    EXPECT_EQ (lab().editCycle().status.text(), "In the Library as Untitled r3: PLAY, BRAXEL and the Library can use it now.");
+    lab().editCycle().setStatus ({}, lab::StatusKind::information);
+    bench().applySessionView (v);
+    qvtest::pumpMessagesFor (50ms);
+    EXPECT_EQ (lab().editCycle().status.text(), "") << "taken once";
+}

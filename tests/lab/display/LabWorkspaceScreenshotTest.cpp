@@ -16,15 +16,9 @@ using Button = LabWorkspace::Button;
 
 namespace
 {
-class LabPageScreens : public DisplayFirst, public WorkspaceFixture
+class LabPageScreens : public PageScreens
 {
 protected:
-    ~LabPageScreens() override
-    {
-        destroyWorkspace();
-        host.setLookAndFeel (nullptr);
-    }
-
     // The page with a small project: three tracks, a tempo, the second clip selected, a loop range.
     void dressUp()
     {
@@ -40,11 +34,6 @@ protected:
         w.timerCallback();
     }
 
-    juce::Image page()
-    {
-        host.setLookAndFeel (&style);
-        return qvtest::renderComponent (host);
-    }
 
     void expectPainted (const juce::Image& image, const juce::String& name)
     {
@@ -59,8 +48,6 @@ protected:
         EXPECT_GT (qvtest::countPixels (image, l.hintStrip, juce::Colour (0xffaeb2b1), 40), 40) << name << " hint text";
         EXPECT_GT (qvtest::countPixels (image, l.renderScope, marrowick::visual::colour (Role::muted), 40), 10) << name << " render scope";
     }
-
-    marrowick::visual::Style style;
 };
 } // namespace
 
@@ -138,8 +125,8 @@ TEST_F (LabPageScreens, WithoutADevicePlaySaysWhyAndPartsNotBuiltLookDisabledInB
         EXPECT_GT (qvtest::countPixels (image, l.projectButton, ink, 30), 15) << name << " PROJECT is drawn enabled";
         EXPECT_GT (qvtest::countPixels (image, l.tabs[0], ink, 30) + qvtest::countPixels (image, l.tabs[0], orange, 30), 15) << name << " CLIP";
         EXPECT_GT (qvtest::countPixels (image, l.tabs[1], ink, 30), 15) << name << " PITCH / TIME is drawn enabled";
-        EXPECT_LT (qvtest::countPixels (image, l.exportButton, orange, 12), 10) << name << " EXPORT has no full orange plate";
-        EXPECT_LT (qvtest::countPixels (image, l.renderNew, ink, 30), 3) << name << " RENDER NEW is drawn disabled";
+        EXPECT_GT (qvtest::countPixels (image, l.exportButton, orange, 12), 100) << name << " EXPORT shows its orange plate";
+        EXPECT_GT (qvtest::countPixels (image, l.renderNew, ink, 30), 15) << name << " RENDER NEW is drawn enabled";
         destroyWorkspace();
     }
 }
