@@ -50,7 +50,8 @@ enum class PendingFeature
     bounceInPlace,    // B
     channelSettings,  // a track's "+ FX" and E
     trackMenu,        // a track's menu button
-    stemDragOut       // a track's circle dragged out
+    stemDragOut,      // a track's circle dragged out
+    panEntry          // a pan knob's typed entry
 };
 juce::String pendingFeatureText (PendingFeature feature);
 ControlAvailability pendingControl (PendingFeature feature);

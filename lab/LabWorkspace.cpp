@@ -3,6 +3,7 @@
 #include "lab/ControlState.h"
 #include "lab/LabTexts.h"
 #include "lab/ViewSettings.h"
+#include "lab/mixer/LabMixerView.h"
 #include "model/ProjectQueries.h"
 #include "visual/Palette.h"
 #include "visual/StyledAlert.h"
@@ -113,7 +114,7 @@ void LabWorkspace::build (Options& options)
     sourcePanelView = makePanel (f.sourcePanel, fallback.sourcePanel);
     reviewShelf = makePanel (f.reviewShelf, fallback.reviewShelf);
     renderCard = makePanel (f.renderCard, fallback.renderCard);
-    mixerPanel = f.mixer ? f.mixer (cycle.project()) : fallback.mixer (cycle.project());
+    mixerPanel = f.mixer ? f.mixer (cycle.project()) : std::make_unique<LabMixerView>();
     inspectorView = makePanel (f.inspector, fallback.inspector);
     processShelf = makePanel (f.processShelf, fallback.processShelf);
     effectsBrowser = makePanel (f.effectsBrowser, fallback.effectsBrowser);
@@ -124,6 +125,7 @@ void LabWorkspace::build (Options& options)
     wireControls();
     wireTimeline();
     wireChannelActions();
+    wireMixer();
 
     timelineView.view.project = &cycle.project();
     timelineView.media = &control;
@@ -380,7 +382,8 @@ void LabWorkspace::refreshWorkspace()
     for (auto* panel : { sourcePanelView.get(), reviewShelf.get(), renderCard.get(), inspectorView.get(), processShelf.get(),
                          effectsBrowser.get() })
         panel->syncFromProject (cycle.project());
-    mixerPanel->syncFromProject (cycle.project());
+    mixerPanel->setNarrow (viewSettingText (cycle.project(), "mixDensity", "narrow") != "wide");
+    mixerPanel->syncProject (cycle.project(), state.highlightedTrackId);
     repaint();
 }
 

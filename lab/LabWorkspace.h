@@ -177,6 +177,7 @@ private:
     void wireControls();
     void wireTimeline();
     void wireChannelActions();
+    void wireMixer();
     void bindHooks();
 
     // The refresh of every control after a change, and the view settings' share.

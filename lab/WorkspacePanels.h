@@ -3,6 +3,7 @@
 #include "lab/ChannelActions.h"
 #include "lab/LabCloseButton.h"
 #include "lab/MeterState.h"
+#include "lab/mixer/MixerMeters.h"
 #include "model/Project.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,8 +30,23 @@ public:
     std::function<void()> onClose;
 };
 
+// What the MIX view reports, each with the track id of its strip; the workspace binds them all.
+struct LabMixerCallbacks
+{
+    std::function<void (const juce::String& trackId, double dB, bool final)> onTrackGain;
+    std::function<void (const juce::String& trackId, double pan, bool final)> onTrackPan;
+    std::function<void (const juce::String& trackId, bool solo)> onTrackToggle;
+    std::function<void (const juce::String& trackId)> onTrackSelected;
+    std::function<void (const juce::String& trackId, juce::Rectangle<int> screenArea)> onTrackMenu;
+    std::function<void (const juce::String& trackId)> onPanEntry;
+    std::function<void (double dB, bool final)> onMasterGain;
+    std::function<void (bool narrow)> onDensityChanged;
+    std::function<void (const juce::String& channelId)> onOpenChannelSettings;   // a track id or "MASTER"
+    std::function<void (const juce::String& trackId)> onStemDragOut;
+};
+
 // The MIX view, which also keeps the meters of every channel.
-class LabMixerPanel : public LabPanel
+class LabMixerPanel : public LabPanel, public LabMixerCallbacks
 {
 public:
     using LabPanel::LabPanel;
@@ -44,12 +60,15 @@ public:
     // When that track's strip lies partly outside the visible strips, scrolls so that it starts
     // 8 pixels from the left edge (never before the first strip).
     virtual void revealStrip (const juce::String& trackId) { juce::ignoreUnused (trackId); }
+    // The strips' density as the project's view settings say; reports nothing back.
+    virtual void setNarrow (bool narrow) { juce::ignoreUnused (narrow); }
 
     // One timer tick: advances the meters from the engine's peaks; `repaint` while MIX is shown.
     virtual void updateMeters (LabEngine& engine, bool repaint) = 0;
     // Any level or peak of any channel above -119 dB.
     virtual bool metersActive() const = 0;
-    // "MASTER" or a track id; nullptr when unknown.
+    // "MASTER" or a track id; nullptr when unknown. The state belongs to a strip that the next
+    // syncProject may recreate: read it within the call that asked, never keep the pointer.
     virtual const MeterState* meterState (const juce::String& trackIdOrMaster) const = 0;
     // The strip of that index as {left dB, right dB, clipped 1 or 0}; {-120, -120, 0} out of range.
     virtual std::array<float, 3> trackMeter (int index) const = 0;
@@ -68,7 +87,8 @@ struct LabPanelFactory
 };
 
 // Plain panels that show their name, and a mixer without strips that keeps only the MASTER meter;
-// any member left empty in a factory handed to the workspace is filled from these.
+// any member left empty in a factory handed to the workspace is filled from these, except the
+// mixer, which is then the real MIX view (LabMixerView).
 LabPanelFactory placeholderPanels();
 
 // A plain panel: the LAB's dark panel with its name and a close cross.
@@ -96,7 +116,7 @@ public:
 
 private:
     std::function<double()> seconds;
-    double lastUpdate = 0.0;
+    MeterClock clock;
     MeterState master;
 };
 } // namespace marrowick::lab

@@ -23,6 +23,7 @@ static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::ChannelActions) == 17 * hook);
 static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 11 * hook);
+static_assert (sizeof (marrowick::lab::LabMixerCallbacks) == 10 * hook);
 } // namespace hookcheck
 
 inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
@@ -33,6 +34,7 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
     const auto& transport = w.transport().hooks;
     const auto& t = w.timeline();
     const auto& a = w.channelActions();
+    const marrowick::lab::LabMixerCallbacks& m = w.mixer();
     const std::pair<const char*, bool> hooks[] = {
         { "repaintPage", bool (page.repaintPage) },
         { "projectStarted", bool (page.projectStarted) },
@@ -95,6 +97,16 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "setPan", bool (a.setPan) },
         { "toggleTrack", bool (a.toggleTrack) },
         { "selectTrack", bool (a.selectTrack) },
+        { "mixer.onTrackGain", bool (m.onTrackGain) },
+        { "mixer.onTrackPan", bool (m.onTrackPan) },
+        { "mixer.onTrackToggle", bool (m.onTrackToggle) },
+        { "mixer.onTrackSelected", bool (m.onTrackSelected) },
+        { "mixer.onTrackMenu", bool (m.onTrackMenu) },
+        { "mixer.onPanEntry", bool (m.onPanEntry) },
+        { "mixer.onMasterGain", bool (m.onMasterGain) },
+        { "mixer.onDensityChanged", bool (m.onDensityChanged) },
+        { "mixer.onOpenChannelSettings", bool (m.onOpenChannelSettings) },
+        { "mixer.onStemDragOut", bool (m.onStemDragOut) },
     };
     // Not listed: openChannelSettings, showAddEffect, openEffectEditor and showInsertMenu of the
     // channel actions stay empty until their windows are built; their callers then say so.

@@ -7,6 +7,7 @@
 #include "app/ProcessWorkbenchServices.h"
 #include "app/WorkbenchLab.h"
 #include "braxel/Workbench.h"
+#include "lab/mixer/LabMixerView.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -113,6 +114,9 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         auto* pane = dynamic_cast<WorkbenchLabPane*> (bench.labPane());
         ASSERT_NE (pane, nullptr);
         auto& page = pane->workspace();
+        // The MIX view is the real mixer, not the stand-in without strips.
+        EXPECT_EQ (dynamic_cast<lab::PlaceholderMixer*> (&page.mixer()), nullptr);
+        EXPECT_NE (dynamic_cast<lab::LabMixerView*> (&page.mixer()), nullptr);
         const auto unboundLab = labtest::unboundLabHooks (page);
         EXPECT_TRUE (unboundLab.isEmpty()) << unboundLab.joinIntoString (", ");
         const auto unboundHandOff = labtest::unboundHandOff (page.handOff);
