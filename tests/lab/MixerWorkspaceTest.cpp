@@ -1,0 +1,99 @@
+// The MIX view on the LAB page: its gestures become the page's channel edits (live while dragging,
+// one undo step when released), and what is not built yet says so in the status line.
+#include "SyntheticMouse.h"
+#include "WorkspaceFixture.h"
+
+#include "lab/ControlState.h"
+#include "lab/ViewSettings.h"
+#include "lab/mixer/MixerTexts.h"
+#include "lab/mixer/LabMixerView.h"
+
+using namespace labtest;
+using qvtest::timeline::SyntheticMouse;
+
+TEST_F (WorkspaceFixture, TheMixViewsGesturesAreTheChannelEditsOfThePage)
+{
+    Project saved;
+    const auto package = savePackage ("Mix", { "Drums", "Keys" }, &saved);
+    auto& w = makeWorkspace();
+    openAndSettle (package);
+    auto& cycle = w.editCycle();
+    auto* view = dynamic_cast<LabMixerView*> (&w.mixer());
+    ASSERT_NE (view, nullptr);
+    ASSERT_EQ (view->stripCount(), 2);
+    const auto drums = saved.tracks[0].trackId;
+    const auto keys = saved.tracks[1].trackId;
+    const auto steps = cycle.history.size();
+
+    // A fader drag changes the gain at each step and is one undo step.
+    auto* strip = view->stripAt (0);
+    auto& fader = strip->gainFader();
+    SyntheticMouse mouse (fader);
+    const float y = fader.trackBounds().getY() + fader.trackBounds().getHeight() / 7.0f;   // 0 dB
+    mouse.press ({ 10.0f, y });
+    mouse.drag ({ 10.0f, y + 30.0f });
+    const double live = findTrack (cycle.project(), drums)->gainDb;
+    EXPECT_LT (live, 0.0);
+    EXPECT_EQ (cycle.history.size(), steps);
+    mouse.drag ({ 10.0f, y + 60.0f });
+    mouse.release ({ 10.0f, y + 60.0f });
+    const double released = findTrack (cycle.project(), drums)->gainDb;
+    EXPECT_LT (released, live);
+    EXPECT_EQ (fader.value, released);
+    EXPECT_EQ (cycle.history.size(), steps + 1);
+    cycle.undo();
+    EXPECT_EQ (findTrack (cycle.project(), drums)->gainDb, 0.0);
+    EXPECT_EQ (view->stripAt (0)->gainFader().value, 0.0);   // the refresh reached the strip
+
+    // Typed gains: the readout keeps to +12; the page's own limits are +48 on a track, +12 on MASTER.
+    strip = view->stripAt (0);
+    strip->gainReadout().setText ("+60", juce::sendNotificationSync);
+    EXPECT_EQ (findTrack (cycle.project(), drums)->gainDb, 12.0);
+    w.mixer().onTrackGain (keys, 60.0, true);
+    EXPECT_EQ (findTrack (cycle.project(), keys)->gainDb, 48.0);
+    w.mixer().onMasterGain (-200.0, true);
+    EXPECT_EQ (cycle.project().masterGainDb, -120.0);
+    EXPECT_EQ (status(), masterGainStatus (-120.0));
+    w.mixer().onMasterGain (60.0, true);
+    EXPECT_EQ (cycle.project().masterGainDb, 12.0);
+    EXPECT_EQ (view->masterStrip().gainFader().value, 12.0);
+    w.mixer().onTrackPan (keys, -3.0, true);
+    EXPECT_EQ (findTrack (cycle.project(), keys)->pan, -1.0);
+    EXPECT_EQ (view->stripAt (1)->panKnob().value, -1.0);
+
+    // Mute, solo and selection; the strip shows the selected track.
+    view->stripAt (1)->muteButton().onClick();
+    EXPECT_TRUE (findTrack (cycle.project(), keys)->mute);
+    EXPECT_TRUE (view->stripAt (1)->muteButton().getToggleState());
+    view->stripAt (0)->soloButton().onClick();
+    EXPECT_TRUE (findTrack (cycle.project(), drums)->solo);
+    SyntheticMouse stripMouse (*view->stripAt (1));
+    stripMouse.press ({ 20.0f, (float) view->stripAt (1)->currentLayout().readout.getY() - 30.0f });
+    EXPECT_EQ (cycle.focusedTrackIdText(), keys);
+
+    // The density goes into the view settings without an undo step and comes back from them.
+    const auto before = cycle.history.size();
+    w.mixer().onDensityChanged (false);
+    EXPECT_EQ (viewSettingText (cycle.project(), "mixDensity", {}), "wide");
+    EXPECT_EQ (cycle.history.size(), before);
+    setViewSetting (cycle.project(), "mixDensity", "narrow");
+    cycle.commitEdit (false);
+    EXPECT_TRUE (view->isNarrow());
+
+    // What has no window yet says so.
+    view->stripAt (0)->panKnob().onTypeIn();
+    EXPECT_EQ (status(), pendingFeatureText (PendingFeature::panEntry));
+    view->stripAt (0)->onOpenChannelSettings();
+    EXPECT_EQ (status(), pendingFeatureText (PendingFeature::channelSettings));
+    view->stripAt (0)->onStemDragOut();
+    EXPECT_EQ (status(), pendingFeatureText (PendingFeature::stemDragOut));
+    view->stripAt (0)->menuButton().onClick();
+    EXPECT_EQ (status(), pendingFeatureText (PendingFeature::trackMenu));
+
+    // The timeline's header meters and the channel actions read the strips' meters.
+    view->stripAt (1)->meter.update (0.5f, 1.5f, 10.0, 0.1);
+    const auto meter = w.timeline().getTrackMeter (1);
+    EXPECT_NEAR (meter[0], -6.0206f, 1e-3);
+    EXPECT_EQ (meter[2], 1.0f);
+    EXPECT_EQ (w.channelActions().getMeterState (keys), &view->stripAt (1)->meter);
+}
