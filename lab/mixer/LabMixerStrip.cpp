@@ -162,17 +162,22 @@ void LabMixerStrip::paint (juce::Graphics& g)
     g.setColour (accented ? accent : juce::Colour (rule));
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (1.5f), 6.0f, accented ? 1.6f : 1.0f);
 
-    if (isMaster)
-        paintMasterHeader (g);
-    else
-        paintTrackHeader (g);
+    // The meter tick repaints only the meters: the texts above them are skipped then.
+    const auto upper = getLocalBounds().withBottom (layout.region.getY());
+    if (g.clipRegionIntersects (upper))
+    {
+        if (isMaster)
+            paintMasterHeader (g);
+        else
+            paintTrackHeader (g);
+        paintEffectsBadge (g, stripBadgeBox (layout).toFloat(), insertCount, eqOn, badgeHover);
+    }
 
     g.setColour (juce::Colour (rule));
     for (const int y : layout.separators)
         if (y > 0)
             g.fillRect (9.0f, (float) y, W - 18.0f, 1.0f);
 
-    paintEffectsBadge (g, stripBadgeBox (layout).toFloat(), insertCount, eqOn, badgeHover);
     paintMeters (g);
     paintDbScale (g, layout.scale.toFloat(), layout.wide);
 }

@@ -141,8 +141,8 @@ void LabMixerView::updateMetersFrom (MixMeters& peaks, bool repaintStrips)
     const auto view = viewport.getViewArea();
     for (auto& strip : strips)
         if (view.intersects (strip->getBounds()))
-            strip->repaint (strip->currentLayout().region.withTop (strip->currentLayout().meter.getY() - 13));
-    master.repaint (master.currentLayout().region.withTop (master.currentLayout().meter.getY() - 13));
+            strip->repaint (stripMeterArea (strip->currentLayout()));
+    master.repaint (stripMeterArea (master.currentLayout()));
 }
 
 bool LabMixerView::metersActive() const

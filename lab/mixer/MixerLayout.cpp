@@ -122,6 +122,12 @@ juce::Rectangle<int> stripClipLampZone (const StripLayout& l)
     return { l.meter.getX() - 4, l.meter.getY() - 13, l.meter.getWidth() + 8, 13 };
 }
 
+juce::Rectangle<int> stripMeterArea (const StripLayout& l)
+{
+    const auto lamp = stripClipLampZone (l);
+    return lamp.withBottom (std::max (l.region.getBottom(), lamp.getBottom()));
+}
+
 bool opensStripMenu (const StripLayout& l, juce::Point<int> at, bool rightButton)
 {
     return l.header.contains (at) && (rightButton || at.x > l.header.getRight() - 16);

@@ -24,6 +24,8 @@ juce::Rectangle<float> stripGripBounds (const StripLayout& layout);
 juce::Rectangle<int> stripBadgeBox (const StripLayout& layout);
 // The zone above the meter that holds the clip lamp and clears it when clicked.
 juce::Rectangle<int> stripClipLampZone (const StripLayout& layout);
+// What changes when the meter moves: the clip lamp, both bars and the channel letters below them.
+juce::Rectangle<int> stripMeterArea (const StripLayout& layout);
 // A press in the track strip's header that opens its menu: the right button, or the last 16 px.
 bool opensStripMenu (const StripLayout& layout, juce::Point<int> at, bool rightButton);
 

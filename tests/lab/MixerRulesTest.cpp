@@ -220,6 +220,11 @@ TEST (MixerRules, StripLayoutAtTheTwoDensitiesAndHeights)
     }
     EXPECT_EQ (stripGripBounds (layoutStrip (164, 600, false)), (juce::Rectangle<float> (10.0f, 12.0f, 38.0f, 38.0f)));
     EXPECT_EQ (stripBadgeBox (narrowTall), R (22, 71, 64, 24));
+    // A meter tick repaints the lamp, the bars and the letters below them, not the scale or fader.
+    const auto moving = stripMeterArea (narrowTall);
+    EXPECT_TRUE (moving.contains (narrowTall.meter) && moving.contains (stripClipLampZone (narrowTall)));
+    EXPECT_EQ (moving.getBottom(), narrowTall.region.getBottom());
+    EXPECT_LE (moving.getRight(), narrowTall.scale.getX() + 4);
     EXPECT_TRUE (opensStripMenu (narrowTall, { 90, 20 }, false));
     EXPECT_FALSE (opensStripMenu (narrowTall, { 50, 20 }, false));
     EXPECT_TRUE (opensStripMenu (narrowTall, { 50, 20 }, true));
