@@ -47,7 +47,8 @@ double dbToFaderPosition (double dB)
 
 double faderPositionToDb (double position)
 {
-    if (! (position > 0.004))
+    // A position that is not finite (a broken drag or setting) is silence, never a loud gain.
+    if (! std::isfinite (position) || ! (position > 0.004))
         return -120.0;
     if (position >= 1.0)
         return breakpoints.back();

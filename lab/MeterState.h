@@ -4,7 +4,7 @@ namespace marrowick::lab
 {
 // The fader scale every LAB fader, meter and dB scale shares: eight breakpoints (-60, -36, -24,
 // -18, -12, -6, 0, +6 dB) equally spaced in position, linear in dB between them. -120 dB stands
-// for silence.
+// for silence, also for a position that is not finite.
 double dbToFaderPosition (double dB);
 double faderPositionToDb (double position);
 

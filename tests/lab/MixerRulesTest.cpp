@@ -30,9 +30,10 @@ TEST (MixerRules, TheFaderScaleMapsItsBreakpointsBothWays)
     for (const auto& [position, dB] : positions)
         EXPECT_NEAR (faderPositionToDb (position), dB, 1e-9) << position;
     EXPECT_NEAR (faderPositionToDb (0.0041), -59.3112, 1e-3);
-    // A position that is not a number is silence, never a NaN gain.
+    // A position that is not finite is silence, never a NaN or a full-scale gain.
     EXPECT_EQ (faderPositionToDb (std::numeric_limits<double>::quiet_NaN()), -120.0);
-    EXPECT_EQ (faderPositionToDb (std::numeric_limits<double>::infinity()), 6.0);
+    EXPECT_EQ (faderPositionToDb (std::numeric_limits<double>::infinity()), -120.0);
+    EXPECT_EQ (faderPositionToDb (-std::numeric_limits<double>::infinity()), -120.0);
     for (double p = 0.005; p < 1.0; p += 0.0173)
         EXPECT_NEAR (dbToFaderPosition (faderPositionToDb (p)), p, 1e-12) << p;
 }
@@ -176,7 +177,9 @@ TEST (MixerRules, TypedGainsReadAsTheReadoutPromises)
         const auto typed = typedStripGain (juce::String (juce::CharPointer_UTF8 (text)));
         ASSERT_EQ (typed.has_value(), expected.has_value()) << text;
         if (expected)
+        {
             EXPECT_NEAR (*typed, *expected, 1e-9) << text;
+        }
     }
 }
 

@@ -291,7 +291,9 @@ TEST (MixerView, MetersComeToRestAndTracksPastTheArrayStaySilent)
         rig.now += 1.0 / 30.0;
         view.updateMetersFrom (peaks, false);
         if (tick == 30)
+        {
             EXPECT_TRUE (view.metersActive());
+        }
     }
     rig.now += 10.0;
     for (int tick = 0; tick < 30 * 6; ++tick)
