@@ -123,9 +123,9 @@ void LabWorkspace::build (Options& options)
     addChildren();
     bindHooks();
     wireControls();
+    wireMixer();
     wireTimeline();
     wireChannelActions();
-    wireMixer();
 
     timelineView.view.project = &cycle.project();
     timelineView.media = &control;

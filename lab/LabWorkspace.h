@@ -175,9 +175,9 @@ private:
     void addChildren();
     void settleControls();
     void wireControls();
+    void wireMixer();
     void wireTimeline();
     void wireChannelActions();
-    void wireMixer();
     void bindHooks();
 
     // The refresh of every control after a change, and the view settings' share.

@@ -3,6 +3,7 @@
 #include "lab/ChannelActions.h"
 #include "lab/LabCloseButton.h"
 #include "lab/MeterState.h"
+#include "lab/mixer/LabMixerCallbacks.h"
 #include "lab/mixer/MixerMeters.h"
 #include "model/Project.h"
 
@@ -28,21 +29,6 @@ public:
     virtual void syncFromProject (const Project&) {}
     // The panel's close control, bound by the workspace.
     std::function<void()> onClose;
-};
-
-// What the MIX view reports, each with the track id of its strip; the workspace binds them all.
-struct LabMixerCallbacks
-{
-    std::function<void (const juce::String& trackId, double dB, bool final)> onTrackGain;
-    std::function<void (const juce::String& trackId, double pan, bool final)> onTrackPan;
-    std::function<void (const juce::String& trackId, bool solo)> onTrackToggle;
-    std::function<void (const juce::String& trackId)> onTrackSelected;
-    std::function<void (const juce::String& trackId, juce::Rectangle<int> screenArea)> onTrackMenu;
-    std::function<void (const juce::String& trackId)> onPanEntry;
-    std::function<void (double dB, bool final)> onMasterGain;
-    std::function<void (bool narrow)> onDensityChanged;
-    std::function<void (const juce::String& channelId)> onOpenChannelSettings;   // a track id or "MASTER"
-    std::function<void (const juce::String& trackId)> onStemDragOut;
 };
 
 // The MIX view, which also keeps the meters of every channel.

@@ -3,8 +3,7 @@
 # threads meet: the audio tests that drive the audio thread against the message thread and the
 # strip workers (every audio or BRAXEL test whose name has "Concurrent" in it), the
 # preview's and waveform thumbnails' threads against their owners' destruction, the LAB's job
-# pool and its imports (the job thread against the page that posts and receives the work), the
-# mixer's meters (a writer raising the engine's peak array while the view takes it), and every
+# pool and its imports (the job thread against the page that posts and receives the work), and every
 # session and stand-in test (the session thread, the engine's server threads, cancels and
 # shutdowns). Kept apart from scripts/test.sh so the ordinary test run stays fast; ctest arguments
 # pass through.
@@ -21,7 +20,9 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 cd "$build"
 ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" -L 'audio|braxel' -R Concurrent "$@"
-ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" -L lab -R '^(LabJobPool|LabImport|MixerMeterConcurrent)' "$@"
+ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" -L lab -R '^(LabJobPool|LabImport)' "$@"
 # Left out: a single request moving 4 MiB three times against a 3 s limit, no threads meet there.
 ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" -L 'session|standin' \
   -E '^EngineHttpClientTest\.ReplyOfExactlyTheCapPassesAndOneByteMoreIsRefused$' "$@"
+# The mixer's meters: a writer raising the engine's peak array while the view takes and clears it.
+ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" -L lab -R '^MixerMeterConcurrent\.' "$@"

@@ -113,10 +113,10 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         // The LAB page is the program's, on the workbench as its host.
         auto* pane = dynamic_cast<WorkbenchLabPane*> (bench.labPane());
         ASSERT_NE (pane, nullptr);
-        auto& page = pane->workspace();
         // The MIX view is the real mixer, not the stand-in without strips.
-        EXPECT_EQ (dynamic_cast<lab::PlaceholderMixer*> (&page.mixer()), nullptr);
-        EXPECT_NE (dynamic_cast<lab::LabMixerView*> (&page.mixer()), nullptr);
+        EXPECT_EQ (dynamic_cast<lab::PlaceholderMixer*> (&pane->workspace().mixer()), nullptr);
+        EXPECT_NE (dynamic_cast<lab::LabMixerView*> (&pane->workspace().mixer()), nullptr);
+        auto& page = pane->workspace();
         const auto unboundLab = labtest::unboundLabHooks (page);
         EXPECT_TRUE (unboundLab.isEmpty()) << unboundLab.joinIntoString (", ");
         const auto unboundHandOff = labtest::unboundHandOff (page.handOff);
