@@ -70,7 +70,6 @@ juce::String pendingFeatureText (PendingFeature feature)
         case PendingFeature::channelSettings: return "Channel Settings and effects are not in this build yet.";
         case PendingFeature::trackMenu: return "The track menu is not in this build yet.";
         case PendingFeature::stemDragOut: return "Dragging a track out as a stem is not in this build yet.";
-        case PendingFeature::panEntry: return "Typing a pan is not in this build yet: drag the knob or use the arrow keys.";
     }
     return {};
 }

@@ -50,8 +50,7 @@ enum class PendingFeature
     bounceInPlace,    // B
     channelSettings,  // a track's "+ FX" and E
     trackMenu,        // a track's menu button
-    stemDragOut,      // a track's circle dragged out
-    panEntry          // a pan knob's typed entry
+    stemDragOut       // a track's circle dragged out
 };
 juce::String pendingFeatureText (PendingFeature feature);
 ControlAvailability pendingControl (PendingFeature feature);

@@ -378,12 +378,14 @@ void LabWorkspace::refreshWorkspace()
     applyTransportView();
     timelineView.view.project = &cycle.project();
     timelineView.selectedTrackId = state.highlightedTrackId;
+    // The mixer marks the same track and takes its density from the view settings.
+    mixerPanel->setNarrow (viewSettingText (cycle.project(), "mixDensity", "narrow") != "wide");
+    mixerPanel->syncProject (cycle.project(), state.highlightedTrackId);
     timelineView.refresh();
     for (auto* panel : { sourcePanelView.get(), reviewShelf.get(), renderCard.get(), inspectorView.get(), processShelf.get(),
                          effectsBrowser.get() })
         panel->syncFromProject (cycle.project());
-    mixerPanel->setNarrow (viewSettingText (cycle.project(), "mixDensity", "narrow") != "wide");
-    mixerPanel->syncProject (cycle.project(), state.highlightedTrackId);
+    mixerPanel->syncFromProject (cycle.project());
     repaint();
 }
 

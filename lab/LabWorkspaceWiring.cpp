@@ -6,9 +6,9 @@
 #include "lab/ControlState.h"
 #include "lab/ClipCommands.h"
 #include "lab/CrossfadeCommands.h"
-#include "lab/LabMenuResults.h"
 #include "lab/ViewSettings.h"
 #include "lab/mixer/MixerTexts.h"
+#include "lab/LabMenuResults.h"
 #include "visual/MenuPopup.h"
 #include "model/EffectCatalogue.h"
 #include "model/InsertEdits.h"
@@ -314,7 +314,7 @@ void LabWorkspace::wireMixer()
     m.onTrackMenu = [this] (const juce::String& trackId, juce::Rectangle<int> area) { timelineView.onTrackMenu (trackId, area); };
     m.onOpenChannelSettings = [this] (const juce::String& channel) { timelineView.onTrackEffects (channel); };
     m.onStemDragOut = [this] (const juce::String&) { control.setStatus (pendingFeatureText (PendingFeature::stemDragOut), StatusKind::error); };
-    m.onPanEntry = [this] (const juce::String&) { control.setStatus (pendingFeatureText (PendingFeature::panEntry), StatusKind::error); };
+    m.onPanEntry = [this] (const juce::String&) { control.setStatus (panEntryPendingText, StatusKind::error); };
     m.onDensityChanged = [this] (bool narrow) {
         setViewSetting (cycle.project(), "mixDensity", narrow ? "narrow" : "wide");
     };

@@ -20,4 +20,6 @@ inline constexpr const char* panKnobTooltip
 inline constexpr const char* masterStripTooltip
     = "MASTER: the mix gain after all tracks. It plays and renders; the SPEAKER slider is monitor only.";
 inline constexpr const char* trackMenuTooltip = "Track: rename, move, remove";
+// The status while a typed pan has no dialog to type it in.
+inline constexpr const char* panEntryPendingText = "Typing a pan is not in this build yet: drag the knob or use the arrow keys.";
 } // namespace marrowick::lab

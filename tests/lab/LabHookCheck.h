@@ -16,6 +16,7 @@ namespace hookcheck
 constexpr size_t hook = sizeof (std::function<void()>);
 // Each structure holds hooks only, all of them named below: a new one changes its size and stops
 // the build here until it is added to the list.
+static_assert (sizeof (marrowick::lab::LabMixerCallbacks) == 10 * hook);
 static_assert (sizeof (marrowick::lab::LabController::Hooks) == 8 * hook);
 static_assert (sizeof (marrowick::lab::LabEditCycle::Hooks) == 7 * hook);
 static_assert (sizeof (marrowick::lab::LabTransport::Hooks) == 6 * hook);
@@ -23,7 +24,6 @@ static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::ChannelActions) == 17 * hook);
 static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 11 * hook);
-static_assert (sizeof (marrowick::lab::LabMixerCallbacks) == 10 * hook);
 } // namespace hookcheck
 
 inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)

@@ -80,15 +80,21 @@ TEST_F (WorkspaceFixture, TheMixViewsGesturesAreTheChannelEditsOfThePage)
     cycle.commitEdit (false);
     EXPECT_TRUE (view->isNarrow());
 
-    // What has no window yet says so.
-    view->stripAt (0)->panKnob().onTypeIn();
-    EXPECT_EQ (status(), pendingFeatureText (PendingFeature::panEntry));
-    view->stripAt (0)->onOpenChannelSettings();
-    EXPECT_EQ (status(), pendingFeatureText (PendingFeature::channelSettings));
+    // The track menu and the channel's effects are the timeline headers' own bindings, reached
+    // with the strip's track (or "MASTER").
+    juce::StringArray forwarded;
+    w.timeline().onTrackMenu = [&] (const juce::String& id, juce::Rectangle<int>) { forwarded.add ("menu " + id); };
+    w.timeline().onTrackEffects = [&] (const juce::String& id) { forwarded.add ("effects " + id); };
+    view->stripAt (1)->menuButton().onClick();
+    SyntheticMouse badgeMouse (*view->stripAt (0));
+    badgeMouse.press (stripBadgeBox (view->stripAt (0)->currentLayout()).getCentre().toFloat());
+    SyntheticMouse masterMouse (view->masterStrip());
+    masterMouse.press (stripBadgeBox (view->masterStrip().currentLayout()).getCentre().toFloat());
+    EXPECT_EQ (forwarded, (juce::StringArray { "menu " + keys, "effects " + drums, "effects MASTER" }));
+
+    // Dragging a stem out has no window yet, and says so.
     view->stripAt (0)->onStemDragOut();
     EXPECT_EQ (status(), pendingFeatureText (PendingFeature::stemDragOut));
-    view->stripAt (0)->menuButton().onClick();
-    EXPECT_EQ (status(), pendingFeatureText (PendingFeature::trackMenu));
 
     // The timeline's header meters and the channel actions read the strips' meters.
     view->stripAt (1)->meter.update (0.5f, 1.5f, 10.0, 0.1);
