@@ -74,6 +74,9 @@ public:
 
     // The master peak since the last call (channel 0 left, 1 right), leaving 0.
     float takeMasterPeak (int channel);
+    // The whole peak array (tracks 0 to 255, then the master): the audio thread only raises its
+    // entries, a reader takes each with takePeak, which clears it.
+    MixMeters& peakArray() { return clock.peakArray(); }
     // The monitoring level (0 to 1); renders are not affected.
     void setMonitorGain (float gain);
 

@@ -52,6 +52,8 @@ public:
     int32_t sampleRate() const { return snapshotRate.load(); }
     bool loopOn() const;
     float takeMeter (int index) { return takePeak (meters[(size_t) index]); }
+    // The peak array the audio thread raises; a reader only exchanges entries with 0 (takePeak).
+    MixMeters& peakArray() { return meters; }
     // Strips left out of a callback so far because they were not ready in time.
     int64_t lateStrips() const { return late.load (std::memory_order_relaxed); }
     int stripThreads() const { return workers.threads(); }

@@ -12,6 +12,8 @@ namespace marrowick::lab
 inline constexpr int meteredStrips = 256;
 inline constexpr int masterMeterIndex = 512;
 using MixMeters = std::array<std::atomic<float>, 514>;
+// The audio thread raises these entries and must never wait for the reader.
+static_assert (std::atomic<float>::is_always_lock_free);
 
 // Raises the stored peak to value when value is larger; a reader that took it meanwhile only makes
 // the loop store the new peak.

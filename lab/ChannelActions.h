@@ -18,6 +18,8 @@ struct ChannelActions
 {
     std::function<const Project&()> getProject;
     std::function<std::shared_ptr<EffectNode> (const juce::String& insertId)> getEffectNode;
+    // The channel's meter, or null. Read it within the call that asked: the mixer recreates its
+    // strips, and their meters with them, whenever the list of tracks changes.
     std::function<const MeterState*(const juce::String& trackIdOrMaster)> getMeterState;
     std::function<void (const juce::String& trackId, const juce::String& effectType)> addInsert;
     std::function<void (const juce::String& insertId)> removeInsert;

@@ -5,6 +5,7 @@
 #include "lab/LabTexts.h"
 #include "lab/PitchTimePanelRules.h"
 #include "lab/ViewSettings.h"
+#include "lab/mixer/LabMixerView.h"
 #include "model/ProjectQueries.h"
 #include "visual/Palette.h"
 #include "visual/StyledAlert.h"
@@ -119,7 +120,7 @@ void LabWorkspace::build (Options& options)
     renderCard = std::make_unique<LabRenderCard>();
     outFromHost = options.outServices != nullptr;
     out = outFromHost ? std::move (options.outServices) : makeDesktopOutServices();
-    mixerPanel = f.mixer ? f.mixer (cycle.project()) : fallback.mixer (cycle.project());
+    mixerPanel = f.mixer ? f.mixer (cycle.project()) : std::make_unique<LabMixerView>();
     inspectorView = makePanel (f.inspector, fallback.inspector);
     processShelf = makePanel (f.processShelf, fallback.processShelf);
     effectsBrowser = f.effectsBrowser ? f.effectsBrowser() : std::make_unique<LabFxBrowser>();
@@ -132,6 +133,7 @@ void LabWorkspace::build (Options& options)
     addChildren();
     bindHooks();
     wireControls();
+    wireMixer();
     wireTimeline();
     wireChannelActions();
     wireEffects();
@@ -395,6 +397,9 @@ void LabWorkspace::refreshWorkspace()
     applyTransportView();
     timelineView.view.project = &cycle.project();
     timelineView.selectedTrackId = state.highlightedTrackId;
+    // The mixer marks the same track and takes its density from the view settings.
+    mixerPanel->setNarrow (viewSettingText (cycle.project(), "mixDensity", "narrow") != "wide");
+    mixerPanel->syncProject (cycle.project(), state.highlightedTrackId);
     timelineView.refresh();
     for (auto* panel : { static_cast<LabPanel*> (sourcePanelView.get()), reviewShelf.get(), static_cast<LabPanel*> (renderCard.get()), inspectorView.get(), processShelf.get(),
                          effectsBrowser.get() })

@@ -247,6 +247,7 @@ private:
     void addChildren();
     void settleControls();
     void wireControls();
+    void wireMixer();
     void wireTimeline();
     void wireChannelActions();
     // The effects browser, the effect windows and the live parameter path (LabWorkspaceEffects.cpp).

@@ -6,6 +6,8 @@
 #include "lab/ControlState.h"
 #include "lab/ClipCommands.h"
 #include "lab/CrossfadeCommands.h"
+#include "lab/ViewSettings.h"
+#include "lab/mixer/MixerTexts.h"
 #include "lab/LabMenuResults.h"
 #include "lab/WorkspaceViews.h"
 #include "visual/MenuPopup.h"
@@ -312,6 +314,28 @@ void LabWorkspace::wireChannelActions()
     };
     // Channel Settings and the insert menu arrive with their components; until then these stay
     // empty and their callers skip them.
+}
+
+void LabWorkspace::wireMixer()
+{
+    auto& m = *mixerPanel;
+    m.onTrackGain = [this] (const juce::String& trackId, double dB, bool final) { commands::setTrackGain (cycle, trackId, dB, final); };
+    m.onTrackPan = [this] (const juce::String& trackId, double pan, bool final) { commands::setTrackPan (cycle, trackId, pan, final); };
+    m.onMasterGain = [this] (double dB, bool final) {
+        commands::setChannelGain (cycle, masterChannelId, dB, final);
+        if (final)
+            control.setStatus (masterGainStatus (cycle.project().masterGainDb), StatusKind::information);
+    };
+    // The strips act as the timeline's headers do, through the same bindings.
+    m.onTrackToggle = [this] (const juce::String& trackId, bool solo) { timelineView.onToggleSoloMute (trackId, solo); };
+    m.onTrackSelected = [this] (const juce::String& trackId) { timelineView.onSelectTrack (trackId); };
+    m.onTrackMenu = [this] (const juce::String& trackId, juce::Rectangle<int> area) { timelineView.onTrackMenu (trackId, area); };
+    m.onOpenChannelSettings = [this] (const juce::String& channel) { timelineView.onTrackEffects (channel); };
+    m.onStemDragOut = [this] (const juce::String& trackId) { startStemDrag (trackId); };
+    m.onPanEntry = [this] (const juce::String& trackId) { control.showPanEntry (trackId); };
+    m.onDensityChanged = [this] (bool narrow) {
+        setViewSetting (cycle.project(), "mixDensity", narrow ? "narrow" : "wide");
+    };
 }
 
 void LabWorkspace::setViewMode (LabViewMode m)

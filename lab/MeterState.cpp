@@ -12,11 +12,13 @@ constexpr std::array<double, 8> breakpoints { -60.0, -36.0, -24.0, -18.0, -12.0,
 
 void step (float raw, double now, double dt, float& level, float& peak, double& peakTime)
 {
-    // An infinite peak (a broken sample) reads as the top of the scale, so the display falls
-    // from there as after any loud block; NaN is not above 0 and reads as silence.
+    // A peak that is not a number or infinite (a broken sample) reads as the top of the scale, so
+    // the display falls from there as after any loud block instead of keeping a NaN for good.
     float dB = -120.0f;
-    if (raw > 0.0f)
-        dB = std::isfinite (raw) ? std::max (-120.0f, 20.0f * std::log10 (raw)) : (float) breakpoints.back();
+    if (! std::isfinite (raw))
+        dB = (float) breakpoints.back();
+    else if (raw > 0.0f)
+        dB = std::max (-120.0f, 20.0f * std::log10 (raw));
     level = std::max (level - 26.0f * (float) dt, dB);
     if (dB >= peak)
     {
@@ -45,7 +47,8 @@ double dbToFaderPosition (double dB)
 
 double faderPositionToDb (double position)
 {
-    if (! (position > 0.004))
+    // A position that is not finite (a broken drag or setting) is silence, never a loud gain.
+    if (! std::isfinite (position) || ! (position > 0.004))
         return -120.0;
     if (position >= 1.0)
         return breakpoints.back();
@@ -58,7 +61,8 @@ void MeterState::update (float rawLeft, float rawRight, double now, double dt)
 {
     step (rawLeft, now, dt, levelLeft, peakLeft, peakTimeLeft);
     step (rawRight, now, dt, levelRight, peakRight, peakTimeRight);
-    clipped = clipped || rawLeft > 1.0f || rawRight > 1.0f;
+    const auto overs = [] (float raw) { return raw > 1.0f || ! std::isfinite (raw); };
+    clipped = clipped || overs (rawLeft) || overs (rawRight);
 }
 
 bool MeterState::isActive() const

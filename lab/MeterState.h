@@ -4,7 +4,7 @@ namespace marrowick::lab
 {
 // The fader scale every LAB fader, meter and dB scale shares: eight breakpoints (-60, -36, -24,
 // -18, -12, -6, 0, +6 dB) equally spaced in position, linear in dB between them. -120 dB stands
-// for silence.
+// for silence, also for a position that is not finite.
 double dbToFaderPosition (double dB);
 double faderPositionToDb (double position);
 
@@ -21,8 +21,8 @@ struct MeterState
     bool clipped = false;
 
     // Levels fall at 26 dB/s and jump up at once; peaks hold 1.5 s, then fall at 40 dB/s; a raw
-    // peak above 1 lights the clip flag until it is reset. An infinite raw peak counts as +6 dB,
-    // a NaN as silence.
+    // peak above 1 lights the clip flag until it is reset. A raw peak that is infinite or not a
+    // number counts as +6 dB and lights the clip flag; the next finite block decays from there.
     void update (float rawLeft, float rawRight, double now, double dt);
 
     // Any level or peak above -119 dB.

@@ -3,6 +3,8 @@
 #include "lab/ChannelActions.h"
 #include "lab/LabCloseButton.h"
 #include "lab/MeterState.h"
+#include "lab/mixer/LabMixerCallbacks.h"
+#include "lab/mixer/MixerMeters.h"
 #include "model/Project.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -58,7 +60,7 @@ public:
 };
 
 // The MIX view, which also keeps the meters of every channel.
-class LabMixerPanel : public LabPanel
+class LabMixerPanel : public LabPanel, public LabMixerCallbacks
 {
 public:
     using LabPanel::LabPanel;
@@ -72,12 +74,15 @@ public:
     // When that track's strip lies partly outside the visible strips, scrolls so that it starts
     // 8 pixels from the left edge (never before the first strip).
     virtual void revealStrip (const juce::String& trackId) { juce::ignoreUnused (trackId); }
+    // The strips' density as the project's view settings say; reports nothing back.
+    virtual void setNarrow (bool narrow) { juce::ignoreUnused (narrow); }
 
     // One timer tick: advances the meters from the engine's peaks; `repaint` while MIX is shown.
     virtual void updateMeters (LabEngine& engine, bool repaint) = 0;
     // Any level or peak of any channel above -119 dB.
     virtual bool metersActive() const = 0;
-    // "MASTER" or a track id; nullptr when unknown.
+    // "MASTER" or a track id; nullptr when unknown. The state belongs to a strip that the next
+    // syncProject may recreate: read it within the call that asked, never keep the pointer.
     virtual const MeterState* meterState (const juce::String& trackIdOrMaster) const = 0;
     // The strip of that index as {left dB, right dB, clipped 1 or 0}; {-120, -120, 0} out of range.
     virtual std::array<float, 3> trackMeter (int index) const = 0;
@@ -96,7 +101,8 @@ struct LabPanelFactory
 };
 
 // Plain panels that show their name, and a mixer without strips that keeps only the MASTER meter;
-// any member left empty in a factory handed to the workspace is filled from these.
+// any member left empty in a factory handed to the workspace is filled from these, except the
+// mixer, which is then the real MIX view (LabMixerView).
 LabPanelFactory placeholderPanels();
 
 // A plain panel: the LAB's dark panel with its name and a close cross.
@@ -137,7 +143,7 @@ public:
 
 private:
     std::function<double()> seconds;
-    double lastUpdate = 0.0;
+    MeterClock clock;
     MeterState master;
 };
 } // namespace marrowick::lab

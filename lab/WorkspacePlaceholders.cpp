@@ -1,6 +1,7 @@
 #include "lab/WorkspacePanels.h"
 
 #include "audio/LabEngine.h"
+#include "lab/mixer/MixerMeters.h"
 #include "visual/Fonts.h"
 
 #include <algorithm>
@@ -98,13 +99,7 @@ PlaceholderMixer::PlaceholderMixer (std::function<double()> secondsClock)
 void PlaceholderMixer::updateMeters (LabEngine& engine, bool repaint)
 {
     const double now = seconds();
-    double dt = 1.0 / 30.0;
-    if (lastUpdate > 0.0)
-        dt = now < lastUpdate ? 0.0 : std::min (now - lastUpdate, 0.2);
-    lastUpdate = now;
-    const float left = engine.takeMasterPeak (0);
-    const float right = engine.takeMasterPeak (1);
-    master.update (left, right, now, dt);
+    feedMasterMeter (engine.peakArray(), master, now, clock.advance (now));
     if (repaint)
         this->repaint();
 }

@@ -26,3 +26,5 @@ ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" -L lab \
 # Left out: a single request moving 4 MiB three times against a 3 s limit, no threads meet there.
 ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" -L 'session|standin' \
   -E '^EngineHttpClientTest\.ReplyOfExactlyTheCapPassesAndOneByteMoreIsRefused$' "$@"
+# The mixer's meters: a writer raising the engine's peak array while the view takes and clears it.
+ctest --output-on-failure -j "${QV_TEST_JOBS:-8}" -L lab -R '^MixerMeterConcurrent\.' "$@"

@@ -16,6 +16,7 @@ namespace hookcheck
 constexpr size_t hook = sizeof (std::function<void()>);
 // Each structure holds hooks only, all of them named below: a new one changes its size and stops
 // the build here until it is added to the list.
+static_assert (sizeof (marrowick::lab::LabMixerCallbacks) == 10 * hook);
 static_assert (sizeof (marrowick::lab::LabController::Hooks) == 8 * hook);
 static_assert (sizeof (marrowick::lab::LabEditCycle::Hooks) == 8 * hook);
 static_assert (sizeof (marrowick::lab::LabTransport::Hooks) == 6 * hook);
@@ -39,6 +40,7 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
     const auto& renders = c.rendering().hooks;
     const auto& stems = c.stems().hooks;
     auto& card = w.renderCardView();
+    const marrowick::lab::LabMixerCallbacks& m = w.mixer();
     const std::pair<const char*, bool> hooks[] = {
         { "repaintPage", bool (page.repaintPage) },
         { "projectStarted", bool (page.projectStarted) },
@@ -59,6 +61,16 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "isAuditionPlaying", bool (transport.isAuditionPlaying) },
         { "stopAudition", bool (transport.stopAudition) },
         { "relayoutMixer", bool (transport.relayoutMixer) },
+        { "mixer.onTrackGain", bool (m.onTrackGain) },
+        { "mixer.onTrackPan", bool (m.onTrackPan) },
+        { "mixer.onTrackToggle", bool (m.onTrackToggle) },
+        { "mixer.onTrackSelected", bool (m.onTrackSelected) },
+        { "mixer.onTrackMenu", bool (m.onTrackMenu) },
+        { "mixer.onPanEntry", bool (m.onPanEntry) },
+        { "mixer.onMasterGain", bool (m.onMasterGain) },
+        { "mixer.onDensityChanged", bool (m.onDensityChanged) },
+        { "mixer.onOpenChannelSettings", bool (m.onOpenChannelSettings) },
+        { "mixer.onStemDragOut", bool (m.onStemDragOut) },
         { "relayoutWorkspace", bool (transport.relayoutWorkspace) },
         { "repaintTimeline", bool (transport.repaintTimeline) },
         { "updateGenerateButton", bool (transport.updateGenerateButton) },

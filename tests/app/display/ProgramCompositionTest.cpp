@@ -8,6 +8,7 @@
 #include "app/WorkbenchLab.h"
 #include "lab/effects/LabFxBrowser.h"
 #include "braxel/Workbench.h"
+#include "lab/mixer/LabMixerView.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -115,6 +116,9 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         // The LAB page is the program's, on the workbench as its host.
         auto* pane = dynamic_cast<WorkbenchLabPane*> (bench.labPane());
         ASSERT_NE (pane, nullptr);
+        // The MIX view is the real mixer, not the stand-in without strips.
+        EXPECT_EQ (dynamic_cast<lab::PlaceholderMixer*> (&pane->workspace().mixer()), nullptr);
+        EXPECT_NE (dynamic_cast<lab::LabMixerView*> (&pane->workspace().mixer()), nullptr);
         auto& page = pane->workspace();
         // The ADD EFFECT browser is the real one.
         EXPECT_NE (dynamic_cast<lab::LabFxBrowser*> (&page.effectsBrowserPanel()), nullptr);
