@@ -404,7 +404,6 @@ void LabWorkspace::refreshWorkspace()
     for (auto* panel : { static_cast<LabPanel*> (sourcePanelView.get()), reviewShelf.get(), static_cast<LabPanel*> (renderCard.get()), inspectorView.get(), processShelf.get(),
                          effectsBrowser.get() })
         panel->syncFromProject (cycle.project());
-    mixerPanel->syncFromProject (cycle.project());
     if (effectWindowSet != nullptr)
         effectWindowSet->sync();
     repaint();

@@ -71,6 +71,16 @@ public:
     juce::String clipOn (size_t index) const { return saved.tracks.at (index).clips.at (0).clipId; }
 
     juce::StringArray calls;
+
+    // The calls to the panels other than the mixer, which every refresh re-reads.
+    juce::StringArray panelCalls() const
+    {
+        juce::StringArray others;
+        for (const auto& call : calls)
+            if (! call.startsWith ("sync ") && ! call.startsWith ("reveal "))
+                others.add (call);
+        return others;
+    }
     Project saved;
     juce::File package;
 };
@@ -231,7 +241,7 @@ TEST_F (WorkspaceViewsTest, TheTabAskedForIsStoredAndTheProcessShelfFollowsTheTa
         EXPECT_EQ (w.button (Button::pitchTimeTab).getToggleState(), c.shown == LowerTab::pitchTime) << c.stored;
         EXPECT_EQ (w.button (Button::processTab).getToggleState(), c.shown == LowerTab::process) << c.stored;
         EXPECT_EQ (w.box (LabWorkspace::Box::fadeIn).isVisible(), c.shown == LowerTab::clip) << c.stored;
-        EXPECT_EQ (calls, c.asked == LowerTab::process ? juce::StringArray { "shelf " + trackId (2) } : juce::StringArray()) << c.stored;
+        EXPECT_EQ (panelCalls(), c.asked == LowerTab::process ? juce::StringArray { "shelf " + trackId (2) } : juce::StringArray()) << c.stored;
     }
 
     // The tab buttons are the same switch.
@@ -263,7 +273,7 @@ TEST_F (WorkspaceViewsTest, TheStoredTabIsSavedAndOpensAgain)
         openAndSettle (package);
         EXPECT_EQ (again.lowerTab(), offeredLowerTab (tab)) << name;
         // Opened on PROCESS, the shelf is pointed at the target track (none yet).
-        EXPECT_EQ (calls, tab == LowerTab::process ? juce::StringArray { "shelf " } : juce::StringArray()) << name;
+        EXPECT_EQ (panelCalls(), tab == LowerTab::process ? juce::StringArray { "shelf " } : juce::StringArray()) << name;
         EXPECT_EQ (again.button (Button::processTab).getToggleState(), tab == LowerTab::process) << name;
         EXPECT_EQ (again.editCycle().project().uiState.shelfTab, name);
         destroyWorkspace();

@@ -113,10 +113,16 @@ TEST_F (ViewScreens, TheMixSwitchReplacesTheTimelineWithTheMixerInBothThemes)
         EXPECT_GT (qvtest::countPixels (mix, l.messageCentred, muted, 40), 100) << "the mixer's sentence";
         EXPECT_LT (qvtest::countPixels (back, l.messageCentred, muted, 40), 5) << "EDIT clears it";
 
-        // The timeline's clips in the track colours in EDIT, none of them in MIX.
+        // The timeline's clips in the track colours in EDIT; in MIX the mixer stands in its place
+        // (its strips carry the same colours, so the components tell which is shown).
         const auto clipColour = marrowick::lab::timeline::trackColour (w.editCycle().project().tracks[1].colorToken);
         EXPECT_GT (qvtest::countPixels (edit, l.timeline, clipColour, 40), 100);
-        EXPECT_EQ (qvtest::countPixels (mix, l.timeline, clipColour, 20), 0);
+        w.button (Button::mix).onClick();
+        EXPECT_FALSE (w.timeline().isVisible());
+        EXPECT_TRUE (w.mixer().isVisible());
+        w.button (Button::edit).onClick();
+        EXPECT_TRUE (w.timeline().isVisible());
+        EXPECT_FALSE (w.mixer().isVisible());
 
         // EDIT and MIX swap their looks.
         const auto differs = [] (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area) {
