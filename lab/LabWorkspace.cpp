@@ -3,6 +3,7 @@
 #include "lab/ControlState.h"
 #include "lab/LabTexts.h"
 #include "lab/ViewSettings.h"
+#include "lab/channel/LabProcessShelf.h"
 #include "model/ProjectQueries.h"
 #include "visual/Palette.h"
 #include "visual/StyledAlert.h"
@@ -115,7 +116,7 @@ void LabWorkspace::build (Options& options)
     renderCard = makePanel (f.renderCard, fallback.renderCard);
     mixerPanel = f.mixer ? f.mixer (cycle.project()) : fallback.mixer (cycle.project());
     inspectorView = makePanel (f.inspector, fallback.inspector);
-    processShelf = makePanel (f.processShelf, fallback.processShelf);
+    processShelf = f.processShelf ? f.processShelf() : std::make_unique<LabProcessShelf> (actions);
     effectsBrowser = makePanel (f.effectsBrowser, fallback.effectsBrowser);
 
     settleControls();

@@ -7,6 +7,7 @@
 #include "lab/ClipCommands.h"
 #include "lab/CrossfadeCommands.h"
 #include "lab/LabMenuResults.h"
+#include "lab/channel/InsertMenu.h"
 #include "visual/MenuPopup.h"
 #include "model/EffectCatalogue.h"
 #include "model/InsertEdits.h"
@@ -262,15 +263,7 @@ void LabWorkspace::wireChannelActions()
         return mixerPanel->meterState (channel);
     };
     a.addInsert = [this] (const juce::String& trackId, const juce::String& type) {
-        InsertSlot added;
-        if (cycle.refused (lab::addInsert (cycle.project(), trackId, type, -1, &added)).failed())
-            return;
-        cycle.commitEdit (true);
-        const auto* effect = findEffectType (type);
-        const auto* track = findTrack (cycle.project(), trackId);
-        control.setStatus ("Added " + (effect != nullptr ? effect->name : type) + " to " + (track != nullptr ? track->name : trackId)
-                       + ". Ctrl+Z takes it out again.",
-                   StatusKind::information);
+        (void) commands::addEffect (cycle, trackId, type);
     };
     a.removeInsert = [this] (const juce::String& insertId) { (void) commands::removeEffect (cycle, insertId); };
     a.moveInsert = [this] (const juce::String& insertId, int index) {
@@ -292,8 +285,22 @@ void LabWorkspace::wireChannelActions()
         if (findTrack (cycle.project(), trackId) != nullptr)
             commands::selectTrack (cycle, trackId);
     };
-    // Channel Settings, the effect windows, the effects browser and the insert menu arrive with
-    // their components; until then these stay empty and their callers skip them.
+    a.showInsertMenu = [this] (const juce::String& insertId, juce::Point<int> screenPos) {
+        const auto* slot = findInsert (cycle.project(), insertId);
+        if (slot == nullptr)
+            return;
+        const bool bypassed = slot->bypass;
+        showMenu (insertMenu (cycle.project(), insertId), { screenPos.x, screenPos.y, 1, 1 }, [this, insertId, bypassed] (int id) {
+            InsertMenuActions menuActions;
+            menuActions.edit = actions.openEffectEditor;
+            menuActions.setBypassed = actions.setInsertBypassed;
+            menuActions.move = actions.moveInsert;
+            menuActions.remove = actions.removeInsert;
+            handleInsertMenuResult (id, cycle.project(), insertId, bypassed, menuActions);
+        });
+    };
+    // Channel Settings, the effect windows and the effects browser arrive with their components;
+    // until then these stay empty and their callers skip them.
 }
 
 void LabWorkspace::setViewMode (LabViewMode m)
