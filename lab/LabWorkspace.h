@@ -119,6 +119,7 @@ public:
     LabMixerPanel& mixer() { return *mixerPanel; }
     LabPanel& sourcePanel() { return *sourcePanelView; }
     LabPanel& inspectorPanel() { return *inspectorView; }
+    LabPanel& processShelfPanel() { return *processShelf; }
 
     LabEditCycle& editCycle() { return control.editCycle(); }
     const LabEditCycle& editCycle() const { return control.editCycle(); }

@@ -95,9 +95,10 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "setPan", bool (a.setPan) },
         { "toggleTrack", bool (a.toggleTrack) },
         { "selectTrack", bool (a.selectTrack) },
+        { "showInsertMenu", bool (a.showInsertMenu) },
     };
-    // Not listed: openChannelSettings, showAddEffect, openEffectEditor and showInsertMenu of the
-    // channel actions stay empty until their windows are built; their callers then say so.
+    // Not listed: openChannelSettings, showAddEffect and openEffectEditor of the channel actions
+    // stay empty until their windows are built; their callers then say so.
     juce::StringArray unbound;
     for (const auto& [name, bound] : hooks)
         if (! bound)

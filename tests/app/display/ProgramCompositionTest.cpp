@@ -7,6 +7,7 @@
 #include "app/ProcessWorkbenchServices.h"
 #include "app/WorkbenchLab.h"
 #include "braxel/Workbench.h"
+#include "lab/channel/LabProcessShelf.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -115,6 +116,8 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         auto& page = pane->workspace();
         const auto unboundLab = labtest::unboundLabHooks (page);
         EXPECT_TRUE (unboundLab.isEmpty()) << unboundLab.joinIntoString (", ");
+        // The PROCESS tab is the real shelf, on the page's channel actions.
+        EXPECT_NE (dynamic_cast<lab::LabProcessShelf*> (&page.processShelfPanel()), nullptr);
         const auto unboundHandOff = labtest::unboundHandOff (page.handOff);
         EXPECT_TRUE (unboundHandOff.isEmpty()) << unboundHandOff.joinIntoString (", ");
 
