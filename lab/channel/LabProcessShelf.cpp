@@ -1,5 +1,6 @@
 #include "lab/channel/LabProcessShelf.h"
 
+#include "lab/ControlState.h"
 #include "lab/channel/ChannelDrawings.h"
 #include "model/EffectCatalogue.h"
 #include "model/ProjectQueries.h"
@@ -19,8 +20,6 @@ LabProcessShelf::LabProcessShelf (ChannelActions& a) : LabPanel ("PROCESS"), act
         b->setWantsKeyboardFocus (false);
         addAndMakeVisible (*b);
     }
-    addEffect.setTooltip ("Add an effect to this track's channel");
-    settings.setTooltip ("Open this track's Channel Settings (E)");
     addEffect.onClick = [this] {
         if (shownTrack.isNotEmpty() && actions.showAddEffect)
             actions.showAddEffect (shownTrack);
@@ -51,8 +50,12 @@ void LabProcessShelf::sync (const juce::String& id)
 {
     shownTrack = id;
     const auto* t = track();
-    addEffect.setEnabled (t != nullptr && (int) t->inserts.size() < maxInsertChainLength);
-    settings.setEnabled (t != nullptr);
+    // Until the browser and the Channel Settings window are bound, their buttons say so.
+    const auto pending = pendingControl (PendingFeature::channelSettings);
+    addEffect.setEnabled (t != nullptr && (int) t->inserts.size() < maxInsertChainLength && actions.showAddEffect);
+    addEffect.setTooltip (actions.showAddEffect ? "Add an effect to this track's channel" : pending.tooltip);
+    settings.setEnabled (t != nullptr && actions.openChannelSettings);
+    settings.setTooltip (actions.openChannelSettings ? "Open this track's Channel Settings (E)" : pending.tooltip);
     resized();
     repaint();
 }
