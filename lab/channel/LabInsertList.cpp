@@ -26,6 +26,12 @@ void LabInsertList::sync()
     repaint();
 }
 
+void LabInsertList::removeRow (int row)
+{
+    if (row >= 0 && row < (int) shown.size() && actions.removeInsert)
+        actions.removeInsert (shown[(size_t) row].insertId);
+}
+
 void LabInsertList::mouseDown (const juce::MouseEvent& e)
 {
     const auto press = pressAt (e.position.x, e.position.y, (float) getWidth(), (int) shown.size());
@@ -52,8 +58,7 @@ void LabInsertList::mouseDown (const juce::MouseEvent& e)
     if (press.part == Part::remove)
     {
         pressedRow = -1;
-        if (actions.removeInsert)
-            actions.removeInsert (id);
+        removeRow (press.row);
     }
 }
 

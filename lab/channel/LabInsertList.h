@@ -27,6 +27,8 @@ public:
     void sync();
     const std::vector<inserts::InsertRow>& rows() const { return shown; }
     int dropIndex() const { return gap; }
+    // Removes the insert of that row, as its cross does; a row that does not exist is ignored.
+    void removeRow (int row);
 
     void paint (juce::Graphics&) override;
     void mouseEnter (const juce::MouseEvent&) override { repaint(); }

@@ -6,6 +6,7 @@
 #include "../SyntheticMouse.h"
 #include "visual/VisualTestSupport.h"
 
+#include "lab/channel/ChannelDrawings.h"
 #include "lab/channel/LabEqEditor.h"
 #include "lab/channel/LabInsertList.h"
 #include "lab/channel/LabProcessShelf.h"
@@ -182,6 +183,11 @@ TEST (InsertListView, ButtonsAndTheMenuActAtThePress)
     EXPECT_EQ (b.menus, juce::StringArray (b.ids[2]));
     EXPECT_TRUE (b.opened.isEmpty());
     EXPECT_TRUE (b.moves.empty());
+
+    // The remove-row operation takes valid rows only.
+    for (int row : { -1, 3, 2 })
+        b.list.removeRow (row);
+    EXPECT_EQ (b.removals, juce::StringArray (b.ids[1], b.ids[2]));
 }
 
 TEST (ValueFieldView, DragsReportStepsAndOneFinalOnlyWhenSomethingChanged)
@@ -482,7 +488,26 @@ struct Gallery final : juce::Component
         g.fillAll (visual::colour (Role::paper));
         g.setColour (juce::Colour (0xFF17191A));
         g.fillRect (threeDark.getBounds().expanded (10));
+        g.fillRect (drawings);
+        // The shared drawings on the LAB's dark panel: FX badges (none, three, three with one
+        // bypassed, hovered), a track glyph in its colour dot, the six effect icons and a compact
+        // EQ response.
+        const auto d = drawings.toFloat();
+        drawFxBadge (g, { d.getX() + 10, d.getY() + 10, 54, 22 }, 0, false, false);
+        drawFxBadge (g, { d.getX() + 74, d.getY() + 10, 54, 22 }, 3, false, false);
+        drawFxBadge (g, { d.getX() + 138, d.getY() + 10, 54, 22 }, 3, true, true);
+        g.setColour (juce::Colour (0xFF3FDBE6));
+        g.fillEllipse (d.getX() + 210, d.getY() + 4, 34, 34);
+        drawTrackGlyph (g, { d.getX() + 210, d.getY() + 4, 34, 34 }, juce::Colour (0xFF1B1C1C).withAlpha (0.85f));
+        const char* const types[] = { "osken", "stereo-filter", "distortion", "chorus", "delay", "reverb" };
+        for (int i = 0; i < 6; ++i)
+            drawEffectIcon (g, types[i], { d.getX() + 260 + 34.0f * (float) i, d.getY() + 4, 30, 34 }, visual::colour (Role::orange));
+        EqPlotStyle compact;
+        compact.selectedBand = 1;
+        drawEqResponse (g, { d.getX() + 480, d.getY() + 4, 300, 104 }, plotted, 44100, compact);
     }
+    juce::Rectangle<int> drawings { 250, 600, 910, 112 };
+    ChannelEq plotted;
     LabInsertList none, three, eight, threeDark;
     LabEqEditor editor;
 };
@@ -521,6 +546,7 @@ TEST (ChannelViewsDisplay, InsertListsEqEditorAndProcessShelfInBothThemes)
         gallery.eight.setBounds (20, 230, 200, inserts::listHeight (8));
         gallery.threeDark.setBounds (20, 600, 200, inserts::listHeight (3));
         gallery.editor.setBounds (250, 20, 910, 560);
+        gallery.plotted = eq;
         gallery.editor.setChannel (b.track (0));
         gallery.editor.syncFromProject();
 
@@ -553,6 +579,19 @@ TEST (ChannelViewsDisplay, InsertListsEqEditorAndProcessShelfInBothThemes)
         EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (250 + 300, 20 + 30), visual::colour (Role::surface))) << name;
         EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (graph.getX() + 20, graph.getY() + 6), juce::Colour (0xFF141617))) << name;
         EXPECT_GT (qvtest::countPixels (image, graph.reduced (40, 14), visual::colour (Role::orange), 40), 300) << name;
+
+        // The shared drawings: the accent outline of a badge with inserts, the glyph's marks in
+        // the dot, the icons' strokes and the compact plot's background and curve.
+        const auto d = gallery.drawings;
+        EXPECT_GT (qvtest::countPixels (image, { d.getX() + 74, d.getY() + 10, 54, 22 }, visual::colour (Role::orange), 40), 30) << name;
+        EXPECT_EQ (qvtest::countPixels (image, { d.getX() + 10, d.getY() + 10, 54, 22 }, visual::colour (Role::orange), 40), 0) << name;
+        EXPECT_GT (qvtest::countPixels (image, { d.getX() + 210, d.getY() + 4, 34, 34 }, juce::Colour (0xFF3FDBE6), 10), 400) << name;
+        EXPECT_GT (qvtest::countPixels (image, { d.getX() + 210, d.getY() + 4, 34, 34 }, juce::Colour (0xFF3FDBE6), 10), 0) << name;
+        EXPECT_LT (qvtest::countPixels (image, { d.getX() + 210, d.getY() + 4, 34, 34 }, juce::Colour (0xFF3FDBE6), 10), 34 * 34 * 3 / 4) << name;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_GT (qvtest::countPixels (image, { d.getX() + 260 + 34 * i, d.getY() + 4, 30, 34 }, visual::colour (Role::orange), 60), 10) << name << i;
+        EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (d.getX() + 484, d.getY() + 8), juce::Colour (0xFF141617))) << name;
+        EXPECT_GT (qvtest::countPixels (image, { d.getX() + 488, d.getY() + 12, 284, 88 }, visual::colour (Role::orange), 40), 150) << name;
 
         // The shelf: three cards and the EQ card on the card colour.
         const auto card = shelfView.layout().cards[0].toNearestInt() + shelfView.getPosition();
