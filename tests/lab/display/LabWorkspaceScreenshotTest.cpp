@@ -3,7 +3,9 @@
 #include "support/SilentAudioDevice.h"
 #include "visual/VisualTestSupport.h"
 
+#include "../SyntheticMouse.h"
 #include "lab/ControlState.h"
+#include "model/EffectCatalogue.h"
 #include "lab/channel/LabProcessShelf.h"
 #include "visual/Palette.h"
 #include "visual/Style.h"
@@ -292,6 +294,15 @@ TEST_F (LabPageScreens, TheClipPanelAndTheProcessShelfOfTheSelectedClipInBothThe
         const auto card = (shelfView->layout().cards[0] + shelfView->getPosition().toFloat()).toNearestInt();
         EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (card.getX() + 60, card.getBottom() - 4), marrowick::visual::colour (Role::card), 3));
         EXPECT_GT (qvtest::countPixels (image, s.place (168, 905, 220, 26), ink, 40), 40) << "the heading stays on every tab";
+
+        // The card's cross removes the effect through the page, which says so and refreshes the shelf.
+        const auto local = shelfView->layout().cards[0];
+        qvtest::timeline::SyntheticMouse mouse (*shelfView);
+        mouse.press ({ local.getRight() - 13.0f, local.getY() + 13.0f });
+        EXPECT_TRUE (w.editCycle().project().tracks[1].inserts.empty());
+        EXPECT_EQ (w.editCycle().status.text(), "Removed " + findEffectType ("delay")->name + " from "
+                                                    + w.editCycle().project().tracks[1].name + ". Ctrl+Z brings it back with its settings.");
+        EXPECT_TRUE (shelfView->layout().cards.empty());
         destroyWorkspace();
     }
 }
