@@ -290,7 +290,7 @@ void LabWorkspace::wireChannelActions()
         if (slot == nullptr)
             return;
         const bool bypassed = slot->bypass;
-        showMenu (insertMenu (cycle.project(), insertId), { screenPos.x, screenPos.y, 1, 1 }, [this, insertId, bypassed] (int id) {
+        showMenu (insertMenu (cycle.project(), insertId, bool (actions.openEffectEditor)), { screenPos.x, screenPos.y, 1, 1 }, [this, insertId, bypassed] (int id) {
             InsertMenuActions menuActions;
             menuActions.edit = actions.openEffectEditor;
             menuActions.setBypassed = actions.setInsertBypassed;

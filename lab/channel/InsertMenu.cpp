@@ -17,7 +17,7 @@ enum Item
 };
 } // namespace
 
-MenuModel insertMenu (const Project& project, const juce::String& insertId)
+MenuModel insertMenu (const Project& project, const juce::String& insertId, bool canEdit)
 {
     const auto location = findInsert (project, insertId);
     if (! location)
@@ -26,7 +26,7 @@ MenuModel insertMenu (const Project& project, const juce::String& insertId)
     const auto* chain = insertChain (project, location->channelId);
     const int count = chain != nullptr ? (int) chain->size() : 0;
     return { menuHeader (type != nullptr ? type->name.toUpperCase() : juce::String ("EFFECT")),
-             menuItem (edit, "Edit"),
+             menuItem (edit, "Edit", canEdit),
              menuItem (bypass, location->slot->bypass ? "Turn on" : "Bypass"),
              menuSeparator(),
              menuItem (moveUp, "Move up", location->index > 0),

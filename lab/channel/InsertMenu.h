@@ -8,8 +8,8 @@ namespace marrowick::lab
 {
 // The menu of one insert effect: headed by its catalogue name in upper case ("EFFECT" when the
 // type is unknown), "Edit", "Turn on" or "Bypass", "Move up", "Move down", "Remove". Empty when
-// the insert does not exist.
-MenuModel insertMenu (const Project& project, const juce::String& insertId);
+// the insert does not exist. "Edit" is disabled while no effect editor can open (canEdit false).
+MenuModel insertMenu (const Project& project, const juce::String& insertId, bool canEdit = true);
 
 struct InsertMenuActions
 {

@@ -118,6 +118,8 @@ TEST (InsertMenu, ItemsFollowThePlaceAndStateOfTheInsert)
     EXPECT_TRUE (last[4].enabled);
     EXPECT_FALSE (last[5].enabled) << "Move down on the last";
     EXPECT_TRUE (insertMenu (p, "gone").empty());
+    EXPECT_TRUE (first[1].enabled);
+    EXPECT_FALSE (insertMenu (p, chain[0].instanceId, false)[1].enabled) << "no editor to open yet";
 }
 
 TEST (InsertMenu, TheAnswerActsOnTheInsertAsItIsWhenItArrives)
