@@ -64,7 +64,7 @@ void LabInsertList::mouseDown (const juce::MouseEvent& e)
 
 void LabInsertList::mouseDrag (const juce::MouseEvent& e)
 {
-    if (pressedRow < 0 || shown.size() < 2 || e.getDistanceFromDragStart() < (int) dragThreshold)
+    if (pressedRow < 0 || shown.size() < 2 || e.position.getDistanceFrom (e.mouseDownPosition) < dragThreshold)
         return;
     draggingRow = true;
     const int next = dropGap (e.position.y, (int) shown.size());

@@ -140,7 +140,7 @@ TEST (InsertListView, ClicksOpenAndSmallMovesAndSingleRowsStayClicks)
     {
         ListBench b (3);
         Mouse mouse (b.list);
-        mouse.stroke (rowCentre (1), rowCentre (1) + juce::Point<float> (3.0f, 3.0f));
+        mouse.stroke (rowCentre (1), rowCentre (1) + juce::Point<float> (3.3f, 3.3f));  // 4.67 px
         EXPECT_TRUE (b.moves.empty()) << "under 5 px is a click";
         EXPECT_EQ (b.opened, juce::StringArray (b.ids[1]));
     }
