@@ -185,7 +185,7 @@ juce::Result addEffect (LabEditCycle& cycle, const juce::String& channelId, cons
     if (const auto result = cycle.refused (addInsert (cycle.project(), channelId, effectType, -1, &added)); result.failed())
         return result;
     cycle.commitEdit (true);
-    cycle.setStatus ("Added " + effectName (effectType, effectType) + " to " + channelLabel (cycle.project(), channelId)
+    cycle.setStatus ("Added " + effectName (effectType, "effect") + " to " + channelLabel (cycle.project(), channelId)
                          + ". Ctrl+Z takes it out again.",
                      StatusKind::information);
     if (addedId != nullptr)
