@@ -5,6 +5,7 @@
 #include "model/ClipEdits.h"
 #include "model/EffectCatalogue.h"
 #include "model/InsertEdits.h"
+#include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
 
 #include <algorithm>
@@ -175,16 +176,51 @@ juce::Result setEffectBypassed (LabEditCycle& cycle, const juce::String& effectI
     return cycle.commitOrRefuse (setInsertBypass (cycle.project(), effectId, bypassed));
 }
 
+namespace
+{
+// The catalogue's name of an effect type, else the fallback.
+juce::String effectName (const juce::String& type, const juce::String& fallback)
+{
+    const auto* known = findEffectType (type);
+    return known != nullptr ? known->name : fallback;
+}
+
+// "MASTER" or the track's name, as the status sentences name a channel.
+juce::String channelLabel (const Project& project, const juce::String& channelId)
+{
+    if (channelId == masterChannelId)
+        return channelId;
+    const auto* track = findTrack (project, channelId);
+    return track != nullptr ? track->name : channelId;
+}
+} // namespace
+
+juce::Result addEffect (LabEditCycle& cycle, const juce::String& channelId, const juce::String& effectType, juce::String* addedId)
+{
+    InsertSlot added;
+    if (const auto result = cycle.refused (addInsert (cycle.project(), channelId, effectType, -1, &added)); result.failed())
+        return result;
+    cycle.commitEdit (true);
+    cycle.setStatus ("Added " + effectName (effectType, "effect") + " to " + channelLabel (cycle.project(), channelId)
+                         + ". Ctrl+Z takes it out again.",
+                     StatusKind::information);
+    if (addedId != nullptr)
+        *addedId = added.instanceId;
+    return juce::Result::ok();
+}
+
 juce::Result removeEffect (LabEditCycle& cycle, const juce::String& effectId)
 {
-    juce::String name ("Effect");
+    juce::String name ("Effect"), channel;
     if (const auto location = findInsert (std::as_const (cycle.project()), effectId))
-        if (const auto* type = findEffectType (location->slot->kind))
-            name = type->name;
+    {
+        name = effectName (location->slot->kind, name);
+        channel = channelLabel (cycle.project(), location->channelId);
+    }
     if (const auto removed = cycle.refused (removeInsert (cycle.project(), effectId)); removed.failed())
         return removed;
     cycle.commitEdit (true);
-    cycle.setStatus ("Removed " + name + ". Ctrl+Z brings it back with its settings.", StatusKind::information);
+    cycle.setStatus ("Removed " + name + " from " + channel + ". Ctrl+Z brings it back with its settings.", StatusKind::information);
     return juce::Result::ok();
 }
 

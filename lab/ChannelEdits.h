@@ -38,6 +38,11 @@ void setChannelEq (LabEditCycle& cycle, const juce::String& channelId, const Cha
 juce::Result setEffectParameter (LabEditCycle& cycle, const juce::String& effectId, const juce::String& parameterId,
                                  double value, bool final);
 juce::Result setEffectBypassed (LabEditCycle& cycle, const juce::String& effectId, bool bypassed);
+// Appends an effect of the type to the channel's chain ("MASTER" or a track) and says so; the new
+// insert's id goes to addedId when given.
+juce::Result addEffect (LabEditCycle& cycle, const juce::String& channelId, const juce::String& effectType,
+                        juce::String* addedId = nullptr);
+// Removes the insert and names it and its channel in the status line.
 juce::Result removeEffect (LabEditCycle& cycle, const juce::String& effectId);
 void renameProject (LabEditCycle& cycle, const juce::String& title);
 void renameTrack (LabEditCycle& cycle, const juce::String& trackId, const juce::String& name);

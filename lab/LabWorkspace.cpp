@@ -6,6 +6,7 @@
 #include "lab/PitchTimePanelRules.h"
 #include "lab/ViewSettings.h"
 #include "lab/mixer/LabMixerView.h"
+#include "lab/channel/LabProcessShelf.h"
 #include "model/ProjectQueries.h"
 #include "visual/Palette.h"
 #include "visual/StyledAlert.h"
@@ -122,7 +123,7 @@ void LabWorkspace::build (Options& options)
     out = outFromHost ? std::move (options.outServices) : makeDesktopOutServices();
     mixerPanel = f.mixer ? f.mixer (cycle.project()) : std::make_unique<LabMixerView>();
     inspectorView = makePanel (f.inspector, fallback.inspector);
-    processShelf = makePanel (f.processShelf, fallback.processShelf);
+    processShelf = f.processShelf ? f.processShelf() : std::make_unique<LabProcessShelf> (actions);
     effectsBrowser = f.effectsBrowser ? f.effectsBrowser() : std::make_unique<LabFxBrowser>();
     auto& services = control.services;
     services.projectChooser = options.projectChooser != nullptr ? options.projectChooser : makeDesktopProjectChooser();

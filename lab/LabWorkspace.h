@@ -178,6 +178,7 @@ public:
     // The Channel Settings view while its window is showing, else nullptr: the ADD EFFECT browser
     // then opens inside it. Bound by the Channel Settings window.
     std::function<juce::Component*()> getShownChannelSettings;
+    LabPanel& processShelfPanel() { return *processShelf; }
 
     LabEditCycle& editCycle() { return control.editCycle(); }
     const LabEditCycle& editCycle() const { return control.editCycle(); }

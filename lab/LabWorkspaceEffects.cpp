@@ -76,15 +76,8 @@ void LabWorkspace::closeEffectsBrowser()
 
 void LabWorkspace::addEffect (const juce::String& channelId, const juce::String& effectType)
 {
-    InsertSlot added;
-    if (cycle.refused (lab::addInsert (cycle.project(), channelId, effectType, -1, &added)).failed())
-        return;
-    cycle.commitEdit (true);
-    const auto* effect = findEffectType (effectType);
-    const auto* track = findTrack (cycle.project(), channelId);
-    control.setStatus ("Added " + (effect != nullptr ? effect->name : juce::String ("effect")) + " to "
-                           + (track != nullptr ? track->name : channelId) + ". Ctrl+Z takes it out again.",
-                       StatusKind::information);
-    effectWindowSet->open (added.instanceId);
+    juce::String added;
+    if (commands::addEffect (cycle, channelId, effectType, &added).wasOk())
+        effectWindowSet->open (added);
 }
 } // namespace marrowick::lab

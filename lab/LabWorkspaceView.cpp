@@ -3,6 +3,7 @@
 
 #include "lab/LabTexts.h"
 #include "lab/TimelineTexts.h"
+#include "lab/channel/ClipPanelDrawing.h"
 #include "model/EffectCatalogue.h"
 #include "model/ProjectQueries.h"
 #include "visual/Fonts.h"
@@ -233,17 +234,9 @@ void LabWorkspace::paintTimelineArea (juce::Graphics& g) const
     g.drawLine (l.lowerRule);
     if (l.pitchTimeVisible)
         paintPitchTimePanel (g);
-    if (! l.clipControlsVisible)
-        return;
-    // The clip panel's labels above its controls.
-    g.setFont (visual::monoFont (10.0f, juce::Font::bold));
-    g.setColour (visual::colour (Role::muted));
-    const std::pair<const char*, juce::Rectangle<int>> labels[] = {
-        { "CLIP GAIN", l.clipGain }, { "TRACK PAN", l.trackPan }, { "FADE IN", l.fadeInBox }, { "FADE OUT", l.fadeOutBox }
-    };
-    for (const auto& [text, area] : labels)
-        g.drawText (text, area.getX(), area.getY() - l.panelLabelRise, 160, l.panelLabelHeight,
-                    juce::Justification::centredLeft, false);
+    const Track* track = nullptr;
+    const auto* clip = cycle.selectedClip (&track);
+    drawClipPanel (g, clipPanelTexts (project, clip, track), l.scale, l.clipControlsVisible);
 }
 
 void LabWorkspace::paintMasterMeter (juce::Graphics& g) const

@@ -10,6 +10,7 @@
 #include "lab/mixer/MixerTexts.h"
 #include "lab/LabMenuResults.h"
 #include "lab/WorkspaceViews.h"
+#include "lab/channel/InsertMenu.h"
 #include "visual/MenuPopup.h"
 #include "model/EffectCatalogue.h"
 #include "model/InsertEdits.h"
@@ -312,8 +313,22 @@ void LabWorkspace::wireChannelActions()
         if (findTrack (cycle.project(), trackId) != nullptr)
             commands::selectTrack (cycle, trackId);
     };
-    // Channel Settings and the insert menu arrive with their components; until then these stay
-    // empty and their callers skip them.
+    a.showInsertMenu = [this] (const juce::String& insertId, juce::Point<int> screenPos) {
+        const auto* slot = findInsert (cycle.project(), insertId);
+        if (slot == nullptr)
+            return;
+        const bool bypassed = slot->bypass;
+        showMenu (insertMenu (cycle.project(), insertId, bool (actions.openEffectEditor)), { screenPos.x, screenPos.y, 1, 1 }, [this, insertId, bypassed] (int id) {
+            InsertMenuActions menuActions;
+            menuActions.edit = actions.openEffectEditor;
+            menuActions.setBypassed = actions.setInsertBypassed;
+            menuActions.move = actions.moveInsert;
+            menuActions.remove = actions.removeInsert;
+            handleInsertMenuResult (id, cycle.project(), insertId, bypassed, menuActions);
+        });
+    };
+    // Channel Settings arrives with its window; until then openChannelSettings stays empty and
+    // its callers say so.
 }
 
 void LabWorkspace::wireMixer()

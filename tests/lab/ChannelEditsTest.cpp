@@ -156,7 +156,8 @@ TEST_F (ChannelEditsTest, EffectsAreBypassedAndRemovedAsEdits)
     EXPECT_EQ (cycle.history.size(), entries);
 
     ASSERT_TRUE (commands::removeEffect (cycle, slot.instanceId).wasOk());
-    EXPECT_EQ (cycle.status.text(), "Removed " + findEffectType ("delay")->name + ". Ctrl+Z brings it back with its settings.");
+    EXPECT_EQ (cycle.status.text(),
+               "Removed " + findEffectType ("delay")->name + " from " + track (0).name + ". Ctrl+Z brings it back with its settings.");
     EXPECT_TRUE (track (0).inserts.empty());
     cycle.undo();
     ASSERT_EQ (track (0).inserts.size(), 1u);
@@ -192,4 +193,36 @@ TEST_F (ChannelEditsTest, EffectParameterAndPanDragsAreOneUndoStep)
 
     EXPECT_TRUE (commands::setEffectParameter (cycle, "gone", "mix", 0.5, true).failed());
     EXPECT_TRUE (cycle.status.isProblem());
+}
+
+TEST_F (ChannelEditsTest, AddingAndRemovingAnEffectSayWhatAndWhereAndUndoAsOneStep)
+{
+    struct
+    {
+        juce::String channel;
+        juce::String named;
+    } cases[] = { { track (0).trackId, track (0).name }, { masterChannelId, "MASTER" } };
+    for (const auto& c : cases)
+    {
+        juce::String added;
+        ASSERT_TRUE (commands::addEffect (cycle, c.channel, "reverb", &added).wasOk()) << c.channel;
+        const auto reverb = findEffectType ("reverb")->name;
+        EXPECT_EQ (cycle.status.text(), "Added " + reverb + " to " + c.named + ". Ctrl+Z takes it out again.");
+        EXPECT_FALSE (cycle.status.isProblem());
+        ASSERT_TRUE (findInsert (std::as_const (cycle.project()), added).has_value());
+
+        ASSERT_TRUE (commands::removeEffect (cycle, added).wasOk());
+        EXPECT_EQ (cycle.status.text(), "Removed " + reverb + " from " + c.named + ". Ctrl+Z brings it back with its settings.");
+        cycle.undo();
+        EXPECT_TRUE (findInsert (std::as_const (cycle.project()), added).has_value()) << "the undo brings it back";
+        cycle.undo();
+        EXPECT_FALSE (findInsert (std::as_const (cycle.project()), added).has_value()) << "the next takes the addition out";
+    }
+
+    // A refused addition says why as a problem and records nothing.
+    const auto entries = cycle.history.size();
+    EXPECT_TRUE (commands::addEffect (cycle, "no such track", "reverb").failed());
+    EXPECT_TRUE (cycle.status.isProblem());
+    EXPECT_TRUE (commands::addEffect (cycle, track (0).trackId, "no-such-effect").failed());
+    EXPECT_EQ (cycle.history.size(), entries);
 }

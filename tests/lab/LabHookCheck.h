@@ -135,9 +135,10 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "onCircleMenu", bool (card.onCircleMenu) },
         { "RENDER NEW", bool (w.button (marrowick::lab::LabWorkspace::Button::renderNew).onClick) },
         { "EXPORT", bool (w.button (marrowick::lab::LabWorkspace::Button::exportButton).onClick) },
+        { "showInsertMenu", bool (a.showInsertMenu) },
     };
-    // Not listed: openChannelSettings and showInsertMenu of the channel actions, and the page's
-    // getShownChannelSettings, stay empty until the Channel Settings window is built; their
+    // Not listed: openChannelSettings of the channel actions and the page's
+    // getShownChannelSettings stay empty until the Channel Settings window is built; their
     // callers then say so or take the page instead.
     juce::StringArray unbound;
     for (const auto& [name, bound] : hooks)

@@ -9,6 +9,7 @@
 #include "lab/effects/LabFxBrowser.h"
 #include "braxel/Workbench.h"
 #include "lab/mixer/LabMixerView.h"
+#include "lab/channel/LabProcessShelf.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -126,6 +127,8 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         EXPECT_TRUE (unboundLab.isEmpty()) << unboundLab.joinIntoString (", ");
         // The services sounds leave the page through are the program's, not the page's fallback.
         EXPECT_TRUE (page.outServicesFromHost());
+        // The PROCESS tab is the real shelf, on the page's channel actions.
+        EXPECT_NE (dynamic_cast<lab::LabProcessShelf*> (&page.processShelfPanel()), nullptr);
         const auto unboundHandOff = labtest::unboundHandOff (page.handOff);
         EXPECT_TRUE (unboundHandOff.isEmpty()) << unboundHandOff.joinIntoString (", ");
         // The composition names the LAB's own services; the page's fallbacks serve only tests.

@@ -5,6 +5,10 @@
 #include "visual/VisualTestSupport.h"
 
 #include "model/PitchTimeEdits.h"
+#include "../SyntheticMouse.h"
+#include "lab/ControlState.h"
+#include "model/EffectCatalogue.h"
+#include "lab/channel/LabProcessShelf.h"
 #include "visual/Palette.h"
 #include "visual/Style.h"
 
@@ -281,6 +285,56 @@ TEST_F (LabPageScreens, TheFoldedPanelWithTheInspectorAndTheMixViewInBothThemes)
         EXPECT_FALSE (w.inspectorPanel().isVisible());
         // No MASTER meter under the mixer, which has its own.
         EXPECT_EQ (qvtest::countPixels (image, w.layout().masterMeter, juce::Colour (0xff8e9392), 20), 0);
+        destroyWorkspace();
+    }
+}
+
+TEST_F (LabPageScreens, TheClipPanelAndTheProcessShelfOfTheSelectedClipInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        makeWorkspace (1920, 1080, false);
+        dressUp();
+        auto& w = *workspace;
+        const auto& l = w.layout();
+        const auto s = l.scale;
+
+        // CLIP: the selected clip's track as the heading, its values in the columns.
+        auto image = page();
+        qvtest::saveScreenshot (image, juce::String ("lab-page-clip-panel-") + themeName (theme));
+        const auto ink = marrowick::visual::colour (Role::ink);
+        EXPECT_GT (qvtest::countPixels (image, s.place (168, 905, 220, 26), ink, 40), 40) << "heading";
+        EXPECT_GT (qvtest::countPixels (image, s.place (423, 913, 190, 38), ink, 40), 60) << "gain value";
+        EXPECT_GT (qvtest::countPixels (image, s.place (831, 978, 340, 18), marrowick::visual::colour (Role::muted), 40), 10) << "state line";
+
+        // PROCESS: the shelf follows the selected clip's track, with the effect just added.
+        const auto trackId = w.editCycle().project().tracks[1].trackId;
+        w.channelActions().addInsert (trackId, "delay");
+        w.setLowerTab (LowerTab::process);
+        auto* shelfView = dynamic_cast<LabProcessShelf*> (&w.processShelfPanel());
+        ASSERT_NE (shelfView, nullptr);
+        ASSERT_TRUE (shelfView->isVisible());
+        EXPECT_EQ (shelfView->trackId(), trackId);
+        ASSERT_EQ (shelfView->layout().cards.size(), 1u);
+        // What is not bound yet is disabled and says why.
+        for (auto* b : { &shelfView->addEffectButton(), &shelfView->settingsButton() })
+            if (! b->isEnabled())
+                EXPECT_EQ (b->getTooltip(), pendingFeatureText (PendingFeature::channelSettings)) << b->getButtonText();
+        image = page();
+        qvtest::saveScreenshot (image, juce::String ("lab-page-process-") + themeName (theme));
+        const auto card = (shelfView->layout().cards[0] + shelfView->getPosition().toFloat()).toNearestInt();
+        EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (card.getX() + 60, card.getBottom() - 4), marrowick::visual::colour (Role::card), 3));
+        EXPECT_GT (qvtest::countPixels (image, s.place (168, 905, 220, 26), ink, 40), 40) << "the heading stays on every tab";
+
+        // The card's cross removes the effect through the page, which says so and refreshes the shelf.
+        const auto local = shelfView->layout().cards[0];
+        qvtest::timeline::SyntheticMouse mouse (*shelfView);
+        mouse.press ({ local.getRight() - 13.0f, local.getY() + 13.0f });
+        EXPECT_TRUE (w.editCycle().project().tracks[1].inserts.empty());
+        EXPECT_EQ (w.editCycle().status.text(), "Removed " + findEffectType ("delay")->name + " from "
+                                                    + w.editCycle().project().tracks[1].name + ". Ctrl+Z brings it back with its settings.");
+        EXPECT_TRUE (shelfView->layout().cards.empty());
         destroyWorkspace();
     }
 }
