@@ -4,6 +4,7 @@
 #include "app/Diagnostics.h"
 #include "app/UiPreferences.h"
 #include "app/WorkbenchLab.h"
+#include "lab/LabSourcePanel.h"
 #include "braxel/WorkbenchComposerParts.h"
 #include "braxel/WorkbenchRealParts.h"
 #include "engine/ClientFolders.h"
@@ -41,11 +42,13 @@ WorkbenchServices processWorkbenchServices()
     services.environment = [] (const char* name) { return platform::environmentValue (name); };
     // The preview plays on the default audio output; thumbnails come from the client state folder.
     useRealPreviewParts (services.parts, {});
-    // The LAB page plays through the preview's device, reopens the last project and picks its
-    // sound files with the desktop's chooser.
+    // The LAB page plays through the preview's device, reopens the last project, picks its sound
+    // files with the desktop's chooser and has its ADD SOUND panel and review shelf.
     useLabWorkspace (services.parts, [] {
         lab::LabWorkspace::Options options;
         options.soundFiles = lab::makeDesktopSoundFilesChooser();
+        options.panels.sourcePanel = [] { return std::make_unique<lab::LabSourcePanel>(); };
+        options.panels.reviewShelf = [] { return std::make_unique<lab::LabReviewShelf>(); };
         return options;
     });
     // The composer's recipe, advanced card and quick start.

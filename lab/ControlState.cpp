@@ -82,9 +82,9 @@ ControlAvailability pendingControl (PendingFeature feature)
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
 {
     // 6 Pitch / Time..., 40 and 41 bounce in place, 42 render selection, 43 float, 44 copy as
-    // file, 45 the AI operations (the ids of clipMenu).
+    // file (the ids of clipMenu).
     for (auto& entry : clipMenu)
-        if (entry.id == 6 || (entry.id >= 40 && entry.id <= 45))
+        if (entry.id == 6 || (entry.id >= 40 && entry.id <= 44))
             entry.enabled = false;
     return clipMenu;
 }

@@ -37,7 +37,10 @@ void LabController::bindOwnHooks()
     cycle.hooks.renderPitchTime = [this] (const juce::String& clipId) { renders.renderClip (clipId); };
     transportCommands.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
     transportCommands.hooks.stopAudition = [this] { call (handOff.onStopPreview); };
+    bindGenerationHooks();
     opener.hooks.projectAdopted = [this] {
+        // The clips the candidates were to replace belong to the project that went.
+        labRun.dropReplacements();
         rememberLastProject (*this);
         call (hooks.projectOpened);
     };
@@ -127,6 +130,7 @@ void LabController::startNewProject (const Project& p)
     labEngine.stopAndRewind();
     peakTables.clear();
     peaksRequested.clear();
+    labRun.dropReplacements();
     cycle.adoptProject (p, {}, {});
     call (hooks.projectStarted);
     cycle.refreshControls();
@@ -146,6 +150,7 @@ void LabController::adoptUnsavedProject (const Project& p, const juce::File& fol
 void LabController::setGenerationStatus (const LabGenerationStatus& status)
 {
     generation = status;
+    labRun.setStatus (status);
     call (hooks.generationStatusChanged);
 }
 
@@ -154,6 +159,8 @@ void LabController::setSourceEntries (std::vector<SourceItem> library, std::vect
     librarySources = std::move (library);
     resultSources = std::move (results);
     call (hooks.sourceEntriesChanged);
+    labRun.setCandidates (resultSources);
+    startPendingAudition();
     importRetrievedSounds();
 }
 } // namespace marrowick::lab

@@ -154,12 +154,12 @@ TEST_F (ControlStateTest, TheClipMenuDisablesTheItemsOfPartsNotBuilt)
 {
     commands::selectClip (cycle, a);
     const auto menu = withPendingClipItemsDisabled (clipMenu (cycle.project(), {}));
-    for (const int id : { 6, 40, 41, 42, 43, 44, 45 })
+    for (const int id : { 6, 40, 41, 42, 43, 44 })
     {
         const auto* item = marrowick::findMenuEntry (menu, id);
         ASSERT_NE (item, nullptr) << id;
         EXPECT_FALSE (item->enabled) << id;
     }
-    for (const int id : { 1, 2, 3, 4, 7, 9, 31 })
+    for (const int id : { 1, 2, 3, 4, 7, 9, 31, 45 })
         EXPECT_TRUE (marrowick::findMenuEntry (menu, id)->enabled) << id;
 }
