@@ -80,6 +80,7 @@ public:
         options.alerts = &alerts;
         options.reopenLastProject = reopen;
         options.soundFiles = soundFiles;
+        options.panels = panels;
         workspace = std::make_unique<LabWorkspace> (devices, std::move (options));
         host.setSize (width, height);
         host.addAndMakeVisible (*workspace);
@@ -151,6 +152,8 @@ public:
     qvtest::ScopedEnvironment labRootVariable { "MW_LAB_ROOT", labRootFolder.getFullPathName().toRawUTF8() };
     RecordedAlerts alerts;
     std::shared_ptr<RecordedSoundFiles> soundFiles = std::make_shared<RecordedSoundFiles>();
+    // The panels the page is made with; plain ones for the members left empty.
+    LabPanelFactory panels;
     PageHost host;
     std::unique_ptr<LabWorkspace> workspace;
 };
