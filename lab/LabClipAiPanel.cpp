@@ -182,6 +182,8 @@ void LabClipAiPanel::lookAndFeelChanged()
         e->applyColourToAllText (colour (Role::ink));
         e->setTextToShowWhenEmpty (e == &tempoEditor ? "OFF" : "Describe the result, e.g. darker, metallic tail", colour (Role::muted));
     }
+    for (auto* b : { &countBox, &modelBox })
+        b->setColour (juce::ComboBox::textColourId, colour (Role::ink));
     repaint();
 }
 

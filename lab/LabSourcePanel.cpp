@@ -171,6 +171,7 @@ LabSourcePanel::LabSourcePanel()
         }
     };
     bindLists();
+    lookAndFeelChanged();
     chooseTab (create);
     refreshGenerate();
     setSize (760, 520);
@@ -422,6 +423,23 @@ void LabSourcePanel::mouseDoubleClick (const juce::MouseEvent& e)
     userPlaced = false;
     if (auto* parent = getParentComponent())
         parent->resized();
+}
+
+void LabSourcePanel::lookAndFeelChanged()
+{
+    // A theme switch: the texts of the fields and boxes follow the palette.
+    for (auto* e : { &promptField, &durationField, &tempoField, &seedField, &searchField })
+    {
+        e->setColour (juce::TextEditor::textColourId, colour (Role::ink));
+        e->applyColourToAllText (colour (Role::ink));
+    }
+    promptField.setTextToShowWhenEmpty ("Describe the sound you want to create...", colour (Role::muted));
+    tempoField.setTextToShowWhenEmpty ("not set", colour (Role::muted));
+    seedField.setTextToShowWhenEmpty ("random", colour (Role::muted));
+    searchField.setTextToShowWhenEmpty ("Search sounds...", colour (Role::muted));
+    for (auto* b : { &typeBox, &modelBox, &classBox, &candidatesBox, &rootBox, &loopLengthBox, &classFilter })
+        b->setColour (juce::ComboBox::textColourId, colour (Role::ink));
+    refreshGenerate();
 }
 
 bool LabSourcePanel::keyPressed (const juce::KeyPress& key)

@@ -41,6 +41,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     bool keyPressed (const juce::KeyPress& key) override;
+    void lookAndFeelChanged() override;
 
     // The controls, for the page's tests.
     juce::TextButton createTab { "CREATE" }, libraryTab { "LIBRARY" }, filesTab { "FILES" }, rendersTab { "RENDERS" };
