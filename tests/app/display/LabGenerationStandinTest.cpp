@@ -41,14 +41,12 @@ TEST (LabGenerationStandin, CreateGeneratesIntoTheShelfAndAVariationReplacesTheC
     panel.candidatesBox.setSelectedId (2, juce::sendNotificationSync);
     panel.durationField.setText ("1.00", true);
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return panel.generateButton.isEnabled(); }, 10s)) << panel.generateState().message;
-    const auto pressed = juce::Time::getMillisecondCounterHiRes();
     panel.generateButton.onClick();
 
     auto* shelf = lab.candidateShelf();
     ASSERT_NE (shelf, nullptr);
     EXPECT_TRUE (shelf->isVisible());
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! shelf->shelfContent().candidates.empty(); }, 60s)) << lab.editCycle().status.text();
-    std::cout << "[ TIMING ] GENERATE to the first candidate: " << juce::String (juce::Time::getMillisecondCounterHiRes() - pressed, 0) << " ms\n";
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return lab.editCycle().status.text().contains ("ready below"); }, 60s))
         << lab.editCycle().status.text();
     EXPECT_EQ (shelf->shelfContent().candidates.size(), 2u);
