@@ -221,3 +221,74 @@ TEST_F (SourceScreens, TheReviewShelfPendingReadyAndFailed)
         EXPECT_GT (qvtest::countPixels (failed, add.reduced (4), visual::colour (Role::ink), 80), 20) << "+ ADD AS TRACK";
     }
 }
+
+// What the panel and the shelf do with keys and presses, as the user gives them.
+TEST_F (SourceScreens, ThePanelAndTheShelfAnswerKeysAndPresses)
+{
+    LabSourcePanel panel;
+    panel.setSize (760, 520);
+    int closed = 0, setups = 0;
+    std::vector<LabGenerationRequest> asked;
+    panel.onClose = [&] { ++closed; };
+    panel.onOpenSetup = [&] { ++setups; };
+    panel.onGenerate = [&] (const LabGenerationRequest& r) { asked.push_back (r); };
+    EXPECT_TRUE (panel.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    panel.closeButton.onClick();
+    EXPECT_EQ (closed, 2);
+
+    // Without an engine GENERATE stands for SETUP and opens it; a request never goes out.
+    panel.promptField.setText ("air", false);
+    panel.generatePressed();
+    EXPECT_EQ (setups, 1);
+    EXPECT_TRUE (asked.empty());
+    LabGenerationStatus ready;
+    ready.connected = ready.engineReady = true;
+    panel.setGenerationStatus (ready);
+    EXPECT_FALSE (panel.modelBox.isItemEnabled (2)) << "Music only when the engine has it";
+    panel.generatePressed();
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_EQ (asked[0].prompt, "air");
+
+    // A chosen class that disappears falls back to "All classes".
+    panel.setLibraryItems ({ sound ("Kick", "kick", SourceItem::librarySound, 1.0), sound ("Pad", "pad", SourceItem::librarySound, 4.0) });
+    panel.classFilter.setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (panel.classFilter.getText(), "pad");
+    ASSERT_EQ (panel.libraryList.items().size(), 1u);
+    panel.setLibraryItems ({ sound ("Kick", "kick", SourceItem::librarySound, 1.0), sound ("Pad", "pad", SourceItem::librarySound, 4.0),
+                             sound ("Rise", "riser", SourceItem::librarySound, 2.0) });
+    EXPECT_EQ (panel.classFilter.getText(), "pad") << "kept while it exists";
+    panel.setLibraryItems ({ sound ("Kick", "kick", SourceItem::librarySound, 1.0) });
+    EXPECT_EQ (panel.classFilter.getSelectedId(), 1);
+    EXPECT_EQ (panel.libraryList.items().size(), 1u);
+
+    // The shelf: Left at the first tile and Right at the last stay; nothing without candidates.
+    LabReviewShelf shelf;
+    shelf.setSize (1400, 96);
+    EXPECT_FALSE (shelf.keyPressed (juce::KeyPress (juce::KeyPress::rightKey)));
+    ShelfContent content;
+    content.candidates = { sound ("A", "", SourceItem::engineSound, 1.0), sound ("B", "", SourceItem::engineSound, 1.0) };
+    shelf.setContent (content);
+    EXPECT_TRUE (shelf.keyPressed (juce::KeyPress (juce::KeyPress::leftKey)));
+    EXPECT_EQ (shelf.selectedTile(), 0);
+    shelf.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+    shelf.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+    EXPECT_EQ (shelf.selectedTile(), 1);
+    juce::StringArray done;
+    shelf.onInsert = [&] (const SourceItem& i) { done.add ("insert " + i.title); };
+    shelf.onAudition = [&] (const SourceItem& i) { done.add ("play " + i.title); };
+    EXPECT_TRUE (shelf.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    const auto t0 = shelfTile (0, 1400, 96);
+    const auto press = [&] (juce::Point<float> p) {
+        shelf.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, juce::ModifierKeys::leftButtonModifier,
+                                           1.0f, 0, 0, 0, 0, &shelf, &shelf, juce::Time::getCurrentTime(), p, juce::Time::getCurrentTime(), 1, false));
+    };
+    press (t0.playHit().getCentre());
+    press (t0.buttonRow().getCentre());
+    EXPECT_EQ (done.joinIntoString (","), "insert B,play A,insert A");
+    EXPECT_EQ (shelf.selectedTile(), 0);
+    // Fewer candidates keep the selection within them.
+    content.candidates.resize (1);
+    shelf.keyPressed (juce::KeyPress (juce::KeyPress::rightKey));
+    shelf.setContent (content);
+    EXPECT_EQ (shelf.selectedTile(), 0);
+}
