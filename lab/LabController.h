@@ -140,7 +140,8 @@ public:
     // Plays a source (a Library sound is fetched first), or stops it when it is the one playing.
     void auditionSource (const SourceItem& item);
     bool isAuditioning (const SourceItem& item) const;
-    // The peaks of a source's file, read on the job thread on first request; nullptr until then.
+    // The peaks of a source: a Library sound's from the generation workspace's waveform cache,
+    // else its file's, read on the job thread on first request; nullptr until then.
     const std::vector<float>* sourcePeaks (const SourceItem& item, int count);
     // The project's renders, listed on the job thread.
     void listProjectRenders();
@@ -225,6 +226,7 @@ private:
     juce::String auditionPath, pendingAuditionId;
     std::map<juce::String, std::shared_ptr<const std::vector<float>>> sourcePeakTables;  // by path and count
     std::set<juce::String> sourcePeaksRequested;
+    std::map<juce::String, std::vector<float>> libraryWaveforms;  // by artifact id
     std::vector<SourceItem> renderItems;
     LabJobPool pool;
     RecoveryCadence cadence { cycle, pool };

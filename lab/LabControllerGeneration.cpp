@@ -193,6 +193,14 @@ void LabController::startPendingAudition()
 
 const std::vector<float>* LabController::sourcePeaks (const SourceItem& item, int count)
 {
+    // A Library sound's waveform is in the generation workspace's cache, even before its file is here.
+    if (item.kind == SourceItem::librarySound && handOff.onWaveformFor)
+    {
+        if (const auto it = libraryWaveforms.find (item.id); it != libraryWaveforms.end())
+            return &it->second;
+        if (auto waveform = handOff.onWaveformFor (item.id); ! waveform.empty())
+            return &(libraryWaveforms[item.id] = std::move (waveform));
+    }
     if (item.file == juce::File())
         return nullptr;
     const auto key = item.file.getFullPathName() + "|" + juce::String (count);

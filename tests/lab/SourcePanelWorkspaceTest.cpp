@@ -268,3 +268,27 @@ TEST_F (SourcePanelWorkspace, ClipAiRefusalsSayWhy)
     workspace->openClipAi (clipId, { 10, 10 });
     EXPECT_EQ (status(), "AI needs the sound engine session (BRAXEL connection).");
 }
+
+TEST_F (SourcePanelWorkspace, LibraryRowsTakeTheirWaveformFromTheCache)
+{
+    page();
+    int asked = 0;
+    workspace->handOff.onWaveformFor = [&] (const juce::String& id) {
+        ++asked;
+        return id == "known" ? std::vector<float> (24, 0.5f) : std::vector<float> {};
+    };
+    SourceItem known;
+    known.kind = SourceItem::librarySound;
+    known.id = "known";
+    auto& p = panel();
+    ASSERT_TRUE (p.getItemPeaks);
+    const auto* peaks = p.getItemPeaks (known);
+    ASSERT_NE (peaks, nullptr);
+    EXPECT_EQ (peaks->size(), 24u);
+    EXPECT_EQ (p.getItemPeaks (known), peaks);
+    EXPECT_EQ (asked, 1) << "kept once the cache had it";
+    SourceItem unknown = known;
+    unknown.id = "unknown";
+    EXPECT_EQ (p.getItemPeaks (unknown), nullptr) << "no file and nothing cached yet";
+    EXPECT_EQ (workspace->pendingJobs(), 0u);
+}
