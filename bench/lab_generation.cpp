@@ -6,10 +6,7 @@
 // lists its first sound. Medians of 20; the ratio is printed.
 #include "lab/LabController.h"
 #include "session/GenerationRequest.h"
-#include "session/SessionEngineSetupServices.h"
-#include "session/SessionTestRig.h"
-#include "standin/StandinFixture.h"
-#include "support/ScopedEnvironment.h"
+#include "StandinSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,31 +34,15 @@ struct NoAlerts final : AlertPresenter
 void BM_LabGenerateToFirstCandidate (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI init;
-    qvtest::LaunchableInstallation engine;
-    qvtest::ScopedEnvironment localAppData ("LOCALAPPDATA", engine.localAppData.getFullPathName().toRawUTF8());
-    (engine.temp / "xdg-runtime").createDirectory();
-    qvtest::ScopedEnvironment runtime ("XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toRawUTF8());
-    qvtest::ScopedEnvironment faults ("ORVEX_STANDIN_FAULTS", "idleSec=60,variantMs=0");
-    const auto stateFolder = engine.temp / "client-state";
-    qvtest::ScopedEnvironment stateDir ("MW_CLIENT_STATE_DIR", stateFolder.getFullPathName().toRawUTF8());
-    qvtest::ScopedEnvironment launcher ("MW_LAUNCHER_PATH", engine.folder.getChildFile ("launcher/launcher.exe").getFullPathName().toRawUTF8());
-    qvtest::ScopedEnvironment labRoot ("MW_LAB_ROOT", (engine.temp / "LAB").getFullPathName().toRawUTF8());
-
-    sessiontest::Rig rig;
-    const auto env = marrowick::SessionEnvironment::fromProcess (marrowick::makeSessionEngineSetup(), nullptr);
-    rig.setupOverride = env.setup;
-    rig.stateFolderOverride = env.stateFolderOverride;
-    rig.launcherPathOverride = env.launcherPathOverride;
-    rig.realClock = true;
-    rig.wakeOnDelivery = true;
-    rig.useSavedSessionFile();
-    rig.start();
-    if (! rig.waitForView ([] (const SessionView& v) { return v.connected && v.ready && ! v.connecting; }, 60000))
+    benchsupport::StandinSession s;
+    if (! s.ready())
     {
         state.SkipWithError ("the stand-in engine did not become ready");
         return;
     }
-    engine.rememberEngine();
+    auto& rig = s.rig;
+    auto& engine = s.engine;
+    qvtest::ScopedEnvironment labRoot ("MW_LAB_ROOT", (s.engine.temp / "LAB").getFullPathName().toRawUTF8());
 
     juce::AudioDeviceManager devices;
     NoAlerts alerts;
