@@ -8,6 +8,8 @@
 #include "standin/StandinFixture.h"
 #include "support/ScopedEnvironment.h"
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 
 namespace benchsupport
@@ -27,11 +29,15 @@ struct StandinSession
         rig.start();
     }
 
-    // The session saw the engine ready; the engine is remembered for a plain client.
-    bool ready()
+    // The session saw the engine ready; the engine is remembered for a plain client. Otherwise the
+    // benchmark is skipped with the reason.
+    bool ready (benchmark::State& state)
     {
         if (! rig.waitForView ([] (const marrowick::SessionView& v) { return v.connected && v.ready && ! v.connecting; }, 60000))
+        {
+            state.SkipWithError ("the stand-in engine did not become ready");
             return false;
+        }
         engine.rememberEngine();
         return true;
     }

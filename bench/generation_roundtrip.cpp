@@ -29,11 +29,8 @@ double median (std::vector<double> values)
 void BM_GenerationRoundTrip (benchmark::State& state)
 {
     benchsupport::StandinSession s;
-    if (! s.ready())
-    {
-        state.SkipWithError ("the stand-in engine did not become ready");
+    if (! s.ready (state))
         return;
-    }
     auto& rig = s.rig;
     auto& engine = s.engine;
     const auto& stateFolder = s.stateFolder;

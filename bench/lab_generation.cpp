@@ -35,11 +35,8 @@ void BM_LabGenerateToFirstCandidate (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI init;
     benchsupport::StandinSession s;
-    if (! s.ready())
-    {
-        state.SkipWithError ("the stand-in engine did not become ready");
+    if (! s.ready (state))
         return;
-    }
     auto& rig = s.rig;
     auto& engine = s.engine;
     qvtest::ScopedEnvironment labRoot ("MW_LAB_ROOT", (s.engine.temp / "LAB").getFullPathName().toRawUTF8());
