@@ -292,3 +292,55 @@ TEST_F (SourceScreens, ThePanelAndTheShelfAnswerKeysAndPresses)
     shelf.setContent (content);
     EXPECT_EQ (shelf.selectedTile(), 0);
 }
+
+// The clip AI panel opens from saved settings as they allow, and a typed tempo changes its units.
+TEST_F (SourceScreens, TheClipAiPanelOpensFromItsSettingsAndTakesATypedTempo)
+{
+    const struct { int count; const char* model; double tempo; int countId, modelId; const char* tempoText; } cases[] = {
+        { 0, "small-music", 120.0, 1, 2, "120" },
+        { 7, "other", 92.5, 4, 1, "92.5" },
+        { 3, "", 0.0, 3, 1, "" },
+    };
+    for (const auto& c : cases)
+    {
+        LabClipAi s;
+        s.count = c.count;
+        s.model = c.model;
+        s.tempo = c.tempo;
+        LabClipAiPanel panel ("Bass", 9.0, s, 4);
+        EXPECT_EQ (panel.countBox.getSelectedId(), c.countId) << c.count;
+        EXPECT_EQ (panel.modelBox.getSelectedId(), c.modelId) << c.model;
+        EXPECT_EQ (panel.tempoEditor.getText(), c.tempoText) << c.tempo;
+        // The empty region opens in the middle third.
+        const auto collected = panel.collect();
+        EXPECT_NEAR (collected.regionStart, 3.0, 0.26) << c.tempo;
+        EXPECT_NEAR (collected.regionEnd, 6.0, 0.26) << c.tempo;
+    }
+
+    LabClipAi s;
+    s.prompt = "warmer";
+    LabClipAiPanel panel ("Bass", 2.0, s, 4);
+    int asked = 0;
+    panel.onRequest = [&] (const LabClipAi& sent) {
+        ++asked;
+        EXPECT_EQ (sent.prompt, "warmer");
+        return false;
+    };
+    EXPECT_EQ (panel.regionTo.getTextValueSuffix(), " s");
+    panel.tempoEditor.setText ("120", false);
+    panel.tempoEditor.onTextChange();
+    EXPECT_EQ (panel.regionTo.getTextValueSuffix(), " beats");
+    EXPECT_DOUBLE_EQ (panel.regionTo.getMaximum(), 4.0);
+    EXPECT_DOUBLE_EQ (panel.continueSlider.getMaximum(), 15.0);
+    EXPECT_EQ (panel.countLabel.getText(), "15 / 1000 characters (includes tempo)");
+    panel.tempoEditor.setText ("500", false);
+    panel.tempoEditor.onTextChange();
+    EXPECT_EQ (panel.regionTo.getTextValueSuffix(), " s") << "outside 20..400 is no tempo";
+    panel.submit();
+    EXPECT_EQ (asked, 1);
+    panel.promptEditor.setText ("", false);
+    panel.promptEditor.onTextChange();
+    EXPECT_FALSE (panel.generateButton.isEnabled());
+    panel.submit();
+    EXPECT_EQ (asked, 1) << "an empty prompt never runs";
+}
