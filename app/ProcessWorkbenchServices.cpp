@@ -4,6 +4,7 @@
 #include "app/Diagnostics.h"
 #include "app/UiPreferences.h"
 #include "app/WorkbenchLab.h"
+#include "lab/LabSourcePanel.h"
 #include "braxel/WorkbenchComposerParts.h"
 #include "braxel/WorkbenchRealParts.h"
 #include "engine/ClientFolders.h"
@@ -43,13 +44,16 @@ WorkbenchServices processWorkbenchServices()
     useRealPreviewParts (services.parts, {});
     // The LAB page plays through the preview's device and reopens the last project; it opens
     // projects and picks sound files through the native choosers, asks for names in the styled
-    // dialog and shows its folder in the desktop's file browser.
+    // dialog, shows its folder in the desktop's file browser and has its ADD SOUND panel and
+    // review shelf.
     useLabWorkspace (services.parts, [] {
         lab::LabWorkspace::Options options;
         options.soundFiles = lab::makeDesktopSoundFilesChooser();
         options.projectChooser = lab::makeDesktopProjectChooser();
         options.textEntry = lab::makeDesktopTextEntryDialog();
         options.folderReveal = lab::makeDesktopFolderReveal();
+        options.panels.sourcePanel = [] { return std::make_unique<lab::LabSourcePanel>(); };
+        options.panels.reviewShelf = [] { return std::make_unique<lab::LabReviewShelf>(); };
         return options;
     });
     // The composer's recipe, advanced card and quick start.

@@ -6,11 +6,8 @@
 // then fetching the sound's record and its audio. The client's share of the latency (polling interval,
 // checks, saves, the cache write) is the difference. Medians of 50.
 #include "session/GenerationRequest.h"
-#include "session/SessionEngineSetupServices.h"
 #include "session/SoundCache.h"
-#include "session/SessionTestRig.h"
-#include "standin/StandinFixture.h"
-#include "support/ScopedEnvironment.h"
+#include "StandinSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,31 +28,12 @@ double median (std::vector<double> values)
 
 void BM_GenerationRoundTrip (benchmark::State& state)
 {
-    qvtest::LaunchableInstallation engine;
-    qvtest::ScopedEnvironment localAppData ("LOCALAPPDATA", engine.localAppData.getFullPathName().toRawUTF8());
-    (engine.temp / "xdg-runtime").createDirectory();
-    qvtest::ScopedEnvironment runtime ("XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toRawUTF8());
-    // Only the synthesis itself: no artificial time per variant.
-    qvtest::ScopedEnvironment faults ("ORVEX_STANDIN_FAULTS", "idleSec=60,variantMs=0");
-    const auto stateFolder = engine.temp / "client-state";
-    qvtest::ScopedEnvironment stateDir ("MW_CLIENT_STATE_DIR", stateFolder.getFullPathName().toRawUTF8());
-    qvtest::ScopedEnvironment launcher ("MW_LAUNCHER_PATH", engine.folder.getChildFile ("launcher/launcher.exe").getFullPathName().toRawUTF8());
-
-    sessiontest::Rig rig;
-    const auto env = marrowick::SessionEnvironment::fromProcess (marrowick::makeSessionEngineSetup(), nullptr);
-    rig.setupOverride = env.setup;
-    rig.stateFolderOverride = env.stateFolderOverride;
-    rig.launcherPathOverride = env.launcherPathOverride;
-    rig.realClock = true;
-    rig.wakeOnDelivery = true;
-    rig.useSavedSessionFile();
-    rig.start();
-    if (! rig.waitForView ([] (const SessionView& v) { return v.connected && v.ready && ! v.connecting; }, 60000))
-    {
-        state.SkipWithError ("the stand-in engine did not become ready");
+    benchsupport::StandinSession s;
+    if (! s.ready (state))
         return;
-    }
-    engine.rememberEngine();
+    auto& rig = s.rig;
+    auto& engine = s.engine;
+    const auto& stateFolder = s.stateFolder;
 
     std::vector<double> sessionMs, engineMs;
     juce::String lastJob;

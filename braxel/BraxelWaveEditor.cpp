@@ -1,6 +1,6 @@
 #include "braxel/BraxelWaveEditor.h"
 
-#include "braxel/PeakBars.h"
+#include "visual/PeakBars.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 

@@ -1,6 +1,6 @@
 #include "braxel/SoundTile.h"
 
-#include "braxel/PeakBars.h"
+#include "visual/PeakBars.h"
 #include "braxel/SoundTileColour.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"

@@ -2,7 +2,7 @@
 // PLAY and BRAXEL or the Library header, and the notice toast over the children.
 #include "braxel/Workbench.h"
 
-#include "braxel/PeakBars.h"
+#include "visual/PeakBars.h"
 #include "visual/Palette.h"
 
 namespace marrowick

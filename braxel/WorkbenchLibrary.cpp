@@ -3,7 +3,7 @@
 // listing itself is the controller's.
 #include "braxel/Workbench.h"
 
-#include "braxel/PeakBars.h"
+#include "visual/PeakBars.h"
 #include "braxel/workbench/WorkbenchInput.h"
 
 namespace marrowick

@@ -2,7 +2,7 @@
 // cover, and refreshControls, which puts the control rules' record onto the children.
 #include "braxel/Workbench.h"
 
-#include "braxel/PromptInfo.h"
+#include "session/PromptInfo.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 

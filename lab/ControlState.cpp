@@ -72,15 +72,6 @@ ControlAvailability pendingControl (PendingFeature feature)
     return { false, pendingFeatureText (feature) };
 }
 
-MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
-{
-    // 45 the AI operations (the ids of clipMenu).
-    for (auto& entry : clipMenu)
-        if (entry.id == 45)
-            entry.enabled = false;
-    return clipMenu;
-}
-
 MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu)
 {
     // 5 Channel settings (the ids of trackMenu).

@@ -48,12 +48,8 @@ enum class PendingFeature
 juce::String pendingFeatureText (PendingFeature feature);
 ControlAvailability pendingControl (PendingFeature feature);
 
-// The clip menu without the items whose parts are not built (the clip's AI operations): they stay
-// in the menu, disabled.
-MenuModel withPendingClipItemsDisabled (MenuModel clipMenu);
-
-// The track menu the same way: Channel Settings is not built, so its item stays in the menu,
-// disabled.
+// The track menu without the items whose parts are not built: Channel Settings is not built, so
+// its item stays in the menu, disabled.
 MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu);
 
 // The lower panel's tab the page shows for the one asked for: each is built, so it is that one.

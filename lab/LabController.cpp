@@ -44,7 +44,10 @@ void LabController::bindOwnHooks()
     transportCommands.hooks.stopAudition = [this] { call (handOff.onStopPreview); };
     projectRenders.hooks.addRender = [this] (const SourceItem& render, int64_t frame) { addSourceItem (render, {}, frame); };
     projectRenders.hooks.rendersChanged = [this] { call (hooks.sourceEntriesChanged); };
+    bindGenerationHooks();
     opener.hooks.projectAdopted = [this] {
+        // The clips the candidates were to replace belong to the project that went.
+        labRun.dropReplacements();
         rememberLastProject (*this);
         call (hooks.projectOpened);
     };
@@ -135,6 +138,7 @@ void LabController::startNewProject (const Project& p)
     peakTables.clear();
     peaksRequested.clear();
     opener.forgetMediaStatus();
+    labRun.dropReplacements();
     cycle.adoptProject (p, {}, {});
     call (hooks.projectStarted);
     cycle.refreshControls();
@@ -156,6 +160,7 @@ void LabController::adoptUnsavedProject (const Project& p, const juce::File& fol
 void LabController::setGenerationStatus (const LabGenerationStatus& status)
 {
     generation = status;
+    labRun.setStatus (status);
     call (hooks.generationStatusChanged);
 }
 
@@ -164,6 +169,8 @@ void LabController::setSourceEntries (std::vector<SourceItem> library, std::vect
     librarySources = std::move (library);
     resultSources = std::move (results);
     call (hooks.sourceEntriesChanged);
+    labRun.setCandidates (resultSources);
+    startPendingAudition();
     importRetrievedSounds();
 }
 } // namespace marrowick::lab

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "audio/LabEngine.h"
+#include "lab/ClipAiRules.h"
 #include "lab/ClipCommands.h"
 #include "lab/DragOutFiles.h"
 #include "lab/LabClipboard.h"
 #include "lab/LabClock.h"
 #include "lab/LabEditCycle.h"
+#include "lab/LabGeneration.h"
 #include "lab/LabHandOff.h"
 #include "lab/LabImport.h"
 #include "lab/FolderReveal.h"
@@ -57,6 +59,12 @@ public:
         std::function<void()> sourceEntriesChanged;
         // Before a save: the timeline's left frame and zoom go into the project's view state.
         std::function<void (UiState&)> storeViewPosition;
+        // The review shelf's content changed; `show`: it is to be made visible.
+        std::function<void (bool show)> reviewShelfChanged;
+        // Peaks of a source list row or a candidate arrived from the job thread: the lists redraw.
+        std::function<void()> sourcePeaksArrived;
+        // The project's renders were listed: the RENDERS list re-reads them.
+        std::function<void()> rendersListed;
     };
 
     // Alerts go to `alerts`, which outlives the controller; an empty clock is the system clock.
@@ -129,6 +137,30 @@ public:
     // file becomes an asset named `name`, is decoded and placed at the frame on a new track. False
     // with the reason in `message` when there is no project folder or the file was refused.
     bool importIntoProject (const juce::File& file, const juce::String& name, int64_t frame, juce::String& message);
+    // The LAB's own generation (LabControllerGeneration.cpp): the ADD SOUND form and a clip's AI
+    // panel start it, the review shelf shows its candidates.
+    bool startLabGeneration (const LabGenerationRequest& request);
+    const LabGeneration& labGeneration() const { return labRun; }
+    void dismissReviewShelf() { labRun.dismissShelf(); }
+    // + ADD AS TRACK: a new track at the playhead of the request (a clip's start for its results).
+    void addCandidateAsTrack (const SourceItem& item);
+    // REPLACE: the candidate goes in place of the clip it was made from, once it is imported.
+    void replaceWithCandidate (const SourceItem& item);
+    // The settings of the last clip AI run; each new panel starts from them.
+    const LabClipAi& clipAiSettings() const { return lastClipAi; }
+    // Checks the prompt and the engine's access, remembers the settings, renders the clip alone
+    // on the job thread and then sends the request. True when the run was started.
+    bool runClipAi (const juce::String& clipId, const LabClipAi& settings);
+    // Plays a source (a Library sound is fetched first), or stops it when it is the one playing.
+    void auditionSource (const SourceItem& item);
+    bool isAuditioning (const SourceItem& item) const;
+    // The peaks of a source: a Library sound's from the generation workspace's waveform cache,
+    // else its file's, read on the job thread on first request; nullptr until then.
+    const std::vector<float>* sourcePeaks (const SourceItem& item, int count);
+    // The project's renders, listed on the job thread.
+    void listProjectRenders();
+    const std::vector<SourceItem>& projectRenders() const { return renderItems; }
+
     // The session could not fetch the sound with that artifact id.
     void retrievalFailed (const juce::String& artifactId);
     bool isRetrievalPending (const juce::String& artifactId) const;
@@ -211,6 +243,12 @@ public:
 private:
     void bindOwnHooks();
     void importRetrievedSounds();
+    void bindGenerationHooks();
+    void startPendingAudition();
+    void sendClipAi (const juce::String& clipId, const LabClipAi& settings, const juce::File& source, double clipSec);
+    // A sound imported for a candidate that is to replace a clip: put in its place. False when it
+    // is not such a sound (it is placed as usual).
+    bool placeInsteadOfClip (const Asset& asset, const SourceItem& item);
     // Reads where the render starts on the job thread, then adds it to the same project.
     void addRenderFromSidecar (const SourceItem& render, bool checkExists);
     ImportCompletionHooks importHooks();
@@ -236,6 +274,13 @@ private:
         int64_t generation = 0;  // an entry of a project replaced since is void
     };
     std::map<juce::String, PendingRetrieval> pendingRetrievals;
+    LabGeneration labRun;
+    LabClipAi lastClipAi;
+    juce::String auditionPath, pendingAuditionId;
+    std::map<juce::String, std::shared_ptr<const std::vector<float>>> sourcePeakTables;  // by path and count
+    std::set<juce::String> sourcePeaksRequested;
+    std::map<juce::String, std::vector<float>> libraryWaveforms;  // by artifact id
+    std::vector<SourceItem> renderItems;
     LabJobPool pool;
     RecoveryCadence cadence { cycle, pool };
     LabProjectOpening opener { cycle, pool, *this };

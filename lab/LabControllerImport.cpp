@@ -100,6 +100,7 @@ ImportCompletionHooks LabController::importHooks()
     ImportCompletionHooks completion;
     completion.recordMediaStatus = [this] (const juce::String& sha, int32_t status) { opener.recordMediaStatus (sha, status); };
     completion.zoomToFit = [this] { call (hooks.zoomToFit); };
+    completion.placeInsteadOfClip = [this] (const Asset& asset, const SourceItem& item) { return placeInsteadOfClip (asset, item); };
     return completion;
 }
 

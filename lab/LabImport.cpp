@@ -114,6 +114,15 @@ bool completeImport (LabEditCycle& cycle, const ImportRequest& request, const Im
         return false;
     }
 
+    if (hooks.placeInsteadOfClip)
+    {
+        if (hooks.recordMediaStatus)
+            hooks.recordMediaStatus (outcome.asset.sha256, outcome.decoded.status);
+        if (outcome.decoded.asset != nullptr)
+            cycle.media[outcome.asset.sha256] = outcome.decoded.asset;
+        if (hooks.placeInsteadOfClip (outcome.asset, request.item))
+            return true;
+    }
     if (! placeImportedSound (cycle, outcome.asset, outcome.decoded, request.item, request.trackId, request.frame, hooks))
         return false;
     const auto time = formatTime (request.frame, cycle.project().projectSampleRate, false);

@@ -67,6 +67,8 @@ struct ImportCompletionHooks
     // The media status of an asset by its SHA-256 (0: playable).
     std::function<void (const juce::String& sha256, int32_t status)> recordMediaStatus;
     std::function<void()> zoomToFit;
+    // A sound that is to take a clip's place: true when it was handled so (placed or refused).
+    std::function<bool (const Asset& asset, const SourceItem& item)> placeInsteadOfClip;
 };
 
 // A checked sound whose file is in the project folder: its media status and decoded audio are

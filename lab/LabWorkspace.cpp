@@ -140,6 +140,7 @@ void LabWorkspace::build (Options& options)
     wireEffects();
     wirePitchTime();
     wireRenders();
+    wireSources();
 
     timelineView.view.project = &cycle.project();
     timelineView.media = &control;
@@ -321,10 +322,29 @@ void LabWorkspace::bindHooks()
     h.zoomToFit = [this] { timelineView.zoomToFit(); };
     h.peaksArrived = [this] { timelineView.repaint(); };
     h.generationStatusChanged = [this] {
+        sourcePanelView->setGenerationStatus (control.generationStatus());
         sourcePanelView->repaint();
         reviewShelf->repaint();
     };
-    h.sourceEntriesChanged = [this] { sourcePanelView->syncFromProject (cycle.project()); };
+    h.sourceEntriesChanged = [this] {
+        sourcePanelView->setLibraryItems (control.librarySourceEntries());
+        sourcePanelView->syncFromProject (cycle.project());
+    };
+    h.reviewShelfChanged = [this] (bool show) {
+        if (auto* shelf = candidateShelf())
+            shelf->setContent (control.labGeneration().shelf());
+        if (show && ! reviewShelf->isVisible())
+        {
+            reviewShelf->setVisible (true);
+            relayout();
+        }
+        reviewShelf->repaint();
+    };
+    h.sourcePeaksArrived = [this] {
+        sourcePanelView->repaint();
+        reviewShelf->repaint();
+    };
+    h.rendersListed = [this] { sourcePanelView->setRenderItems (control.projectRenders()); };
     h.storeViewPosition = [this] (UiState& ui) {
         ui.leftFrame = timelineView.view.viewStart;
         ui.pixelsPerSecond = timelineView.view.pixelsPerSecond;

@@ -2,12 +2,14 @@
 
 #include "lab/ChannelActions.h"
 #include "lab/LabAddButton.h"
+#include "lab/LabClipAiPanel.h"
 #include "lab/LabController.h"
 #include "lab/LabDragTile.h"
 #include "lab/LabKeys.h"
 #include "lab/LabMenus.h"
 #include "lab/LabOutServices.h"
 #include "lab/LabRenderCard.h"
+#include "lab/LabReviewShelf.h"
 #include "lab/LabSeek.h"
 #include "lab/LabTimeline.h"
 #include "lab/SoundFilesChooser.h"
@@ -100,6 +102,16 @@ public:
     // The FILES tab: the chosen WAV files hide the panel and land at the playhead on new tracks;
     // nothing happens when none was chosen.
     void chooseSoundsToAdd();
+    // A clip's AI panel in a call-out at the screen point (LabWorkspaceClipAi.cpp): nothing for a
+    // clip that is gone, a problem in the status line without the engine session.
+    void openClipAi (const juce::String& clipId, juce::Point<int> screenPos);
+    // The panel for that clip, its settings, the name it shows and the project's beats per bar;
+    // null for a clip that is gone.
+    std::unique_ptr<LabClipAiPanel> createClipAiPanel (const juce::String& clipId, const LabClipAi& settings);
+    // The settings an AI panel for that clip opens with.
+    LabClipAi clipAiStartSettings (const juce::String& clipId) const;
+    // The review shelf when it is the real one (the program's), else null.
+    LabReviewShelf* candidateShelf();
     // The options named the chooser (the program's composition must; the desktop's is the fallback).
     bool soundFilesChooserHandedIn() const { return soundFilesHandedIn; }
 
@@ -258,6 +270,7 @@ private:
     void addEffect (const juce::String& channelId, const juce::String& effectType);
     void wireRenders();
     LabDragTile& tile();
+    void wireSources();
     void bindHooks();
 
     // The refresh of every control after a change, and the view settings' share.

@@ -1,5 +1,7 @@
-// The ADD SOUND panel's showing and its FILES chooser.
+// The ADD SOUND panel's showing, its FILES chooser and the wiring of its lists and of the review
+// shelf to the controller.
 #include "lab/LabWorkspace.h"
+#include "lab/SourcePeaks.h"
 
 namespace marrowick::lab
 {
@@ -7,6 +9,10 @@ void LabWorkspace::showSourcePanel()
 {
     auto& panel = *sourcePanelView;
     panel.syncFromProject (cycle.project());
+    panel.setKnownTempo (cycle.project().tempoBpm.value_or (0.0));
+    panel.setGenerationStatus (control.generationStatus());
+    panel.setLibraryItems (control.librarySourceEntries());
+    control.listProjectRenders();
     panel.showFirstTab();
     panel.resized();
     panel.repaint();
@@ -27,5 +33,38 @@ void LabWorkspace::chooseSoundsToAdd()
         page->sourcePanelView->setVisible (false);
         page->control.addSoundPaths (paths, {}, page->engine.position());
     });
+}
+
+LabReviewShelf* LabWorkspace::candidateShelf() { return dynamic_cast<LabReviewShelf*> (reviewShelf.get()); }
+
+void LabWorkspace::wireSources()
+{
+    auto& panel = *sourcePanelView;
+    panel.onGenerate = [this] (const LabGenerationRequest& request) { control.startLabGeneration (request); };
+    panel.onCancelGenerate = [this] {
+        if (handOff.onCancelLabJob)
+            handOff.onCancelLabJob();
+    };
+    panel.onOpenSetup = [this] {
+        if (handOff.onShowEngineSetup)
+            handOff.onShowEngineSetup();
+    };
+    panel.onInsertItem = [this] (const SourceItem& item) { control.addSourceFromList (item); };
+    panel.onPreviewItem = [this] (const SourceItem& item) { control.auditionSource (item); };
+    panel.isItemPreviewing = [this] (const SourceItem& item) { return control.isAuditioning (item); };
+    panel.getItemPeaks = [this] (const SourceItem& item) { return control.sourcePeaks (item, listPeakCount); };
+
+    auto* shelf = candidateShelf();
+    if (shelf == nullptr)
+        return;
+    shelf->onInsert = [this] (const SourceItem& item) { control.addCandidateAsTrack (item); };
+    shelf->onReplace = [this] (const SourceItem& item) { control.replaceWithCandidate (item); };
+    shelf->onAudition = [this] (const SourceItem& item) { control.auditionSource (item); };
+    shelf->isAuditioning = [this] (const SourceItem& item) { return control.isAuditioning (item); };
+    shelf->onCancelGeneration = [this] {
+        if (handOff.onCancelLabJob)
+            handOff.onCancelLabJob();
+    };
+    shelf->peaksFor = [this] (const SourceItem& item) { return control.sourcePeaks (item, candidatePeakCount); };
 }
 } // namespace marrowick::lab

@@ -140,7 +140,9 @@ void LabWorkspace::resized()
     const int w = getWidth(), h = getHeight();
     effectsBrowser->setBounds (getLocalBounds().withSizeKeepingCentre (
         std::min (w - 40, 640), std::min (h - 24, 148 + 64 * (int) effectCatalogue().size())));
-    sourcePanelView->setBounds (sourcePanelBounds (w, h, l.scale.sx, l.timelineFrame.getY()));
+    // A panel the user dragged or resized stays where it is until a double-click on its title.
+    if (! sourcePanelView->placedByUser())
+        sourcePanelView->setBounds (sourcePanelBounds (w, h, l.scale.sx, l.timelineFrame.getY()));
 
     if (! viewRestored && timelineView.getWidth() > 0)
     {

@@ -134,6 +134,7 @@ void LabWorkspace::wireControls()
         panelHiddenByDrag = false;
     };
     reviewShelf->onClose = [this] {
+        control.dismissReviewShelf();
         reviewShelf->setVisible (false);
         relayout();
         repaint();
@@ -235,8 +236,9 @@ void LabWorkspace::showClipMenu (const juce::String& clipId, juce::Point<int> sc
     MenuPointer pointer;
     pointer.laneIndex = std::max (0, timelineView.view.laneAt (local.y));
     pointer.frame = std::max<int64_t> (0, timelineView.view.xToFrame (local.x));
-    showMenu (withPendingClipItemsDisabled (clipMenu (cycle.project(), facts)), { screenPos.x, screenPos.y, 1, 1 }, [this, pointer] (int id) {
+    showMenu (clipMenu (cycle.project(), facts), { screenPos.x, screenPos.y, 1, 1 }, [this, pointer, screenPos] (int id) {
         ClipMenuActions menuActions;
+        menuActions.openClipAi = [this, screenPos] (const juce::String& clipId) { openClipAi (clipId, screenPos); };
         menuActions.showPitchTime = [this] { setLowerTab (LowerTab::pitchTime); };
         menuActions.loopToSelection = [this] { transportCommands.loopToSelection(); };
         menuActions.toggleLoop = [this] { transportCommands.toggleLoop(); };

@@ -59,6 +59,34 @@ juce::String placeResult (Project& project, const Asset& asset, const juce::Stri
     return clipId;
 }
 
+juce::String replaceClipWithResult (Project& project, const juce::String& clipId, const Asset& asset, juce::String& error)
+{
+    const Track* holder = nullptr;
+    const auto* clip = findClip (project, clipId, &holder);
+    if (clip == nullptr || holder == nullptr)
+    {
+        error = "That clip no longer exists.";
+        return {};
+    }
+    const Project before = project;
+    const auto trackId = holder->trackId;
+    const auto trackName = holder->name;
+    const auto start = clip->timelineStartFrame;
+    if (! removeClip (project, clipId))
+    {
+        project = before;
+        error = "The clip could not be replaced.";
+        return {};
+    }
+    const auto placed = placeResult (project, asset, trackId, start, trackName + " AI");
+    if (placed.isEmpty())
+    {
+        project = before;
+        error = "The result could not be placed.";
+    }
+    return placed;
+}
+
 juce::String placedSoundName (const Asset& asset, const SourceItem& item)
 {
     auto name = item.title;

@@ -15,6 +15,11 @@ namespace marrowick::lab
 juce::String placeResult (Project& project, const Asset& asset, const juce::String& trackId, int64_t startFrame,
                           const juce::String& name);
 
+// Puts the asset in the clip's place: on the clip's track at its start when there is room, else on
+// a new track named after the clip's track + " AI". Gives the new clip's id, or an empty id with
+// the reason in `error` and the project unchanged.
+juce::String replaceClipWithResult (Project& project, const juce::String& clipId, const Asset& asset, juce::String& error);
+
 // The name a new track takes for a placed sound: the item's title, "Bounce r<revision>" for a
 // render without one, else the file name without extension with "_" and "-" read as spaces.
 juce::String placedSoundName (const Asset& asset, const SourceItem& item);

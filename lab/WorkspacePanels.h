@@ -2,6 +2,8 @@
 
 #include "lab/ChannelActions.h"
 #include "lab/LabCloseButton.h"
+#include "lab/LabGenerationRequest.h"
+#include "lab/LabHandOff.h"
 #include "lab/MeterState.h"
 #include "lab/mixer/LabMixerCallbacks.h"
 #include "lab/mixer/MixerMeters.h"
@@ -43,6 +45,23 @@ public:
     virtual void showFirstTab() {}
     // Its FILES tab: the workspace opens the chooser of sound files.
     std::function<void()> onChooseFiles;
+
+    // What the workspace hands it: the generation state, the Library's sounds, the project's
+    // renders and the project tempo (0: none).
+    virtual void setGenerationStatus (const LabGenerationStatus&) {}
+    virtual void setLibraryItems (const std::vector<SourceItem>&) {}
+    virtual void setRenderItems (const std::vector<SourceItem>&) {}
+    virtual void setKnownTempo (double) {}
+    // The user placed the panel (dragged or resized it): the workspace leaves it where it is.
+    virtual bool placedByUser() const { return false; }
+
+    // GENERATE with a valid request, CANCEL, and GENERATE standing for SETUP.
+    std::function<void (const LabGenerationRequest&)> onGenerate;
+    std::function<void()> onCancelGenerate, onOpenSetup;
+    // A list row's add and play buttons, whether it plays, and the peaks a worker read for it.
+    std::function<void (const SourceItem&)> onInsertItem, onPreviewItem;
+    std::function<bool (const SourceItem&)> isItemPreviewing;
+    std::function<const std::vector<float>* (const SourceItem&)> getItemPeaks;
 };
 
 // The ADD EFFECT browser as the workspace drives it: opened for a channel with its heading, it

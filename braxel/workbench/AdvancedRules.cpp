@@ -7,14 +7,6 @@ namespace
 bool isText (const GenerationOptions& options) { return options.operation == "text"; }
 } // namespace
 
-bool isValidSeedText (const juce::String& text)
-{
-    if (text.isEmpty() || ! text.containsOnly ("0123456789") || text.length() >= 20)
-        return false;
-    // Nineteen digits compare as text with the largest 64-bit integer.
-    return text.length() < 19 || text.compare ("9223372036854775807") <= 0;
-}
-
 GenerationOptions collectAdvancedOptions (const GenerationOptions& base, bool customProfileAvailable, const AdvancedEdits& edits)
 {
     auto options = base;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/GenerationOptions.h"
+#include "session/GenerationChecks.h"
 
 namespace marrowick
 {
@@ -13,9 +13,6 @@ struct AdvancedEdits
     bool seamRepair = false;
     bool pitchCorrection = false;
 };
-
-// A locked seed text: 1 to 19 digits, at most the largest 64-bit integer.
-bool isValidSeedText (const juce::String& text);
 
 // The options with the panel's edits: strength only with a custom profile, the seed only when
 // locked (else -1), the two corrections only for a "text" operation (seam repair for a loop).

@@ -6,9 +6,7 @@ namespace marrowick
 {
 namespace
 {
-constexpr double shortestSec = 0.1, longestSec = 120.0;
-
-bool withinLengthRange (double seconds) { return std::isfinite (seconds) && seconds >= shortestSec && seconds <= longestSec; }
+bool withinLengthRange (double seconds) { return withinGenerationLength (seconds); }
 } // namespace
 
 double strictDecimal (const juce::String& text)
@@ -17,26 +15,6 @@ double strictDecimal (const juce::String& text)
         || ! text.containsAnyOf ("0123456789"))
         return 0.0;
     return text.getDoubleValue();
-}
-
-double validateDuration (const GenerationOptions& options, double freeDurationSec, juce::String& message)
-{
-    message.clear();
-    if (isLoopRecipe (options))
-    {
-        if (std::isfinite (options.bpm) && options.bpm > 0.0 && options.bpm <= 400.0 && options.beats >= 1)
-        {
-            const auto seconds = options.beats * 60.0 / options.bpm;
-            if (! withinLengthRange (seconds))
-                message = "That musical length exceeds the 0.1-120 second range. Change tempo or length.";
-            return seconds;
-        }
-        message = "Fixed loops need a tempo from 1 to 400 BPM and a musical length.";
-        return 0.0;
-    }
-    if (! withinLengthRange (freeDurationSec))
-        message = "Choose a length from 0.1 to 120 seconds.";
-    return freeDurationSec;
 }
 
 const std::vector<int>& musicalLengthBeats()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/GenerationOptions.h"
+#include "session/GenerationChecks.h"
 
 #include <vector>
 
@@ -9,9 +9,6 @@ namespace marrowick
 // The numbers typed into the recipe's fields: 0 for an empty text, a character outside
 // "0123456789.", more than one "." or no digit; otherwise the decimal value (".5" and "5." read).
 double strictDecimal (const juce::String& text);
-
-// The length the recipe will produce, and in `message` why it is not allowed (empty when it is).
-double validateDuration (const GenerationOptions& options, double freeDurationSec, juce::String& message);
 
 // The musical lengths offered, in beats, and the label of a beat count ("3 beats", "1 bar", "4 bars").
 const std::vector<int>& musicalLengthBeats();

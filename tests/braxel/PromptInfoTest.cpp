@@ -1,5 +1,5 @@
 #include "braxel/PromptEditor.h"
-#include "braxel/PromptInfo.h"
+#include "session/PromptInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PreviewFixtures.h"
 
-#include "braxel/PeakBars.h"
+#include "visual/PeakBars.h"
 #include "braxel/PeakBins.h"
 #include "braxel/WaveformCache.h"
 #include "session/SoundCache.h"

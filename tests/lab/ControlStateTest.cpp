@@ -149,19 +149,17 @@ TEST_F (ControlStateTest, ThePlayButtonSaysWhyWithoutAnOutputDevice)
     EXPECT_TRUE (s.transportEnabled) << "seeking and stopping still work";
 }
 
-// The clip menu keeps the items whose parts are not built, disabled; the others keep their rule.
-TEST_F (ControlStateTest, TheClipMenuDisablesTheItemsOfPartsNotBuilt)
+// With a clip selected every item of the clip menu that needs only that acts: no part is missing.
+TEST_F (ControlStateTest, TheClipMenuOfASelectedClipHasEveryItemEnabled)
 {
     commands::selectClip (cycle, a);
-    const auto menu = withPendingClipItemsDisabled (clipMenu (cycle.project(), {}));
-    for (const int id : { 45 })
+    const auto menu = clipMenu (cycle.project(), {});
+    for (const int id : { 1, 2, 3, 4, 6, 7, 9, 31, 40, 41, 42, 43, 44, 45 })
     {
         const auto* item = marrowick::findMenuEntry (menu, id);
         ASSERT_NE (item, nullptr) << id;
-        EXPECT_FALSE (item->enabled) << id;
+        EXPECT_TRUE (item->enabled) << id;
     }
-    for (const int id : { 1, 2, 3, 4, 6, 7, 9, 31, 40, 41, 42, 43, 44 })
-        EXPECT_TRUE (marrowick::findMenuEntry (menu, id)->enabled) << id;
 }
 
 // The track menu likewise: only Channel Settings waits for its window.

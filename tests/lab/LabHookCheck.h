@@ -17,7 +17,7 @@ constexpr size_t hook = sizeof (std::function<void()>);
 // Each structure holds hooks only, all of them named below: a new one changes its size and stops
 // the build here until it is added to the list.
 static_assert (sizeof (marrowick::lab::LabMixerCallbacks) == 10 * hook);
-static_assert (sizeof (marrowick::lab::LabController::Hooks) == 8 * hook);
+static_assert (sizeof (marrowick::lab::LabController::Hooks) == 11 * hook);
 static_assert (sizeof (marrowick::lab::LabEditCycle::Hooks) == 8 * hook);
 static_assert (sizeof (marrowick::lab::LabTransport::Hooks) == 6 * hook);
 static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 4 * hook);
@@ -50,6 +50,9 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "generationStatusChanged", bool (page.generationStatusChanged) },
         { "sourceEntriesChanged", bool (page.sourceEntriesChanged) },
         { "storeViewPosition", bool (page.storeViewPosition) },
+        { "reviewShelfChanged", bool (page.reviewShelfChanged) },
+        { "sourcePeaksArrived", bool (page.sourcePeaksArrived) },
+        { "rendersListed", bool (page.rendersListed) },
         { "refreshControls", bool (cycle.refreshControls) },
         { "syncViewSettings", bool (cycle.syncViewSettings) },
         { "rereadPitchTime", bool (cycle.rereadPitchTime) },
@@ -105,6 +108,13 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "getTrackMeter", bool (t.getTrackMeter) },
         { "getDragLength", bool (t.getDragLength) },
         { "onChooseFiles", bool (w.sourcePanel().onChooseFiles) },
+        { "onGenerate", bool (w.sourcePanel().onGenerate) },
+        { "onCancelGenerate", bool (w.sourcePanel().onCancelGenerate) },
+        { "onOpenSetup", bool (w.sourcePanel().onOpenSetup) },
+        { "onInsertItem", bool (w.sourcePanel().onInsertItem) },
+        { "onPreviewItem", bool (w.sourcePanel().onPreviewItem) },
+        { "isItemPreviewing", bool (w.sourcePanel().isItemPreviewing) },
+        { "getItemPeaks", bool (w.sourcePanel().getItemPeaks) },
         { "getProject", bool (a.getProject) },
         { "getEffectNode", bool (a.getEffectNode) },
         { "getMeterState", bool (a.getMeterState) },
@@ -165,6 +175,27 @@ inline juce::StringArray unboundHandOff (const marrowick::lab::LabHandOffCallbac
     };
     juce::StringArray unbound;
     for (const auto& [name, bound] : callbacks)
+        if (! bound)
+            unbound.add (name);
+    return unbound;
+}
+// The review shelf's callbacks, when the page has the real shelf ("no shelf" otherwise).
+inline juce::StringArray unboundShelfHooks (marrowick::lab::LabWorkspace& w)
+{
+    auto* shelf = w.candidateShelf();
+    if (shelf == nullptr)
+        return { "no shelf" };
+    const std::pair<const char*, bool> hooks[] = {
+        { "onInsert", bool (shelf->onInsert) },
+        { "onAudition", bool (shelf->onAudition) },
+        { "onReplace", bool (shelf->onReplace) },
+        { "isAuditioning", bool (shelf->isAuditioning) },
+        { "onCancelGeneration", bool (shelf->onCancelGeneration) },
+        { "peaksFor", bool (shelf->peaksFor) },
+        { "onClose", bool (shelf->onClose) },
+    };
+    juce::StringArray unbound;
+    for (const auto& [name, bound] : hooks)
         if (! bound)
             unbound.add (name);
     return unbound;

@@ -2,6 +2,7 @@
 // on it) binds every service, factory and hook: an empty function is skipped without a word, and a
 // stand-in would look like a working part, so neither may reach the program.
 #include "../../lab/LabHookCheck.h"
+#include "lab/LabSourcePanel.h"
 #include "../../visual/display/ShellDisplay.h"
 
 #include "app/ProcessWorkbenchServices.h"
@@ -141,6 +142,10 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         EXPECT_EQ (typeid (*services.projectChooser), typeid (*lab::makeDesktopProjectChooser()));
         EXPECT_EQ (typeid (*services.textEntry), typeid (*lab::makeDesktopTextEntryDialog()));
         EXPECT_EQ (typeid (*services.folderReveal), typeid (*lab::makeDesktopFolderReveal()));
+        // The real ADD SOUND panel and review shelf, with every callback bound.
+        EXPECT_NE (dynamic_cast<lab::LabSourcePanel*> (&page.sourcePanel()), nullptr);
+        const auto unboundShelf = labtest::unboundShelfHooks (page);
+        EXPECT_TRUE (unboundShelf.isEmpty()) << unboundShelf.joinIntoString (", ");
 
         // What the workbench posted while starting is delivered before it goes.
         EXPECT_TRUE (qvtest::pumpPostedMessages());

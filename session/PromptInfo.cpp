@@ -1,4 +1,4 @@
-#include "braxel/PromptInfo.h"
+#include "session/PromptInfo.h"
 
 namespace marrowick
 {

@@ -1,4 +1,4 @@
-#include "braxel/PeakBars.h"
+#include "visual/PeakBars.h"
 
 namespace marrowick
 {
