@@ -6,11 +6,6 @@
 
 namespace marrowick::lab
 {
-juce::String tempoText (double tempo)
-{
-    return std::abs (tempo - std::round (tempo)) < 1.0e-9 ? juce::String (juce::roundToInt (tempo)) : juce::String (tempo, 1);
-}
-
 juce::String tempoHint (const juce::String& prompt, double tempo)
 {
     if (tempo <= 0.0 || prompt.containsIgnoreCase ("bpm"))

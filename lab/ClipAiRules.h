@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lab/TempoText.h"
 #include "lab/LabGenerationRequest.h"
 
 namespace marrowick::lab
@@ -25,8 +26,6 @@ inline constexpr double shortestContinueSec = 0.5;
 
 // The prompt with ", <tempo> BPM" unless there is no tempo or it names one already.
 juce::String tempoHint (const juce::String& prompt, double tempo);
-// "120", "92.5": no decimals when whole, else one.
-juce::String tempoText (double tempo);
 
 // The slider ranges of the panel for a clip's length, a tempo (0: none) and the beats per bar.
 struct ClipAiRanges

@@ -43,7 +43,11 @@ void LabController::bindOwnHooks()
     transportCommands.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
     transportCommands.hooks.stopAudition = [this] { call (handOff.onStopPreview); };
     projectRenders.hooks.addRender = [this] (const SourceItem& render, int64_t frame) { addSourceItem (render, {}, frame); };
-    projectRenders.hooks.rendersChanged = [this] { call (hooks.sourceEntriesChanged); };
+    // A new render joins the ADD SOUND panel's list of the project's renders.
+    projectRenders.hooks.rendersChanged = [this] {
+        call (hooks.sourceEntriesChanged);
+        listProjectRenders();
+    };
     bindGenerationHooks();
     opener.hooks.projectAdopted = [this] {
         // The clips the candidates were to replace belong to the project that went.

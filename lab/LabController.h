@@ -159,7 +159,7 @@ public:
     const std::vector<float>* sourcePeaks (const SourceItem& item, int count);
     // The project's renders, listed on the job thread.
     void listProjectRenders();
-    const std::vector<SourceItem>& projectRenders() const { return renderItems; }
+    const std::vector<SourceItem>& projectRenderEntries() const { return renderItems; }
 
     // The session could not fetch the sound with that artifact id.
     void retrievalFailed (const juce::String& artifactId);

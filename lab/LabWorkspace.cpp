@@ -344,7 +344,7 @@ void LabWorkspace::bindHooks()
         sourcePanelView->repaint();
         reviewShelf->repaint();
     };
-    h.rendersListed = [this] { sourcePanelView->setRenderItems (control.projectRenders()); };
+    h.rendersListed = [this] { sourcePanelView->setRenderItems (control.projectRenderEntries()); };
     h.storeViewPosition = [this] (UiState& ui) {
         ui.leftFrame = timelineView.view.viewStart;
         ui.pixelsPerSecond = timelineView.view.pixelsPerSecond;

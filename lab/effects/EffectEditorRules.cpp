@@ -15,11 +15,6 @@ int rounded (float v)
 }
 } // namespace
 
-juce::String tempoText (double bpm)
-{
-    return std::floor (bpm) == bpm ? juce::String ((int64_t) bpm) : juce::String (bpm, 1);
-}
-
 std::optional<TileNote> tileNote (const juce::String& type, const std::vector<float>& values, const juce::String& paramId,
                                   double tempoBpm)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lab/TempoText.h"
 #include "model/EffectCatalogue.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -23,8 +24,6 @@ struct TileNote
 std::optional<TileNote> tileNote (const juce::String& type, const std::vector<float>& values, const juce::String& paramId,
                                   double tempoBpm);
 
-// The tempo as the delay's note writes it: "120", "128.5".
-juce::String tempoText (double bpm);
 
 // The section names of a type that has two or more, else none (one section shows every tile).
 juce::StringArray editorSections (const EffectType& type);
