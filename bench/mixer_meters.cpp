@@ -6,6 +6,7 @@
 // audio thread: one 256-frame block of a mix with the peak array beside the same block without it,
 // timed in the same loop; "meters_ratio" is their ratio and "meters_ns" the array's cost per block.
 #include "BenchMix.h"
+#include "SharedFixtureMain.h"
 
 #include "lab/mixer/LabMixerView.h"
 
@@ -177,15 +178,5 @@ BENCHMARK (BM_AudioBlock_PeakArrayBesideNone)->ArgName ("tracks")->Arg (8)->Arg 
 
 int main (int argc, char** argv)
 {
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    {
-        Fixture f;
-        current = &f;
-        benchmark::RunSpecifiedBenchmarks();
-        current = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithFixture (argc, argv, current);
 }

@@ -3,6 +3,8 @@
 // 2,000 clips at 1920 x 1080 (zoomed to fit, so every visible lane is full of clips with waveforms
 // and fades), and the hit test and snap that run on each mouse move. "budget" is the share of one
 // frame each takes (1 = the whole frame; the library prints an inverted counter with an "s" suffix).
+#include "SharedFixtureMain.h"
+
 #include "lab/LabTimeline.h"
 #include "model/ProjectQueries.h"
 
@@ -174,15 +176,5 @@ BENCHMARK (BM_TimelineSnapPerDragEvent)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    {
-        Fixture f;
-        current = &f;
-        benchmark::RunSpecifiedBenchmarks();
-        current = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithFixture (argc, argv, current);
 }

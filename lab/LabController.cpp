@@ -83,11 +83,16 @@ void LabController::tick (double nowMs)
     cadence.tick (nowMs);
 }
 
-void LabController::waitForJobs (int timeoutMs) const
+bool LabController::waitForJobs (int timeoutMs) const
 {
     const auto start = juce::Time::getMillisecondCounter();
-    while (pool.pendingJobs() > 0 && juce::Time::getMillisecondCounter() - start < (juce::uint32) std::max (timeoutMs, 0))
+    while (pool.pendingJobs() > 0)
+    {
+        if ((int64_t) (juce::Time::getMillisecondCounter() - start) >= (int64_t) timeoutMs)
+            return false;
         juce::Thread::sleep (10);
+    }
+    return true;
 }
 
 WorkspaceReference LabController::reference()

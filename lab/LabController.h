@@ -106,7 +106,8 @@ public:
     size_t pendingJobs() const { return pool.pendingJobs(); }
     // For the verification runs: sleeps in steps of 10 ms until no job is queued or running, or the
     // timeout has passed since the call. Posted completions run only when the message loop runs next.
-    void waitForJobs (int timeoutMs) const;
+    // True when the thread is idle.
+    bool waitForJobs (int timeoutMs) const;
     // Queues a job behind every job queued before it; its flag is set when the controller closes.
     LabJobPool::CancelFlag addJob (LabJobPool::Job job) { return pool.add (std::move (job)); }
 
@@ -200,9 +201,6 @@ public:
     void handleTrackMenuResult (int id, const juce::String& trackId, TrackMenuActions actions);
     // Opens the package and verifies each medium on this thread; false when it could not be read.
     bool openAndVerifyProject (const juce::File& folder);
-    // Sleeps in steps of 10 ms until the job thread is idle or `timeoutMs` passed; posted
-    // completions are not run. True when the thread is idle.
-    bool waitForJobs (int timeoutMs);
 
     // The dialogs and desktop services the project commands ask; the page hands them in.
     struct Services

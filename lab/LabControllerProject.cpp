@@ -172,16 +172,4 @@ bool LabController::openAndVerifyProject (const juce::File& folder)
         setStatus ("Project opened. All recordings verified.", StatusKind::information);
     return true;
 }
-
-bool LabController::waitForJobs (int timeoutMs)
-{
-    const auto start = juce::Time::getMillisecondCounter();
-    while (pool.pendingJobs() > 0)
-    {
-        if ((int64_t) (juce::Time::getMillisecondCounter() - start) >= (int64_t) timeoutMs)
-            return false;
-        juce::Thread::sleep (10);
-    }
-    return true;
-}
 } // namespace marrowick::lab

@@ -1,6 +1,6 @@
 #include "lab/LabDragTile.h"
 
-#include "lab/TrackGlyph.h"
+#include "lab/channel/ChannelDrawings.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 
@@ -23,7 +23,7 @@ void LabDragTile::Body::paint (juce::Graphics& g)
     const juce::Rectangle<float> swatch (10.0f, 10.0f, h - 20.0f, h - 20.0f);
     g.setColour (rendering ? colour.withAlpha (0.4f) : colour);
     g.fillRect (swatch);
-    paintTrackGlyphMarks (g, swatch);
+    drawTrackGlyph (g, swatch, trackGlyphInk(), TrackGlyphStyle::centred());
     g.setColour (visual::colour (Role::ink));
     g.setFont (visual::uiFont (13.0f, juce::Font::bold));
     g.drawFittedText (title, { (int) (h + 2.0f), 12, (int) (w - h - 10.0f), 24 }, juce::Justification::centredLeft, 1, 0.8f);

@@ -1,8 +1,8 @@
 #include "lab/LabRenderCard.h"
 
 #include "core/ValueText.h"
+#include "lab/PeakBars.h"
 #include "lab/TimelineDrops.h"
-#include "lab/TrackGlyph.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 

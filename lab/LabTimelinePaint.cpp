@@ -4,9 +4,10 @@
 #include "audio/MixClip.h"
 #include "audio/MixSnapshot.h"
 #include "core/ValueText.h"
+#include "lab/MeterState.h"
 #include "lab/TimelineColours.h"
 #include "lab/TimelineTexts.h"
-#include "lab/TrackGlyph.h"
+#include "lab/channel/ChannelDrawings.h"
 #include "model/PitchTimeEdits.h"
 #include "core/FrameArithmetic.h"
 #include "model/ProjectQueries.h"
@@ -480,7 +481,7 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
             g.setColour (Colour (meterBackground));
             g.fillRect (bar);
             g.setColour (colour);
-            g.fillRect (bar.withTrimmedTop (bar.getHeight() * (1.0f - timeline::meterFraction (meter[static_cast<size_t> (c)]))));
+            g.fillRect (bar.withTrimmedTop (bar.getHeight() * (1.0f - (float) dbToFaderPosition (meter[static_cast<size_t> (c)]))));
         }
         if (meter[2] > 0.0f)
         {
@@ -492,7 +493,7 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
     const auto glyph = v.glyphSquare (top);
     g.setColour (track.mute ? colour.withMultipliedAlpha (0.35f) : colour);
     g.fillEllipse (glyph);
-    paintTrackGlyphMarks (g, glyph);
+    drawTrackGlyph (g, glyph, trackGlyphInk(), TrackGlyphStyle::centred());
 
     const auto B = v.badgeWidth();
     g.setColour (Colour (trackName));
@@ -503,17 +504,7 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
 
     // Effects badge: the insert count, and a dot when the channel EQ is on.
     const auto badge = v.effectsBadge (top);
-    g.setColour (Colour (buttonOff));
-    g.drawRoundedRectangle (badge.reduced (0.5f), 4.0f, 1.0f);
-    g.setColour (Colour (track.inserts.empty() ? 0xFF8E9392 : letterOff));
-    g.setFont (monoFont (9.0f, juce::Font::bold));
-    g.drawText (track.inserts.empty() ? juce::String ("+ FX") : "FX " + juce::String (track.inserts.size()), badge,
-                juce::Justification::centred, false);
-    if (track.channelEq.on)
-    {
-        g.setColour (timeline::accentColour());
-        g.fillEllipse (badge.getRight() - 7.0f, badge.getY() + 3.0f, 4.0f, 4.0f);
-    }
+    drawFxBadge (g, badge, (int) track.inserts.size(), track.channelEq.on, false, FxBadgeLook::outlined);
 
     g.setFont (uiFont (10.5f, juce::Font::bold));
     auto roundButton = [&] (juce::Rectangle<float> r, const char* letter, bool on, Colour onColour) {

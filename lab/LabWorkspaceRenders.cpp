@@ -6,7 +6,7 @@
 #include "lab/LabMenuResults.h"
 #include "lab/TimelineColours.h"
 #include "lab/TimelineDrops.h"
-#include "lab/TrackGlyph.h"
+#include "lab/channel/ChannelDrawings.h"
 #include "model/ProjectQueries.h"
 #include "visual/Palette.h"
 
@@ -29,7 +29,7 @@ juce::Image stemDragImage (juce::Colour colour)
     const juce::Rectangle<float> disc (2.0f, 2.0f, 40.0f, 40.0f);
     g.setColour (colour);
     g.fillEllipse (disc);
-    paintTrackGlyphMarks (g, disc);
+    drawTrackGlyph (g, disc, trackGlyphInk(), TrackGlyphStyle::centred());
     return image;
 }
 } // namespace

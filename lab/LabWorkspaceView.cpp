@@ -2,6 +2,7 @@
 #include "lab/RenderNames.h"
 
 #include "lab/LabTexts.h"
+#include "lab/MeterState.h"
 #include "lab/TimelineTexts.h"
 #include "lab/channel/ClipPanelDrawing.h"
 #include "model/EffectCatalogue.h"
@@ -259,11 +260,11 @@ void LabWorkspace::paintMasterMeter (juce::Graphics& g) const
         const float level = channel == 0 ? meter->levelLeft : meter->levelRight;
         const float peak = channel == 0 ? meter->peakLeft : meter->peakRight;
         g.setColour (level > 0.0f ? juce::Colour (0xffe0705a) : visual::colour (Role::orange));
-        g.fillRect (well.withWidth (well.getWidth() * (float) meterFraction (level)));
+        g.fillRect (well.withWidth (well.getWidth() * (float) dbToFaderPosition (level)));
         if (peak > -119.0f)
         {
             g.setColour (juce::Colour (0xfff1f0ec));
-            g.fillRect (well.getX() + well.getWidth() * (float) meterFraction (peak) - 1.0f, well.getY(), 2.0f, well.getHeight());
+            g.fillRect (well.getX() + well.getWidth() * (float) dbToFaderPosition (peak) - 1.0f, well.getY(), 2.0f, well.getHeight());
         }
     }
     g.setColour (meter != nullptr && meter->clipped ? juce::Colour (0xffe0705a) : juce::Colour (0xff2a2d2e));

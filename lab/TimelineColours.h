@@ -9,6 +9,4 @@ namespace marrowick::lab::timeline
 juce::Colour trackColour (const juce::String& token);
 // The style's accent colour of the current theme.
 juce::Colour accentColour();
-// Where a level in dB sits on a meter, 0 (at or below -60 dB) to 1 (at or above +6 dB).
-float meterFraction (float dB);
 } // namespace marrowick::lab::timeline

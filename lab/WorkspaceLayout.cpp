@@ -1,7 +1,5 @@
 #include "lab/WorkspaceLayout.h"
 
-#include "lab/MeterState.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -149,11 +147,6 @@ juce::Rectangle<int> sourcePanelBounds (int width, int height, float sx, int tim
     const int h = std::clamp (height - 24, 470, 560);
     const int centreY = std::min (timelineFrameTop + h / 2, height - 12 - h / 2);
     return { (width - w) / 2, centreY - h / 2, w, h };
-}
-
-double meterFraction (double dB)
-{
-    return dbToFaderPosition (dB);
 }
 
 bool messageShown (const juce::String& text, bool problem, double stampedAtMs, double nowMs, bool unsavedChanges)

@@ -103,9 +103,6 @@ WorkspaceLayout layoutWorkspace (const WorkspaceLayoutInput& input);
 // timeline frame's top plus half its height, but no lower than the bottom margin allows.
 juce::Rectangle<int> sourcePanelBounds (int width, int height, float sx, int timelineFrameTop);
 
-// The MASTER meter's fill for a level: the fader scale, 0 at or below -60 dB, 1 from +6 dB.
-double meterFraction (double dB);
-
 // Whether the bottom bar still shows an information message that only confirms a save, an open
 // or an export: not once 5000 ms have passed since it was stamped, unless edits are unsaved.
 bool messageShown (const juce::String& text, bool problem, double stampedAtMs, double nowMs, bool unsavedChanges);

@@ -95,7 +95,14 @@ void drawEqResponse (juce::Graphics& g, juce::Rectangle<float> bounds, const Cha
     }
 }
 
-void drawFxBadge (juce::Graphics& g, juce::Rectangle<float> bounds, int insertCount, bool anyBypassed, bool hovered)
+namespace
+{
+juce::String fxBadgeText (int insertCount)
+{
+    return insertCount > 0 ? "FX " + juce::String (insertCount) : juce::String ("+ FX");
+}
+
+void drawPillBadge (juce::Graphics& g, juce::Rectangle<float> bounds, int insertCount, bool anyBypassed, bool hovered)
 {
     const auto accent = visual::colour (visual::Role::orange);
     const float corner = bounds.getHeight() / 2.0f;
@@ -105,12 +112,37 @@ void drawFxBadge (juce::Graphics& g, juce::Rectangle<float> bounds, int insertCo
     g.drawRoundedRectangle (bounds.reduced (0.5f), corner, 1.1f);
     g.setColour (insertCount > 0 ? accent : juce::Colour (0xFFD1D3D2));
     g.setFont (visual::uiFont (10.5f, juce::Font::bold));
-    g.drawText (insertCount > 0 ? "FX " + juce::String (insertCount) : juce::String ("+ FX"), bounds, juce::Justification::centred, false);
+    g.drawText (fxBadgeText (insertCount), bounds, juce::Justification::centred, false);
     if (anyBypassed)
     {
         g.setColour (accent);
         g.fillRect (bounds.getRight() - 8.0f, bounds.getCentreY() - 2.0f, 4.0f, 4.0f);
     }
+}
+
+void drawOutlinedBadge (juce::Graphics& g, juce::Rectangle<float> box, int insertCount, bool eqOn, bool hover)
+{
+    if (box.isEmpty())
+        return;
+    g.setColour (juce::Colour (hover ? 0xFF5A5F5E : 0xFF3A3D3E));
+    g.drawRoundedRectangle (box.reduced (0.5f), 4.0f, 1.0f);
+    g.setColour (juce::Colour (insertCount == 0 && ! hover ? 0xFF8E9392 : 0xFFC9CBCA));
+    g.setFont (visual::monoFont (9.0f, juce::Font::bold));
+    g.drawText (fxBadgeText (insertCount), box, juce::Justification::centred, false);
+    if (eqOn)
+    {
+        g.setColour (visual::colour (visual::Role::orange));
+        g.fillEllipse (box.getRight() - 7.0f, box.getY() + 3.0f, 4.0f, 4.0f);
+    }
+}
+} // namespace
+
+void drawFxBadge (juce::Graphics& g, juce::Rectangle<float> bounds, int insertCount, bool marked, bool hovered, FxBadgeLook look)
+{
+    if (look == FxBadgeLook::outlined)
+        drawOutlinedBadge (g, bounds, insertCount, marked, hovered);
+    else
+        drawPillBadge (g, bounds, insertCount, marked, hovered);
 }
 
 void drawEffectIcon (juce::Graphics& g, const juce::String& type, juce::Rectangle<float> bounds, juce::Colour colour)
@@ -164,15 +196,22 @@ void drawEffectIcon (juce::Graphics& g, const juce::String& type, juce::Rectangl
     g.strokePath (p, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
-void drawTrackGlyph (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour colour)
+void drawTrackGlyph (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour colour, const TrackGlyphStyle& style)
 {
     static const float heights[] = { 0.12f, 0.34f, 0.12f, 0.22f, 0.34f, 0.22f, 0.12f, 0.34f, 0.12f };
+    static const float risingHeights[] = { 0.12f, 0.22f, 0.34f, 0.22f, 0.12f, 0.22f, 0.34f, 0.22f, 0.12f };
     const float w = bounds.getWidth();
+    const float shift = style.centredMarks ? -0.6f : 0.0f;
     g.setColour (colour);
     for (int i = 0; i < 9; ++i)
     {
-        const float h = heights[i] * w;
-        g.fillRect (bounds.getX() + 0.26f * w + (float) i * 0.055f * w, bounds.getCentreY() - h / 2.0f, 1.2f, h);
+        const float h = (style.risingGroups ? risingHeights : heights)[i] * w;
+        g.fillRect (bounds.getX() + style.firstMark * w + (float) i * 0.055f * w + shift, bounds.getCentreY() - h / 2.0f, 1.2f, h);
     }
+}
+
+juce::Colour trackGlyphInk()
+{
+    return juce::Colour (0xFF1B1C1C).withAlpha (0.85f);
 }
 } // namespace marrowick::lab

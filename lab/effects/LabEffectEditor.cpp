@@ -1,8 +1,8 @@
 #include "lab/effects/LabEffectEditor.h"
 
 #include "audio/effects/OskenTelemetry.h"
+#include "lab/channel/ChannelDrawings.h"
 #include "lab/effects/EffectEditorRules.h"
-#include "lab/effects/EffectIcon.h"
 #include "model/ProjectQueries.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
@@ -239,7 +239,7 @@ void LabEffectEditor::paint (juce::Graphics& g)
     g.fillRoundedRectangle (icon, 6.0f);
     g.setColour (visual::colour (Role::well));
     g.drawRoundedRectangle (icon, 6.0f, 1.0f);
-    paintEffectIcon (g, effectType, icon, visual::colour (Role::orange));
+    drawEffectIcon (g, effectType, icon, visual::colour (Role::orange));
 
     const auto nameFont = visual::uiFont (15.0f, juce::Font::bold);
     const float n = nameFont.getStringWidthFloat (type->name);

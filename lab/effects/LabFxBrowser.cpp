@@ -1,7 +1,7 @@
 #include "lab/effects/LabFxBrowser.h"
 
+#include "lab/channel/ChannelDrawings.h"
 #include "lab/effects/EffectBrowserRules.h"
-#include "lab/effects/EffectIcon.h"
 #include "model/EffectCatalogue.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
@@ -127,7 +127,7 @@ void LabFxBrowser::paint (juce::Graphics& g)
         g.fillRoundedRectangle (20.0f, y, w - 40.0f, 56.0f, 8.0f);
         g.setColour (lit ? visual::colour (Role::orange) : visual::colour (Role::well));
         g.drawRoundedRectangle (20.5f, y + 0.5f, std::max (w - 41.0f, 0.0f), 55.0f, 8.0f, lit ? 1.4f : 1.0f);
-        paintEffectIcon (g, t->id, { 32.0f, y, 26.0f, 56.0f }, visual::colour (Role::orange));
+        drawEffectIcon (g, t->id, { 32.0f, y, 26.0f, 56.0f }, visual::colour (Role::orange));
         g.setColour (visual::colour (Role::ink));
         g.setFont (visual::uiFont (13.5f, juce::Font::bold));
         g.drawText (t->name, juce::Rectangle<float> (72.0f, y, std::max (w - 92.0f, 0.0f), 30.8f), juce::Justification::bottomLeft, true);

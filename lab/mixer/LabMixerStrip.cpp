@@ -2,10 +2,10 @@
 
 #include "lab/TimelineColours.h"
 #include "lab/TimelineTexts.h"
+#include "lab/channel/ChannelDrawings.h"
 #include "lab/mixer/ControlSteps.h"
 #include "lab/mixer/MeterDrawing.h"
 #include "lab/mixer/MixerTexts.h"
-#include "lab/mixer/StripGlyphs.h"
 #include "visual/Fonts.h"
 #include "visual/Icons.h"
 #include "visual/Palette.h"
@@ -170,7 +170,7 @@ void LabMixerStrip::paint (juce::Graphics& g)
             paintMasterHeader (g);
         else
             paintTrackHeader (g);
-        paintEffectsBadge (g, stripBadgeBox (layout).toFloat(), insertCount, eqOn, badgeHover);
+        drawFxBadge (g, stripBadgeBox (layout).toFloat(), insertCount, eqOn, badgeHover, FxBadgeLook::outlined);
     }
 
     g.setColour (juce::Colour (rule));
@@ -210,7 +210,7 @@ void LabMixerStrip::paintTrackHeader (juce::Graphics& g)
     const auto dot = gripBounds();
     g.setColour (colour);
     g.fillEllipse (dot);
-    paintTrackGlyph (g, dot);
+    drawTrackGlyph (g, dot, trackGlyphInk(), TrackGlyphStyle::mixerStrip());
 
     g.setColour (juce::Colour (nameInk));
     if (! layout.wide)

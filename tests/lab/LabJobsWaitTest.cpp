@@ -12,16 +12,16 @@ TEST_F (LabJobs, WaitingForJobsReturnsWhenIdleOrAtItsTimeoutAndRunsNoCompletion)
 
     // Idle: at once.
     auto since = juce::Time::getMillisecondCounter();
-    controller.waitForJobs (20000);
+    EXPECT_TRUE (controller.waitForJobs (20000));
     EXPECT_LT (elapsedMs (since), 1000);
 
     // A job that holds the thread: a timeout of 0 returns at once, a short one once it has passed.
     JobGate gate (w);
     since = juce::Time::getMillisecondCounter();
-    controller.waitForJobs (0);
+    EXPECT_FALSE (controller.waitForJobs (0));
     EXPECT_LT (elapsedMs (since), 1000);
     since = juce::Time::getMillisecondCounter();
-    controller.waitForJobs (150);
+    EXPECT_FALSE (controller.waitForJobs (150));
     EXPECT_GE (elapsedMs (since), 150);
     EXPECT_EQ (w.pendingJobs(), 1u) << "the job still runs";
 
@@ -29,7 +29,7 @@ TEST_F (LabJobs, WaitingForJobsReturnsWhenIdleOrAtItsTimeoutAndRunsNoCompletion)
     auto posted = std::make_shared<std::atomic<bool>> (false);
     w.addJob ([posted] (const std::atomic<bool>&) { juce::MessageManager::callAsync ([posted] { posted->store (true); }); });
     gate.release();
-    controller.waitForJobs (20000);
+    EXPECT_TRUE (controller.waitForJobs (20000));
     EXPECT_EQ (w.pendingJobs(), 0u);
     EXPECT_FALSE (posted->load());
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return posted->load(); }, std::chrono::seconds (10)));

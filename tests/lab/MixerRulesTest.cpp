@@ -17,8 +17,8 @@ using R = juce::Rectangle<int>;
 TEST (MixerRules, TheFaderScaleMapsItsBreakpointsBothWays)
 {
     const std::pair<double, double> points[] = {
-        { -200.0, 0.0 }, { -60.0, 0.0 }, { -36.0, 1.0 / 7.0 }, { -30.0, 1.5 / 7.0 }, { -24.0, 2.0 / 7.0 }, { -18.0, 3.0 / 7.0 },
-        { -12.0, 4.0 / 7.0 }, { -6.0, 5.0 / 7.0 }, { 0.0, 6.0 / 7.0 }, { 6.0, 1.0 }, { 12.0, 1.0 },
+        { -200.0, 0.0 }, { -80.0, 0.0 }, { -60.0, 0.0 }, { -48.0, 0.5 / 7.0 }, { -36.0, 1.0 / 7.0 }, { -30.0, 1.5 / 7.0 }, { -24.0, 2.0 / 7.0 }, { -18.0, 3.0 / 7.0 },
+        { -12.0, 4.0 / 7.0 }, { -6.0, 5.0 / 7.0 }, { 0.0, 6.0 / 7.0 }, { 6.0, 1.0 }, { 12.0, 1.0 }, { 20.0, 1.0 },
     };
     for (const auto& [dB, position] : points)
         EXPECT_NEAR (dbToFaderPosition (dB), position, 1e-12) << dB;
@@ -36,6 +36,8 @@ TEST (MixerRules, TheFaderScaleMapsItsBreakpointsBothWays)
     EXPECT_EQ (faderPositionToDb (-std::numeric_limits<double>::infinity()), -120.0);
     for (double p = 0.005; p < 1.0; p += 0.0173)
         EXPECT_NEAR (dbToFaderPosition (faderPositionToDb (p)), p, 1e-12) << p;
+    for (double dB : { -59.0, -30.0, -7.5, 0.0, 3.0 })
+        EXPECT_NEAR (faderPositionToDb (dbToFaderPosition (dB)), dB, 1e-9) << dB;
 }
 
 TEST (MixerRules, MeterBallisticsOverAScriptedRunOfBlocks)

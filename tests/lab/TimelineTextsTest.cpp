@@ -66,7 +66,7 @@ TEST (TimelineTexts, FormatsReadAsTheLabShowsThem)
     EXPECT_EQ (tl::playheadReadout (withTempo, true, sr), "1.3.000   0:01.000");
 }
 
-TEST (TimelineTexts, TrackColoursAndTheMeterScale)
+TEST (TimelineTexts, TrackColoursFollowTheirTokensAndTheTheme)
 {
     using marrowick::visual::Theme;
     for (auto theme : { Theme::light, Theme::dark })
@@ -83,10 +83,6 @@ TEST (TimelineTexts, TrackColoursAndTheMeterScale)
             EXPECT_EQ (tl::trackColour (other), marrowick::visual::colour (marrowick::visual::Role::orange)) << other;
     }
     marrowick::visual::installTheme (Theme::light);
-    struct Case { float dB, fraction; };
-    for (const auto& c : { Case { -80, 0 }, Case { -60, 0 }, Case { -36, 1.0f / 7 }, Case { -30, 1.5f / 7 }, Case { 0, 6.0f / 7 },
-                           Case { 6, 1 }, Case { 12, 1 } })
-        EXPECT_NEAR (tl::meterFraction (c.dB), c.fraction, 1e-6) << c.dB;
 }
 
 TEST (TimelineDrops, DescriptionsAndFileListsAreAcceptedOnlyInTheirExactForms)

@@ -108,20 +108,6 @@ TEST (WorkspaceLayout, TheSourcePanelIsCentredAndKeptInsideThePage)
     EXPECT_EQ (small.getBottom(), 468);
 }
 
-TEST (WorkspaceLayout, MeterFractionAndFaderScaleFollowTheirBreakpoints)
-{
-    const std::pair<double, double> fractions[] = {
-        { -200.0, 0.0 }, { -60.0, 0.0 }, { -48.0, 0.5 / 7.0 }, { -24.0, 2.0 / 7.0 }, { 0.0, 6.0 / 7.0 }, { 6.0, 1.0 }, { 20.0, 1.0 },
-    };
-    for (const auto& [dB, fraction] : fractions)
-        EXPECT_NEAR (meterFraction (dB), fraction, 1e-12) << dB;
-    EXPECT_EQ (meterFraction (std::numeric_limits<double>::quiet_NaN()), 0.0);
-    EXPECT_EQ (faderPositionToDb (0.004), -120.0);
-    EXPECT_EQ (faderPositionToDb (1.0), 6.0);
-    for (double dB : { -59.0, -30.0, -7.5, 0.0, 3.0 })
-        EXPECT_NEAR (faderPositionToDb (dbToFaderPosition (dB)), dB, 1e-9) << dB;
-}
-
 TEST (WorkspaceLayout, MeterLevelsFallPeaksHoldAndTheClipFlagStays)
 {
     MeterState m;

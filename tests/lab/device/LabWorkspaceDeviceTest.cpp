@@ -1,8 +1,6 @@
-#include "../WorkspaceFixture.h"
-#include "DeviceListening.h"
+#include "PageOnDevice.h"
 
 #include "lab/WorkspaceRender.h"
-#include "support/JackServer.h"
 
 using namespace labtest;
 using namespace labtest::device;
@@ -13,13 +11,12 @@ namespace
 {
 // The LAB page on the JACK dummy device: its own Play, seek bar and loop strip, heard by a
 // recorder on the server.
-class LabWorkspaceDeviceTest : public WorkspaceFixture
+class LabWorkspaceDeviceTest : public PageOnDevice<WorkspaceFixture>
 {
 protected:
     void SetUp() override
     {
-        recorder = openDeviceWithRecorder (devices, jack);
-        ASSERT_NE (recorder, nullptr);
+        ASSERT_NO_FATAL_FAILURE (PageOnDevice::SetUp());
 
         makeWorkspace (1920, 1080, false);
         openAndSettle (saveTwoTrackPackage());
@@ -29,15 +26,6 @@ protected:
         // cycle after the device's, so two of them span a whole device callback after the change).
         workspace->slider (LabWorkspace::Slider::speaker).setValue (1.0, juce::sendNotificationSync);
         ASSERT_TRUE (recorder->waitForCycles (2));
-    }
-
-    void TearDown() override
-    {
-        if (workspace != nullptr)
-            workspace->editCycle().engine.stop();
-        destroyWorkspace();
-        devices.closeAudioDevice();
-        recorder.reset();
     }
 
     juce::File saveTwoTrackPackage()
@@ -60,9 +48,6 @@ protected:
     }
 
     LabEngine& engine() { return workspace->editCycle().engine; }
-
-    qvtest::JackServer jack;
-    std::unique_ptr<qvtest::JackRecorder> recorder;
 };
 } // namespace
 

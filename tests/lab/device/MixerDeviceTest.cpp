@@ -1,11 +1,9 @@
 // The MIX view's meters on the JACK dummy device: a playing two-track project moves both track
 // strips and MASTER through the page's own timer; muting a track brings its meter to -inf while the
 // other plays on.
-#include "../WorkspaceFixture.h"
-#include "DeviceListening.h"
+#include "PageOnDevice.h"
 
 #include "lab/mixer/LabMixerView.h"
-#include "support/JackServer.h"
 
 using namespace labtest;
 using namespace labtest::device;
@@ -13,13 +11,12 @@ using namespace std::chrono_literals;
 
 namespace
 {
-class MixerDeviceTest : public WorkspaceFixture
+class MixerDeviceTest : public PageOnDevice<WorkspaceFixture>
 {
 protected:
     void SetUp() override
     {
-        recorder = openDeviceWithRecorder (devices, jack);
-        ASSERT_NE (recorder, nullptr);
+        ASSERT_NO_FATAL_FAILURE (PageOnDevice::SetUp());
         makeWorkspace (1920, 1080, false);
         auto package = packageFolder ("Meters");
         DecodedAssetMap media;
@@ -29,18 +26,6 @@ protected:
         ASSERT_TRUE (status().endsWith ("all media verified")) << status();
         workspace->setViewMode (LabViewMode::mix);
     }
-
-    void TearDown() override
-    {
-        if (workspace != nullptr)
-            workspace->editCycle().engine.stop();
-        destroyWorkspace();
-        devices.closeAudioDevice();
-        recorder.reset();
-    }
-
-    qvtest::JackServer jack;
-    std::unique_ptr<qvtest::JackRecorder> recorder;
 };
 } // namespace
 

@@ -1,5 +1,5 @@
 #include "../PitchTimePage.h"
-#include "DeviceListening.h"
+#include "PageOnDevice.h"
 
 #include <algorithm>
 
@@ -11,27 +11,7 @@ namespace
 {
 // The LAB page on the JACK dummy device, its one clip edited through the page's clip menu, heard by
 // a recorder on the server.
-class PitchTimeDeviceTest : public PitchTimePage
-{
-protected:
-    void SetUp() override
-    {
-        recorder = openDeviceWithRecorder (devices, jack);
-        ASSERT_NE (recorder, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (workspace != nullptr)
-            workspace->editCycle().engine.stop();
-        destroyWorkspace();
-        devices.closeAudioDevice();
-        recorder.reset();
-    }
-
-    qvtest::JackServer jack;
-    std::unique_ptr<qvtest::JackRecorder> recorder;
-};
+using PitchTimeDeviceTest = PageOnDevice<PitchTimePage>;
 } // namespace
 
 TEST_F (PitchTimeDeviceTest, AClipReversedOnThePageIsHeardBackwards)

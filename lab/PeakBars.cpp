@@ -1,21 +1,9 @@
-#include "lab/TrackGlyph.h"
+#include "lab/PeakBars.h"
 
 #include <algorithm>
 
 namespace marrowick::lab
 {
-void paintTrackGlyphMarks (juce::Graphics& g, juce::Rectangle<float> square)
-{
-    const auto side = square.getWidth();
-    g.setColour (juce::Colour (0xFF1B1C1Cu).withAlpha (0.85f));
-    for (int j = 0; j < 9; ++j)
-    {
-        const auto h = j % 3 == 1 ? 0.34f : (j % 2 == 1 ? 0.22f : 0.12f);
-        const auto x = square.getX() + 0.26f * side + static_cast<float> (j) * 0.055f * side;
-        g.fillRect (juce::Rectangle<float> (x - 0.6f, square.getCentreY() - side * h / 2.0f, 1.2f, side * h));
-    }
-}
-
 void paintPeakBars (juce::Graphics& g, const std::vector<float>& peaks, juce::Rectangle<float> area, juce::Colour colour, int count)
 {
     if (count <= 0 || area.isEmpty())
