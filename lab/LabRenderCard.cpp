@@ -1,7 +1,7 @@
 #include "lab/LabRenderCard.h"
 
 #include "core/ValueText.h"
-#include "lab/PeakBars.h"
+#include "lab/RenderCardWaveform.h"
 #include "lab/TimelineDrops.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"

@@ -1,4 +1,4 @@
-#include "lab/PeakBars.h"
+#include "lab/RenderCardWaveform.h"
 
 #include <algorithm>
 
