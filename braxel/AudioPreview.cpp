@@ -168,14 +168,15 @@ void AudioPreview::install (const std::shared_ptr<Prepared>& prepared)
     auto& preview = prepared->preview;
     if (preview.audio != nullptr)
     {
-        // The start frame at the samples' own rate, set before the transport reads any of them.
         const juce::int64 length = preview.audio->getNumSamples();
         const auto start = std::isfinite (prepared->startSec) ? (juce::int64) std::llround (prepared->startSec * preview.sampleRate) : 0;
         source = std::make_unique<SoundSource> (std::move (preview.audio));
-        source->setNextReadPosition (start > 0 && start < length ? start : 0);
         // The rate the samples are at: the device's when they were decoded, so the transport
         // converts only when the device changed since.
         transportSource.setSource (source.get(), 0, nullptr, preview.sampleRate, 2);
+        // The start frame at the samples' own rate, after the transport rewound its new source
+        // and before it reads any of it.
+        source->setNextReadPosition (start > 0 && start < length ? start : 0);
         if (prepared->autoplay)
             transportSource.start();
     }

@@ -265,3 +265,29 @@ TEST (WorkbenchPreviewOnJack, ALoadedSoundPlaysAtTheChosenVolume)
         mismatches += heard[(size_t) i] == 0.5f * rampValue (i) ? 0 : 1;
     EXPECT_EQ (mismatches, 0u);
 }
+
+// A sound asked for at a position plays from exactly that frame.
+TEST_F (PreviewOnJack, ASoundAskedForAtAPositionIsHeardFromThatFrame)
+{
+    auto shape = qvtest::WavShape {};
+    shape.sampleRate = 48000;
+    shape.frames = rampFrames;
+    shape.floatSamples = true;
+    shape.sample = [] (juce::int64 i, int) { return rampValue (i); };
+    const auto file = write ("ramp.wav", shape);
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        const auto before = views.size();
+        preview->requestPreview (file, true, 1.25);
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return views.size() > before; }, 10s));
+        ASSERT_TRUE (views.back().error.isEmpty()) << views.back().error;
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! preview->transport().isPlaying(); }, 20s));
+        record (4096);
+    }));
+    const auto heard = recorder->heardFrom().left;
+    ASSERT_GT (heard.size(), (size_t) (rampFrames - 60000));
+    size_t mismatches = 0;
+    for (juce::int64 i = 0; i < rampFrames - 60000; ++i)
+        mismatches += heard[(size_t) i] == rampValue (60000 + i) ? 0 : 1;
+    EXPECT_EQ (mismatches, 0u);
+    EXPECT_EQ (heard[(size_t) (rampFrames - 60000)], 0.0f) << "silent after the end";
+}
