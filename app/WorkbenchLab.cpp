@@ -39,8 +39,10 @@ void WorkbenchLabPane::fillHandOff()
     h.onCancelLabJob = [labHost] { labHost->cancelLabJob(); };
     h.onShowEngineSetup = [labHost] { labHost->showEngineSetup(); };
     h.onPreviewFile = [labHost] (const juce::String& path) { labHost->previewLabFile (path); };
+    h.onPreviewFileFrom = [labHost] (const juce::String& path, double startSec) { labHost->previewLabFileFrom (path, startSec); };
     h.onStopPreview = [labHost] { labHost->stopPreview(); };
     h.onIsPreviewPlaying = [labHost] { return labHost->isPreviewPlaying(); };
+    h.onPreviewPosition = [labHost] (const juce::String& path) { return labHost->labPreviewPosition (path); };
     h.onWaveformFor = [labHost] (const juce::String& id) { return labHost->waveformFor (id); };
 }
 

@@ -2,6 +2,8 @@
 
 #include "braxel/PreviewPreparation.h"
 
+#include <cmath>
+
 namespace marrowick
 {
 struct AudioPreview::Prepared
@@ -9,6 +11,7 @@ struct AudioPreview::Prepared
     PreparedPreview preview;
     juce::int64 request = 0;
     bool autoplay = false;
+    double startSec = 0.0;
 };
 
 // The installed sound, held in memory at the rate the transport is told. The position is atomic:
@@ -70,7 +73,7 @@ AudioPreview::~AudioPreview()
     source.reset();
 }
 
-void AudioPreview::requestPreview (const juce::File& file, bool autoplay)
+void AudioPreview::requestPreview (const juce::File& file, bool autoplay, double startSec)
 {
     transportSource.stop();
     // Decoding converts to the device's rate, so the device plays the very samples that were checked.
@@ -81,6 +84,7 @@ void AudioPreview::requestPreview (const juce::File& file, bool autoplay)
         pendingFile = file;
         pendingAutoplay = autoplay;
         pendingRate = rate;
+        pendingStart = startSec;
         ++requestCounter;
     }
     notify();
@@ -116,12 +120,14 @@ void AudioPreview::run()
         juce::File file;
         bool autoplay = false;
         double rate = 0.0;
+        double startSec = 0.0;
         juce::int64 request = 0;
         {
             const juce::ScopedLock lock (pendingLock);
             std::swap (file, pendingFile);
             autoplay = pendingAutoplay;
             rate = pendingRate;
+            startSec = pendingStart;
             request = requestCounter.load();
             // Under the lock, so a round counted after a request has looked at that request.
             if (file == juce::File())
@@ -144,6 +150,7 @@ void AudioPreview::run()
             continue;
         prepared->request = request;
         prepared->autoplay = autoplay;
+        prepared->startSec = startSec;
 
         juce::MessageManager::callAsync ([this, flag = alive, prepared] {
             if (flag->load())
@@ -161,10 +168,15 @@ void AudioPreview::install (const std::shared_ptr<Prepared>& prepared)
     auto& preview = prepared->preview;
     if (preview.audio != nullptr)
     {
+        const juce::int64 length = preview.audio->getNumSamples();
+        const auto start = std::isfinite (prepared->startSec) ? (juce::int64) std::llround (prepared->startSec * preview.sampleRate) : 0;
         source = std::make_unique<SoundSource> (std::move (preview.audio));
         // The rate the samples are at: the device's when they were decoded, so the transport
         // converts only when the device changed since.
         transportSource.setSource (source.get(), 0, nullptr, preview.sampleRate, 2);
+        // The start frame at the samples' own rate, after the transport rewound its new source
+        // and before it reads any of it.
+        source->setNextReadPosition (start > 0 && start < length ? start : 0);
         if (prepared->autoplay)
             transportSource.start();
     }

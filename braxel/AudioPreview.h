@@ -25,7 +25,9 @@ public:
     ~AudioPreview() override;
 
     // Stops the sound at once and asks for `file`; an empty path only cancels what is being prepared.
-    void requestPreview (const juce::File& file, bool autoplay);
+    // The sound is installed at `startSec` (rounded to its nearest frame), at its beginning when
+    // that lies at or past its end.
+    void requestPreview (const juce::File& file, bool autoplay, double startSec = 0.0);
 
     // Starts the installed sound, from the beginning when it had reached its end.
     void resume();
@@ -76,6 +78,7 @@ private:
     juce::File pendingFile;
     bool pendingAutoplay = false;
     double pendingRate = 0.0;
+    double pendingStart = 0.0;
 
     std::atomic<juce::int64> requestCounter { 0 };
     std::atomic<int> idleRoundCount { 0 };

@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <vector>
 
 namespace marrowick
@@ -36,8 +37,13 @@ public:
 
     // The single-file preview the LAB shares with BRAXEL.
     virtual void previewLabFile (const juce::String& path) = 0;
+    // The same, played from `startSec` once loaded (from the beginning when that lies past its end).
+    virtual void previewLabFileFrom (const juce::String& path, double startSec) = 0;
     virtual void stopPreview() = 0;
     virtual bool isPreviewPlaying() const = 0;
+    // Where the preview plays the LAB's file now, in seconds; while it is being prepared to play,
+    // where it will start; none when the preview holds another sound or is not playing it.
+    virtual std::optional<double> labPreviewPosition (const juce::String& path) const = 0;
     // The thumbnail the waveform cache holds for a sound now (asked for when it is one of the
     // session's sounds); empty while none is ready.
     virtual std::vector<float> waveformFor (const juce::String& soundId) = 0;

@@ -22,6 +22,9 @@ public:
     // Loads the file under `key` (the length is known from the sound's record) and, when asked,
     // starts it from the beginning.
     virtual void load (const juce::String& key, const juce::File& file, double lengthSec, bool autoplay) = 0;
+    // Loads the file under `key` and, once it is prepared, plays it from `startSec` (from the
+    // beginning when that lies at or past its end).
+    virtual void playFrom (const juce::String& key, const juce::File& file, double startSec) = 0;
     // Stops, rewinds and forgets the sound.
     virtual void unload() = 0;
     virtual void stop() = 0;

@@ -167,8 +167,10 @@ private:
     void cancelLabJob() override;
     void showEngineSetup() override;
     void previewLabFile (const juce::String& path) override;
+    void previewLabFileFrom (const juce::String& path, double startSec) override;
     void stopPreview() override;
     bool isPreviewPlaying() const override;
+    std::optional<double> labPreviewPosition (const juce::String& path) const override;
     std::vector<float> waveformFor (const juce::String& soundId) override;
 
     void takeStartupFacts (const WorkbenchStartupFacts& facts);
@@ -206,6 +208,8 @@ private:
     GenerationSource previewSourceView;
     double resumePosition = -1.0;
     bool resumePlaying = false;
+    // Where the LAB's latest preview was asked to start.
+    double labPreviewStart = 0.0;
 
     // The sounds whose audio the session was asked to fetch for their thumbnails, and the tiles' sounds.
     ThumbnailRequests thumbnails;

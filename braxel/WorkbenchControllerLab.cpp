@@ -43,13 +43,19 @@ void WorkbenchController::cancelLabJob()
 
 void WorkbenchController::showEngineSetup() { hooks.openConnectionRecovery(); }
 
-void WorkbenchController::previewLabFile (const juce::String& path)
+void WorkbenchController::previewLabFile (const juce::String& path) { previewLabFileFrom (path, 0.0); }
+
+void WorkbenchController::previewLabFileFrom (const juce::String& path, double startSec)
 {
     // Replaces whatever BRAXEL played; selecting a sound afterwards loads that sound again.
     showsSource = sourceFromRecord = false;
     resumePosition = -1.0;
     resumePlaying = false;
-    player->load ("lab:" + path, juce::File (path), 0.0, true);
+    labPreviewStart = startSec;
+    if (startSec > 0.0)
+        player->playFrom ("lab:" + path, juce::File (path), startSec);
+    else
+        player->load ("lab:" + path, juce::File (path), 0.0, true);
     refreshAndRepaint();
 }
 
@@ -60,6 +66,19 @@ void WorkbenchController::stopPreview()
 }
 
 bool WorkbenchController::isPreviewPlaying() const { return player->isPlaying(); }
+
+std::optional<double> WorkbenchController::labPreviewPosition (const juce::String& path) const
+{
+    if (player->key() != "lab:" + path)
+        return std::nullopt;
+    if (player->isPlaying())
+        return player->positionSec();
+    // Loaded in the background: until its report it starts where it was asked to (when it can play).
+    const bool preparing = player->state().file == juce::File() && player->lengthSec() <= 0.0 && ! player->failed();
+    if (preparing && player->canPlay())
+        return labPreviewStart;
+    return std::nullopt;
+}
 
 std::vector<float> WorkbenchController::waveformFor (const juce::String& soundId)
 {

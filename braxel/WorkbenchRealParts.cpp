@@ -16,6 +16,13 @@ void WorkbenchAudioPreview::load (const juce::String& key, const juce::File& fil
     audio.requestPreview (file, autoplay && canPlay());
 }
 
+void WorkbenchAudioPreview::playFrom (const juce::String& key, const juce::File& file, double startSec)
+{
+    heldKey = key;
+    report = {};
+    audio.requestPreview (file, canPlay(), startSec);
+}
+
 void WorkbenchAudioPreview::unload()
 {
     heldKey.clear();

@@ -22,6 +22,7 @@ public:
     explicit WorkbenchAudioPreview (bool openDevice);
 
     void load (const juce::String& key, const juce::File& file, double lengthSec, bool autoplay) override;
+    void playFrom (const juce::String& key, const juce::File& file, double startSec) override;
     void unload() override;
     void stop() override { audio.stop(); }
     void togglePlayback() override;

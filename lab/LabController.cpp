@@ -35,9 +35,16 @@ void LabController::bindOwnHooks()
     cycle.hooks.rereadPitchTime = [this] (bool dropShownClip) { renders.reread (dropShownClip); };
     cycle.hooks.renderPitchTime = [this] (const juce::String& clipId) { renders.renderClip (clipId); };
     // The audition plays through the generation workspace's preview.
-    renders.hooks.playAudition = [this] (const juce::File& file) {
-        if (handOff.onPreviewFile)
+    renders.hooks.playAudition = [this] (const juce::File& file, double startSec) {
+        if (startSec > 0.0 && handOff.onPreviewFileFrom)
+            handOff.onPreviewFileFrom (file.getFullPathName(), startSec);
+        else if (handOff.onPreviewFile)
             handOff.onPreviewFile (file.getFullPathName());
+    };
+    renders.hooks.auditionPosition = [this] (const juce::File& file) -> std::optional<double> {
+        if (handOff.onPreviewPosition)
+            return handOff.onPreviewPosition (file.getFullPathName());
+        return std::nullopt;
     };
     renders.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
     transportCommands.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace marrowick::lab
@@ -82,8 +83,14 @@ struct LabHandOffCallbacks
     std::function<void()> onCancelLabJob;
     std::function<void()> onShowEngineSetup;
     std::function<void (const juce::String& path)> onPreviewFile;
+    // Plays the file from `startSec` seconds once it is loaded (from its beginning when that lies
+    // at or past its end).
+    std::function<void (const juce::String& path, double startSec)> onPreviewFileFrom;
     std::function<void()> onStopPreview;
     std::function<bool()> onIsPreviewPlaying;
+    // Where the preview plays the file now (or is about to start it), in seconds; none when it
+    // plays another sound or nothing.
+    std::function<std::optional<double> (const juce::String& path)> onPreviewPosition;
     // Sound id -> the waveform peaks the cache holds for it now (possibly none).
     std::function<std::vector<float> (const juce::String& soundId)> onWaveformFor;
 };

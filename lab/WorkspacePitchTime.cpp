@@ -6,6 +6,7 @@
 #include "model/ProjectQueries.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace marrowick::lab
 {
@@ -249,7 +250,10 @@ void WorkspacePitchTime::storeRender (Kind kind, const PitchTimeClipRequest& req
         (kind == Kind::original ? state.original : state.preview) = Staged { request, render, decoded };
         if (kind == Kind::preview)
             setInfo (pitchTimeRenderSummary ("Preview", render, rate), renderSummaryIsProblem (render));
-        playAuditionSide (kind == Kind::original ? AuditionSide::original : AuditionSide::processed);
+        // The original is rendered only for A / B, a preview also for it: either then goes on
+        // from where the side still playing has reached.
+        const bool continuing = kind == Kind::original || std::exchange (state.abRenderPending, false);
+        playAuditionSide (kind == Kind::original ? AuditionSide::original : AuditionSide::processed, continuing);
         changed();
         return;
     }

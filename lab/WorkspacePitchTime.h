@@ -25,10 +25,12 @@ public:
         std::function<void()> pendingChanged;
         // The panel's state changed: the page updates the panel's controls and repaints it.
         std::function<void()> panelChanged;
-        // Plays a file through the preview, the LAB transport stopped first.
-        std::function<void (const juce::File&)> playAudition;
+        // Plays a file through the preview from `startSec` seconds, the LAB transport stopped first.
+        std::function<void (const juce::File&, double startSec)> playAudition;
         // The preview plays now.
         std::function<bool()> isAuditionPlaying;
+        // Where the preview plays the file now, in seconds; none when it does not play it.
+        std::function<std::optional<double> (const juce::File&)> auditionPosition;
     };
 
     enum class Kind
@@ -59,6 +61,7 @@ public:
         bool busy = false;
         AuditionSide side = AuditionSide::processed;
         juce::File auditionFile;
+        bool abRenderPending = false;  // the preview render under way was asked for by A / B
         std::optional<Staged> preview, original;
         juce::String summary;          // of the clip and settings last synchronised
         int64_t generation = -1;       // of the project the panel shows
@@ -79,7 +82,7 @@ public:
     // The SOURCE TEMPO box changed.
     void setSourceTempo (const juce::String& text);
     // PREVIEW, A / B, APPLY, BYPASS and REVERT.
-    void preview() { startRender (Kind::preview, state.edited); }
+    void preview();
     void toggleAudition();
     void applyPitchTime();
     void toggleBypass();
@@ -87,7 +90,8 @@ public:
 
     // The file the NEW side plays for the edited settings; none when there is none yet.
     juce::File previewFile() const;
-    void playAuditionSide (AuditionSide side);
+    // Plays the side; when `continuing` (A / B), from where the audition of the other side had reached.
+    void playAuditionSide (AuditionSide side, bool continuing = false);
     // What the panel's enable rules read now.
     PitchTimePanelFacts facts() const;
     // The clip's settings equal the edited ones (tempo following included) and APPLY has nothing to do.
@@ -121,6 +125,8 @@ private:
     void storeRender (Kind kind, const PitchTimeClipRequest& request, const PitchTimeRender& render,
                       const std::shared_ptr<const DecodedAsset>& decoded);
     void resetForProject();
+    double continueFrom (const juce::File& next, AuditionSide nextSide) const;
+    int64_t renderedFrames (const juce::File& file) const;
     void setInfo (const juce::String& text, bool error);
     void changed();
 

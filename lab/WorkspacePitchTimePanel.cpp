@@ -3,6 +3,7 @@
 #include "lab/WorkspacePitchTime.h"
 
 #include "lab/PitchTimeSettingsKey.h"
+#include "lab/WorkspacePitchTimeAudition.h"
 #include "model/PitchTimeEdits.h"
 #include "model/ProjectQueries.h"
 
@@ -91,6 +92,12 @@ void WorkspacePitchTime::setSourceTempo (const juce::String& text)
     cycle.setStatus (sourceTempoStatus (entry, follows), StatusKind::information);
 }
 
+void WorkspacePitchTime::preview()
+{
+    state.abRenderPending = false;
+    startRender (Kind::preview, state.edited);
+}
+
 void WorkspacePitchTime::toggleAudition()
 {
     if (state.side == AuditionSide::processed && state.auditionFile != juce::File())
@@ -101,15 +108,18 @@ void WorkspacePitchTime::toggleAudition()
         const auto& original = state.original;
         if (original.has_value() && original->request.clipId == request->clipId && original->request.sourceIn == request->sourceIn
             && original->request.sourceOut == request->sourceOut)
-            playAuditionSide (AuditionSide::original);
+            playAuditionSide (AuditionSide::original, true);
         else
             startRender (Kind::original, state.edited, request);
         return;
     }
     if (previewFile() != juce::File())
-        playAuditionSide (AuditionSide::processed);
+        playAuditionSide (AuditionSide::processed, true);
     else
+    {
+        state.abRenderPending = true;
         startRender (Kind::preview, state.edited);
+    }
 }
 
 juce::File WorkspacePitchTime::previewFile() const
@@ -126,7 +136,7 @@ juce::File WorkspacePitchTime::previewFile() const
     return {};
 }
 
-void WorkspacePitchTime::playAuditionSide (AuditionSide side)
+void WorkspacePitchTime::playAuditionSide (AuditionSide side, bool continuing)
 {
     const auto file = side == AuditionSide::processed ? previewFile()
                       : state.original.has_value()    ? state.original->render.file
@@ -134,11 +144,37 @@ void WorkspacePitchTime::playAuditionSide (AuditionSide side)
     // One look at the file, on the user's gesture or a finished render, never on a refresh.
     if (file == juce::File() || ! file.existsAsFile() || ! hooks.playAudition)
         return;
+    // Asked while the other side still plays, on the gesture or when its render arrives.
+    const auto startSec = continuing ? continueFrom (file, side) : 0.0;
     cycle.engine.stop();
     state.auditionFile = file;
     state.side = side;
-    hooks.playAudition (file);
+    hooks.playAudition (file, startSec);
     changed();
+}
+
+double WorkspacePitchTime::continueFrom (const juce::File& next, AuditionSide nextSide) const
+{
+    const auto& playing = state.auditionFile;
+    if (playing == juce::File() || playing == next || nextSide == state.side || ! hooks.auditionPosition)
+        return 0.0;
+    const auto reached = hooks.auditionPosition (playing);
+    if (! reached.has_value())
+        return 0.0;
+    return auditionContinueSeconds (*reached, renderedFrames (playing), renderedFrames (next), cycle.project().projectSampleRate);
+}
+
+int64_t WorkspacePitchTime::renderedFrames (const juce::File& file) const
+{
+    for (const auto* staged : { &state.preview, &state.original })
+        if (staged->has_value() && (*staged)->render.file == file)
+            return (*staged)->render.frames;
+    // The new side may be the clip's own applied render.
+    if (const auto* clip = cycle.selectedClip())
+        if (const auto stored = pitchTimeSettings (*clip); stored.has_value() && stored->cacheKey.isNotEmpty()
+                                                          && pitchTimeCacheFile (cycle.projectFolder(), stored->cacheKey) == file)
+            return stored->processedFrames;
+    return 0;
 }
 
 void WorkspacePitchTime::applyPitchTime()

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 using namespace marrowick;
@@ -130,4 +131,34 @@ TEST (AudioPreviewConcurrent, DestructionDuringPreparationGivesNoLateCallback)
     // Each destruction waited for its thread, so whatever the threads posted is queued by now.
     ASSERT_TRUE (qvtest::pumpPostedMessages());
     EXPECT_EQ (calls->load(), 0);
+}
+
+// A sound asked for at a position is installed there, on the frame nearest to it; at or past its
+// end, or before its start, it is installed at its beginning.
+TEST_F (PreviewWithoutDevice, ASoundAskedForAtAPositionIsInstalledThere)
+{
+    const auto file = sound ("two.wav", 2.0);
+    const std::pair<double, juce::int64> cases[] = {
+        { 0.5, 24000 },
+        { 24001.4 / 48000.0, 24001 },
+        { 24001.6 / 48000.0, 24002 },
+        { 2.0, 0 },
+        { 5.0, 0 },
+        { -1.0, 0 },
+        { std::numeric_limits<double>::quiet_NaN(), 0 },
+    };
+    for (const auto& [startSec, frame] : cases)
+    {
+        SCOPED_TRACE (startSec);
+        views.clear();
+        preview->requestPreview (file, false, startSec);
+        ASSERT_TRUE (waitForViews (1));
+        EXPECT_TRUE (views[0].error.isEmpty());
+        EXPECT_EQ (preview->transport().getNextReadPosition(), frame);
+    }
+    // A request without a position starts at the beginning again.
+    views.clear();
+    preview->requestPreview (file, false);
+    ASSERT_TRUE (waitForViews (1));
+    EXPECT_EQ (preview->transport().getNextReadPosition(), 0);
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 using namespace marrowick;
@@ -22,6 +23,22 @@ struct CountingPreview : qvtest::PlainPreview
 {
     void stop() override { ++stops; }
     int stops = 0;
+
+    // Where the test says the sound is: playing, its position, prepared (a length) or not.
+    void playFrom (const juce::String& key, const juce::File& file, double startSec) override
+    {
+        PlainPreview::playFrom (key, file, startSec);
+        starts.push_back (startSec);
+    }
+    bool isPlaying() const override { return playing; }
+    double positionSec() const override { return at; }
+    double lengthSec() const override { return length.value_or (PlainPreview::lengthSec()); }
+    bool failed() const override { return refused; }
+    bool canPlay() const override { return output; }
+    std::vector<double> starts;
+    bool playing = false, refused = false, output = true;
+    double at = 0.0;
+    std::optional<double> length;
 };
 
 struct CountingWaveforms : WaveformSource
@@ -267,4 +284,43 @@ TEST (WorkbenchParts, EachUnsetFactoryIsNamedAndTheWorkbenchRefusesToBeBuiltWith
     {
         EXPECT_EQ (std::string (e.what()), "The workbench has no factory for: makePreview");
     }
+}
+
+// The LAB's file played from a position, and where the host says it plays: only for the LAB's own
+// file, while it plays or is being prepared to play; nothing for another sound, a stopped or
+// refused one, or without an output to play on.
+TEST (WorkbenchController, TheLabsPreviewStartsAtAPositionAndTellsWhereItPlays)
+{
+    ScriptedController s;
+    auto& host = s.c().labHost();
+    auto& p = *s.preview;
+    const juce::String take = "/projects/take.wav";
+    host.previewLabFileFrom (take, 0.75);
+    EXPECT_EQ (p.key(), "lab:" + take);
+    ASSERT_EQ (p.starts, std::vector<double> { 0.75 });
+    EXPECT_EQ (host.labPreviewPosition (take), std::optional<double> (0.75)) << "being prepared: where it will start";
+    EXPECT_EQ (host.labPreviewPosition ("/projects/other.wav"), std::nullopt);
+
+    p.length = 2.0;
+    EXPECT_EQ (host.labPreviewPosition (take), std::nullopt) << "prepared but not playing";
+    p.playing = true;
+    p.at = 1.25;
+    EXPECT_EQ (host.labPreviewPosition (take), std::optional<double> (1.25));
+
+    p.playing = false;
+    p.length.reset();
+    p.refused = true;
+    EXPECT_EQ (host.labPreviewPosition (take), std::nullopt) << "refused";
+    p.refused = false;
+    p.output = false;
+    EXPECT_EQ (host.labPreviewPosition (take), std::nullopt) << "nothing would start without an output";
+    p.output = true;
+
+    // From the start it loads as before; a BRAXEL sound afterwards is not the LAB's.
+    host.previewLabFile (take);
+    EXPECT_EQ (p.starts.size(), 1u);
+    EXPECT_EQ (host.labPreviewPosition (take), std::optional<double> (0.0));
+    p.load ("sound-1", {}, 2.0, false);
+    p.playing = true;
+    EXPECT_EQ (host.labPreviewPosition (take), std::nullopt);
 }

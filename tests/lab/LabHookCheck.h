@@ -20,10 +20,10 @@ static_assert (sizeof (marrowick::lab::LabMixerCallbacks) == 10 * hook);
 static_assert (sizeof (marrowick::lab::LabController::Hooks) == 11 * hook);
 static_assert (sizeof (marrowick::lab::LabEditCycle::Hooks) == 8 * hook);
 static_assert (sizeof (marrowick::lab::LabTransport::Hooks) == 6 * hook);
-static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 4 * hook);
+static_assert (sizeof (marrowick::lab::WorkspacePitchTime::Hooks) == 5 * hook);
 static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::ChannelActions) == 17 * hook);
-static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 11 * hook);
+static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 13 * hook);
 static_assert (sizeof (marrowick::lab::LabController::Services) == 3 * sizeof (std::shared_ptr<int>));
 static_assert (sizeof (marrowick::lab::WorkspaceRenders::Hooks) == 3 * hook);
 static_assert (sizeof (marrowick::lab::WorkspaceStems::Hooks) == 2 * hook);
@@ -81,6 +81,7 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "panelChanged", bool (c.pitchTime().hooks.panelChanged) },
         { "playAudition", bool (c.pitchTime().hooks.playAudition) },
         { "isAuditionPlaying", bool (c.pitchTime().hooks.isAuditionPlaying) },
+        { "auditionPosition", bool (c.pitchTime().hooks.auditionPosition) },
         { "projectAdopted", bool (c.opening().hooks.projectAdopted) },
         { "getPlayheadFrame", bool (t.getPlayheadFrame) },
         { "onSelectClips", bool (t.onSelectClips) },
@@ -169,6 +170,8 @@ inline juce::StringArray unboundHandOff (const marrowick::lab::LabHandOffCallbac
         { "onCancelLabJob", bool (h.onCancelLabJob) },
         { "onShowEngineSetup", bool (h.onShowEngineSetup) },
         { "onPreviewFile", bool (h.onPreviewFile) },
+        { "onPreviewFileFrom", bool (h.onPreviewFileFrom) },
+        { "onPreviewPosition", bool (h.onPreviewPosition) },
         { "onStopPreview", bool (h.onStopPreview) },
         { "onIsPreviewPlaying", bool (h.onIsPreviewPlaying) },
         { "onWaveformFor", bool (h.onWaveformFor) },

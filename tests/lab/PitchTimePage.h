@@ -103,14 +103,26 @@ public:
     void moveSlider (LabWorkspace::Slider s, double value) { workspace->slider (s).setValue (value, juce::sendNotificationSync); }
 
     // The preview hand-off, as the generation workspace binds it: each file it is asked to play.
+    // Each file it is asked to play, where from, and where the test says the playing file has reached.
     void listenToAudition()
     {
         workspace->handOff.onPreviewFile = [this] (const juce::String& path) {
             auditioned.add (path);
+            auditionStarts.push_back (0.0);
+            auditionPlaying = true;
+        };
+        workspace->handOff.onPreviewFileFrom = [this] (const juce::String& path, double startSec) {
+            auditioned.add (path);
+            auditionStarts.push_back (startSec);
             auditionPlaying = true;
         };
         workspace->handOff.onIsPreviewPlaying = [this] { return auditionPlaying; };
         workspace->handOff.onStopPreview = [this] { auditionPlaying = false; };
+        workspace->handOff.onPreviewPosition = [this] (const juce::String& path) -> std::optional<double> {
+            if (! auditionPlaying || auditioned.isEmpty() || path != auditioned[auditioned.size() - 1])
+                return std::nullopt;
+            return auditionReached;
+        };
     }
 
     const WorkspacePitchTime::Panel& panel() const { return workspace->pitchTime().panel(); }
@@ -124,7 +136,9 @@ public:
     juce::File package;
     juce::String clipId;
     juce::StringArray auditioned;
+    std::vector<double> auditionStarts;
     bool auditionPlaying = false;
+    double auditionReached = 0.0;
 };
 
 // Item ids of the clip menu.

@@ -486,3 +486,47 @@ TEST_F (PitchTimePanelTest, APitchMoveKeepsAFittedClipsLengthAndTempoFollowing)
     EXPECT_EQ (pageClip().timelineDurationFrames, fitted.targetFrames);
     EXPECT_TRUE (info().startsWith ("Applied: ")) << info();
 }
+
+// A / B goes on where the side that plays had reached, carried through the source: the new side
+// lasts 30000 frames at 1.25, the original 24000. PREVIEW always starts its render from the top.
+TEST_F (PitchTimePanelTest, AbGoesOnFromWhereThePlayingSideHadReached)
+{
+    ASSERT_NO_FATAL_FAILURE (openPanel ("Continue"));
+    moveSlider (Slider::length, 1.25);
+    press (Button::preview);
+    ASSERT_TRUE (waitUntilPanelIdle());
+    ASSERT_EQ (auditionStarts.size(), 1u);
+    EXPECT_EQ (auditionStarts[0], 0.0);
+    ASSERT_EQ (panel().preview->render.frames, 30000);
+
+    const auto ab = [this] (double reachedFrames, bool playing) {
+        auditionReached = reachedFrames / 48000.0;
+        auditionPlaying = playing;
+        press (Button::ab);
+        EXPECT_TRUE (waitUntilPanelIdle());
+        return auditionStarts.back() * 48000.0;
+    };
+    // The original is rendered while the new side plays on: it starts where the new side is when it arrives.
+    EXPECT_DOUBLE_EQ (ab (15000, true), 12000.0);
+    EXPECT_EQ (auditioned.size(), 2);
+    EXPECT_EQ (panel().side, AuditionSide::original);
+    EXPECT_DOUBLE_EQ (ab (6000, true), 7500.0) << "back to the new side";
+    EXPECT_DOUBLE_EQ (ab (7500, true), 6000.0) << "the stored original";
+    EXPECT_EQ (ab (9000, false), 0.0) << "the audition had stopped: from the beginning";
+    EXPECT_EQ (ab (30000, true), 0.0) << "the new side at its end: the original from its beginning";
+    EXPECT_EQ (auditioned.size(), 6);
+
+    // New settings while the original plays: A / B renders them and goes on from the original's position.
+    ASSERT_EQ (panel().side, AuditionSide::original);
+    moveSlider (Slider::pitch, 2);
+    EXPECT_DOUBLE_EQ (ab (4800, true), 6000.0);
+    EXPECT_EQ (auditioned.size(), 7);
+    EXPECT_NE (auditioned[6], auditioned[0]) << "a render of the new settings";
+    // PREVIEW of further settings starts from the top, whatever plays.
+    moveSlider (Slider::pitch, 4);
+    auditionReached = 0.2;
+    press (Button::preview);
+    ASSERT_TRUE (waitUntilPanelIdle());
+    EXPECT_EQ (auditioned.size(), 8);
+    EXPECT_EQ (auditionStarts.back(), 0.0);
+}

@@ -35,6 +35,12 @@ void PlainPreview::load (const juce::String& key, const juce::File&, double leng
     heldLength = lengthSec;
 }
 
+void PlainPreview::playFrom (const juce::String& key, const juce::File&, double)
+{
+    heldKey = key;
+    heldLength = 0.0;
+}
+
 void PlainPreview::unload()
 {
     heldKey.clear();

@@ -28,6 +28,7 @@ class PlainPreview : public PreviewPlayer
 {
 public:
     void load (const juce::String& key, const juce::File& file, double lengthSec, bool autoplay) override;
+    void playFrom (const juce::String& key, const juce::File& file, double startSec) override;
     void unload() override;
     void stop() override {}
     void togglePlayback() override {}

@@ -38,8 +38,10 @@ struct CountingHost final : marrowick::LabHost
     void cancelLabJob() override { real.cancelLabJob(); }
     void showEngineSetup() override { real.showEngineSetup(); }
     void previewLabFile (const juce::String& path) override { real.previewLabFile (path); }
+    void previewLabFileFrom (const juce::String& path, double startSec) override { real.previewLabFileFrom (path, startSec); }
     void stopPreview() override { real.stopPreview(); }
     bool isPreviewPlaying() const override { return real.isPreviewPlaying(); }
+    std::optional<double> labPreviewPosition (const juce::String& path) const override { return real.labPreviewPosition (path); }
     std::vector<float> waveformFor (const juce::String& id) override { return real.waveformFor (id); }
 
     marrowick::LabHost& real;

@@ -173,6 +173,19 @@ TEST_F (WorkbenchLabHandOff, ALabPreviewReplacesAPlayingBraxelSound)
     EXPECT_FALSE (handOff().onIsPreviewPlaying());
     EXPECT_EQ (preview.positionSec(), 0.0);
 
+    // From a position: until prepared the position is where it will start, then where it plays.
+    handOff().onPreviewFileFrom (labFile.getFullPathName(), 0.25);
+    EXPECT_EQ (handOff().onPreviewPosition (labFile.getFullPathName()), std::optional<double> (0.25));
+    ASSERT_TRUE (loaded ("lab:" + labFile.getFullPathName()));
+    ASSERT_TRUE (preview.isPlaying());
+    const auto at = handOff().onPreviewPosition (labFile.getFullPathName());
+    ASSERT_TRUE (at.has_value());
+    EXPECT_GE (*at, 0.25);
+    EXPECT_LE (*at, 1.0);
+    EXPECT_EQ (handOff().onPreviewPosition (braxel.file.getFullPathName()), std::nullopt) << "only the file it plays";
+    handOff().onStopPreview();
+    EXPECT_EQ (handOff().onPreviewPosition (labFile.getFullPathName()), std::nullopt) << "stopped";
+
     bench().selectSound (braxel.artifactId);
     bench().applySessionView (v);
     EXPECT_TRUE (loaded (braxel.artifactId)) << preview.key();

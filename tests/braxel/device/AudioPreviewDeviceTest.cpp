@@ -70,6 +70,17 @@ struct PreviewOnJack : ::testing::Test
         ASSERT_TRUE (views.back().error.isEmpty()) << views.back().error;
     }
 
+    // The ramp on one channel at the device's rate.
+    juce::File monoRamp()
+    {
+        auto shape = qvtest::WavShape {};
+        shape.sampleRate = 48000;
+        shape.frames = rampFrames;
+        shape.floatSamples = true;
+        shape.sample = [] (juce::int64 i, int) { return rampValue (i); };
+        return write ("ramp.wav", shape);
+    }
+
     // Loads the file with autoplay and records until it has played to its end and a little after.
     void playToTheEnd (const juce::File& file)
     {
@@ -148,12 +159,7 @@ TEST_F (PreviewOnJack, ASoundAtAnotherRateIsHeardAsItsConversion)
 // frame; a seek while paused lands on its frame; installing without autoplay plays nothing.
 TEST_F (PreviewOnJack, PauseResumeAndSeekLandWhereTheyShould)
 {
-    auto shape = qvtest::WavShape {};
-    shape.sampleRate = 48000;
-    shape.frames = rampFrames;
-    shape.floatSamples = true;
-    shape.sample = [] (juce::int64 i, int) { return rampValue (i); };
-    const auto file = write ("ramp.wav", shape);
+    const auto file = monoRamp();
     size_t quietFrom = 0, playFrom = 0, pausedAt = 0, resumeFrom = 0, seekFrom = 0;
     double installedAt = -1.0, soughtTo = -1.0, rewoundTo = -1.0;
     ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
@@ -264,4 +270,25 @@ TEST (WorkbenchPreviewOnJack, ALoadedSoundPlaysAtTheChosenVolume)
     for (juce::int64 i = 4096; i < rampFrames; ++i)
         mismatches += heard[(size_t) i] == 0.5f * rampValue (i) ? 0 : 1;
     EXPECT_EQ (mismatches, 0u);
+}
+
+// A sound asked for at a position plays from exactly that frame.
+TEST_F (PreviewOnJack, ASoundAskedForAtAPositionIsHeardFromThatFrame)
+{
+    const auto file = monoRamp();
+    ASSERT_TRUE (qvtest::recordTake (*recorder, [&] {
+        const auto before = views.size();
+        preview->requestPreview (file, true, 1.25);
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return views.size() > before; }, 10s));
+        ASSERT_TRUE (views.back().error.isEmpty()) << views.back().error;
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! preview->transport().isPlaying(); }, 20s));
+        record (4096);
+    }));
+    const auto heard = recorder->heardFrom().left;
+    ASSERT_GT (heard.size(), (size_t) (rampFrames - 60000));
+    size_t mismatches = 0;
+    for (juce::int64 i = 0; i < rampFrames - 60000; ++i)
+        mismatches += heard[(size_t) i] == rampValue (60000 + i) ? 0 : 1;
+    EXPECT_EQ (mismatches, 0u);
+    EXPECT_EQ (heard[(size_t) (rampFrames - 60000)], 0.0f) << "silent after the end";
 }
