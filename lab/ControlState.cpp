@@ -58,20 +58,6 @@ AudibleMedia audibleMedia (const Project& project, const DecodedAssetMap& media)
 }
 } // namespace
 
-juce::String pendingFeatureText (PendingFeature feature)
-{
-    switch (feature)
-    {
-        case PendingFeature::channelSettings: return "Channel Settings is not in this build yet.";
-    }
-    return {};
-}
-
-ControlAvailability pendingControl (PendingFeature feature)
-{
-    return { false, pendingFeatureText (feature) };
-}
-
 MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
 {
     // 45 the AI operations (the ids of clipMenu).
@@ -79,15 +65,6 @@ MenuModel withPendingClipItemsDisabled (MenuModel clipMenu)
         if (entry.id == 45)
             entry.enabled = false;
     return clipMenu;
-}
-
-MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu)
-{
-    // 5 Channel settings (the ids of trackMenu).
-    for (auto& entry : trackMenu)
-        if (entry.id == 5)
-            entry.enabled = false;
-    return trackMenu;
 }
 
 LowerTab offeredLowerTab (LowerTab wanted)
