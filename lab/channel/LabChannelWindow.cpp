@@ -39,6 +39,24 @@ public:
 
     bool keyPressed (const juce::KeyPress& key) override { return owner.onWindowKey && owner.onWindowKey (key); }
 
+    // A new window becomes active only after it is mapped, later than the opening asked for the
+    // focus: the view takes it then, unless something inside already holds it.
+    void activeWindowStatusChanged() override
+    {
+        juce::DocumentWindow::activeWindowStatusChanged();
+        if (isActiveWindow())
+            focusView();
+    }
+
+    // The window itself took the focus (raised with nothing inside focused): it goes to the view.
+    void focusGained (FocusChangeType) override { focusView(); }
+
+    void focusView()
+    {
+        if (owner.view.isShowing() && ! owner.view.hasKeyboardFocus (true))
+            owner.view.grabKeyboardFocus();
+    }
+
     LabChannelWindow& owner;
 };
 
