@@ -30,11 +30,13 @@ LabChannelSettings::LabChannelSettings (ChannelActions& a)
     for (const auto& [b, tip] : buttons)
     {
         b->setComponentID ("mode");
+        b->setName ("mode");  // the look draws buttons by their name
         b->setTooltip (tip);
         b->setMouseClickGrabsKeyboardFocus (false);
         addAndMakeVisible (*b);
     }
     box.setComponentID ("boxed");
+    box.setName ("boxed");
     box.setTitle ("Channel");
     addAndMakeVisible (box);
     addAndMakeVisible (inserts);

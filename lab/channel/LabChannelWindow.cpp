@@ -90,6 +90,12 @@ void LabChannelWindow::open (const juce::String& channelId)
         shell->addToDesktop();
         setDarkTitleBar (shell->getWindowHandle(), visual::currentTheme() == visual::Theme::dark);
     }
+    else if (! shell->isVisible() && ! hiddenBounds.isEmpty())
+    {
+        // Mapped again, the native window may land offset by its frame: it goes back where it was.
+        shell->setVisible (true);
+        shell->setBounds (hiddenBounds);
+    }
     shell->setVisible (true);
     view.showChannel (channelId);
     view.sync();
@@ -105,8 +111,11 @@ void LabChannelWindow::open (const juce::String& channelId)
 void LabChannelWindow::close()
 {
     view.setVisible (false);
-    if (shell != nullptr)
+    if (shell != nullptr && shell->isVisible())
+    {
+        hiddenBounds = shell->getBounds();
         shell->setVisible (false);
+    }
 }
 
 juce::DocumentWindow* LabChannelWindow::window() const

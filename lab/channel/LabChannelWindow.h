@@ -50,5 +50,6 @@ private:
     ChannelActions& actions;
     LabChannelSettings view;
     std::unique_ptr<ChannelWindow> shell;
+    juce::Rectangle<int> hiddenBounds;  // where the window was when it was last hidden
 };
 } // namespace marrowick::lab

@@ -5,7 +5,9 @@
 #include "lab/TimelineTexts.h"
 #include "lab/channel/ChannelDrawings.h"
 #include "model/ProjectQueries.h"
+#include "visual/ButtonLook.h"
 #include "visual/Fonts.h"
+#include "visual/Palette.h"
 
 #include <cmath>
 
@@ -26,6 +28,30 @@ double roundedTenth (double dB)
 }
 } // namespace
 
+void LabInspector::ArrowTextButton::paintButton (juce::Graphics& g, bool over, bool down)
+{
+    getLookAndFeel().drawButtonBackground (g, *this, findColour (buttonColourId), over, down);
+    const visual::ButtonState state { getToggleState(), isEnabled(), over, down };
+    g.setColour (visual::buttonTextColour (getName(), state, visual::currentPalette()));
+    const auto font = visual::uiFont (11.5f);
+    g.setFont (font);
+    const auto text = getButtonText().upToLastOccurrenceOf (" ", false, false);
+    const float arrow = 7.0f, gap = 5.0f;
+    const float width = font.getStringWidthFloat (text) + gap + arrow;
+    const auto bounds = getLocalBounds().toFloat();
+    const float x = bounds.getCentreX() - width / 2.0f;
+    g.drawText (text, juce::Rectangle<float> (x, bounds.getY(), width - gap - arrow, bounds.getHeight()), juce::Justification::centredLeft, false);
+    // The arrow up and to the right, on the text's cap height.
+    const float ax = x + width - arrow, ay = bounds.getCentreY() - arrow / 2.0f;
+    juce::Path p;
+    p.startNewSubPath (ax, ay + arrow);
+    p.lineTo (ax + arrow, ay);
+    p.startNewSubPath (ax + 2.5f, ay);
+    p.lineTo (ax + arrow, ay);
+    p.lineTo (ax + arrow, ay + arrow - 2.5f);
+    g.strokePath (p, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
 LabInspector::Content::Content (ChannelActions& a) : inserts (a, true), actions (a)
 {
     const std::pair<juce::TextButton*, const char*> buttons[] = {
@@ -34,6 +60,7 @@ LabInspector::Content::Content (ChannelActions& a) : inserts (a, true), actions 
     for (const auto& [b, id] : buttons)
     {
         b->setComponentID (id);
+        b->setName (id);  // the look draws buttons by their name
         b->setMouseClickGrabsKeyboardFocus (false);
         addChildComponent (*b);
     }

@@ -17,6 +17,15 @@ namespace marrowick::lab
 class LabInspector final : public LabPanel
 {
 public:
+    // A text button whose text ends in "↗": the program's face has no such glyph, so the arrow
+    // is drawn beside the rest of the text.
+    class ArrowTextButton final : public juce::TextButton
+    {
+    public:
+        using juce::TextButton::TextButton;
+        void paintButton (juce::Graphics&, bool over, bool down) override;
+    };
+
     class Content final : public juce::Component
     {
     public:
@@ -33,7 +42,7 @@ public:
         const inspector::ContentLayout& layout() const { return placed; }
 
         juce::TextButton settings { "e" }, mute { "M" }, solo { "S" }, eqSwitch { "EQ" };
-        juce::TextButton openSettings { juce::String::fromUTF8 ("OPEN CHANNEL SETTINGS \xe2\x86\x97") };
+        ArrowTextButton openSettings { juce::String::fromUTF8 ("OPEN CHANNEL SETTINGS \xe2\x86\x97") };
         juce::TextButton addEffect { "+ ADD EFFECT" };
         juce::Slider level;
         LabInsertList inserts;

@@ -325,7 +325,7 @@ TEST (InspectorView, ButtonsReachTheBundleAndEightInsertsStopAdding)
     EXPECT_EQ (b.calls[5].what, "add");
     for (const auto& call : b.calls)
         EXPECT_EQ (call.channel, t);
-    for (auto* button : { &c.settings, &c.mute, &c.solo, &c.eqSwitch, &c.openSettings, &c.addEffect })
+    for (juce::TextButton* button : std::initializer_list<juce::TextButton*> { &c.settings, &c.mute, &c.solo, &c.eqSwitch, &c.openSettings, &c.addEffect })
         EXPECT_FALSE (button->getMouseClickGrabsKeyboardFocus());
 
     b.fill (t, 7);
