@@ -410,7 +410,9 @@ void LabWorkspace::refreshWorkspace()
     mixerPanel->setNarrow (viewSettingText (cycle.project(), "mixDensity", "narrow") != "wide");
     mixerPanel->syncProject (cycle.project(), state.highlightedTrackId);
     timelineView.refresh();
-    inspectorView->showTrack (state.highlightedTrackId);
+    // The inspector, while shown, follows the target track; showing it points it there first.
+    if (inspectorOn)
+        inspectorView->showTrack (state.highlightedTrackId);
     for (auto* panel : { static_cast<LabPanel*> (sourcePanelView.get()), reviewShelf.get(), static_cast<LabPanel*> (renderCard.get()), inspectorView.get(), processShelf.get(),
                          effectsBrowser.get() })
         panel->syncFromProject (cycle.project());
