@@ -3,6 +3,7 @@
 
 #include "../../visual/display/ShellDisplay.h"
 #include "../SyntheticMouse.h"
+#include "EditedChannelEq.h"
 #include "visual/VisualTestSupport.h"
 
 #include "lab/MeterState.h"
@@ -389,12 +390,7 @@ TEST (ChannelSettingsDisplay, TheInspectorAndChannelSettingsInBothThemes)
         b.fill (b.track (1), 8);
         b.project.tracks[0].gainDb = -4.5;
         b.project.tracks[0].pan = -0.25;
-        auto eq = b.project.tracks[0].channelEq;
-        eq.on = true;
-        eq.bands[0] = { 90.0, 4.5, 0.707 };
-        eq.bands[1] = { 350.0, -6.0, 1.4 };
-        eq.bands[2] = { 3200.0, 3.0, 2.0 };
-        eq.bands[3] = { 9000.0, -2.5, 0.707 };
+        const auto eq = labtest::editedChannelEq (b.project.tracks[0].channelEq);
         ASSERT_TRUE (setChannelEq (b.project, b.track (0), eq).wasOk());
 
         // The inspector, EQ and inserts open, then with PAN unfolded too.

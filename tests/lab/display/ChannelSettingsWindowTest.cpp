@@ -3,8 +3,7 @@
 // channel, where the keyboard focus goes, the ADD EFFECT browser inside it, and the inspector
 // following a drag.
 
-#include "../WorkspaceFixture.h"
-#include "../../visual/display/ShellDisplay.h"
+#include "LabScreenshotSupport.h"
 #include "../SyntheticMouse.h"
 
 #include "lab/ClipCommands.h"
@@ -20,11 +19,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-struct DisplayFirst
-{
-    DisplayFirst() { qvtest::useShellDisplay(); }
-};
-
 class ChannelSettingsWindowTest : public DisplayFirst, public WorkspaceFixture
 {
 protected:
