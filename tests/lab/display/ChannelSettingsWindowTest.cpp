@@ -221,3 +221,16 @@ TEST_F (ChannelSettingsWindowTest, TheInspectorFollowsTheProjectButNotUnderADrag
     page.channelActions().toggleTrack (drums, false);
     EXPECT_TRUE (c.mute.getToggleState());
 }
+
+// The page goes while the browser sits inside the shown Channel Settings: both go without a trace.
+TEST_F (ChannelSettingsWindowTest, ThePageGoesWithTheBrowserInsideTheWindow)
+{
+    workspace->channelActions().openChannelSettings (drums, {});
+    settings().addEffectButton().onClick();
+    ASSERT_EQ (workspace->effectsBrowserPanel().getParentComponent(), &settings());
+    const int before = juce::Desktop::getInstance().getNumComponents();
+    destroyWorkspace();
+    EXPECT_LT (juce::Desktop::getInstance().getNumComponents(), before) << "the window left the desktop";
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        EXPECT_NE (juce::Desktop::getInstance().getComponent (i)->getName(), juce::String::fromUTF8 ("TRACK 01 \xc2\xb7 DRUMS  -  Channel Settings"));
+}
