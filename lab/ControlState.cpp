@@ -58,29 +58,6 @@ AudibleMedia audibleMedia (const Project& project, const DecodedAssetMap& media)
 }
 } // namespace
 
-juce::String pendingFeatureText (PendingFeature feature)
-{
-    switch (feature)
-    {
-        case PendingFeature::channelSettings: return "Channel Settings is not in this build yet.";
-    }
-    return {};
-}
-
-ControlAvailability pendingControl (PendingFeature feature)
-{
-    return { false, pendingFeatureText (feature) };
-}
-
-MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu)
-{
-    // 5 Channel settings (the ids of trackMenu).
-    for (auto& entry : trackMenu)
-        if (entry.id == 5)
-            entry.enabled = false;
-    return trackMenu;
-}
-
 LowerTab offeredLowerTab (LowerTab wanted)
 {
     return wanted;

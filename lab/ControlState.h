@@ -39,19 +39,6 @@ struct ControlAvailability
     juce::String tooltip;
 };
 
-// Parts of the page that later work builds. Until then the controls that lead to them are
-// disabled and their tooltips (and the keys that would run them, in the status line) say so.
-enum class PendingFeature
-{
-    channelSettings  // E (a track's "+ FX" opens ADD EFFECT until then)
-};
-juce::String pendingFeatureText (PendingFeature feature);
-ControlAvailability pendingControl (PendingFeature feature);
-
-// The track menu without the items whose parts are not built: Channel Settings is not built, so
-// its item stays in the menu, disabled.
-MenuModel withPendingTrackItemsDisabled (MenuModel trackMenu);
-
 // The lower panel's tab the page shows for the one asked for: each is built, so it is that one.
 LowerTab offeredLowerTab (LowerTab wanted);
 

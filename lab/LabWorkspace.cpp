@@ -6,6 +6,7 @@
 #include "lab/PitchTimePanelRules.h"
 #include "lab/ViewSettings.h"
 #include "lab/mixer/LabMixerView.h"
+#include "lab/channel/LabInspector.h"
 #include "lab/channel/LabProcessShelf.h"
 #include "model/ProjectQueries.h"
 #include "visual/Palette.h"
@@ -122,7 +123,7 @@ void LabWorkspace::build (Options& options)
     outFromHost = options.outServices != nullptr;
     out = outFromHost ? std::move (options.outServices) : makeDesktopOutServices();
     mixerPanel = f.mixer ? f.mixer (cycle.project()) : std::make_unique<LabMixerView>();
-    inspectorView = makePanel (f.inspector, fallback.inspector);
+    inspectorView = f.inspector ? f.inspector() : std::make_unique<LabInspector> (actions);
     processShelf = f.processShelf ? f.processShelf() : std::make_unique<LabProcessShelf> (actions);
     effectsBrowser = f.effectsBrowser ? f.effectsBrowser() : std::make_unique<LabFxBrowser>();
     auto& services = control.services;
@@ -138,6 +139,7 @@ void LabWorkspace::build (Options& options)
     wireTimeline();
     wireChannelActions();
     wireEffects();
+    wireChannelSettings();
     wirePitchTime();
     wireRenders();
     wireSources();
@@ -297,7 +299,13 @@ void LabWorkspace::bindHooks()
     cycle.hooks.refreshControls = [this] { refreshWorkspace(); };
     cycle.hooks.syncViewSettings = [this] { syncViewState(); };
     cycle.hooks.scrollToTrack = [this] (int index) { timelineView.ensureTrackVisible (index); };
-    cycle.hooks.refreshInspector = [this] { inspectorView->repaint(); };
+    cycle.hooks.refreshInspector = [this] {
+        inspectorView->repaint();
+        // A live EQ step: the Channel Settings' EQ editor follows it too.
+        if (auto* shown = channelWindowSet != nullptr ? channelWindowSet->shownSettings() : nullptr)
+            if (shown->eqEditor().isVisible())
+                shown->eqEditor().syncFromProject();
+    };
     control.pitchTime().hooks.pendingChanged = [this] { timelineView.repaint(); };
     control.pitchTime().hooks.panelChanged = [this] { updatePitchTimeControls(); };
     transportCommands.hooks.relayoutMixer = [this] { mixerPanel->resized(); };
@@ -422,11 +430,16 @@ void LabWorkspace::refreshWorkspace()
     mixerPanel->setNarrow (viewSettingText (cycle.project(), "mixDensity", "narrow") != "wide");
     mixerPanel->syncProject (cycle.project(), state.highlightedTrackId);
     timelineView.refresh();
+    // The inspector, while shown, follows the target track; showing it points it there first.
+    if (inspectorOn)
+        inspectorView->showTrack (state.highlightedTrackId);
     for (auto* panel : { static_cast<LabPanel*> (sourcePanelView.get()), reviewShelf.get(), static_cast<LabPanel*> (renderCard.get()), inspectorView.get(), processShelf.get(),
                          effectsBrowser.get() })
         panel->syncFromProject (cycle.project());
     if (effectWindowSet != nullptr)
         effectWindowSet->sync();
+    if (channelWindowSet != nullptr)
+        channelWindowSet->sync();
     repaint();
 }
 

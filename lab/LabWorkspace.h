@@ -16,6 +16,7 @@
 #include "lab/TransportDisplay.h"
 #include "lab/WorkspaceLayout.h"
 #include "lab/WorkspacePanels.h"
+#include "lab/channel/LabChannelWindow.h"
 #include "lab/effects/LabEffectWindows.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -190,6 +191,8 @@ public:
     // The Channel Settings view while its window is showing, else nullptr: the ADD EFFECT browser
     // then opens inside it. Bound by the Channel Settings window.
     std::function<juce::Component*()> getShownChannelSettings;
+    // The Channel Settings view and its window (LabWorkspaceChannelSettings.cpp).
+    LabChannelWindow& channelSettingsWindow() { return *channelWindowSet; }
     LabPanel& processShelfPanel() { return *processShelf; }
 
     LabEditCycle& editCycle() { return control.editCycle(); }
@@ -268,6 +271,9 @@ private:
     void showAddEffect (const juce::String& trackId);
     void closeEffectsBrowser();
     void addEffect (const juce::String& channelId, const juce::String& effectType);
+    void wireChannelSettings();
+    void openChannel (const juce::String& channelId, const juce::String& insertId);
+    void closeChannelWindow();
     void wireRenders();
     LabDragTile& tile();
     void wireSources();
@@ -333,6 +339,7 @@ private:
     LabEffectsBrowserPanel* browserFace = nullptr;  // the browser when it is one
     juce::String browserTrack;
     std::unique_ptr<LabEffectWindows> effectWindowSet;
+    std::unique_ptr<LabChannelWindow> channelWindowSet;
 
     // View state.
     LabViewMode mode = LabViewMode::edit;

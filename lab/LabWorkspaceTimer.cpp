@@ -27,6 +27,7 @@ void LabWorkspace::timerCallback()
 
     // The effect windows float above other programs only while this one is in front.
     effectWindowSet->keepAbove (juce::Process::isForegroundProcess());
+    channelWindowSet->keepAbove (juce::Process::isForegroundProcess());
 
     mixerPanel->updateMeters (engine, mode == LabViewMode::mix);
     const bool active = mixerPanel->metersActive();
@@ -119,13 +120,13 @@ void LabWorkspace::run (LabCommand command)
         case LabCommand::toggleInspector: toggleInspector(); break;
         case LabCommand::loopToSelection: transportCommands.loopToSelection(); break;
         case LabCommand::toggleChannelSettings:
-            if (actions.openChannelSettings)
+            if (channelWindowSet->isShowing())
+                closeChannelWindow();
+            else
             {
                 const auto track = cycle.focusedTrackIdText();
-                actions.openChannelSettings (track.isNotEmpty() ? track : juce::String ("MASTER"), {});
+                actions.openChannelSettings (track.isNotEmpty() ? track : masterChannelId, {});
             }
-            else
-                control.setStatus (pendingFeatureText (PendingFeature::channelSettings), StatusKind::error);
             break;
         case LabCommand::save: saveProject(); break;
         case LabCommand::openProject: control.chooseProjectToOpen(); break;

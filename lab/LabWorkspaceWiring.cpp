@@ -198,11 +198,7 @@ void LabWorkspace::wireTimeline()
     t.onTrackEffects = [this] (const juce::String& channel) {
         if (channel != "MASTER" && findTrack (cycle.project(), channel) == nullptr)
             return;
-        // Until the Channel Settings window exists, the badge adds an effect straight away.
-        if (actions.openChannelSettings)
-            actions.openChannelSettings (channel, {});
-        else
-            actions.showAddEffect (channel);
+        actions.openChannelSettings (channel, {});
     };
     t.onTrackMenu = [this] (const juce::String& trackId, juce::Rectangle<int> area) { showTrackMenu (trackId, area); };
     t.onTrackDragOut = [this] (const juce::String& trackId) { startStemDrag (trackId); };
@@ -264,13 +260,9 @@ void LabWorkspace::showTrackMenu (const juce::String& trackId, juce::Rectangle<i
     const auto menu = trackMenu (cycle.project(), trackId, control.rendering().inProgress());
     if (menu.empty())
         return;
-    showMenu (withPendingTrackItemsDisabled (menu), screenArea, [this, trackId] (int id) {
-        // Channel settings comes with its window; its item stays disabled until then.
+    showMenu (menu, screenArea, [this, trackId] (int id) {
         TrackMenuActions menuActions;
-        menuActions.channelSettings = [this] (const juce::String& track) {
-            if (actions.openChannelSettings)
-                actions.openChannelSettings (track, {});
-        };
+        menuActions.channelSettings = [this] (const juce::String& track) { actions.openChannelSettings (track, {}); };
         menuActions.addEffect = [this] (const juce::String& track) {
             if (actions.showAddEffect)
                 actions.showAddEffect (track);
@@ -329,8 +321,7 @@ void LabWorkspace::wireChannelActions()
             handleInsertMenuResult (id, cycle.project(), insertId, bypassed, menuActions);
         });
     };
-    // Channel Settings arrives with its window; until then openChannelSettings stays empty and
-    // its callers say so.
+    // openChannelSettings is bound with the Channel Settings window (LabWorkspaceChannelSettings.cpp).
 }
 
 void LabWorkspace::wireMixer()

@@ -50,12 +50,10 @@ void LabProcessShelf::sync (const juce::String& id)
 {
     shownTrack = id;
     const auto* t = track();
-    // Until the browser and the Channel Settings window are bound, their buttons say so.
-    const auto pending = pendingControl (PendingFeature::channelSettings);
     addEffect.setEnabled (t != nullptr && (int) t->inserts.size() < maxInsertChainLength && actions.showAddEffect);
-    addEffect.setTooltip (actions.showAddEffect ? "Add an effect to this track's channel" : pending.tooltip);
+    addEffect.setTooltip ("Add an effect to this track's channel");
     settings.setEnabled (t != nullptr && actions.openChannelSettings);
-    settings.setTooltip (actions.openChannelSettings ? "Open this track's Channel Settings (E)" : pending.tooltip);
+    settings.setTooltip ("Open this track's Channel Settings (E)");
     resized();
     repaint();
 }

@@ -162,18 +162,14 @@ TEST_F (ControlStateTest, TheClipMenuOfASelectedClipHasEveryItemEnabled)
     }
 }
 
-// The track menu likewise: only Channel Settings waits for its window.
-TEST_F (ControlStateTest, TheTrackMenuDisablesTheItemsOfPartsNotBuilt)
+// The track menu's Channel Settings item is offered with the rest.
+TEST_F (ControlStateTest, TheTrackMenuOffersChannelSettings)
 {
     const auto& tracks = cycle.project().tracks;
     ASSERT_GE (tracks.size(), 2u);
-    const auto full = trackMenu (cycle.project(), tracks[1].trackId, false);
-    const auto menu = withPendingTrackItemsDisabled (full);
-    ASSERT_EQ (menu.size(), full.size()) << "the items stay in the menu";
+    const auto menu = trackMenu (cycle.project(), tracks[1].trackId, false);
     ASSERT_NE (marrowick::findMenuEntry (menu, 5), nullptr);
-    EXPECT_FALSE (marrowick::findMenuEntry (menu, 5)->enabled);
+    EXPECT_TRUE (marrowick::findMenuEntry (menu, 5)->enabled);
     for (const int id : { 1, 2, 4, 6 })
         EXPECT_TRUE (marrowick::findMenuEntry (menu, id)->enabled) << id;
-    for (const int id : { 3, 7, 8, 9, 10, 11 })
-        EXPECT_EQ (marrowick::findMenuEntry (menu, id)->enabled, marrowick::findMenuEntry (full, id)->enabled) << id << ": its own rule stays";
 }

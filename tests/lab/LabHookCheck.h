@@ -147,10 +147,14 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "RENDER NEW", bool (w.button (marrowick::lab::LabWorkspace::Button::renderNew).onClick) },
         { "EXPORT", bool (w.button (marrowick::lab::LabWorkspace::Button::exportButton).onClick) },
         { "showInsertMenu", bool (a.showInsertMenu) },
+        { "openChannelSettings", bool (a.openChannelSettings) },
+        { "getShownChannelSettings", bool (w.getShownChannelSettings) },
+        { "channelWindow.getWorkspaceBounds", bool (w.channelSettingsWindow().getWorkspaceBounds) },
+        { "channelWindow.onWindowKey", bool (w.channelSettingsWindow().onWindowKey) },
+        { "channelWindow.getLookAndFeel", bool (w.channelSettingsWindow().getLookAndFeel) },
+        { "channelWindow.onCloseRequested", bool (w.channelSettingsWindow().onCloseRequested) },
+        { "inspector.onClose", bool (w.inspectorPanel().onClose) },
     };
-    // Not listed: openChannelSettings of the channel actions and the page's
-    // getShownChannelSettings stay empty until the Channel Settings window is built; their
-    // callers then say so or take the page instead.
     juce::StringArray unbound;
     for (const auto& [name, bound] : hooks)
         if (! bound)

@@ -486,28 +486,7 @@ TEST_F (WorkspaceFixture, TheSavedTabComesBackAndTheKeyOfAnUnbuiltWindowSaysSo)
     EXPECT_FALSE (w.slider (Slider::pitch).isVisible());
     EXPECT_TRUE (w.box (Box::fadeIn).isVisible());
     EXPECT_EQ (w.editCycle().project().uiState.shelfTab, lowerTabName (LowerTab::clip));
-
-    struct Key
-    {
-        juce::KeyPress press;
-        const char* status;
-    };
-    for (const auto& k : { Key { key ('e'), "Channel Settings is not in this build yet." } })
-    {
-        w.editCycle().setStatus ({}, StatusKind::information);
-        EXPECT_TRUE (w.keyPressed (k.press)) << k.status;
-        EXPECT_EQ (status(), k.status);
-        EXPECT_TRUE (w.editCycle().status.isProblem());
-    }
-
-    // The track header's "+ FX", as the timeline reports its click: until Channel Settings exist
-    // it opens ADD EFFECT for the track.
-    const auto track = w.editCycle().project().tracks[0].trackId;
-    w.timeline().onTrackEffects (track);
-    EXPECT_TRUE (w.isEffectsBrowserShowing());
-    EXPECT_EQ (w.effectsBrowserTrack(), track);
-    EXPECT_TRUE (w.keyPressed (key (juce::KeyPress::escapeKey)));
-    EXPECT_FALSE (w.isEffectsBrowserShowing());
+    // E and the track header's "+ FX" open the Channel Settings window: see the display tests.
 }
 
 // On a device manager with no device open the page says it cannot monitor instead of showing

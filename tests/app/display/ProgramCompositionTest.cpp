@@ -10,6 +10,7 @@
 #include "lab/effects/LabFxBrowser.h"
 #include "braxel/Workbench.h"
 #include "lab/mixer/LabMixerView.h"
+#include "lab/channel/LabInspector.h"
 #include "lab/channel/LabProcessShelf.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironment.h"
@@ -130,6 +131,9 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         EXPECT_TRUE (page.outServicesFromHost());
         // The PROCESS tab is the real shelf, on the page's channel actions.
         EXPECT_NE (dynamic_cast<lab::LabProcessShelf*> (&page.processShelfPanel()), nullptr);
+        // The Channel Inspector is the real one, not the plain INSPECTOR panel.
+        EXPECT_EQ (dynamic_cast<lab::PlaceholderPanel*> (&page.inspectorPanel()), nullptr);
+        EXPECT_NE (dynamic_cast<lab::LabInspector*> (&page.inspectorPanel()), nullptr);
         const auto unboundHandOff = labtest::unboundHandOff (page.handOff);
         EXPECT_TRUE (unboundHandOff.isEmpty()) << unboundHandOff.joinIntoString (", ");
         // The composition names the LAB's own services; the page's fallbacks serve only tests.

@@ -4,6 +4,7 @@
 
 #include "../../visual/display/ShellDisplay.h"
 #include "../SyntheticMouse.h"
+#include "EditedChannelEq.h"
 #include "visual/VisualTestSupport.h"
 
 #include "lab/channel/ChannelDrawings.h"
@@ -526,12 +527,7 @@ TEST (ChannelViewsDisplay, InsertListsEqEditorAndProcessShelfInBothThemes)
         ASSERT_TRUE (setInsertBypass (b.project, ids[1], true).wasOk());
         b.project.tracks[0].inserts[2].kind = "tape-wobble";  // not in the catalogue
         addTrack (b.project, "Empty");
-        auto eq = b.project.tracks[0].channelEq;
-        eq.on = true;
-        eq.bands[0] = { 90.0, 4.5, 0.707 };
-        eq.bands[1] = { 350.0, -6.0, 1.4 };
-        eq.bands[2] = { 3200.0, 3.0, 2.0 };
-        eq.bands[3] = { 9000.0, -2.5, 0.707 };
+        const auto eq = labtest::editedChannelEq (b.project.tracks[0].channelEq);
         ASSERT_TRUE (setChannelEq (b.project, b.track (0), eq).wasOk());
 
         Gallery gallery (b);

@@ -125,8 +125,8 @@ TEST_F (EffectWindowsTest, TheBrowserOpensOverTheShadeAndReturnAddsTheChosenEffe
     auto& page = *workspace;
     auto* browser = dynamic_cast<LabFxBrowser*> (&page.effectsBrowserPanel());
     ASSERT_NE (browser, nullptr);  // the page's own browser, not a plain panel
-    // The track's "+ FX" badge opens it (no Channel Settings yet).
-    page.timeline().onTrackEffects (trackId);
+    // Without the Channel Settings window it opens on the page, over the shade.
+    page.channelActions().showAddEffect (trackId);
     EXPECT_TRUE (page.isEffectsBrowserShowing());
     EXPECT_EQ (browser->title, juce::String::fromUTF8 ("ADD EFFECT \xc2\xb7 Drums"));
     EXPECT_EQ (page.effectsBrowserTrack(), trackId);

@@ -317,10 +317,9 @@ TEST_F (LabPageScreens, TheClipPanelAndTheProcessShelfOfTheSelectedClipInBothThe
         ASSERT_TRUE (shelfView->isVisible());
         EXPECT_EQ (shelfView->trackId(), trackId);
         ASSERT_EQ (shelfView->layout().cards.size(), 1u);
-        // What is not bound yet is disabled and says why.
+        // Both of its buttons act in the program.
         for (auto* b : { &shelfView->addEffectButton(), &shelfView->settingsButton() })
-            if (! b->isEnabled())
-                EXPECT_EQ (b->getTooltip(), pendingFeatureText (PendingFeature::channelSettings)) << b->getButtonText();
+            EXPECT_TRUE (b->isEnabled()) << b->getButtonText();
         image = page();
         qvtest::saveScreenshot (image, juce::String ("lab-page-process-") + themeName (theme));
         const auto card = (shelfView->layout().cards[0] + shelfView->getPosition().toFloat()).toNearestInt();
