@@ -1,5 +1,6 @@
 #include "lab/LabWorkspace.h"
 
+#include "lab/ChannelEdits.h"
 #include "model/EffectCatalogue.h"
 #include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
