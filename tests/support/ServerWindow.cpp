@@ -38,6 +38,14 @@ ServerWindow serverWindow (void* nativeWindow)
         held.placed = attributes.map_state == IsViewable && hasProperty (display, window, "_NET_FRAME_EXTENTS");
         held.width = attributes.width;
         held.height = attributes.height;
+        // The framework handles its X events when its connection has something to read, and a
+        // round trip of its own can have read events ahead into its queue (a late expose among
+        // them) that then wait for the next event to come. A property of the window's own
+        // changed here sends it one after all the server sent it before.
+        const auto wake = XInternAtom (display, "_QV_TEST_WAKE", False);
+        const long value = 1;
+        XChangeProperty (display, window, wake, XA_CARDINAL, 32, PropModeReplace, (const unsigned char*) &value, 1);
+        XSync (display, False);
     }
     XCloseDisplay (display);
     return held;

@@ -14,6 +14,8 @@ struct ServerWindow
     int width = 0, height = 0;
 };
 
-// `nativeWindow` is the X window id as the framework's peer hands it out.
+// `nativeWindow` is the X window id as the framework's peer hands it out. The framework's
+// connection is sent an event after what the server sent before: once the message loop has run
+// (pumpPostedMessages) the framework has handled all of it.
 ServerWindow serverWindow (void* nativeWindow);
 } // namespace qvtest
