@@ -39,7 +39,10 @@ protected:
         qvtest::pumpMessagesFor (std::chrono::milliseconds (100));
     }
 
-    juce::Image shot() { return bench().createComponentSnapshot (bench().getLocalBounds()); }
+    // The window's picture once it holds its size: the window manager may hand it one of its own
+    // while the test runs (the window has no title bar of the framework's, so the workbench's
+    // coordinates are the picture's).
+    juce::Image shot() { return window->snapshot(); }
 
     // The page lies where the workbench puts LAB, its top card and timeline painted.
     void expectPage (const juce::Image& image, const juce::String& name)
