@@ -114,14 +114,13 @@ struct LabPanelFactory
     std::function<std::unique_ptr<LabPanel>()> reviewShelf;
     std::function<std::unique_ptr<LabPanel>()> processShelf;
     std::function<std::unique_ptr<LabPanel>()> inspector;
-    std::function<std::unique_ptr<LabPanel>()> renderCard;
     std::function<std::unique_ptr<LabPanel>()> effectsBrowser;
     std::function<std::unique_ptr<LabMixerPanel> (const Project&)> mixer;
 };
 
-// Plain panels that show their name, and a mixer without strips that keeps only the MASTER meter;
-// any member left empty in a factory handed to the workspace is filled from these, except the
-// mixer, which is then the real MIX view (LabMixerView).
+// Plain panels that show their name, for the ADD SOUND panel and the review shelf that a factory
+// handed to the workspace leaves empty (a test's page); the other members the workspace fills with
+// its real panels.
 LabPanelFactory placeholderPanels();
 
 // A plain panel: the LAB's dark panel with its name and a close cross.
@@ -148,21 +147,4 @@ public:
     LabCloseButton close { true };
 };
 
-// The MIX view until the strips exist: no track strips, the MASTER meter only.
-class PlaceholderMixer final : public LabMixerPanel
-{
-public:
-    explicit PlaceholderMixer (std::function<double()> secondsClock = {});
-
-    void updateMeters (LabEngine& engine, bool repaint) override;
-    bool metersActive() const override { return master.isActive(); }
-    const MeterState* meterState (const juce::String& trackIdOrMaster) const override;
-    std::array<float, 3> trackMeter (int) const override { return { -120.0f, -120.0f, 0.0f }; }
-    void paint (juce::Graphics& g) override;
-
-private:
-    std::function<double()> seconds;
-    MeterClock clock;
-    MeterState master;
-};
 } // namespace marrowick::lab

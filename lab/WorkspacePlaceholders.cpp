@@ -1,7 +1,5 @@
 #include "lab/WorkspacePanels.h"
 
-#include "audio/LabEngine.h"
-#include "lab/mixer/MixerMeters.h"
 #include "visual/Fonts.h"
 
 #include <algorithm>
@@ -44,11 +42,6 @@ LabPanelFactory placeholderPanels()
     LabPanelFactory f;
     f.sourcePanel = [] { return std::make_unique<PlaceholderSoundPanel>(); };
     f.reviewShelf = plain ("REVIEW");
-    f.processShelf = plain ("PROCESS");
-    f.inspector = plain ("INSPECTOR");
-    f.renderCard = plain ("RENDER");
-    f.effectsBrowser = plain ("EFFECTS");
-    f.mixer = [] (const Project&) { return std::make_unique<PlaceholderMixer>(); };
     return f;
 }
 
@@ -89,30 +82,4 @@ void PlaceholderSoundPanel::resized()
 
 void PlaceholderSoundPanel::paint (juce::Graphics& g) { paintPlainPanel (g, *this); }
 
-PlaceholderMixer::PlaceholderMixer (std::function<double()> secondsClock)
-    : LabMixerPanel ("MIXER"), seconds (std::move (secondsClock))
-{
-    if (! seconds)
-        seconds = [] { return juce::Time::getMillisecondCounterHiRes() / 1000.0; };
-}
-
-void PlaceholderMixer::updateMeters (LabEngine& engine, bool repaint)
-{
-    const double now = seconds();
-    feedMasterMeter (engine.peakArray(), master, now, clock.advance (now));
-    if (repaint)
-        this->repaint();
-}
-
-const MeterState* PlaceholderMixer::meterState (const juce::String& trackIdOrMaster) const
-{
-    return trackIdOrMaster == "MASTER" ? &master : nullptr;
-}
-
-void PlaceholderMixer::paint (juce::Graphics& g)
-{
-    g.setColour (juce::Colour (0xFF8E9392));
-    g.setFont (visual::monoFont (10.5f, juce::Font::bold));
-    g.drawText ("MIXER", getLocalBounds(), juce::Justification::centred, false);
-}
 } // namespace marrowick::lab

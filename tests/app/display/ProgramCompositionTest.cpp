@@ -119,8 +119,7 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         // The LAB page is the program's, on the workbench as its host.
         auto* pane = dynamic_cast<WorkbenchLabPane*> (bench.labPane());
         ASSERT_NE (pane, nullptr);
-        // The MIX view is the real mixer, not the stand-in without strips.
-        EXPECT_EQ (dynamic_cast<lab::PlaceholderMixer*> (&pane->workspace().mixer()), nullptr);
+        // The MIX view is the real mixer.
         EXPECT_NE (dynamic_cast<lab::LabMixerView*> (&pane->workspace().mixer()), nullptr);
         auto& page = pane->workspace();
         // The ADD EFFECT browser is the real one.
