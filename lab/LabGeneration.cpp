@@ -100,10 +100,15 @@ void LabGeneration::setStatus (const LabGenerationStatus& status)
     {
         run.lastState = status.jobState;
         const auto n = static_cast<int> (newCandidates().size());
+        // A result that already went to replace the clip reports that itself: the job's end,
+        // which may arrive after the result, must not overwrite the report with "ready below".
         if (status.jobState == "succeeded")
-            say (juce::String (n) + (n == 1 ? " new sound" : " new sounds")
-                     + " ready below: audition, ADD AS TRACK or drag onto a track. Nothing is kept.",
-                 StatusKind::information);
+        {
+            if (! run.replaced)
+                say (juce::String (n) + (n == 1 ? " new sound" : " new sounds")
+                         + " ready below: audition, ADD AS TRACK or drag onto a track. Nothing is kept.",
+                     StatusKind::information);
+        }
         else if (status.jobState == "failed")
             say ("Generation failed: " + status.errorText, StatusKind::error);
         else if (status.jobState == "cancelled")

@@ -178,6 +178,23 @@ TEST_F (LabGenerationTest, OnlyAResultOfTheJobAfterTheRequestReplacesTheClip)
     EXPECT_EQ (replaced[0], "mine");
     run.setCandidates ({ candidate ("late"), candidate ("mine"), candidate ("mine2"), candidate ("mine3") });
     EXPECT_EQ (replaced.size(), 1u) << "only the first";
+
+    // The job's end arriving after the result that replaced the clip leaves that report standing.
+    const auto toldBefore = said.size();
+    run.setStatus (status ("j2", "succeeded", false));
+    EXPECT_EQ (said.size(), toldBefore);
+}
+
+TEST_F (LabGenerationTest, AReplacingRunWhoseJobEndsFirstTellsWhatIsReady)
+{
+    ASSERT_TRUE (start ("dry kick", 1));
+    run.markClipAi ("clip-2", true, 96000);
+    run.setStatus (status ("j1", "running", true));
+    run.setStatus (status ("j1", "succeeded", false));
+    EXPECT_EQ (said.back().first, "0 new sounds ready below: audition, ADD AS TRACK or drag onto a track. Nothing is kept.");
+    run.setCandidates ({ candidate ("mine") });
+    ASSERT_EQ (replaced.size(), 1u);
+    EXPECT_EQ (replaced[0], "mine");
 }
 
 TEST_F (LabGenerationTest, ReplacementTargetsBelongToTheirProject)

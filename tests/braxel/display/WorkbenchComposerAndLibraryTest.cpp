@@ -452,6 +452,36 @@ juce::Component* openMenu()
             return c;
     return nullptr;
 }
+
+// Brings the bench's window to the front with the focus: a menu of a window without it closes at once.
+bool focusBench (ShownBench& b)
+{
+    return qvtest::pumpMessagesUntil ([&] {
+        b.w->window->toFront (true);
+        auto* peer = b.w->window->getPeer();
+        return peer != nullptr && peer->isFocused();
+    }, 10s);
+}
+
+// Clicks `button` and pictures the menu it pops up, left open. On a loaded desktop the window
+// manager may take the focus away while the menu shows, and the menu then closes itself and is
+// deleted: it is watched through a safe pointer and opened again with the focus given back.
+juce::Image pictureOfMenu (ShownBench& b, juce::Button& button)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        if (! focusBench (b))
+            break;
+        button.triggerClick();
+        juce::Component::SafePointer<juce::Component> menu;
+        if (! qvtest::pumpMessagesUntil ([&] { return (menu = openMenu()) != nullptr; }, 10s))
+            break;
+        qvtest::pumpMessagesFor (100ms);
+        if (menu != nullptr && menu->isShowing())
+            return menu->createComponentSnapshot (menu->getLocalBounds());
+    }
+    return {};
+}
 } // namespace
 
 TEST (WorkbenchLibraryMenus, ClassFilterAndSortMenusPopUpWithTheWorkspaceStyle)
@@ -462,12 +492,6 @@ TEST (WorkbenchLibraryMenus, ClassFilterAndSortMenusPopUpWithTheWorkspaceStyle)
         ShownBench b (theme, qvtest::readyViewWithLibrary (8));
         auto& bench = b.bench();
         bench.setWorkspaceMode (WorkbenchMode::library);
-        // A menu of a window without the focus closes at once.
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
-            b.w->window->toFront (true);
-            auto* peer = b.w->window->getPeer();
-            return peer != nullptr && peer->isFocused();
-        }, 10s));
 
         struct Menu
         {
@@ -479,11 +503,8 @@ TEST (WorkbenchLibraryMenus, ClassFilterAndSortMenusPopUpWithTheWorkspaceStyle)
         for (const auto& m : { Menu { WorkbenchControl::filters, "class-filter", 7 * 20 }, Menu { WorkbenchControl::sort, "sort", 3 * 20 } })
         {
             SCOPED_TRACE (m.name);
-            bench.button (m.button).triggerClick();
-            juce::Component* menu = nullptr;
-            ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenu()) != nullptr; }, 10s));
-            qvtest::pumpMessagesFor (100ms);
-            const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+            const auto image = pictureOfMenu (b, bench.button (m.button));
+            ASSERT_TRUE (image.isValid()) << "the menu stayed open";
             qvtest::saveScreenshot (image, juce::String ("workbench-") + m.name + "-menu-" + themeName (theme));
             EXPECT_GT (image.getHeight(), m.minimumHeight);
             EXPECT_GT (qvtest::countPixels (image, image.getBounds(), colour (Role::popup), 4), image.getWidth() * image.getHeight() / 2);
@@ -514,22 +535,14 @@ TEST (WorkbenchLibraryMenus, SourceAndSoundMenusPopUpWithTheirHeaders)
         v.selectedId = result.artifactId;
         ShownBench b (theme, v);
         auto& bench = b.bench();
-        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
-            b.w->window->toFront (true);
-            auto* peer = b.w->window->getPeer();
-            return peer != nullptr && peer->isFocused();
-        }, 10s));
         // The source of unknown model: "Remove source", the model header, Sound and Music; the
         // sound menu: its name, Keep, Export, More like this and the audio checks.
         for (const auto& [button, name] : { std::pair { WorkbenchControl::sourceButton, "source" }, std::pair { WorkbenchControl::more, "sound" } })
         {
             SCOPED_TRACE (name);
             ASSERT_TRUE (bench.button (button).isVisible());
-            bench.button (button).triggerClick();
-            juce::Component* menu = nullptr;
-            ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return (menu = openMenu()) != nullptr; }, 10s));
-            qvtest::pumpMessagesFor (100ms);
-            const auto image = menu->createComponentSnapshot (menu->getLocalBounds());
+            const auto image = pictureOfMenu (b, bench.button (button));
+            ASSERT_TRUE (image.isValid()) << "the menu stayed open";
             qvtest::saveScreenshot (image, juce::String ("workbench-") + name + "-menu-" + themeName (theme));
             EXPECT_GT (image.getHeight(), 5 * 20);
             EXPECT_GT (qvtest::countPixels (image, image.getBounds(), colour (Role::ink), 60), 100);
