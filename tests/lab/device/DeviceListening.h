@@ -85,7 +85,9 @@ inline void expectHeard (const qvtest::JackRecorder& recorder, const std::vector
     size_t mismatches = 0;
     for (size_t i = 0; i < expected.size(); ++i)
         mismatches += std::abs (heard[i] - expected[i]) <= 1e-6f ? 0 : 1;
-    EXPECT_EQ (mismatches, 0u) << what;
+    // A take in which the recorder's own cycles broke says so, to tell the machine's fault from
+    // the product's.
+    EXPECT_EQ (mismatches, 0u) << what << (recorder.missedACycle() ? " (the recorder itself missed a cycle in this take)" : "");
 }
 
 inline std::vector<float> segment (const juce::AudioBuffer<float>& audio, int channel, int start, int count)
