@@ -178,6 +178,10 @@ protected:
         qvtest::pumpPostedMessages();
         auto image = s->w->snapshot();
         qvtest::saveScreenshot (image, "session/" + themeName() + "-" + step);
+        // The whole window is in this pass's theme: its backdrop reaches the theme's edge colour
+        // in the corner.
+        EXPECT_EQ (visual::currentTheme(), GetParam()) << step;
+        EXPECT_EQ (qvtest::countPixels (image, { 2, 2, 6, 6 }, visual::paletteFor (GetParam())[Role::backdropEdge], 6), 36) << step;
         return image;
     }
     juce::Image shotOf (juce::Component& window, const juce::String& step)
@@ -421,7 +425,9 @@ void WholeSession::mix()
     const auto centre = knob.getLocalBounds().toFloat().getCentre();
     SyntheticMouse (knob).stroke (centre, centre + juce::Point<float> (30.0f, -30.0f));
     EXPECT_GT (track().pan, 0.0);
-    shot ("08-mixer");
+    const auto mixer = shot ("08-mixer");
+    // The strip gestured on is the selected one, outlined in the accent colour.
+    EXPECT_GT (qvtest::countPixels (mixer, inWindow (*strip), visual::colour (Role::orange), 40), 400);
 
     EXPECT_TRUE (key (juce::KeyPress ('e')));
     auto& windows = page().channelSettingsWindow();
@@ -434,7 +440,11 @@ void WholeSession::mix()
     EXPECT_TRUE (track().channelEq.on);
     EXPECT_GT (track().channelEq.bands[1].gainDb, 1.0);
     ASSERT_NE (windows.window(), nullptr);
-    shotOf (*windows.window(), "09-channel-settings");
+    const auto settingsImage = shotOf (*windows.window(), "09-channel-settings");
+    // The response curve, in the accent colour, rises over the dragged band.
+    const auto aboveZero = eq.graphArea().withBottom (eq.graphGeometry().yOf (0.0) - 4.0f).toNearestInt();
+    const auto above = windows.window()->getLocalArea (&eq, aboveZero);
+    EXPECT_GT (qvtest::countPixels (settingsImage, above, visual::colour (Role::orange), 40), 100);
 
     click (settings.addEffectButton());
     ASSERT_TRUE (page().isEffectsBrowserShowing());
@@ -540,7 +550,7 @@ void WholeSession::saveCloseAndReopen()
     page().editCycle().engine.stop();
     recorder.reset();
     pane = nullptr;
-    s->w->close();
+    s->w.reset();
     ASSERT_TRUE (qvtest::pumpPostedMessages());
 
     s->w = std::make_unique<qvtest::WorkbenchWindow> (GetParam(), programServices());
