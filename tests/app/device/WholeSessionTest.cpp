@@ -89,14 +89,14 @@ std::optional<juce::Point<float>> pointOfHit (lab::LabTimeline& timeline, const 
     return std::nullopt;
 }
 
-struct Frames
+struct WavFacts
 {
     int64_t frames = 0;
     int sampleRate = 0;
     float peak = 0.0f;
 };
 
-Frames readWavFacts (const juce::File& file)
+WavFacts readWavFacts (const juce::File& file)
 {
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
