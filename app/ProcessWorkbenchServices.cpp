@@ -15,6 +15,18 @@
 
 namespace marrowick
 {
+lab::LabWorkspace::Options programLabOptions()
+{
+    lab::LabWorkspace::Options options;
+    options.soundFiles = lab::makeDesktopSoundFilesChooser();
+    options.projectChooser = lab::makeDesktopProjectChooser();
+    options.textEntry = lab::makeDesktopTextEntryDialog();
+    options.folderReveal = lab::makeDesktopFolderReveal();
+    options.panels.sourcePanel = [] { return std::make_unique<lab::LabSourcePanel>(); };
+    options.panels.reviewShelf = [] { return std::make_unique<lab::LabReviewShelf>(); };
+    return options;
+}
+
 WorkbenchServices processWorkbenchServices()
 {
     WorkbenchServices services;
@@ -42,20 +54,8 @@ WorkbenchServices processWorkbenchServices()
     services.environment = [] (const char* name) { return platform::environmentValue (name); };
     // The preview plays on the default audio output; thumbnails come from the client state folder.
     useRealPreviewParts (services.parts, {});
-    // The LAB page plays through the preview's device and reopens the last project; it opens
-    // projects and picks sound files through the native choosers, asks for names in the styled
-    // dialog, shows its folder in the desktop's file browser and has its ADD SOUND panel and
-    // review shelf.
-    useLabWorkspace (services.parts, [] {
-        lab::LabWorkspace::Options options;
-        options.soundFiles = lab::makeDesktopSoundFilesChooser();
-        options.projectChooser = lab::makeDesktopProjectChooser();
-        options.textEntry = lab::makeDesktopTextEntryDialog();
-        options.folderReveal = lab::makeDesktopFolderReveal();
-        options.panels.sourcePanel = [] { return std::make_unique<lab::LabSourcePanel>(); };
-        options.panels.reviewShelf = [] { return std::make_unique<lab::LabReviewShelf>(); };
-        return options;
-    });
+    // The LAB page plays through the preview's device.
+    useLabWorkspace (services.parts, programLabOptions);
     // The composer's recipe, advanced card and quick start.
     services.parts = withComposerParts (std::move (services.parts));
     services.wavFiles = makeDesktopWavChooser();

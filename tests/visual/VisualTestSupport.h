@@ -26,6 +26,7 @@ juce::Colour over (juce::Colour background, juce::Colour colour);
 // Counts the pixels of `area` within `tolerance` of `colour`.
 int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 8);
 
-// Writes the image as PNG under build/screenshots/ and returns the file.
+// Writes the image as PNG under build/screenshots/ (the name may begin with a subfolder) and returns
+// the file.
 juce::File saveScreenshot (const juce::Image& image, const juce::String& name);
 } // namespace qvtest

@@ -45,12 +45,12 @@ marrowick::WorkbenchServices realSessionServices (std::shared_ptr<EventLog> log,
     return s;
 }
 
-StandinWorkbench::StandinWorkbench (std::function<void (marrowick::WorkbenchServices&)> adjust)
+StandinWorkbench::StandinWorkbench (std::function<void (marrowick::WorkbenchServices&)> adjust, marrowick::visual::Theme theme)
 {
     auto s = realSessionServices (log, pool);
     if (adjust)
         adjust (s);
-    w = std::make_unique<WorkbenchWindow> (marrowick::visual::Theme::light, std::move (s));
+    w = std::make_unique<WorkbenchWindow> (theme, std::move (s));
 }
 
 StandinWorkbench::~StandinWorkbench()

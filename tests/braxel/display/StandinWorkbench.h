@@ -15,10 +15,12 @@ marrowick::WorkbenchServices realSessionServices (std::shared_ptr<EventLog> log,
 
 // A workbench in its window whose real session controller starts the stand-in engine through its
 // launcher, with the client state and the LAB root in the engine's temporary folder. The parts
-// record when they are built and go; `adjust` may change the services before the window opens.
+// record when they are built and go; `adjust` may change the services before the window opens,
+// which shows the workbench in `theme`.
 struct StandinWorkbench
 {
-    explicit StandinWorkbench (std::function<void (marrowick::WorkbenchServices&)> adjust = {});
+    explicit StandinWorkbench (std::function<void (marrowick::WorkbenchServices&)> adjust = {},
+                               marrowick::visual::Theme theme = marrowick::visual::Theme::light);
     ~StandinWorkbench();
 
     marrowick::Workbench& bench() { return w->workbench(); }
