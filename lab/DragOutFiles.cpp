@@ -142,8 +142,9 @@ void DragOutFiles::renderClip (const juce::String& clipId, std::function<void (c
     }
     if (clipsRendering.count (key) != 0)
         return;  // the render queued delivers it
+    // The folder is made on the job thread; only where it goes is known here.
     const auto folder = stems.dragOutFolder ? stems.dragOutFolder() : juce::File();
-    if (folder == juce::File() || ! folder.createDirectory())
+    if (folder == juce::File())
         return fail (noFolder);
     const auto snapshot = buildMixSnapshot (*temporary, cycle.media, nullptr, false);
     const auto name = safeSoundName (track->name + " clip");
@@ -153,8 +154,9 @@ void DragOutFiles::renderClip (const juce::String& clipId, std::function<void (c
     clipsRendering[key] = true;
     const std::weak_ptr<DragOutFiles*> owner = self;
     pool.add ([owner, temporary, snapshot, folder, name, job, ready, &poster = services] (const std::atomic<bool>& cancelled) {
-        auto result = bounceOffline (*temporary, *snapshot, numberedTarget (folder, name), &cancelled);
-        if (! result.ok)
+        if (! folder.createDirectory())
+            job->error = noFolder;
+        else if (auto result = bounceOffline (*temporary, *snapshot, numberedTarget (folder, name), &cancelled); ! result.ok)
             job->error = result.error;
         else if (const auto twin = earlierTwin (result.file, name); twin != juce::File())
         {
@@ -317,7 +319,8 @@ DragOutFiles::Answer DragOutFiles::resolve (const juce::String& description)
             return dropped (file, "Dropped the clip as " + file.getFileName() + " (rendered as it sounds; the project is unchanged).");
         // Rendered on the job thread; the next drag drops it.
         const auto trackName = track->name;
-        // A refusal comes at once (no folder); a render reports when it is done.
+        // A refusal comes at once (no folder known); a render reports when it is done, also that
+        // its folder could not be made.
         auto refused = std::make_shared<bool> (false);
         renderClip (clipId, [this, trackName, refused] (const juce::File& file, const juce::String& error) {
             if (file == juce::File())

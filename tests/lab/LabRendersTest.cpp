@@ -334,6 +334,23 @@ TEST_F (LabRenders, FilesAndListedSoundsDropAsCopies)
     EXPECT_FALSE (drop ("something else").drop);
 }
 
+// The Drag Out folder is made on the job thread: when it cannot be (a file holds its name), every
+// kind of drag out says so once its job has tried.
+TEST_F (LabRenders, ADragOutFolderThatCannotBeMadeIsToldFromTheJobThread)
+{
+    pageWithStandardProject();
+    listSound ("id-Kick", "Kick", writeTone ("kick.wav", 48000, 4800, 90.0));
+    ASSERT_TRUE (dragOut().replaceWithText ("not a folder"));
+    for (const auto& description : { "lab-clip:" + a, "lab-stem:" + project().tracks[0].trackId, juce::String ("lab-artifact:id-Kick") })
+    {
+        EXPECT_FALSE (drop (description).drop) << description;
+        settle();
+        EXPECT_EQ (status(), "The Drag Out folder could not be created.") << description;
+        EXPECT_TRUE (isProblem()) << description;
+    }
+    EXPECT_TRUE (dragOut().existsAsFile());
+}
+
 // A listed sound's copy is staged on the job thread as its drag starts; the framework's question,
 // asked on the message thread, only offers a copy already there and otherwise says to drag again.
 TEST_F (LabRenders, AListedSoundIsStagedAsItsDragStartsAndDroppedOnlyOnceStaged)
