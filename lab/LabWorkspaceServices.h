@@ -78,8 +78,8 @@ public:
     virtual void startNewProject (const Project& project) = 0;
     // Makes `project` with its package the current project, marked as having unsaved changes.
     virtual void adoptUnsavedProject (const Project& project, const juce::File& folder) = 0;
-    // Runs a write that keeps the user's files in step (a save, a recovery journal written or
-    // removed) on the job thread, ahead of the ordinary jobs waiting; it still runs as the
+    // Runs a write that keeps the user's files in step (a recovery journal removed, say) on the job
+    // thread as saves and journal writes run: ahead of the ordinary jobs waiting, and still when the
     // workspace closes.
     virtual void runFileKeepingInBackground (std::function<void()> job) = 0;
 };
