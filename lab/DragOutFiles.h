@@ -13,8 +13,9 @@ namespace marrowick::lab
 {
 // What a LAB drag becomes when it leaves the program's window: each description ("lab-file:",
 // "lab-artifact:", "lab-stem:", "lab-clip:") is turned into one file to drop, a copy that never
-// moves. Files still to be made (a stem, a clip's render) are made on the job thread; the drag that
-// found none drops nothing and says so, and the next drag drops the file.
+// moves. Files still to be made (a listed sound's copy, a stem, a clip's render) are made on the job
+// thread; the framework's question is answered on the message thread, which never waits for a file:
+// the drag that found none drops nothing and says so, and the next drag drops the file.
 class DragOutFiles
 {
 public:
@@ -34,7 +35,12 @@ public:
     DragOutFiles (LabEditCycle& cycle, LabJobPool& pool, LabWorkspaceServices& services, WorkspaceStems& stems, Sources sources);
     ~DragOutFiles();
 
-    // The answer to the framework's question; the status line says why nothing drops.
+    // A LAB drag began: a listed sound ("lab-artifact:") gets its copy in the Drag Out folder staged
+    // on the job thread, so that the drag can drop it if it leaves the window.
+    void dragStarted (const juce::String& description);
+
+    // The answer to the framework's question; the status line says why nothing drops. Reads no file:
+    // it offers only what is already staged.
     Answer resolve (const juce::String& description);
 
     // The clip as it sounds (its track's inserts and EQ, not its gain or pan) in a WAV of the Drag
@@ -46,7 +52,12 @@ public:
 
 private:
     struct ClipRender;
+    struct SoundCopy;
     juce::String clipKey (const Project& temporary) const;
+    void stageSound (const SourceItem& source);
+    void soundStaged (const juce::String& artifactId, const SoundCopy& made);
+    void tellUnstaged (const juce::String& artifactId);
+    Answer resolveSound (const juce::String& artifactId);
 
     LabEditCycle& cycle;
     LabJobPool& pool;
@@ -55,6 +66,8 @@ private:
     Sources sources;
     std::map<juce::String, juce::File> clipFiles;  // by the clip render's key
     std::map<juce::String, bool> clipsRendering;  // keys queued and not finished
+    std::map<juce::String, SoundCopy> soundCopies;  // by artifact id: the copy its latest drag staged
+    uint64_t lastSoundTicket = 0;
     std::shared_ptr<DragOutFiles*> self;
 };
 

@@ -137,6 +137,11 @@ void LabController::runInBackground (std::function<void()> job)
     pool.runInBackground (std::move (job));
 }
 
+void LabController::runFileKeepingInBackground (std::function<void()> job)
+{
+    pool.addUrgent ([job = std::move (job)] (const std::atomic<bool>&) { job(); });
+}
+
 bool LabController::openProjectFolder (const juce::File& folder)
 {
     openProject (folder);

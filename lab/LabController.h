@@ -221,6 +221,7 @@ public:
     void showAlert (const AlertRequest& request, std::function<void (int)> onResult) override;
     void post (std::function<void()> work) override;
     void runInBackground (std::function<void()> job) override;
+    void runFileKeepingInBackground (std::function<void()> job) override;
     const Project& project() const override { return cycle.project(); }
     juce::File packageFolder() const override { return cycle.projectFolder(); }
     void setPackageFolder (const juce::File& folder) override { cycle.setProjectFolder (folder); }

@@ -233,7 +233,9 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
 
-    // juce::DragAndDropContainer: a LAB drag leaving the window drops a file (a copy) or nothing.
+    // juce::DragAndDropContainer: a LAB drag leaving the window drops a file (a copy) or nothing;
+    // what it would drop is prepared on the job thread as the drag starts.
+    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override;
     bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details, juce::StringArray& files,
                                                bool& canMoveFiles) override;
 

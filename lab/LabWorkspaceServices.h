@@ -78,6 +78,10 @@ public:
     virtual void startNewProject (const Project& project) = 0;
     // Makes `project` with its package the current project, marked as having unsaved changes.
     virtual void adoptUnsavedProject (const Project& project, const juce::File& folder) = 0;
+    // Runs a write that keeps the user's files in step (a recovery journal removed, say) on the job
+    // thread as saves and journal writes run: ahead of the ordinary jobs waiting, and still when the
+    // workspace closes.
+    virtual void runFileKeepingInBackground (std::function<void()> job) = 0;
 };
 
 // A weak reference to the workspace: null once the workspace is gone. Asynchronous steps hold

@@ -41,8 +41,16 @@ void answerRecoveryPrompt (int result, const WorkspaceReference& workspace, cons
     }
     else if (result == 2)
     {
-        deleteRecoveryJournal (labRoot(), entry.project.projectId);
-        alive->setStatus ("Unsaved changes discarded. The saved project is unchanged.", StatusKind::information);
+        // The journal goes on the job thread, among the journal writes; the sentence follows once
+        // it is gone. The job thread stops before the workspace goes, so it may post to it.
+        auto& services = *alive;
+        services.runFileKeepingInBackground ([&services, workspace, projectId = entry.project.projectId] {
+            deleteRecoveryJournal (labRoot(), projectId);
+            services.post ([workspace] {
+                if (auto* still = workspace ? workspace() : nullptr)
+                    still->setStatus ("Unsaved changes discarded. The saved project is unchanged.", StatusKind::information);
+            });
+        });
     }
 }
 

@@ -12,7 +12,8 @@ AlertRequest recoveryPromptFor (const RecoveryEntry& entry);
 // Offers the newest journal with changes, if any; the others wait for a later start.
 void offerRecovery (LabWorkspaceServices& workspace, WorkspaceReference self);
 
-// The prompt's answer: 1 restore, 2 discard, anything else later. Does nothing once the workspace is gone.
+// The prompt's answer: 1 restore, 2 discard (the journal is deleted on the job thread), anything
+// else later. Does nothing once the workspace is gone.
 void answerRecoveryPrompt (int result, const WorkspaceReference& workspace, const RecoveryEntry& entry);
 
 // Opens the journal's project with its package, marked unsaved; refuses when the package is gone.

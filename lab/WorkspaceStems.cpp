@@ -62,8 +62,9 @@ void WorkspaceStems::renderStem (const juce::String& trackId, const juce::File& 
     const auto* track = findTrack (project, trackId);
     if (track == nullptr)
         return;
+    // The cache folder is made on the job thread; only where it goes is known here.
     const auto cache = stemCacheFolder();
-    if (cache == juce::File() || ! cache.createDirectory())
+    if (cache == juce::File())
     {
         services.setStatus (stems_text::noFolder, StatusKind::error);
         return;
@@ -103,6 +104,8 @@ void WorkspaceStems::renderStem (const juce::String& trackId, const juce::File& 
     current.flag = pool.add ([owner, plan, done, &poster = services] (const std::atomic<bool>& cancelled) {
         if (cancelled.load())
             done->result = {};
+        else if (! plan->file.getParentDirectory().createDirectory())
+            done->result.error = stems_text::noFolder;
         else
             done->result = lab::renderStem (*plan, &cancelled);
         if (done->result.ok && done->exportTarget != juce::File()

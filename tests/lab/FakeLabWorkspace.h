@@ -28,6 +28,7 @@ public:
     }
     void post (std::function<void()> work) override { posted.push_back (std::move (work)); }
     void runInBackground (std::function<void()> job) override { background.push_back (std::move (job)); }
+    void runFileKeepingInBackground (std::function<void()> job) override { background.push_back (std::move (job)); }
 
     const Project& project() const override { return current; }
     juce::File packageFolder() const override { return folder; }

@@ -49,6 +49,24 @@ public:
         return answer;
     }
 
+    // The page as the drag container of a drag that begins.
+    void startDrag (const juce::String& description)
+    {
+        workspace->dragOperationStarted (juce::DragAndDropTarget::SourceDetails (description, nullptr, {}));
+    }
+
+    // A Library sound listed among the page's sources, with its file where the item says.
+    SourceItem listSound (const juce::String& id, const juce::String& title, const juce::File& file)
+    {
+        SourceItem item;
+        item.kind = SourceItem::librarySound;
+        item.id = id;
+        item.title = title;
+        item.file = file;
+        workspace->setSourceEntries ({ item }, {});
+        return item;
+    }
+
     bool isProblem() const { return workspace->editCycle().status.isProblem(); }
     const Project& project() const { return workspace->editCycle().project(); }
 };
@@ -314,6 +332,120 @@ TEST_F (LabRenders, FilesAndListedSoundsDropAsCopies)
     EXPECT_EQ (status(), "That sound is no longer listed.");
     EXPECT_TRUE (isProblem());
     EXPECT_FALSE (drop ("something else").drop);
+}
+
+// The Drag Out folder is made on the job thread: when it cannot be (a file holds its name), every
+// kind of drag out says so once its job has tried.
+TEST_F (LabRenders, ADragOutFolderThatCannotBeMadeIsToldFromTheJobThread)
+{
+    pageWithStandardProject();
+    listSound ("id-Kick", "Kick", writeTone ("kick.wav", 48000, 4800, 90.0));
+    ASSERT_TRUE (dragOut().replaceWithText ("not a folder"));
+    for (const auto& description : { "lab-clip:" + a, "lab-stem:" + project().tracks[0].trackId, juce::String ("lab-artifact:id-Kick") })
+    {
+        EXPECT_FALSE (drop (description).drop) << description;
+        settle();
+        EXPECT_EQ (status(), "The Drag Out folder could not be created.") << description;
+        EXPECT_TRUE (isProblem()) << description;
+    }
+    EXPECT_TRUE (dragOut().existsAsFile());
+}
+
+// A listed sound's copy is staged on the job thread as its drag starts; the framework's question,
+// asked on the message thread, only offers a copy already there and otherwise says to drag again.
+TEST_F (LabRenders, AListedSoundIsStagedAsItsDragStartsAndDroppedOnlyOnceStaged)
+{
+    auto& w = pageWithStandardProject();
+    const auto kick = writeTone ("kick.wav", 48000, 4800, 90.0);
+    listSound ("id-Kick", "Kick punchy", kick);
+    const auto staged = dragOut().getChildFile ("Kick punchy.wav");
+    const juce::String waiting = "Still preparing Kick punchy for dragging out; drag it again in a moment.";
+    {
+        JobGate gate (w);
+        startDrag ("lab-artifact:id-Kick");
+        const auto early = drop ("lab-artifact:id-Kick");
+        EXPECT_FALSE (early.drop);
+        EXPECT_TRUE (early.files.isEmpty());
+        EXPECT_EQ (status(), waiting);
+        EXPECT_FALSE (isProblem());
+        EXPECT_FALSE (staged.exists()) << "no copy on the message thread";
+    }
+    settle();
+    EXPECT_EQ (status(), waiting) << "a copy made for a drag that has gone says nothing";
+    ASSERT_TRUE (staged.existsAsFile());
+
+    // The next drag finds its copy staged before the window is left.
+    startDrag ("lab-artifact:id-Kick");
+    settle();
+    bool canMove = true;
+    const auto dropped = drop ("lab-artifact:id-Kick", &canMove);
+    ASSERT_TRUE (dropped.drop) << status();
+    EXPECT_FALSE (canMove);
+    EXPECT_EQ (dropped.files, juce::StringArray (staged.getFullPathName()));
+    EXPECT_EQ (status(), "Dropped as Kick punchy.wav (a copy; the Library is unchanged).");
+    EXPECT_FALSE (isProblem());
+    juce::MemoryBlock source, copy;
+    ASSERT_TRUE (kick.loadFileAsData (source));
+    ASSERT_TRUE (staged.loadFileAsData (copy));
+    EXPECT_EQ (copy, source);
+
+    // Another drag reuses the identical copy; one that was deleted since is staged again.
+    startDrag ("lab-artifact:id-Kick");
+    settle();
+    EXPECT_EQ (drop ("lab-artifact:id-Kick").files, dropped.files);
+    EXPECT_EQ (wavsIn (dragOut()).size(), 1);
+    ASSERT_TRUE (staged.deleteFile());
+    startDrag ("lab-artifact:id-Kick");
+    settle();
+    EXPECT_EQ (drop ("lab-artifact:id-Kick").files, dropped.files);
+    EXPECT_TRUE (staged.existsAsFile());
+
+    // Asked without a drag start (as the verification runs do), the copy is staged for the next ask.
+    listSound ("id-Snare", "Snare", writeTone ("snare.wav", 48000, 4800, 180.0));
+    EXPECT_FALSE (drop ("lab-artifact:id-Snare").drop);
+    EXPECT_EQ (status(), "Still preparing Snare for dragging out; drag it again in a moment.");
+    settle();
+    EXPECT_TRUE (drop ("lab-artifact:id-Snare").drop) << status();
+}
+
+// A listed sound whose file is not on this computer is asked of the engine when its drag leaves the
+// window, also when the look at its file was still waiting on the job thread then.
+TEST_F (LabRenders, AListedSoundNotHereYetIsFetchedWhenItsDragLeavesTheWindow)
+{
+    auto& w = pageWithStandardProject();
+    juce::StringArray fetched;
+    w.handOff.onSelectSoundForPlay = [&fetched] (const juce::String& id) { fetched.add (id); };
+    listSound ("id-Rain", "Rain", (dir / "cache").getChildFile ("rain.wav"));
+    const juce::String fetching = "Fetching Rain from the engine... drag it again in a moment.";
+
+    startDrag ("lab-artifact:id-Rain");
+    settle();
+    EXPECT_TRUE (fetched.isEmpty()) << "a drag inside the LAB fetches nothing";
+    EXPECT_FALSE (drop ("lab-artifact:id-Rain").drop);
+    EXPECT_EQ (status(), fetching);
+    EXPECT_TRUE (isProblem());
+    EXPECT_EQ (fetched, juce::StringArray ("id-Rain"));
+
+    {
+        JobGate gate (w);
+        startDrag ("lab-artifact:id-Rain");
+        EXPECT_FALSE (drop ("lab-artifact:id-Rain").drop);
+        EXPECT_EQ (status(), "Still preparing Rain for dragging out; drag it again in a moment.");
+        EXPECT_EQ (fetched.size(), 1);
+    }
+    settle();
+    EXPECT_EQ (status(), fetching);
+    EXPECT_TRUE (isProblem());
+    EXPECT_EQ (fetched, juce::StringArray ({ "id-Rain", "id-Rain" }));
+    EXPECT_FALSE (dragOut().exists());
+
+    // Once the engine has delivered the file, the next drag drops its copy.
+    ASSERT_TRUE ((dir / "cache").createDirectory());
+    ASSERT_TRUE (writeTone ("rain.wav", 48000, 4800, 60.0).moveFileTo ((dir / "cache").getChildFile ("rain.wav")));
+    startDrag ("lab-artifact:id-Rain");
+    settle();
+    EXPECT_TRUE (drop ("lab-artifact:id-Rain").drop) << status();
+    EXPECT_EQ (fetched.size(), 2);
 }
 
 // Copy as file puts the file on the clipboard; a file that is gone is not offered.

@@ -348,6 +348,47 @@ TEST_F (WorkspaceFixture, TheTimerWritesTheRecoveryJournalAndTheNextPageOffersIt
     EXPECT_EQ (workspace->editCycle().projectFolder(), package);
 }
 
+// Discard deletes the journal on the job thread and says so when it is gone; closing the page right
+// after Discard, while the job thread is still busy, still deletes it.
+TEST_F (WorkspaceFixture, DiscardingTheRecoveredEditsDeletesTheJournalOnTheJobThread)
+{
+    Project saved;
+    const auto package = savePackage ("Discarded", { "Drums" }, &saved);
+    const auto journalEdits = [&] {
+        makeWorkspace();
+        openAndSettle (package);
+        workspace->channelActions().setGain (saved.tracks[0].trackId, -9.0, true);
+        destroyWorkspace();  // its edits go into the journal
+        ASSERT_EQ (scanRecoveryJournals (labRootFolder).size(), 1u);
+    };
+
+    journalEdits();
+    auto& w = makeWorkspace();
+    ASSERT_EQ (alerts.requests.size(), 1u);
+    {
+        JobGate gate (w);
+        ASSERT_TRUE (gate.holding());
+        alerts.answers[0] (2);
+        EXPECT_EQ (scanRecoveryJournals (labRootFolder).size(), 1u) << "nothing deleted on the message thread";
+        EXPECT_NE (status(), "Unsaved changes discarded. The saved project is unchanged.");
+    }
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return status() == "Unsaved changes discarded. The saved project is unchanged."; },
+                                            std::chrono::seconds (20)));
+    EXPECT_TRUE (scanRecoveryJournals (labRootFolder).empty());
+    EXPECT_FALSE (workspace->editCycle().status.isProblem());
+    destroyWorkspace();
+
+    journalEdits();
+    alerts = {};
+    auto& again = makeWorkspace();
+    ASSERT_EQ (alerts.requests.size(), 1u);
+    JobGate gate (again);
+    ASSERT_TRUE (gate.holding());
+    alerts.answers[0] (2);
+    destroyWorkspace();
+    EXPECT_TRUE (scanRecoveryJournals (labRootFolder).empty());
+}
+
 TEST_F (WorkspaceFixture, CtrlSSavesOnTheJobThreadIntoTheProjectsPackage)
 {
     // A new project gets its package in the LAB root on its first save.

@@ -45,8 +45,13 @@ TEST_F (RecoveryPromptTest, PromptTextAndAnswers)
     EXPECT_EQ (workspace.statuses[0].sentence, "Restored the unsaved changes of Song. Save (Ctrl+S) to keep them.");
     EXPECT_TRUE (journalOf (project).existsAsFile()); // kept until the next save
 
-    workspace.alertCallbacks[0] (2); // Discard
+    workspace.alertCallbacks[0] (2); // Discard: the journal goes on the job thread, then the sentence
+    EXPECT_TRUE (journalOf (project).existsAsFile()) << "nothing deleted on the message thread";
+    ASSERT_EQ (workspace.background.size(), 1u);
+    workspace.runBackground();
     EXPECT_FALSE (journalOf (project).exists());
+    EXPECT_EQ (workspace.statuses.size(), 1u) << "said from the message thread";
+    workspace.runPosted();
     EXPECT_EQ (workspace.statuses.back().sentence, "Unsaved changes discarded. The saved project is unchanged.");
     EXPECT_EQ (workspace.statuses.back().kind, StatusKind::information);
 }

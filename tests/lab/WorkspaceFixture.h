@@ -135,16 +135,30 @@ class JobGate
 public:
     explicit JobGate (LabWorkspace& page)
     {
-        page.addJob ([flag = held] (const std::atomic<bool>& cancelled) {
+        page.addJob ([flag = held, running = started] (const std::atomic<bool>& cancelled) {
+            running->store (true);
             while (flag->load() && ! cancelled.load())
                 juce::Thread::sleep (1);
         });
     }
     ~JobGate() { release(); }
     void release() { held->store (false); }
+    // Waits until the gate holds the thread: even an urgent job queued after this runs behind it.
+    bool holding (std::chrono::milliseconds timeout = std::chrono::seconds (20)) const
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (! started->load())
+        {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            juce::Thread::sleep (1);
+        }
+        return true;
+    }
 
 private:
     std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>> (true);
+    std::shared_ptr<std::atomic<bool>> started = std::make_shared<std::atomic<bool>> (false);
 };
 
 class WorkspaceFixture : public LabEditFixture
