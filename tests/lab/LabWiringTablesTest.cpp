@@ -535,3 +535,51 @@ TEST_F (LabWiringTables, APanelHiddenForADragComesBackUnlessItsSoundsWereDropped
     }
     EXPECT_EQ (project().tracks.size(), 5u) << "the three drops each added the sound on a new track";
 }
+
+// The controls that cannot act in this build are disabled and say why; the INSPECTOR button shows
+// and hides the inspector, as the inspector's own close does, and never takes the keyboard focus.
+TEST_F (LabWiringTables, DisabledModesSayWhyAndTheInspectorButtonToggles)
+{
+    struct Disabled
+    {
+        Button button;
+        const char* tooltip;
+    };
+    for (const auto& d : { Disabled { Button::processMode, "Process mode is not available in this build" },
+                           Disabled { Button::analyzeTab, "Analysis is not available in this build" } })
+    {
+        EXPECT_FALSE (workspace->button (d.button).isEnabled()) << d.tooltip;
+        EXPECT_EQ (workspace->button (d.button).getTooltip(), d.tooltip);
+    }
+
+    auto& inspector = workspace->button (Button::inspector);
+    EXPECT_EQ (inspector.getButtonText(), "INSPECTOR");
+    EXPECT_EQ (inspector.getComponentID(), "mode");
+    EXPECT_FALSE (inspector.getWantsKeyboardFocus());
+    EXPECT_FALSE (inspector.getMouseClickGrabsKeyboardFocus());
+    EXPECT_EQ (inspector.getTooltip(), "Channel Inspector (I): the selected track's level, EQ, inserts and pan beside the timeline");
+    struct Row
+    {
+        const char* event;
+        std::function<void()> report;
+        bool shown;
+        const char* status;
+    };
+    const Row rows[] = {
+        { "INSPECTOR click", [&] { inspector.onClick(); }, true,
+          "Channel Inspector: the selected track's channel. I hides it; E opens Channel Settings." },
+        { "INSPECTOR click again", [&] { inspector.onClick(); }, false, "" },
+        { "INSPECTOR click to show", [&] { inspector.onClick(); }, true, nullptr },
+        { "the inspector's close", [&] { workspace->inspectorPanel().onClose(); }, false, "" },
+    };
+    for (const auto& row : rows)
+    {
+        row.report();
+        EXPECT_EQ (workspace->isInspectorOn(), row.shown) << row.event;
+        EXPECT_EQ (inspector.getToggleState(), row.shown) << row.event;
+        if (row.status != nullptr)
+        {
+            EXPECT_EQ (edits().status.text(), row.status) << row.event;
+        }
+    }
+}
