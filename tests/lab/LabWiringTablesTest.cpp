@@ -6,6 +6,7 @@
 #include "audio/RenderProvenance.h"
 #include "audio/effects/ChannelEqDsp.h"
 #include "lab/TimelineDrops.h"
+#include "lab/ViewSettings.h"
 #include "lab/mixer/LabMixerView.h"
 #include "model/EffectCatalogue.h"
 #include "model/InsertEdits.h"
@@ -58,6 +59,40 @@ protected:
         EXPECT_TRUE (addInsert (project(), trackId, type, -1, &slot).wasOk());
         edits().commitEdit (true);
         return slot.instanceId;
+    }
+
+    // A report, whether the change it makes is there, what the status line then says (nullptr: not
+    // looked at), whether it was refused (the project then unchanged) and the undo steps it took.
+    struct EditRow
+    {
+        const char* event;
+        std::function<void()> report;
+        std::function<bool()> done;
+        const char* status;
+        bool problem;
+        size_t steps;
+    };
+
+    void runEditRows (const std::vector<EditRow>& rows)
+    {
+        for (const auto& row : rows)
+        {
+            edits().setStatus ({}, StatusKind::information);
+            const auto before = steps();
+            const auto unchanged = projectText (project());
+            row.report();
+            EXPECT_TRUE (row.done()) << row.event;
+            EXPECT_EQ (steps() - before, row.steps) << row.event;
+            if (row.status != nullptr)
+            {
+                EXPECT_EQ (edits().status.text(), row.status) << row.event;
+            }
+            EXPECT_EQ (isProblem(), row.problem) << row.event << ": " << edits().status.text();
+            if (row.problem)
+            {
+                EXPECT_EQ (projectText (project()), unchanged) << row.event;
+            }
+        }
     }
 
     juce::String longClip, shortClip, drums, keys;
@@ -135,17 +170,8 @@ TEST_F (LabWiringTables, TrackAndInsertEditsSayWhatTheyDidOrWhyNot)
     auto& m = workspace->mixer();
     const auto delay = insertOn (drums, "delay");
     const auto filter = insertOn (drums, "stereo-filter");
-    struct Row
-    {
-        const char* event;
-        std::function<void()> report;
-        std::function<bool()> done;   // the change the row makes is there
-        const char* status;           // nullptr: not looked at
-        bool problem;
-        size_t steps;
-    };
     const auto insertIndex = [this] (const juce::String& id) { return findInsert (std::as_const (project()), id)->index; };
-    const Row rows[] = {
+    runEditRows ({
         { "bundle toggleTrack solo", [&] { a.toggleTrack (drums, true); }, [&] { return track (drums).solo; }, nullptr, false, 1 },
         { "bundle toggleTrack mute", [&] { a.toggleTrack (drums, false); }, [&] { return track (drums).mute; }, nullptr, false, 1 },
         { "timeline onToggleSoloMute", [&] { t.onToggleSoloMute (keys, true); }, [&] { return track (keys).solo; }, nullptr, false, 1 },
@@ -166,25 +192,7 @@ TEST_F (LabWiringTables, TrackAndInsertEditsSayWhatTheyDidOrWhyNot)
         { "timeline onSelectClips", [&] { t.onSelectClips ({ shortClip }); },
           [&] { return project().uiState.selectedClipIds == std::vector<juce::String> { shortClip } && edits().focusedTrackId == keys; },
           nullptr, false, 0 },
-    };
-    for (const auto& row : rows)
-    {
-        edits().setStatus ({}, StatusKind::information);
-        const auto before = steps();
-        const auto unchanged = projectText (project());
-        row.report();
-        EXPECT_TRUE (row.done()) << row.event;
-        EXPECT_EQ (steps() - before, row.steps) << row.event;
-        if (row.status != nullptr)
-        {
-            EXPECT_EQ (edits().status.text(), row.status) << row.event;
-        }
-        EXPECT_EQ (isProblem(), row.problem) << row.event;
-        if (row.problem)
-        {
-            EXPECT_EQ (projectText (project()), unchanged) << row.event;
-        }
-    }
+    });
 
     // The removal names the effect only, and its undo brings it back with its settings.
     const auto filterName = findEffectType ("stereo-filter")->name;
@@ -192,6 +200,33 @@ TEST_F (LabWiringTables, TrackAndInsertEditsSayWhatTheyDidOrWhyNot)
     EXPECT_EQ (edits().status.text(), "Removed " + filterName + ". Ctrl+Z brings it back with its settings.");
     edits().undo();
     EXPECT_NE (findInsert (project(), filter), nullptr);
+}
+
+// The timeline's edit reports and the mixer's density: each is one recorded edit, a refusal none.
+TEST_F (LabWiringTables, TimelineEditReportsAreOneUndoStepEach)
+{
+    auto& t = workspace->timeline();
+    auto& m = workspace->mixer();
+    const auto clip = [this] (const juce::String& id) { return findClip (project(), id); };
+    runEditRows ({
+        { "onSetFades", [&] { t.onSetFades (longClip, 4800, 9600); },
+          [&] { return clip (longClip)->fadeInFrames == 4800 && clip (longClip)->fadeOutFrames == 9600; }, nullptr, false, 1 },
+        { "onSetFades longer than the clip", [&] { t.onSetFades (longClip, 400000, 0); }, [] { return true; }, nullptr, true, 0 },
+        { "onLoopRange", [&] { t.onLoopRange ({ 12000, 36000 }); },
+          [&] { return project().renderRange.has_value() && project().renderRange->startFrame == 12000 && project().renderRange->endFrame == 36000; },
+          nullptr, false, 1 },
+        { "onMoveClip", [&] { t.onMoveClip (shortClip, keys, 100000); }, [&] { return clip (shortClip)->timelineStartFrame == 100000; },
+          nullptr, false, 1 },
+        { "onMoveClips", [&] { t.onMoveClips ({ shortClip }, 4800, 0, false); },
+          [&] { return clip (shortClip)->timelineStartFrame == 104800; }, nullptr, false, 1 },
+        { "onMoveClips before zero", [&] { t.onMoveClips ({ shortClip }, -200000, 0, false); }, [] { return true; },
+          "Clips cannot start before zero.", true, 0 },
+        { "onTrimClip start", [&] { t.onTrimClip (shortClip, true, 110000); }, [&] { return clip (shortClip)->timelineStartFrame == 110000; },
+          nullptr, false, 1 },
+        { "onSplitClip", [&] { t.onSplitClip (longClip, 96000); }, [&] { return track (drums).clips.size() == 2; }, nullptr, false, 1 },
+        { "mixer onDensityChanged", [&] { m.onDensityChanged (false); },
+          [&] { return viewSettingText (project(), "mixDensity", {}) == "wide"; }, nullptr, false, 0 },
+    });
 }
 
 // Effect parameters and the channel EQ: a drag step goes to the running node of the engine's node
