@@ -5,6 +5,7 @@
 
 #include "audio/RenderProvenance.h"
 #include "audio/effects/ChannelEqDsp.h"
+#include "lab/SourceRules.h"
 #include "lab/TimelineDrops.h"
 #include "lab/ViewSettings.h"
 #include "lab/mixer/LabMixerView.h"
@@ -507,6 +508,26 @@ TEST_F (LabWiringTables, TheTimelineTakesOnlyTheLabsDragTextsAndKnowsTheirLength
         { "LAB-FILE:" + file48.getFullPathName(), false, 0 },
         { "artifact:lib-1", false, 0 },
     };
+    // What the LAB's source lists and review shelf drag: a sound of the engine as "lab-artifact:",
+    // a file as "lab-file:"; the timeline reads both back as the item.
+    SourceItem render;
+    render.kind = SourceItem::projectRender;
+    render.file = file48;
+    SourceItem plain = render;
+    plain.kind = SourceItem::plainFile;
+    struct Produced
+    {
+        SourceItem item;
+        juce::String text, reference;
+    };
+    for (const auto& p : { Produced { notFetched, "lab-artifact:lib-1", "artifact:lib-1" }, Produced { result, "lab-artifact:res-1", "artifact:res-1" },
+                           Produced { render, "lab-file:" + file48.getFullPathName(), file48.getFullPathName() },
+                           Produced { plain, "lab-file:" + file48.getFullPathName(), file48.getFullPathName() } })
+    {
+        EXPECT_EQ (sourceDragText (p.item), p.text);
+        EXPECT_EQ (timeline::itemReference (sourceDragText (p.item)), p.reference);
+    }
+
     for (const auto& row : rows)
     {
         const juce::DragAndDropTarget::SourceDetails details (row.description, nullptr, {});
