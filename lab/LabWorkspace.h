@@ -240,8 +240,8 @@ public:
     // drag comes back at its end, unless its sounds were dropped on the timeline.
     void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
-    // Hides the ADD SOUND panel for the length of the running drag (the drag watch of the timer,
-    // and the verification runs).
+    // Hides the ADD SOUND panel for the length of the running drag (the timer does, once the
+    // pointer of a drag has left the panel).
     void hideSourcePanelForDrag();
     bool isSourcePanelHiddenForDrag() const { return panelHiddenByDrag; }
 
