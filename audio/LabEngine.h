@@ -79,6 +79,7 @@ public:
     MixMeters& peakArray() { return clock.peakArray(); }
     // The monitoring level (0 to 1); renders are not affected.
     void setMonitorGain (float gain);
+    float monitorGain() const { return player.getGain(); }
 
     juce::String deviceStatusText() const;
     // Whether a device is open to monitor on; without one nothing calls back and nothing plays.

@@ -2,6 +2,7 @@
 
 #include "visual/PeakBars.h"
 #include "braxel/SoundTileColour.h"
+#include "braxel/workbench/LibraryListing.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 
@@ -130,7 +131,7 @@ void SoundTile::mouseDrag (const juce::MouseEvent& e)
         return;
     dragStarted = true;
     const auto image = createComponentSnapshot (artSquare().getSmallestIntegerContainer(), true, 1.0f);
-    container->startDragging ("mw-artifact:" + item.artifactId, this, juce::ScaledImage (image, 1.0), true);
+    container->startDragging (soundDragDescription (item.artifactId), this, juce::ScaledImage (image, 1.0), true);
 }
 
 void SoundTile::mouseUp (const juce::MouseEvent& e)

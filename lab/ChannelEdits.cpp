@@ -211,16 +211,13 @@ juce::Result addEffect (LabEditCycle& cycle, const juce::String& channelId, cons
 
 juce::Result removeEffect (LabEditCycle& cycle, const juce::String& effectId)
 {
-    juce::String name ("Effect"), channel;
+    juce::String name ("Effect");
     if (const auto location = findInsert (std::as_const (cycle.project()), effectId))
-    {
         name = effectName (location->slot->kind, name);
-        channel = channelLabel (cycle.project(), location->channelId);
-    }
     if (const auto removed = cycle.refused (removeInsert (cycle.project(), effectId)); removed.failed())
         return removed;
     cycle.commitEdit (true);
-    cycle.setStatus ("Removed " + name + " from " + channel + ". Ctrl+Z brings it back with its settings.", StatusKind::information);
+    cycle.setStatus ("Removed " + name + ". Ctrl+Z brings it back with its settings.", StatusKind::information);
     return juce::Result::ok();
 }
 

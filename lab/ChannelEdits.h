@@ -42,7 +42,7 @@ juce::Result setEffectBypassed (LabEditCycle& cycle, const juce::String& effectI
 // insert's id goes to addedId when given.
 juce::Result addEffect (LabEditCycle& cycle, const juce::String& channelId, const juce::String& effectType,
                         juce::String* addedId = nullptr);
-// Removes the insert and names it and its channel in the status line.
+// Removes the insert and names it in the status line.
 juce::Result removeEffect (LabEditCycle& cycle, const juce::String& effectId);
 void renameProject (LabEditCycle& cycle, const juce::String& title);
 void renameTrack (LabEditCycle& cycle, const juce::String& trackId, const juce::String& name);

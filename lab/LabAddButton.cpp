@@ -5,32 +5,32 @@
 
 namespace marrowick::lab
 {
-LabAddButton::LabAddButton() : juce::Button ("ADD SOUND")
+namespace
 {
-    setTooltip ("Add sound: create from a prompt, or add from Library, files or this project's renders");
+// It sits on the timeline's dark hint strip in both themes: light text, brighter under the mouse.
+const juce::Colour hoverText { 0xFFF6F5F1 };
+const juce::Colour restText { 0xFFC9CBCA };
+} // namespace
+
+LabAddButton::LabAddButton() : juce::Button ("Add Sound")
+{
+    setTooltip ("Add WAV sounds (each gets its own track at the playhead)");
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
 }
 
-void LabAddButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+void LabAddButton::paintButton (juce::Graphics& g, bool highlighted, bool)
 {
-    using visual::Role;
-    auto area = getLocalBounds().toFloat().reduced (0.5f);
-    auto fill = visual::colour (Role::orange);
-    if (down)
-        fill = fill.darker (0.15f);
-    else if (highlighted)
-        fill = fill.brighter (0.1f);
-    g.setColour (fill);
-    g.fillRoundedRectangle (area, area.getHeight() / 2.0f);
-
-    // A plus, then the words.
-    const auto text = visual::colour (Role::onAccent);
-    g.setColour (text);
-    const float cy = area.getCentreY(), cx = area.getX() + area.getHeight() * 0.62f, arm = area.getHeight() * 0.18f;
-    g.drawLine (cx - arm, cy, cx + arm, cy, 1.8f);
-    g.drawLine (cx, cy - arm, cx, cy + arm, 1.8f);
-    g.setFont (visual::uiFont (12.0f, juce::Font::bold));
-    g.drawText ("ADD SOUND", area.withTrimmedLeft (area.getHeight() * 1.05f).toNearestInt(), juce::Justification::centredLeft, false);
+    const auto bounds = getLocalBounds();
+    g.setColour (highlighted ? hoverText : restText);
+    g.setFont (visual::uiFont (14.0f));
+    g.drawText ("+", bounds.withWidth (24), juce::Justification::centred, false);
+    g.setFont (visual::monoFont (11.0f));
+    g.drawText ("ADD SOUND", bounds.withTrimmedLeft (40), juce::Justification::centredLeft, false);
+    if (hasKeyboardFocus (false))
+    {
+        g.setColour (visual::colour (visual::Role::orange));
+        g.drawRoundedRectangle (bounds.toFloat().reduced (1.0f), 5.0f, 1.0f);
+    }
 }
 } // namespace marrowick::lab

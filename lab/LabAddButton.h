@@ -4,7 +4,8 @@
 
 namespace marrowick::lab
 {
-// The LAB page's ADD SOUND button under the timeline; its click shows the ADD SOUND panel.
+// The LAB page's ADD SOUND button on the timeline's hint strip: a "+" and "ADD SOUND" in text only.
+// Its click shows the ADD SOUND panel; the page gives it the tooltip that says so.
 class LabAddButton final : public juce::Button
 {
 public:

@@ -185,6 +185,7 @@ void LabWorkspace::settleControls()
         button (b).setClickingTogglesState (false);
     button (Button::processMode).setEnabled (false);
     button (Button::analyzeTab).setEnabled (false);
+    add.setTooltip ("Add sound: create from a prompt, or add from Library, files or this project's renders");
     follow.setTooltip ("Follow tempo: when the project tempo changes, this clip keeps its bar position and musical length "
                        "(time-stretched, pitch kept)");
     follow.setMouseClickGrabsKeyboardFocus (false);

@@ -238,6 +238,14 @@ public:
     void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override;
     bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details, juce::StringArray& files,
                                                bool& canMoveFiles) override;
+    // Every LAB drag starts and ends here (LabWorkspaceDrops.cpp): an ADD SOUND panel hidden for the
+    // drag comes back at its end, unless its sounds were dropped on the timeline.
+    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override;
+    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
+    // Hides the ADD SOUND panel for the length of the running drag (the timer does, once the
+    // pointer of a drag has left the panel).
+    void hideSourcePanelForDrag();
+    bool isSourcePanelHiddenForDrag() const { return panelHiddenByDrag; }
 
     // juce::FileDragAndDropTarget: WAV files dropped outside the timeline land at the playhead on
     // new tracks; the timeline takes its own drops.
@@ -247,18 +255,19 @@ public:
     // juce::Timer: the 30 Hz poll of the engine.
     void timerCallback() override;
 
-    // The dim layer behind the effects browser; its click fires the callback.
+    // The dim layer behind the effects browser (black at 30 %); a press on it fires the callback.
     class Shade final : public juce::Component
     {
     public:
         std::function<void()> onClick;
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black.withAlpha (0.35f)); }
-        void mouseUp (const juce::MouseEvent&) override
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black.withAlpha (0.3f)); }
+        void mouseDown (const juce::MouseEvent&) override
         {
             if (onClick)
                 onClick();
         }
     };
+    Shade& shadeLayer() { return shade; }
 
 private:
     void build (Options& options);
@@ -348,6 +357,7 @@ private:
     LowerTab tab = LowerTab::clip;
     bool inspectorOn = false;
     bool panelHiddenByDrag = false;
+    bool keepPanelHidden = false;         // sounds were dropped on the timeline during this drag
     bool viewRestored = false;
     bool syncingZoom = false;
     bool pitchTimeMuted = false;          // the panel's controls are being set, not moved

@@ -40,10 +40,7 @@ void LabWorkspace::timerCallback()
 
     if (juce::DragAndDropContainer::isDragAndDropActive() && sourcePanelView->isVisible()
         && ! sourcePanelView->getScreenBounds().contains (juce::Desktop::getMousePosition()))
-    {
-        sourcePanelView->setVisible (false);
-        panelHiddenByDrag = true;
-    }
+        hideSourcePanelForDrag();
 
     const auto update = transportTick (shownTransport, engine.position(), engine.isPlaying(), projectEndFrame (cycle.project()));
     if (! update.changed)

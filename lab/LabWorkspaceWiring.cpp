@@ -17,6 +17,8 @@
 #include "model/ProjectOperations.h"
 #include "model/ProjectQueries.h"
 
+#include <cmath>
+
 namespace marrowick::lab
 {
 namespace
@@ -141,7 +143,14 @@ void LabWorkspace::wireControls()
     };
     inspectorView->onClose = [this] { setInspectorVisible (false); };
     effectsBrowser->onClose = [this] { closeEffectsBrowser(); };
-    shade.onClick = [this] { closeEffectsBrowser(); };
+    // With the browser open the shade closes it; a shade left without one stands for the Channel
+    // Settings, which it closes.
+    shade.onClick = [this] {
+        if (effectsBrowser->isVisible())
+            closeEffectsBrowser();
+        else
+            closeChannelWindow();
+    };
 }
 
 void LabWorkspace::fadeBoxesChanged()
@@ -204,22 +213,30 @@ void LabWorkspace::wireTimeline()
     t.onTrackDragOut = [this] (const juce::String& trackId) { startStemDrag (trackId); };
     t.getTrackMeter = [this] (int index) { return mixerPanel->trackMeter (index); };
     t.onDropSources = [this] (const juce::StringArray& items, const juce::String& trackId, int64_t frame) {
+        keepPanelHidden = true;
         control.addSoundPaths (items, trackId, frame);
     };
-    // Asked on the message thread while the pointer moves: the header is all it reads.
+    // Asked on the message thread while the pointer moves: a listed sound's duration, else the
+    // header of the file is all it reads.
     t.getDragLength = [this] (const juce::String& item) -> int64_t {
+        const auto rate = cycle.project().projectSampleRate;
         juce::File file;
         const auto path = item.startsWith (timeline::fileDragPrefix) ? item.substring (timeline::fileDragPrefix.length()) : item;
         if (const auto id = timeline::artifactIdOfItem (item); id.isNotEmpty())
         {
-            if (const auto* listed = control.listedSource (id))
-                file = listed->file;
+            const auto* listed = control.listedSource (id);
+            if (listed == nullptr)
+                return 0;
+            // A Library sound not fetched yet has its duration, not its file.
+            if (const auto frames = listed->durationSeconds * rate; std::isfinite (frames) && frames > 0.0 && frames < 9.0e18)
+                return (int64_t) std::llround (frames);
+            file = listed->file;
         }
         else if (juce::File::isAbsolutePath (path))
         {
             file = juce::File (path);
         }
-        return file.existsAsFile() ? draggedWavLength (file, cycle.project().projectSampleRate) : 0;
+        return file.existsAsFile() ? draggedWavLength (file, rate) : 0;
     };
 }
 

@@ -1,4 +1,5 @@
 #include "lab/SourceRules.h"
+#include "lab/TimelineDrops.h"
 
 #include "session/GenerationChecks.h"
 #include "session/PromptInfo.h"
@@ -161,8 +162,8 @@ std::vector<SourceItem> filterLibrary (const std::vector<SourceItem>& items, con
 juce::String sourceDragText (const SourceItem& item)
 {
     if (item.kind == SourceItem::librarySound || item.kind == SourceItem::engineSound)
-        return "lab-artifact:" + item.id;
-    return "lab-file:" + item.file.getFullPathName();
+        return timeline::artifactDragPrefix + item.id;
+    return timeline::fileDragPrefix + item.file.getFullPathName();
 }
 
 juce::String sourceRowDetail (const SourceItem& item, bool fileExists)

@@ -167,3 +167,47 @@ TEST (ThumbnailRequests, AFileThatAppearsLaterIsAskedForAgainOnce)
     EXPECT_EQ (requests.askFor (offline, false, false), (Ask { false, false, true, false }));
     EXPECT_EQ (requests.askFor (offline, false, true), (Ask { false, false, true, true }));
 }
+
+// The workbench's drags carry "mw-artifact:" + the sound's id, from its tiles and its Library list;
+// only that text names a sound when a drag starts or leaves the window. The LAB's own texts, other
+// letter cases and bare ids name nothing: no fetch, no file, no notice.
+TEST_F (SoundDragTest, OnlyTheWorkbenchsOwnDragTextNamesASound)
+{
+    auto notFetched = qvtest::sound ("n", false);
+    notFetched.title = "rain_a1b2c3.wav";
+    view.libraryItems = { notFetched };
+    const auto id = notFetched.artifactId;
+    EXPECT_EQ (soundDragDescription (id), "mw-artifact:" + id);
+    juce::SparseSet<int> firstRow;
+    firstRow.addRange ({ 0, 1 });
+    EXPECT_EQ (listDragDescription (view.libraryItems, 0, firstRow), "mw-artifact:" + id);
+
+    struct Row
+    {
+        juce::String description;
+        bool namesTheSound;
+    };
+    const Row rows[] = {
+        { "mw-artifact:" + id, true },
+        { "lab-artifact:" + id, false },
+        { "lab-file:" + (temp / "rain.wav").getFullPathName(), false },
+        { "lab-clip:" + id, false },
+        { "lab-stem:" + id, false },
+        { "MW-ARTIFACT:" + id, false },
+        { "artifact:" + id, false },
+        { id, false },
+        { "mw-artifact:", false },
+    };
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (draggedSoundId (row.description), row.namesTheSound ? id : juce::String()) << row.description;
+        EXPECT_EQ (findDraggedSound (view, row.description).has_value(), row.namesTheSound) << row.description;
+        const auto fetch = WorkbenchCommands { WorkbenchCommand::selectForPlay (id, false) };
+        EXPECT_EQ (dragStartCommands (view, row.description, exists), row.namesTheSound ? fetch : WorkbenchCommands {}) << row.description;
+        const auto plan = planDragOut (view, row.description, exists);
+        EXPECT_FALSE (plan.result.dropsFile) << row.description;
+        EXPECT_FALSE (plan.staging.has_value()) << row.description;
+        EXPECT_EQ (plan.result.notice.isNotEmpty(), row.namesTheSound) << row.description;
+        EXPECT_EQ (plan.result.commands, row.namesTheSound ? fetch : WorkbenchCommands {}) << row.description;
+    }
+}

@@ -157,7 +157,7 @@ TEST_F (ChannelEditsTest, EffectsAreBypassedAndRemovedAsEdits)
 
     ASSERT_TRUE (commands::removeEffect (cycle, slot.instanceId).wasOk());
     EXPECT_EQ (cycle.status.text(),
-               "Removed " + findEffectType ("delay")->name + " from " + track (0).name + ". Ctrl+Z brings it back with its settings.");
+               "Removed " + findEffectType ("delay")->name + ". Ctrl+Z brings it back with its settings.");
     EXPECT_TRUE (track (0).inserts.empty());
     cycle.undo();
     ASSERT_EQ (track (0).inserts.size(), 1u);
@@ -195,7 +195,7 @@ TEST_F (ChannelEditsTest, EffectParameterAndPanDragsAreOneUndoStep)
     EXPECT_TRUE (cycle.status.isProblem());
 }
 
-TEST_F (ChannelEditsTest, AddingAndRemovingAnEffectSayWhatAndWhereAndUndoAsOneStep)
+TEST_F (ChannelEditsTest, AddingAnEffectSaysWhatAndWhereRemovingSaysWhatAndEachUndoesAsOneStep)
 {
     struct
     {
@@ -212,7 +212,7 @@ TEST_F (ChannelEditsTest, AddingAndRemovingAnEffectSayWhatAndWhereAndUndoAsOneSt
         ASSERT_TRUE (findInsert (std::as_const (cycle.project()), added).has_value());
 
         ASSERT_TRUE (commands::removeEffect (cycle, added).wasOk());
-        EXPECT_EQ (cycle.status.text(), "Removed " + reverb + " from " + c.named + ". Ctrl+Z brings it back with its settings.");
+        EXPECT_EQ (cycle.status.text(), "Removed " + reverb + ". Ctrl+Z brings it back with its settings.");
         cycle.undo();
         EXPECT_TRUE (findInsert (std::as_const (cycle.project()), added).has_value()) << "the undo brings it back";
         cycle.undo();

@@ -154,11 +154,35 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "channelWindow.getLookAndFeel", bool (w.channelSettingsWindow().getLookAndFeel) },
         { "channelWindow.onCloseRequested", bool (w.channelSettingsWindow().onCloseRequested) },
         { "inspector.onClose", bool (w.inspectorPanel().onClose) },
+        { "sourcePanel.onClose", bool (w.sourcePanel().onClose) },
+        { "effectsBrowser.onClose", bool (w.effectsBrowserPanel().onClose) },
+        { "shade.onClick", bool (w.shadeLayer().onClick) },
+        { "seek.onSeek", bool (w.seekBar().onSeek) },
+        { "ADD SOUND", bool (w.addButton().onClick) },
+        { "FOLLOW", bool (w.followButton().onClick) },
     };
     juce::StringArray unbound;
     for (const auto& [name, bound] : hooks)
         if (! bound)
             unbound.add (name);
+    // The page's own controls: every button but SELECT (the one tool, always on) and the two that
+    // stay disabled, every slider and every box.
+    using Button = marrowick::lab::LabWorkspace::Button;
+    for (int b = 0; b < (int) Button::count; ++b)
+    {
+        const auto which = (Button) b;
+        if (which == Button::select || which == Button::processMode || which == Button::analyzeTab)
+            continue;
+        auto& control = w.button (which);
+        if (! control.onClick)
+            unbound.add ("button " + juce::String (b) + " " + control.getButtonText());
+    }
+    for (int s = 0; s < (int) marrowick::lab::LabWorkspace::Slider::count; ++s)
+        if (! w.slider ((marrowick::lab::LabWorkspace::Slider) s).onValueChange)
+            unbound.add ("slider " + w.slider ((marrowick::lab::LabWorkspace::Slider) s).getTitle());
+    for (int b = 0; b < (int) marrowick::lab::LabWorkspace::Box::count; ++b)
+        if (! w.box ((marrowick::lab::LabWorkspace::Box) b).onChange)
+            unbound.add ("box " + w.box ((marrowick::lab::LabWorkspace::Box) b).getTitle());
     return unbound;
 }
 

@@ -331,8 +331,7 @@ TEST_F (LabPageScreens, TheClipPanelAndTheProcessShelfOfTheSelectedClipInBothThe
         qvtest::timeline::SyntheticMouse mouse (*shelfView);
         mouse.press ({ local.getRight() - 13.0f, local.getY() + 13.0f });
         EXPECT_TRUE (w.editCycle().project().tracks[1].inserts.empty());
-        EXPECT_EQ (w.editCycle().status.text(), "Removed " + findEffectType ("delay")->name + " from "
-                                                    + w.editCycle().project().tracks[1].name + ". Ctrl+Z brings it back with its settings.");
+        EXPECT_EQ (w.editCycle().status.text(), "Removed " + findEffectType ("delay")->name + ". Ctrl+Z brings it back with its settings.");
         EXPECT_TRUE (shelfView->layout().cards.empty());
         destroyWorkspace();
     }
