@@ -235,11 +235,11 @@ public:
 
     // juce::DragAndDropContainer: a LAB drag leaving the window drops a file (a copy) or nothing;
     // what it would drop is prepared on the job thread as the drag starts.
-    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override;
     bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details, juce::StringArray& files,
                                                bool& canMoveFiles) override;
-    // Every LAB drag starts and ends here (LabWorkspaceDrops.cpp): an ADD SOUND panel hidden for the
-    // drag comes back at its end, unless its sounds were dropped on the timeline.
+    // Every LAB drag starts and ends here (LabWorkspaceDrops.cpp): its drop-out copy starts staging,
+    // and an ADD SOUND panel hidden for the drag comes back at its end, unless its sounds were
+    // dropped on the timeline.
     void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details) override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details) override;
     // Hides the ADD SOUND panel for the length of the running drag (the timer does, once the

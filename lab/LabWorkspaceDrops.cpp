@@ -24,9 +24,10 @@ void LabWorkspace::hideSourcePanelForDrag()
     panelHiddenByDrag = true;
 }
 
-void LabWorkspace::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&)
+void LabWorkspace::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
 {
     keepPanelHidden = false;
+    control.dragOut().dragStarted (details.description.toString());
 }
 
 void LabWorkspace::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&)

@@ -237,11 +237,6 @@ bool LabWorkspace::cancelStemRender()
     return true;
 }
 
-void LabWorkspace::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
-{
-    control.dragOut().dragStarted (details.description.toString());
-}
-
 bool LabWorkspace::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details, juce::StringArray& files,
                                                          bool& canMoveFiles)
 {
