@@ -312,6 +312,17 @@ void LabSourcePanel::paint (juce::Graphics& g)
     if (mode == create)
     {
         label ("DESCRIBE THE SOUND", 24, 110, W - 48);
+        // The short fields draw no box of their own: each gets the well its neighbouring boxes have.
+        for (const auto* field : { &durationField, &tempoField, &seedField })
+            if (field->isVisible())
+            {
+                const auto well = field->getBounds().toFloat().reduced (0.5f);
+                g.setColour (colour (Role::surface));
+                g.fillRoundedRectangle (well, 7.0f);
+                g.setColour (colour (Role::hair));
+                g.drawRoundedRectangle (well, 7.0f, 1.0f);
+            }
+        g.setColour (colour (Role::muted));
         const int u = (W - 96) / 5;
         int i = 0;
         for (auto* text : { "TYPE", "MODEL", "CLASS", "SECONDS", "CANDIDATES" })

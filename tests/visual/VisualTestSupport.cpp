@@ -36,6 +36,7 @@ juce::File saveScreenshot (const juce::Image& image, const juce::String& name)
     const auto folder = juce::File (QV_BINARY_DIR).getChildFile ("screenshots");
     folder.createDirectory();
     const auto file = folder.getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();  // a name may hold a subfolder
     file.deleteFile();
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat png;
