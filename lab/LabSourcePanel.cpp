@@ -45,6 +45,9 @@ void styleField (juce::TextEditor& e, const juce::String& title, int maxChars, c
     e.setInputRestrictions (maxChars, allowed);
     e.setFont (visual::uiFont (13.0f, juce::Font::bold));
     e.setColour (juce::TextEditor::textColourId, colour (Role::ink));
+    // Its text sits like the boxes' beside it: centred in the well's height, a little in.
+    e.setIndents (8, 0);
+    e.setJustification (juce::Justification::centredLeft);
 }
 
 void styleBox (juce::ComboBox& box, const juce::String& title)

@@ -421,6 +421,11 @@ TEST_P (LabSurfacesAtSizes, ThePanelsOnThePage)
             const auto well = panel.durationField.getBounds() + area.getPosition();
             EXPECT_GT (qvtest::countPixels (image, well.withHeight (1), role (Role::hair), 12), well.getWidth() / 2) << name << " seconds well";
             EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (well.getRight() - 6, well.getBottom() - 6), role (Role::surface), 3)) << name;
+            // Its text in the middle of the well's height, as the boxes' texts are.
+            const auto upper = qvtest::countPixels (image, well.withHeight (well.getHeight() / 2), role (Role::ink), 60);
+            const auto lower = qvtest::countPixels (image, well.withTrimmedTop (well.getHeight() / 2), role (Role::ink), 60);
+            EXPECT_GT (upper, 10) << name;
+            EXPECT_LT (std::abs (upper - lower), (upper + lower) / 3) << name << " seconds text centred: " << upper << " above, " << lower << " below";
         }
         // The first list row's name in ink.
         if (tab == LabSourcePanel::library || tab == LabSourcePanel::renders)
@@ -599,10 +604,16 @@ TEST_P (LabSurfacesAtSizes, TheChannelSettingsAndEffectWindows)
         EXPECT_EQ (effectWindow->getWidth(), first.x) << type.id << " opens at its size";
         const auto size = shot().full() ? first : juce::Point<int> (720, 500);
         const auto surface = "effect-" + type.id;
-        image = windowPicture (*effectWindow, size, surface);
-        name = pictureName (surface, size);
         auto* editor = w.effectWindows().editor (insert);
         ASSERT_NE (editor, nullptr);
+        // The reverb's decay comes from the job thread; the picture waits for it.
+        effectWindow->setSize (size.x, size.y);
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
+            (void) qvtest::renderComponent (*editor);
+            return type.id != "reverb" || editor->effectPlot().decayCache().isCurrent();
+        }, 60s));
+        image = windowPicture (*effectWindow, size, surface);
+        name = pictureName (surface, size);
         expectInk (image, { 0, 0, image.getWidth(), 60 }, role (Role::ink), 30, name + " heading");
         for (const auto& param : type.params)
             if (auto* tile = editor->tileFor (param.id); tile != nullptr && tile->isVisible())
