@@ -45,7 +45,7 @@ void styleField (juce::TextEditor& e, const juce::String& title, int maxChars, c
     e.setInputRestrictions (maxChars, allowed);
     e.setFont (visual::uiFont (13.0f, juce::Font::bold));
     e.setColour (juce::TextEditor::textColourId, colour (Role::ink));
-    // Its text sits like the boxes' beside it: centred in the well's height, a little in.
+    // Its text sits like the boxes' beside it: centred in the field's height, a little in.
     e.setIndents (8, 0);
     e.setJustification (juce::Justification::centredLeft);
 }
@@ -315,16 +315,11 @@ void LabSourcePanel::paint (juce::Graphics& g)
     if (mode == create)
     {
         label ("DESCRIBE THE SOUND", 24, 110, W - 48);
-        // The short fields draw no box of their own: each gets the well its neighbouring boxes have.
+        // The value fields draw no box of their own: an underline shows where to type.
+        g.setColour (colour (Role::hair));
         for (const auto* field : { &durationField, &tempoField, &seedField })
             if (field->isVisible())
-            {
-                const auto well = field->getBounds().toFloat().reduced (0.5f);
-                g.setColour (colour (Role::surface));
-                g.fillRoundedRectangle (well, 7.0f);
-                g.setColour (colour (Role::hair));
-                g.drawRoundedRectangle (well, 7.0f, 1.0f);
-            }
+                g.fillRect (field->getX(), field->getBottom() - 1, field->getWidth(), 1);
         g.setColour (colour (Role::muted));
         const int u = (W - 96) / 5;
         int i = 0;

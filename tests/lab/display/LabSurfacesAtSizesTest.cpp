@@ -415,13 +415,13 @@ TEST_P (LabSurfacesAtSizes, ThePanelsOnThePage)
         juce::TextButton* tabs[] = { &panel.createTab, &panel.libraryTab, &panel.filesTab, &panel.rendersTab };
         const auto lit = tabs[tab]->getBounds() + area.getPosition();
         EXPECT_GT (qvtest::countPixels (image, lit.reduced (4), role (Role::orange), 16), lit.getWidth() * lit.getHeight() / 3) << name << " its tab";
-        // The seconds field sits in a well like the boxes beside it.
+        // The seconds field shows its underline.
         if (tab == LabSourcePanel::create)
         {
             const auto well = panel.durationField.getBounds() + area.getPosition();
-            EXPECT_GT (qvtest::countPixels (image, well.withHeight (1), role (Role::hair), 12), well.getWidth() / 2) << name << " seconds well";
-            EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (well.getRight() - 6, well.getBottom() - 6), role (Role::surface), 3)) << name;
-            // Its text in the middle of the well's height, as the boxes' texts are.
+            EXPECT_GT (qvtest::countPixels (image, well.withTrimmedTop (well.getHeight() - 1), role (Role::hair), 12), well.getWidth() / 2)
+                << name << " seconds underline";
+            // Its text in the middle of the field's height, as the boxes' texts are.
             const auto upper = qvtest::countPixels (image, well.withHeight (well.getHeight() / 2), role (Role::ink), 60);
             const auto lower = qvtest::countPixels (image, well.withTrimmedTop (well.getHeight() / 2), role (Role::ink), 60);
             EXPECT_GT (upper, 10) << name;
