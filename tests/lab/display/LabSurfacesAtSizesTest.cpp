@@ -98,6 +98,22 @@ int inkWidth (const juce::Image& image, juce::Rectangle<int> area, juce::Colour 
     return first < 0 ? 0 : last - first + 1;
 }
 
+// A line of text in that colour has its middle near the area's middle (within an eighth of the
+// area's height): it neither hugs the top nor sinks to the bottom.
+void expectCentredText (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, const juce::String& what)
+{
+    int top = -1, bottom = -1;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        if (qvtest::countPixels (image, { area.getX(), y, area.getWidth(), 1 }, colour, 40) > 0)
+        {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    ASSERT_GE (top, 0) << what << ": no text";
+    const float middle = (float) (top + bottom + 1) / 2.0f;
+    EXPECT_NEAR (middle, area.toFloat().getCentreY(), (float) area.getHeight() / 8.0f) << what << " centred: rows " << top << " to " << bottom;
+}
+
 juce::CallOutBox* shownCallOut()
 {
     auto& desktop = juce::Desktop::getInstance();
@@ -422,10 +438,7 @@ TEST_P (LabSurfacesAtSizes, ThePanelsOnThePage)
             EXPECT_GT (qvtest::countPixels (image, well.withTrimmedTop (well.getHeight() - 1), role (Role::hair), 12), well.getWidth() / 2)
                 << name << " seconds underline";
             // Its text in the middle of the field's height, as the boxes' texts are.
-            const auto upper = qvtest::countPixels (image, well.withHeight (well.getHeight() / 2), role (Role::ink), 60);
-            const auto lower = qvtest::countPixels (image, well.withTrimmedTop (well.getHeight() / 2), role (Role::ink), 60);
-            EXPECT_GT (upper, 10) << name;
-            EXPECT_LT (std::abs (upper - lower), (upper + lower) / 3) << name << " seconds text centred: " << upper << " above, " << lower << " below";
+            expectCentredText (image, well.withTrimmedBottom (1), role (Role::ink), name + " seconds text");
         }
         // The first list row's name in ink.
         if (tab == LabSourcePanel::library || tab == LabSourcePanel::renders)
@@ -481,6 +494,8 @@ TEST_P (LabSurfacesAtSizes, ThePanelsOnThePage)
     EXPECT_LT (image.getPixelAt (beside.x, beside.y).getBrightness(), unshaded.getPixelAt (beside.x, beside.y).getBrightness() - 0.01f) << name << " the shade";
     EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (browserArea.getCentreX(), browserArea.getBottom() - 12), role (Role::popup), 3)) << name;
     expectInk (image, browserArea.withHeight (60), role (Role::ink), 30, name + " its title");
+    // The search box's hint in the middle of its height.
+    expectCentredText (image, browser->searchBox.getBounds() + browserArea.getPosition(), role (Role::muted), name + " search hint");
     EXPECT_TRUE (w.handleWorkspaceKey (juce::KeyPress (juce::KeyPress::escapeKey)));
 }
 
