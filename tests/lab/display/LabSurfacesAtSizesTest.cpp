@@ -586,8 +586,8 @@ TEST_P (LabSurfacesAtSizes, TheChannelSettingsAndEffectWindows)
     auto* window = w.channelSettingsWindow().window();
     ASSERT_NE (window, nullptr);
     const auto channelSize = shot().full() ? juce::Point<int> (1320, 820) : juce::Point<int> (940, 600);
-    if (shot().full())
-        EXPECT_EQ (window->getBounds().getWidth(), 1320);
+    // It opens at its first size on this display.
+    EXPECT_EQ (window->getBounds().getWidth(), 1320);
     auto image = windowPicture (*window, channelSize, "channel-settings");
     auto name = pictureName ("channel-settings", channelSize);
     EXPECT_TRUE (qvtest::nearColour (image.getPixelAt (image.getWidth() / 2, image.getHeight() - 3), role (Role::paper), 6)
@@ -631,8 +631,12 @@ TEST_P (LabSurfacesAtSizes, TheChannelSettingsAndEffectWindows)
         name = pictureName (surface, size);
         expectInk (image, { 0, 0, image.getWidth(), 60 }, role (Role::ink), 30, name + " heading");
         for (const auto& param : type.params)
-            if (auto* tile = editor->tileFor (param.id); tile != nullptr && tile->isVisible())
-                EXPECT_TRUE (editor->getLocalBounds().contains (editor->getLocalArea (tile, tile->getLocalBounds()))) << name << " tile " << param.id;
+        {
+            auto* tile = editor->tileFor (param.id);
+            if (tile == nullptr || ! tile->isVisible())
+                continue;
+            EXPECT_TRUE (editor->getLocalBounds().contains (editor->getLocalArea (tile, tile->getLocalBounds()))) << name << " tile " << param.id;
+        }
         EXPECT_TRUE (w.effectWindows().close (insert));
     }
 }
