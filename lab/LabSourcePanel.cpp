@@ -45,6 +45,9 @@ void styleField (juce::TextEditor& e, const juce::String& title, int maxChars, c
     e.setInputRestrictions (maxChars, allowed);
     e.setFont (visual::uiFont (13.0f, juce::Font::bold));
     e.setColour (juce::TextEditor::textColourId, colour (Role::ink));
+    // Its text sits like the boxes' beside it: centred in the field's height, a little in.
+    e.setIndents (8, 0);
+    e.setJustification (juce::Justification::centredLeft);
 }
 
 void styleBox (juce::ComboBox& box, const juce::String& title)
@@ -312,6 +315,12 @@ void LabSourcePanel::paint (juce::Graphics& g)
     if (mode == create)
     {
         label ("DESCRIBE THE SOUND", 24, 110, W - 48);
+        // The value fields draw no box of their own: an underline shows where to type.
+        g.setColour (colour (Role::hair));
+        for (const auto* field : { &durationField, &tempoField, &seedField })
+            if (field->isVisible())
+                g.fillRect (field->getX(), field->getBottom() - 1, field->getWidth(), 1);
+        g.setColour (colour (Role::muted));
         const int u = (W - 96) / 5;
         int i = 0;
         for (auto* text : { "TYPE", "MODEL", "CLASS", "SECONDS", "CANDIDATES" })

@@ -776,8 +776,14 @@ void LabTimeline::paintCrossfade (juce::Graphics& g, const Clip& outgoing, const
 
     if (const auto label = timeline::crossfadeLabel (outgoing.fadeCurve, incoming.fadeCurve, length, v.rate(), w); label.isNotEmpty())
     {
-        g.setFont (monoFont (9.0f));
-        g.drawText (label, juce::Rectangle<float> (x + 4.0f, y + 2.0f, std::max (0.0f, w - 8.0f), 12.0f), juce::Justification::centredLeft, true);
+        const auto font = monoFont (9.0f);
+        const juce::Rectangle<float> box (x + 4.0f, y + 2.0f, std::max (0.0f, w - 8.0f), 12.0f);
+        // On a plate of its own: the fade curves cross the label's corner.
+        g.setColour (withAlpha (shadow, 0.85f));
+        g.fillRoundedRectangle (box.withWidth (std::min (box.getWidth(), font.getStringWidthFloat (label) + 2.0f)).expanded (2.0f, 0.0f), 2.0f);
+        g.setColour (Colour (light));
+        g.setFont (font);
+        g.drawText (label, box, juce::Justification::centredLeft, true);
     }
 }
 

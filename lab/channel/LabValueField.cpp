@@ -99,9 +99,14 @@ void LabValueField::paint (juce::Graphics& g)
     if (editor != nullptr)
         return;
     g.setColour (visual::colour (Role::ink));
-    g.setFont (visual::monoFont (12.0f, juce::Font::bold));
-    g.drawText (shownText(), juce::Rectangle<float> (8.5f, 0.5f, std::max ((float) getWidth() - 17.0f, 0.0f),
-                                                     std::max ((float) getHeight() - 1.0f, 0.0f)),
-                juce::Justification::centredLeft, false);
+    const auto font = visual::monoFont (12.0f, juce::Font::bold);
+    g.setFont (font);
+    // A narrow field (the EQ's bands in a small window) gives up its margin first, then narrows
+    // the glyphs, so the whole value stays readable instead of being cut to its first digits.
+    const auto text = shownText();
+    const float room = (float) getWidth() - font.getStringWidthFloat (text);
+    const int inset = (int) std::floor (juce::jlimit (3.0f, 8.5f, room / 2.0f));
+    g.drawFittedText (text, juce::Rectangle<int> (inset, 0, std::max (getWidth() - 2 * inset, 0), getHeight()),
+                      juce::Justification::centredLeft, 1, 0.6f);
 }
 } // namespace marrowick::lab

@@ -15,6 +15,8 @@ LabFxBrowser::LabFxBrowser() : LabEffectsBrowserPanel ("ADD EFFECT")
     searchBox.setComponentID ("search");
     searchBox.setFont (visual::uiFont (14.0f));
     searchBox.setIndents (12, 0);
+    // Without a top indent the line would hug the box's top edge: it sits in the middle instead.
+    searchBox.setJustification (juce::Justification::centredLeft);
     searchBox.setTextToShowWhenEmpty ("Search effects (dynamics, filter, distortion...)", visual::colour (Role::muted));
     searchBox.onTextChange = [this] { applyFilter(); };
     searchBox.onReturnKey = [this] { chooseSelected(); };

@@ -171,7 +171,7 @@ public:
     {
         LabWorkspace::Options options;
         options.clock = [this] { return now; };
-        options.alerts = &alerts;
+        options.alerts = alertPresenter;
         options.reopenLastProject = reopen;
         options.soundFiles = soundFiles;
         options.projectChooser = chooser;
@@ -249,6 +249,8 @@ public:
     juce::File labRootFolder = dir / "LAB";
     qvtest::ScopedEnvironment labRootVariable { "MW_LAB_ROOT", labRootFolder.getFullPathName().toRawUTF8() };
     RecordedAlerts alerts;
+    // What the page shows its alerts through; a test sets null for the page's own styled alert.
+    AlertPresenter* alertPresenter = &alerts;
     std::shared_ptr<RecordedSoundFiles> soundFiles = std::make_shared<RecordedSoundFiles>();
     std::shared_ptr<AnsweredChooser> chooser = std::make_shared<AnsweredChooser>();
     std::shared_ptr<AnsweredTextEntry> textEntry = std::make_shared<AnsweredTextEntry>();
