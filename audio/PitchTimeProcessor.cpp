@@ -1,6 +1,7 @@
 #include "audio/PitchTimeProcessor.h"
 
 #include "audio/PitchTimeResampler.h"
+#include "audio/Resampler.h"
 #include "audio/Stretcher.h"
 #include "core/Sha256.h"
 
@@ -57,6 +58,19 @@ PitchTimeResult refuse (PitchTimeResult result, int32_t code, const juce::String
 bool cancelled (const std::atomic<bool>* cancelFlag)
 {
     return cancelFlag != nullptr && cancelFlag->load (std::memory_order_relaxed);
+}
+
+// One channel converted so that, played at its own rate, it sounds pitchScale times as high (and
+// lasts 1 / pitchScale as long). The converter takes whole rates; with the lower at 2^18 the shift
+// is within 0.02 cent of the one asked for.
+std::vector<float> shiftedBeforeStretching (const std::vector<float>& channel, double pitchScale)
+{
+    constexpr int listeningRate = 1 << 18;
+    const int playingRate = (int) std::lround (listeningRate * pitchScale);
+    const auto frames = std::max<int64_t> (1, roundedLength ((double) channel.size() * listeningRate / playingRate));
+    std::vector<float> shifted ((size_t) frames);
+    resample (channel.data(), (int64_t) channel.size(), playingRate, shifted.data(), frames, listeningRate);
+    return shifted;
 }
 
 double millisecondsSince (std::chrono::steady_clock::time_point start)
@@ -231,15 +245,35 @@ PitchTimeResult processPitchTime (const PitchTimeInput& input, const PitchTimeRe
         stretcher.presetDefault ((int) n, (int) fs);
     // The whole input is here, so the library may study it first where that keeps the preset's sound.
     stretcher.preferOffline();
-    stretcher.setTransposeSemitones (pitch, request.tonalityLimit > 0.0 ? request.tonalityLimit / (double) fs : 0.0);
-    stretcher.setTimeRatio ((double) stretchFrames / (double) m);
+    // Where the preset's method converts the rate before stretching, the conversion happens here,
+    // over the whole input at once, and the library stretches without a shift.
+    const double pitchScale = std::pow (2.0, pitch / 12.0);
+    const bool shiftFirst = stretcher.shiftsBeforeStretching (pitchScale);
+    std::vector<std::vector<float>> shifted;
+    if (shiftFirst)
+    {
+        for (const auto& channel : input.channels)
+        {
+            if (cancelled (cancelFlag))
+                return refuse (result, pitchTimeCancelled, "cancelled");
+            shifted.push_back (shiftedBeforeStretching (channel, pitchScale));
+        }
+        stretcher.setTransposeSemitones (0.0, 0.0);
+    }
+    else
+    {
+        stretcher.setTransposeSemitones (pitch, request.tonalityLimit > 0.0 ? request.tonalityLimit / (double) fs : 0.0);
+    }
+    const auto& source = shiftFirst ? shifted : input.channels;
+    const auto sourceFrames = (int64_t) source.front().size();
+    stretcher.setTimeRatio ((double) stretchFrames / (double) sourceFrames);
 
     // A short input is padded with silence up to what the stretcher needs to settle.
-    const double speed = (double) m / (double) stretchFrames;
+    const double speed = (double) sourceFrames / (double) stretchFrames;
     const int64_t minimumInput = stretcher.blockSamples()
                                  + 2 * (int64_t) ((float) stretcher.outputLatency() * (float) speed + (float) stretcher.inputLatency());
-    const int64_t padded = std::max (m, minimumInput);
-    const int64_t produce = padded > m ? roundedLength ((double) padded / speed) : stretchFrames;
+    const int64_t padded = std::max (sourceFrames, minimumInput);
+    const int64_t produce = padded > sourceFrames ? roundedLength ((double) padded / speed) : stretchFrames;
     result.paddedInputFrames = padded;
     stretcher.setTimeRatio ((double) produce / (double) padded);
     result.inputLatency = stretcher.inputLatency();
@@ -249,9 +283,9 @@ PitchTimeResult processPitchTime (const PitchTimeInput& input, const PitchTimeRe
 
     std::vector<std::vector<float>> paddedInput;
     std::vector<const float*> in;
-    for (const auto& channel : input.channels)
+    for (const auto& channel : source)
     {
-        if (padded > m)
+        if (padded > sourceFrames)
         {
             paddedInput.emplace_back (channel);
             paddedInput.back().resize ((size_t) padded, 0.0f);
