@@ -124,17 +124,7 @@ void OskenCore::processBands (float* left, float* right, bool stereo, int n) noe
     clipInPlace (signals[0], (size_t) n);
     clipInPlace (signals[1], (size_t) n);
 
-    const float* spectrumInput = work.getReadPointer (inputSpectrumSample);
-    for (int i = 0; i < n; ++i)
-    {
-        const auto& v = valuesAt<glide> (i);
-        const float xl = left[i], xr = right[i];
-        float ol, orr;
-        finishFrame (signals[0][i], signals[1][i], xl, xr, spectrumInput[i], v.output, v.mix, v.ceiling, b, ol, orr);
-        left[i] = ol;
-        if (stereo)
-            right[i] = orr;
-    }
+    finishFrames<glide> (signals[0], signals[1], left, right, stereo, n, b);
 }
 
 template void OskenCore::processBands<false, false> (float*, float*, bool, int) noexcept;

@@ -40,6 +40,35 @@ void OskenSpectrum::clear() noexcept
     outputSpectrum.fill (-120.0f);
 }
 
+void OskenSpectrum::pushBlock (const float* input, const float* output, int n, int32_t hop, bool analysing) noexcept
+{
+    for (int i = 0; i < n;)
+    {
+        // push analyses once the count reaches the hop, and at the next frame if it already has.
+        const int untilAnalysis = std::max (1, hop - hopCounter);
+        const int count = std::min (untilAnalysis, n - i);
+        for (int done = 0; done < count;)
+        {
+            const int run = std::min (count - done, size - writeIndex);
+            std::copy_n (input + i + done, run, inputRing.data() + writeIndex);
+            std::copy_n (output + i + done, run, outputRing.data() + writeIndex);
+            writeIndex = (writeIndex + run) & (size - 1);
+            done += run;
+        }
+        i += count;
+        if (count == untilAnalysis)
+        {
+            hopCounter = 0;
+            if (analysing)
+                analyse();
+        }
+        else
+        {
+            hopCounter += count;
+        }
+    }
+}
+
 // Windowed so that the oldest sample of each ring gets the window's first value. With z = x + j y,
 // X[k] = (Z[k] + conj Z[N - k]) / 2 and Y[k] = (Z[k] - conj Z[N - k]) / 2j.
 void OskenSpectrum::analyse() noexcept

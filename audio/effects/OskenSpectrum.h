@@ -47,6 +47,10 @@ public:
         }
     }
 
+    // The frames of a block, as n calls of push would take them: the rings filled in runs up to
+    // each analysis.
+    void pushBlock (const float* input, const float* output, int n, int32_t hop, bool analysing) noexcept;
+
     const std::array<float, bandCount>& inputDb() const noexcept { return inputSpectrum; }
     const std::array<float, bandCount>& outputDb() const noexcept { return outputSpectrum; }
     const std::array<Band, bandCount>& bands() const noexcept { return bandTable; }
