@@ -180,6 +180,10 @@ private:
     void processBands (float* left, float* right, bool stereo, int numFrames) noexcept;
     template <bool threeBands, bool glide>
     void splitIntoBands (const float* left, const float* right, int numFrames, const BlockValues& b) noexcept;
+    template <bool threeBands, bool glide, int32_t detector, bool highPass>
+    void splitAndDetect (const float* left, const float* right, int numFrames, const BlockValues& b) noexcept;
+    template <bool threeBands, bool glide, bool glue>
+    void sumBands (int numFrames, const BlockValues& b) noexcept;
     void updateCrossovers (const FrameValues& v) noexcept;
 
     void beginBlock() noexcept;
