@@ -419,9 +419,10 @@ TEST (PitchTimeProcessor, AChordComesOutClean)
         }
 }
 
-// The library's offline interface (no latency to report) serves every preset and shift: where the
-// preset's method shifts before stretching, the processor converts the input first and the library
-// stretches without a shift. Either way the tone lands where the shift puts it, and in time.
+// The library's offline interface (no latency to report) serves every preset and shift: the
+// processor shifts by converting the rate itself, before the stretch or after it as the preset's
+// method does, and the library stretches without a shift. Either way the tone lands where the
+// shift puts it, and in time.
 TEST (PitchTimeProcessor, TakesTheOfflineInterfaceForEveryPresetAndShift)
 {
     struct Case
