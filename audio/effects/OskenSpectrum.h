@@ -1,9 +1,10 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "audio/effects/OskenFft.h"
+
+#include <juce_core/juce_core.h>
 
 #include <array>
-#include <complex>
 #include <cstdint>
 
 namespace marrowick::lab
@@ -59,7 +60,7 @@ private:
     void analyse() noexcept;
     void bandsOf (const float* magnitudes, std::array<float, bandCount>& spectrum) const noexcept;
 
-    juce::dsp::FFT fft { 9 };
+    OskenFft fft;
     std::array<float, size> window {};
     std::array<Band, bandCount> bandTable {};
     std::array<float, size> inputRing {}, outputRing {};
@@ -67,7 +68,7 @@ private:
     int32_t hopCounter = 0;
     // The input goes in as the real part and the output as the imaginary part of one complex
     // transform, which the symmetry of real signals' spectra then separates: one transform for two.
-    std::array<std::complex<float>, size> work {}, transformed {};
+    std::array<float, size> workRe {}, workIm {};
     std::array<float, size / 2 + 1> inputMagnitudes {}, outputMagnitudes {};
     std::array<float, bandCount> inputSpectrum {}, outputSpectrum {};
 
