@@ -11,7 +11,8 @@ namespace marrowick::lab
 {
 
 // Four float lanes. Packed operations round each lane exactly as the scalar ones do, and neither
-// form fuses a multiply with an add, so a lane gives the samples of a section run on its own.
+// form fuses a multiply with an add, so a lane gives the samples of its scalar form run on its own
+// (a crossover section, a band's detector).
 struct OskenLanes
 {
 #if defined(__SSE2__)
