@@ -1,6 +1,7 @@
 #include "audio/PitchTimeProcessor.h"
 
 #include "audio/PitchTimeResampler.h"
+#include "audio/Resampler.h"
 #include "audio/Stretcher.h"
 #include "core/Sha256.h"
 
@@ -57,6 +58,18 @@ PitchTimeResult refuse (PitchTimeResult result, int32_t code, const juce::String
 bool cancelled (const std::atomic<bool>* cancelFlag)
 {
     return cancelFlag != nullptr && cancelFlag->load (std::memory_order_relaxed);
+}
+
+// One channel converted into `frames` frames so that, played at its own rate, it sounds pitchScale
+// times as high. The converter takes whole rates; with the lower at 2^18 the shift is within 0.02
+// cent of the one asked for.
+std::vector<float> shiftedCopy (const std::vector<float>& channel, int64_t channelFrames, double pitchScale, int64_t frames)
+{
+    constexpr int listeningRate = 1 << 18;
+    const int playingRate = (int) std::lround (listeningRate * pitchScale);
+    std::vector<float> shifted ((size_t) frames);
+    resample (channel.data(), channelFrames, playingRate, shifted.data(), frames, listeningRate);
+    return shifted;
 }
 
 double millisecondsSince (std::chrono::steady_clock::time_point start)
@@ -229,17 +242,37 @@ PitchTimeResult processPitchTime (const PitchTimeInput& input, const PitchTimeRe
         stretcher.configure ((int) n, (int) fs, (int) ((double) fs * 0.36), (int) ((double) fs * 0.09), false);
     else
         stretcher.presetDefault ((int) n, (int) fs);
-    // The whole input is here, so the library may study it first where that keeps the preset's sound.
+    // The whole input is here, so the library may study it first (it only stretches, below).
     stretcher.preferOffline();
-    stretcher.setTransposeSemitones (pitch, request.tonalityLimit > 0.0 ? request.tonalityLimit / (double) fs : 0.0);
-    stretcher.setTimeRatio ((double) stretchFrames / (double) m);
+    // The shift is a conversion of the rate, before or after the stretch as the preset's method
+    // has it, done here over the whole signal at once; the library only stretches. (Its own
+    // conversion works block by block, and in real time with a resampler built for changing
+    // ratios, which costs more than the stretch.)
+    const double pitchScale = std::pow (2.0, pitch / 12.0);
+    const bool shiftFirst = stretcher.shiftsBeforeStretching (pitchScale);
+    const bool shiftAfter = pitch != 0.0 && ! shiftFirst;
+    stretcher.setTransposeSemitones (0.0, 0.0);
+    std::vector<std::vector<float>> shifted;
+    if (shiftFirst)
+        for (const auto& channel : input.channels)
+        {
+            if (cancelled (cancelFlag))
+                return refuse (result, pitchTimeCancelled, "cancelled");
+            const auto shiftedFrames = std::max<int64_t> (1, roundedLength ((double) m / pitchScale));
+            shifted.push_back (shiftedCopy (channel, m, pitchScale, shiftedFrames));
+        }
+    // What the library produces: the length asked for, or pitchScale times it before a shift after.
+    const int64_t stretchTarget = shiftAfter ? std::max<int64_t> (1, roundedLength ((double) stretchFrames * pitchScale)) : stretchFrames;
+    const auto& source = shiftFirst ? shifted : input.channels;
+    const auto sourceFrames = (int64_t) source.front().size();
+    stretcher.setTimeRatio ((double) stretchTarget / (double) sourceFrames);
 
     // A short input is padded with silence up to what the stretcher needs to settle.
-    const double speed = (double) m / (double) stretchFrames;
+    const double speed = (double) sourceFrames / (double) stretchTarget;
     const int64_t minimumInput = stretcher.blockSamples()
                                  + 2 * (int64_t) ((float) stretcher.outputLatency() * (float) speed + (float) stretcher.inputLatency());
-    const int64_t padded = std::max (m, minimumInput);
-    const int64_t produce = padded > m ? roundedLength ((double) padded / speed) : stretchFrames;
+    const int64_t padded = std::max (sourceFrames, minimumInput);
+    const int64_t produce = padded > sourceFrames ? roundedLength ((double) padded / speed) : stretchTarget;
     result.paddedInputFrames = padded;
     stretcher.setTimeRatio ((double) produce / (double) padded);
     result.inputLatency = stretcher.inputLatency();
@@ -249,9 +282,9 @@ PitchTimeResult processPitchTime (const PitchTimeInput& input, const PitchTimeRe
 
     std::vector<std::vector<float>> paddedInput;
     std::vector<const float*> in;
-    for (const auto& channel : input.channels)
+    for (const auto& channel : source)
     {
-        if (padded > m)
+        if (padded > sourceFrames)
         {
             paddedInput.emplace_back (channel);
             paddedInput.back().resize ((size_t) padded, 0.0f);
@@ -305,7 +338,13 @@ PitchTimeResult processPitchTime (const PitchTimeInput& input, const PitchTimeRe
         kernel = std::make_unique<PitchTimeKernel>();
     for (auto& channel : out)
     {
-        channel.resize ((size_t) stretchFrames);
+        channel.resize ((size_t) stretchTarget);
+        if (shiftAfter)
+        {
+            if (cancelled (cancelFlag))
+                return refuse (result, pitchTimeCancelled, "cancelled");
+            channel = shiftedCopy (channel, stretchTarget, pitchScale, stretchFrames);
+        }
         if (kernel != nullptr)
             channel = resampleSinc (*kernel, channel.data(), stretchFrames, (int) fs, (int) fo, frames);
     }

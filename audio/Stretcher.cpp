@@ -50,7 +50,7 @@ void Stretcher::setTransposeSemitones (double semitones, double)
 {
     pitchScale = std::pow (2.0, semitones / 12.0);
     // The interface was chosen for the shift set before; a shift across 1 would need the other one.
-    jassert (! offline || pitchScale == 1.0 || (pitchScale > 1.0) == highQualityPitch);
+    jassert (! offline || ! shiftsBeforeStretching (pitchScale));
     if (stretcher != nullptr)
         stretcher->setPitchScale (pitchScale);
 }
@@ -70,7 +70,7 @@ RB& Stretcher::library()
         // kept (the channels are analysed together, so a mono sound in two channels stays mono).
         // Offline, the library always resamples after stretching, as the high-quality method does
         // for a shift up and the faster one for a shift down.
-        offline = offlinePreferred && (pitchScale == 1.0 || (pitchScale > 1.0) == highQualityPitch);
+        offline = offlinePreferred && ! shiftsBeforeStretching (pitchScale);
         const RB::Options options = (offline ? RB::OptionProcessOffline : RB::OptionProcessRealTime)
                                     | RB::OptionEngineFiner | RB::OptionThreadingNever
                                     | (highQualityPitch ? RB::OptionPitchHighQuality : RB::OptionPitchHighSpeed)

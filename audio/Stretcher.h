@@ -31,7 +31,11 @@ namespace marrowick::lab
 // with the standard window, resampling first (the high-quality method) keeps 47 dB of signal to
 // residue, the offline interface 6 dB; with the same order both interfaces measure alike. So
 // preferOffline() takes the offline interface only where it works as the preset's method would: no
-// shift, a shift up with the high-quality method or a shift down with the faster one.
+// shift, a shift up with the high-quality method or a shift down with the faster one. A caller that
+// has the whole signal may instead shift by converting the rate itself, before or after the stretch
+// as shiftsBeforeStretching says the preset's method does, and ask for no shift, so that the
+// offline interface serves every preset: the real-time one converts each block with a resampler
+// built for changing ratios, which costs more than the stretch itself.
 // Exact lengths are the caller's rule: flush() writes up to any requested length.
 //
 // How the queries and steps map onto the library (values the library has no equivalent for are
@@ -75,6 +79,10 @@ public:
     // interface, taken when the library is first used if it gives the preset's pitch method for the
     // transposition set by then. The caller then hands that input to study() before processing it.
     void preferOffline() { offlinePreferred = true; }
+    // Whether the preset's pitch method converts the rate before it stretches for this pitch scale
+    // (output frequency / input frequency): the high-quality one for a shift down, the faster one
+    // for a shift up.
+    bool shiftsBeforeStretching (double scale) const { return scale != 1.0 && (scale < 1.0) == highQualityPitch; }
     // Offline: the library's study pass over the whole input, which process() then takes in order
     // (its last frame ends the input). Real time: nothing.
     void study (const float* const* input, int64_t frames);

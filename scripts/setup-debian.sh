@@ -15,6 +15,8 @@ packages=(
   libssl-dev librubberband-dev libjack-jackd2-dev libcpp-httplib-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsoxr-dev rapidjson-dev rubberband-cli
+  # profiling the benchmarks
+  linux-perf
   jackd2 xvfb xauth openbox wmctrl x11-utils fonts-liberation imagemagick
   # fuzzing: clang with the libFuzzer and sanitizer runtimes, and the symbolizer for their reports
   clang libclang-rt-14-dev llvm

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace marrowick::lab
 {
 
@@ -394,18 +398,71 @@ void OskenCore::processFullBand (float* left, float* right, bool stereo, int n, 
         clipInPlace (yRight, (size_t) n);
     }
 
-    const float* spectrumInput = work.getReadPointer (inputSpectrumSample);
-    for (int i = 0; i < n; ++i)
+    finishFrames<glide> (yLeft, yRight, left, right, stereo, n, b);
+}
+
+template <bool glide>
+void OskenCore::finishFrames (const float* yl, const float* yr, float* left, float* right, bool stereo, int n,
+                              const BlockValues& b) noexcept
+{
+    float* spectrumOutput = work.getWritePointer (outputSpectrumSample);
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (! glide)
+    {
+        const auto& v = valuesAt<false> (0);
+        const __m128 gain = _mm_set1_ps (v.output), mix = _mm_set1_ps (v.mix), c = _mm_set1_ps (v.ceiling);
+        const __m128 minusC = _mm_set1_ps (-v.ceiling), one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f);
+        const __m128 silence = _mm_set1_ps (1e-9f), sign = _mm_set1_ps (-0.0f);
+        __m128 peak = _mm_set1_ps (outputPeak), lowest = _mm_set1_ps (lowestCeilingFactor), hit = _mm_setzero_ps();
+        // The ceiling's factor of a mixed sample: c / |m| above the ceiling, else 1.
+        const auto factorOf = [&] (__m128 a) {
+            const __m128 over = _mm_and_ps (_mm_cmpgt_ps (a, c), _mm_cmpgt_ps (a, silence));
+            return _mm_or_ps (_mm_and_ps (over, _mm_div_ps (c, a)), _mm_andnot_ps (over, one));
+        };
+        for (; i + 4 <= n; i += 4)
+        {
+            const __m128 gl = _mm_mul_ps (_mm_loadu_ps (yl + i), gain), gr = _mm_mul_ps (_mm_loadu_ps (yr + i), gain);
+            _mm_storeu_ps (spectrumOutput + i, _mm_mul_ps (_mm_add_ps (gl, gr), half));
+            const __m128 xl = _mm_loadu_ps (left + i), xr = _mm_loadu_ps (right + i);  // one array in mono
+            const __m128 ml = _mm_add_ps (xl, _mm_mul_ps (_mm_sub_ps (gl, xl), mix));
+            const __m128 mr = _mm_add_ps (xr, _mm_mul_ps (_mm_sub_ps (gr, xr), mix));
+            // The operands in the order that makes each min and max std::min's and std::max's.
+            const __m128 k = _mm_min_ps (factorOf (_mm_andnot_ps (sign, mr)), factorOf (_mm_andnot_ps (sign, ml)));
+            hit = _mm_or_ps (hit, _mm_cmplt_ps (k, one));
+            lowest = _mm_min_ps (k, lowest);  // k is 1 where it does not reduce, and lowest at most 1
+            const __m128 ol = _mm_min_ps (c, _mm_max_ps (minusC, _mm_mul_ps (ml, k)));
+            const __m128 orr = _mm_min_ps (c, _mm_max_ps (minusC, _mm_mul_ps (mr, k)));
+            peak = _mm_max_ps (_mm_max_ps (_mm_andnot_ps (sign, orr), _mm_andnot_ps (sign, ol)), peak);
+            _mm_storeu_ps (left + i, ol);
+            if (stereo)
+                _mm_storeu_ps (right + i, orr);
+        }
+        float peaks[4], lowests[4];
+        _mm_storeu_ps (peaks, peak);
+        _mm_storeu_ps (lowests, lowest);
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            outputPeak = std::max (outputPeak, peaks[lane]);
+            lowestCeilingFactor = std::min (lowestCeilingFactor, lowests[lane]);
+        }
+        ceilingHit = ceilingHit || _mm_movemask_ps (hit) != 0;
+    }
+#endif
+    for (; i < n; ++i)
     {
         const auto& v = valuesAt<glide> (i);
-        const float xl = left[i], xr = right[i];
         float ol, orr;
-        finishFrame (yLeft[i], yRight[i], xl, xr, spectrumInput[i], v.output, v.mix, v.ceiling, b, ol, orr);
+        spectrumOutput[i] = finishFrame (yl[i], yr[i], left[i], right[i], v.output, v.mix, v.ceiling, ol, orr);
         left[i] = ol;
         if (stereo)
             right[i] = orr;
     }
+    analyser.pushBlock (work.getReadPointer (inputSpectrumSample), spectrumOutput, n, b.hop, b.analysing);
 }
+
+template void OskenCore::finishFrames<false> (const float*, const float*, float*, float*, bool, int, const BlockValues&) noexcept;
+template void OskenCore::finishFrames<true> (const float*, const float*, float*, float*, bool, int, const BlockValues&) noexcept;
 
 template void OskenCore::valuesOfFrames<false> (int, const BlockValues&) noexcept;
 template void OskenCore::valuesOfFrames<true> (int, const BlockValues&) noexcept;

@@ -101,7 +101,8 @@ private:
         bandSignals = 0,     // 0 .. 5: left and right of the low, mid and high band (full band: the driven frame)
         detection = 6,       // 6 .. 8: per band, the detector's level, then the level in dB, the envelope, the gain
         inputSpectrumSample = 9,
-        workChannels = 10
+        outputSpectrumSample = 10,
+        workChannels = 11
     };
 
     // The smoothed values and their shapes for the next n frames: each frame's while a setting
@@ -137,15 +138,14 @@ private:
     // The clip stage on n samples in place.
     void clipInPlace (float* x, size_t n) const noexcept;
 
-    // Steps 5 to 8: output gain and the spectra, mix with the unprocessed input, the linked ceiling
-    // (last, so it also holds a dry signal under the ceiling), output peak. The ceiling's reduction
-    // is kept as a factor; its dB follow once at the end of the block.
-    void finishFrame (float yl, float yr, float xl, float xr, float inputSpectrumSample, float gain, float mix, float c,
-                      const BlockValues& b, float& outLeft, float& outRight) noexcept
+    // Steps 5 to 8: output gain, mix with the unprocessed input, the linked ceiling (last, so it
+    // also holds a dry signal under the ceiling), output peak. The ceiling's reduction is kept as a
+    // factor; its dB follow once at the end of the block. Returns the output spectrum's sample.
+    float finishFrame (float yl, float yr, float xl, float xr, float gain, float mix, float c, float& outLeft,
+                       float& outRight) noexcept
     {
         yl *= gain;
         yr *= gain;
-        analyser.push (inputSpectrumSample, (yl + yr) * 0.5f, b.hop, b.analysing);
         const float ml = xl + (yl - xl) * mix;
         const float mr = xr + (yr - xr) * mix;
         const float al = std::abs (ml), ar = std::abs (mr);
@@ -160,7 +160,15 @@ private:
         outLeft = std::clamp (ml * k, -c, c);
         outRight = std::clamp (mr * k, -c, c);
         outputPeak = std::max (outputPeak, std::max (std::abs (outLeft), std::abs (outRight)));
+        return (yl + yr) * 0.5f;
     }
+
+    // finishFrame over the processed frames y of a block into the channels, which hold its input;
+    // while nothing glides four frames at a time where the processor has SSE2, with the same
+    // operations in each lane. Then the block's frames into the spectrum's rings.
+    template <bool glide>
+    void finishFrames (const float* yl, const float* yr, float* left, float* right, bool stereo, int numFrames,
+                       const BlockValues& b) noexcept;
 
     // Each chain on at most maxBlock frames, in two forms: with the smoothed values worked out at
     // every frame while any of them glides, and once for the block when none does.
@@ -172,6 +180,10 @@ private:
     void processBands (float* left, float* right, bool stereo, int numFrames) noexcept;
     template <bool threeBands, bool glide>
     void splitIntoBands (const float* left, const float* right, int numFrames, const BlockValues& b) noexcept;
+    template <bool threeBands, bool glide, int32_t detector, bool highPass>
+    void splitAndDetect (const float* left, const float* right, int numFrames, const BlockValues& b) noexcept;
+    template <bool threeBands, bool glide, bool glue>
+    void sumBands (int numFrames, const BlockValues& b) noexcept;
     void updateCrossovers (const FrameValues& v) noexcept;
 
     void beginBlock() noexcept;

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "audio/effects/OskenLanes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace marrowick::lab
 {
@@ -24,38 +22,6 @@ struct OskenSection
     float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
 
     void design (Kind kind, double frequencyHz, double sampleRate) noexcept;
-};
-
-// Four float lanes. Packed operations round each lane exactly as the scalar ones do, and neither
-// form fuses a multiply with an add, so a lane gives the samples of a section run on its own.
-struct OskenLanes
-{
-#if defined(__SSE2__)
-    __m128 v;
-
-    static OskenLanes of (float a, float b, float c, float d) noexcept { return { _mm_setr_ps (a, b, c, d) }; }
-    friend OskenLanes operator+ (OskenLanes x, OskenLanes y) noexcept { return { _mm_add_ps (x.v, y.v) }; }
-    friend OskenLanes operator- (OskenLanes x, OskenLanes y) noexcept { return { _mm_sub_ps (x.v, y.v) }; }
-    friend OskenLanes operator* (OskenLanes x, OskenLanes y) noexcept { return { _mm_mul_ps (x.v, y.v) }; }
-    void store (float* out) const noexcept { _mm_storeu_ps (out, v); }
-#else
-    float v[4];
-
-    static OskenLanes of (float a, float b, float c, float d) noexcept { return { { a, b, c, d } }; }
-    template <typename Op>
-    static OskenLanes each (OskenLanes x, OskenLanes y, Op op) noexcept
-    {
-        return { { op (x.v[0], y.v[0]), op (x.v[1], y.v[1]), op (x.v[2], y.v[2]), op (x.v[3], y.v[3]) } };
-    }
-    friend OskenLanes operator+ (OskenLanes x, OskenLanes y) noexcept { return each (x, y, [] (float a, float b) { return a + b; }); }
-    friend OskenLanes operator- (OskenLanes x, OskenLanes y) noexcept { return each (x, y, [] (float a, float b) { return a - b; }); }
-    friend OskenLanes operator* (OskenLanes x, OskenLanes y) noexcept { return each (x, y, [] (float a, float b) { return a * b; }); }
-    void store (float* out) const noexcept
-    {
-        for (int i = 0; i < 4; ++i)
-            out[i] = v[i];
-    }
-#endif
 };
 
 // Two sections side by side, each on the left (lanes 0 and 2) and the right (lanes 1 and 3)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/effects/OskenLanes.h"
 #include "audio/effects/OskenParams.h"
 
 #include <algorithm>
@@ -55,6 +56,42 @@ struct OskenDetectorHighPass
         previousOut = alpha * (previousOut + x - previousIn);
         previousIn = x;
         return previousOut;
+    }
+};
+
+// The detectors of up to four bands side by side, a band in each lane: the high-pass memories of
+// both channels, the mean square and the peak of the frames so far, each lane with the operations
+// of OskenDetectorHighPass and oskenDetectorLevel.
+struct OskenDetectorLanes
+{
+    OskenLanes inLeft = OskenLanes::splat (0.0f), outLeft = inLeft, inRight = inLeft, outRight = inLeft;
+    OskenLanes meanSquare = inLeft, peak = inLeft;
+
+    // The level of one frame of the bands' left and right samples, through the high-pass when it
+    // is on; the peak follows the samples themselves.
+    template <int32_t detector, bool highPass>
+    OskenLanes level (OskenLanes l, OskenLanes r, OskenLanes alpha) noexcept
+    {
+        using L = OskenLanes;
+        peak = L::max (peak, L::max (L::abs (l), L::abs (r)));
+        if constexpr (highPass)
+        {
+            outLeft = alpha * (outLeft + l - inLeft);
+            inLeft = l;
+            l = outLeft;
+            outRight = alpha * (outRight + r - inRight);
+            inRight = r;
+            r = outRight;
+        }
+        if constexpr (detector == osken::peak)
+            return L::max (L::abs (l), L::abs (r));
+        constexpr float share = detector == osken::rms ? 0.005f : 0.01f, kept = detector == osken::rms ? 0.995f : 0.99f;
+        meanSquare = L::splat (share) * (l * l + r * r) * L::splat (0.5f) + L::splat (kept) * meanSquare;
+        const L rms = L::sqrt (L::max (meanSquare, L::splat (0.0f)));
+        if constexpr (detector == osken::rms)
+            return rms;
+        else
+            return L::splat (0.6f) * L::max (L::abs (l), L::abs (r)) + L::splat (0.4f) * rms;
     }
 };
 

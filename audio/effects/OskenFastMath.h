@@ -4,6 +4,8 @@
 // calls into the C library, with infinities and NaN passed on like the library's. The level in dB
 // and the gain of dB, through which the envelope's rounding reaches every sample, are worked out
 // in double and give the nearest float; tanh is a float form within two units in the last place.
+#include "audio/effects/OskenFastMathAvx2.h"
+
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -246,10 +248,16 @@ inline void tanhs (float* x, size_t n) noexcept
         x[i] = tanh (x[i]);
 }
 
-// levelDb of n values in place, two at a time where the processor has SSE2 (with the same bits).
-inline void levelsDb (float* x, int n) noexcept
+// levelDb of n values in place, four at a time where the processor has AVX2 and avx2 is asked for,
+// else two at a time where it has SSE2 (with the same bits).
+inline void levelsDbOn (float* x, int n, bool avx2) noexcept
 {
     int i = 0;
+    if (avx2)
+    {
+        i = n & ~3;
+        levelsDbOfFours (x, i);
+    }
 #if defined(__SSE2__)
     for (; i + 2 <= n; i += 2)
         levelsDbOfTwo (x + i);
@@ -258,11 +266,20 @@ inline void levelsDb (float* x, int n) noexcept
         x[i] = levelDb (x[i]);
 }
 
-// gainOfDb of n values in place, two at a time where the processor has SSE2 (with the same bits).
-// Two 0 dB in a row (a band below its knee) are 1 without the work.
-inline void gainsOfDb (float* x, int n) noexcept
+// levelDb of n values in place in the fastest form the processor has.
+inline void levelsDb (float* x, int n) noexcept { levelsDbOn (x, n, avx2Available()); }
+
+// gainOfDb of n values in place, four at a time where the processor has AVX2 and avx2 is asked
+// for, else two at a time where it has SSE2 (with the same bits); there two 0 dB in a row (a band
+// below its knee) are 1 without the work.
+inline void gainsOfDbOn (float* x, int n, bool avx2) noexcept
 {
     int i = 0;
+    if (avx2)
+    {
+        i = n & ~3;
+        gainsOfDbOfFours (x, i);
+    }
 #if defined(__SSE2__)
     for (; i + 2 <= n; i += 2)
     {
@@ -275,5 +292,8 @@ inline void gainsOfDb (float* x, int n) noexcept
     for (; i < n; ++i)
         x[i] = gainOfDb (x[i]);
 }
+
+// gainOfDb of n values in place in the fastest form the processor has.
+inline void gainsOfDb (float* x, int n) noexcept { gainsOfDbOn (x, n, avx2Available()); }
 
 } // namespace marrowick::lab::oskenmath

@@ -1,6 +1,6 @@
 #include "audio/effects/OskenSpectrum.h"
 
-#include "audio/effects/OskenDetector.h"
+#include "audio/effects/OskenFastMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +40,35 @@ void OskenSpectrum::clear() noexcept
     outputSpectrum.fill (-120.0f);
 }
 
+void OskenSpectrum::pushBlock (const float* input, const float* output, int n, int32_t hop, bool analysing) noexcept
+{
+    for (int i = 0; i < n;)
+    {
+        // push analyses once the count reaches the hop, and at the next frame if it already has.
+        const int untilAnalysis = std::max (1, hop - hopCounter);
+        const int count = std::min (untilAnalysis, n - i);
+        for (int done = 0; done < count;)
+        {
+            const int run = std::min (count - done, size - writeIndex);
+            std::copy_n (input + i + done, run, inputRing.data() + writeIndex);
+            std::copy_n (output + i + done, run, outputRing.data() + writeIndex);
+            writeIndex = (writeIndex + run) & (size - 1);
+            done += run;
+        }
+        i += count;
+        if (count == untilAnalysis)
+        {
+            hopCounter = 0;
+            if (analysing)
+                analyse();
+        }
+        else
+        {
+            hopCounter += count;
+        }
+    }
+}
+
 // Windowed so that the oldest sample of each ring gets the window's first value. With z = x + j y,
 // X[k] = (Z[k] + conj Z[N - k]) / 2 and Y[k] = (Z[k] - conj Z[N - k]) / 2j.
 void OskenSpectrum::analyse() noexcept
@@ -47,16 +76,18 @@ void OskenSpectrum::analyse() noexcept
     for (int k = 0; k < size; ++k)
     {
         const auto i = (size_t) ((writeIndex + k) & (size - 1));
-        work[(size_t) k] = { window[(size_t) k] * inputRing[i], window[(size_t) k] * outputRing[i] };
+        workRe[(size_t) k] = window[(size_t) k] * inputRing[i];
+        workIm[(size_t) k] = window[(size_t) k] * outputRing[i];
     }
-    fft.perform (work.data(), transformed.data(), false);
+    fft.perform (workRe.data(), workIm.data());
     for (int k = 0; k <= size / 2; ++k)
     {
-        const auto z = transformed[(size_t) k];
-        const auto mirrored = std::conj (transformed[(size_t) ((size - k) & (size - 1))]);
-        // The magnitudes stay far from overflow, so no need for abs's careful hypot.
-        inputMagnitudes[(size_t) k] = 0.5f * std::sqrt (std::norm (z + mirrored));
-        outputMagnitudes[(size_t) k] = 0.5f * std::sqrt (std::norm (z - mirrored));
+        const auto mirrored = (size_t) ((size - k) & (size - 1));
+        const float a = workRe[(size_t) k], b = workIm[(size_t) k], c = workRe[mirrored], d = workIm[mirrored];
+        // Z[k] + conj Z[N - k] and Z[k] - conj Z[N - k]; the magnitudes stay far from overflow, so
+        // no need for a careful hypot.
+        inputMagnitudes[(size_t) k] = 0.5f * std::sqrt ((a + c) * (a + c) + (b - d) * (b - d));
+        outputMagnitudes[(size_t) k] = 0.5f * std::sqrt ((a - c) * (a - c) + (b + d) * (b + d));
     }
     bandsOf (inputMagnitudes.data(), inputSpectrum);
     bandsOf (outputMagnitudes.data(), outputSpectrum);
@@ -71,8 +102,9 @@ void OskenSpectrum::bandsOf (const float* magnitudes, std::array<float, bandCoun
         float magnitude = 0.0f;
         for (int bin = band.lo; bin < band.hi; ++bin)
             magnitude = std::max (magnitude, magnitudes[bin]);
-        spectrum[(size_t) i] = oskenLevelDb (magnitude / (size / 2));
+        spectrum[(size_t) i] = magnitude / (size / 2);
     }
+    oskenmath::levelsDb (spectrum.data(), bandCount);
 }
 
 } // namespace marrowick::lab

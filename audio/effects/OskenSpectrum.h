@@ -1,9 +1,10 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "audio/effects/OskenFft.h"
+
+#include <juce_core/juce_core.h>
 
 #include <array>
-#include <complex>
 #include <cstdint>
 
 namespace marrowick::lab
@@ -47,6 +48,10 @@ public:
         }
     }
 
+    // The frames of a block, as n calls of push would take them: the rings filled in runs up to
+    // each analysis.
+    void pushBlock (const float* input, const float* output, int n, int32_t hop, bool analysing) noexcept;
+
     const std::array<float, bandCount>& inputDb() const noexcept { return inputSpectrum; }
     const std::array<float, bandCount>& outputDb() const noexcept { return outputSpectrum; }
     const std::array<Band, bandCount>& bands() const noexcept { return bandTable; }
@@ -55,7 +60,7 @@ private:
     void analyse() noexcept;
     void bandsOf (const float* magnitudes, std::array<float, bandCount>& spectrum) const noexcept;
 
-    juce::dsp::FFT fft { 9 };
+    OskenFft fft;
     std::array<float, size> window {};
     std::array<Band, bandCount> bandTable {};
     std::array<float, size> inputRing {}, outputRing {};
@@ -63,7 +68,7 @@ private:
     int32_t hopCounter = 0;
     // The input goes in as the real part and the output as the imaginary part of one complex
     // transform, which the symmetry of real signals' spectra then separates: one transform for two.
-    std::array<std::complex<float>, size> work {}, transformed {};
+    std::array<float, size> workRe {}, workIm {};
     std::array<float, size / 2 + 1> inputMagnitudes {}, outputMagnitudes {};
     std::array<float, bandCount> inputSpectrum {}, outputSpectrum {};
 

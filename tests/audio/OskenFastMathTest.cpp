@@ -139,7 +139,14 @@ TEST (OskenFastMath, BufferFormsGiveTheBitsOfTheSingleValueForms)
     for (int i = 0; i < 20000; ++i)
         values.push_back ((float) (-12.0 + 24.0 * r.nextDouble()));  // clipped samples
     const auto tanhs = [] (float* x, int n) { oskenmath::tanhs (x, (size_t) n); };
+    // Both the two-wide forms and, where the processor has AVX2, the four-wide ones.
+    const auto narrowLevels = [] (float* x, int n) { oskenmath::levelsDbOn (x, n, false); };
+    const auto narrowGains = [] (float* x, int n) { oskenmath::gainsOfDbOn (x, n, false); };
+    const auto wideLevels = [] (float* x, int n) { oskenmath::levelsDbOn (x, n, oskenmath::avx2Available()); };
+    const auto wideGains = [] (float* x, int n) { oskenmath::gainsOfDbOn (x, n, oskenmath::avx2Available()); };
     for (const Case& c : { Case { "levelsDb", oskenmath::levelsDb, oskenmath::levelDb }, Case { "gainsOfDb", oskenmath::gainsOfDb, oskenmath::gainOfDb },
+                           Case { "levelsDb two-wide", narrowLevels, oskenmath::levelDb }, Case { "gainsOfDb two-wide", narrowGains, oskenmath::gainOfDb },
+                           Case { "levelsDb four-wide", wideLevels, oskenmath::levelDb }, Case { "gainsOfDb four-wide", wideGains, oskenmath::gainOfDb },
                            Case { "tanhs", tanhs, oskenmath::tanh } })
     {
         values.resize (values.size() | 1);  // an odd count: the last goes alone

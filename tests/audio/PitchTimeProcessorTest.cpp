@@ -1,5 +1,6 @@
 #include "audio/PitchTimeProcessor.h"
 #include "audio/PitchTimeResampler.h"
+#include "audio/Stretcher.h"
 #include "core/Sha256.h"
 
 #include "PitchTimeProvider.h"
@@ -418,32 +419,56 @@ TEST (PitchTimeProcessor, AChordComesOutClean)
         }
 }
 
-// The library's offline interface (no latency to report) serves where it works as the preset's pitch
-// method does; elsewhere the real-time one keeps the preset's sound (see AChordComesOutClean).
-TEST (PitchTimeProcessor, TakesTheOfflineInterfaceWhereItKeepsThePresetsMethod)
+// The library's offline interface (no latency to report) serves every preset and shift: the
+// processor shifts by converting the rate itself, before the stretch or after it as the preset's
+// method does, and the library stretches without a shift. Either way the tone lands where the
+// shift puts it, and in time.
+TEST (PitchTimeProcessor, TakesTheOfflineInterfaceForEveryPresetAndShift)
 {
     struct Case
     {
         int quality;
         double ratio;
         double semitones;
-        bool offline;
+        bool shiftsFirst;  // the preset's method converts before it stretches
     };
     const Case cases[] = {
-        { 0, 1.25, 0.0, true },  { 0, 1.25, 3.0, true },  { 0, 0.8, -5.0, false },
-        { 1, 1.25, 0.0, true },  { 1, 0.8, -5.0, true },  { 1, 1.25, 3.0, false },
-        { 2, 1.25, 7.0, true },  { 2, 1.25, -7.0, false },
+        { 0, 1.25, 0.0, false }, { 0, 1.25, 3.0, false }, { 0, 0.8, -5.0, true },  { 1, 1.25, 0.0, false },
+        { 1, 0.8, -5.0, false }, { 1, 1.25, 3.0, true },  { 2, 1.25, 7.0, false }, { 2, 1.25, -7.0, true },
     };
     for (const auto& c : cases)
     {
+        const auto name = "quality " + std::to_string (c.quality) + " ratio " + std::to_string (c.ratio) + " shift "
+                          + std::to_string (c.semitones);
+        Stretcher stretcher (0);
+        if (c.quality == 1)
+            stretcher.presetCheaper (1, 48000);
+        else
+            stretcher.presetDefault (1, 48000);
+        const double scale = std::pow (2.0, c.semitones / 12.0);
+        EXPECT_EQ (stretcher.shiftsBeforeStretching (scale), c.shiftsFirst) << name;
+
         PitchTimeRequest request;
         request.quality = c.quality;
         request.timeRatio = c.ratio;
         request.semitones = c.semitones;
         const auto result = run (tone (48000, 24000), request);
         ASSERT_TRUE (result.ok()) << result.message;
-        EXPECT_EQ (result.inputLatency == 0 && result.outputLatency == 0, c.offline)
-            << "quality " << c.quality << " ratio " << c.ratio << " shift " << c.semitones;
+        EXPECT_EQ (result.inputLatency, 0) << name;
+        EXPECT_EQ (result.outputLatency, 0) << name;
+        EXPECT_EQ ((int64_t) result.channels[0].size(), std::llround (24000 * c.ratio)) << name;
+        EXPECT_NEAR (measuredFrequency (result.channels[0], 48000), 1000.0 * scale, 3.0) << name;
+
+        // A click a quarter into the input lands a quarter into the output.
+        PitchTimeInput click;
+        click.sampleRate = 48000;
+        click.channels.assign (1, std::vector<float> (48000, 0.0f));
+        click.channels[0][12000] = 1.0f;
+        const auto clicked = run (click, request);
+        ASSERT_TRUE (clicked.ok()) << clicked.message;
+        const auto& out = clicked.channels[0];
+        const auto peak = std::max_element (out.begin(), out.end(), [] (float x, float y) { return std::abs (x) < std::abs (y); });
+        EXPECT_NEAR ((double) (peak - out.begin()), (double) out.size() / 4.0, 480.0) << name;
     }
 }
 
