@@ -1,5 +1,7 @@
 #include "proof/RunContext.h"
 
+#include "proof/RunFailure.h"
+
 namespace marrowick
 {
 lab::LabWorkspace* labWorkspaceOf (Workbench& workbench)
@@ -11,6 +13,13 @@ lab::LabWorkspace* labWorkspaceOf (Workbench& workbench)
         if (auto* page = dynamic_cast<lab::LabWorkspace*> (child))
             return page;
     return nullptr;
+}
+
+void failLabRun (RunContext& run, const juce::String& message) { failLabRun (run.state, run.ending, message); }
+
+void finishEngineRun (RunContext& run, bool passed, const juce::String& message)
+{
+    finishEngineRun (run.state, run.ending, run.workbench.sessionView(), passed, message, juce::Time::getMillisecondCounterHiRes());
 }
 
 void layoutAt (Workbench& workbench, int width, int height)

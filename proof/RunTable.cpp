@@ -1,7 +1,5 @@
 #include "proof/RunTable.h"
 
-#include "proof/RunFailure.h"
-
 #include <iostream>
 
 namespace marrowick
@@ -23,18 +21,12 @@ juce::String notBuiltMessage (const juce::String& runName) { return runName + " 
 
 RunEntry notBuiltLabRun (const juce::String& runName)
 {
-    return [runName] (RunContext& run) {
-        (void) run.state.labRunFolder.createDirectory();
-        failLabRun (run.state, run.ending, notBuiltMessage (runName));
-    };
+    return [runName] (RunContext& run) { failLabRun (run, notBuiltMessage (runName)); };
 }
 
 RunEntry notBuiltEngineRun (const juce::String& runName)
 {
-    return [runName] (RunContext& run) {
-        finishEngineRun (run.state, run.ending, run.workbench.sessionView(), false, notBuiltMessage (runName),
-                         juce::Time::getMillisecondCounterHiRes());
-    };
+    return [runName] (RunContext& run) { finishEngineRun (run, false, notBuiltMessage (runName)); };
 }
 
 RunEntry notBuiltPreviewRun (const juce::String& runName)

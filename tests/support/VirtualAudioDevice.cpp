@@ -4,27 +4,38 @@ namespace qvtest
 {
 namespace
 {
-class VirtualDevice final : public juce::AudioIODevice, private juce::Thread
+template <typename T>
+T nearest (const juce::Array<T>& listed, T wanted)
+{
+    T best = listed.isEmpty() ? wanted : listed.getFirst();
+    for (const auto value : listed)
+        if (std::abs (value - wanted) < std::abs (best - wanted))
+            best = value;
+    return best;
+}
+
+class TestOutputDevice final : public juce::AudioIODevice, private juce::Thread
 {
 public:
-    explicit VirtualDevice (juce::Array<int> sizes)
-        : juce::AudioIODevice (virtualDeviceName, virtualTypeName), juce::Thread ("Virtual audio device"), bufferSizes (std::move (sizes))
+    explicit TestOutputDevice (TestOutputSpec s)
+        : juce::AudioIODevice (s.deviceName, s.typeName), juce::Thread ("Test audio output"), spec (std::move (s))
     {
+        rate = nearest (spec.rates, 48000.0);
+        frames = nearest (spec.bufferSizes, 256);
     }
-    ~VirtualDevice() override { close(); }
+    ~TestOutputDevice() override { close(); }
 
     juce::StringArray getOutputChannelNames() override { return { "Left", "Right" }; }
     juce::StringArray getInputChannelNames() override { return {}; }
-    juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
-    juce::Array<int> getAvailableBufferSizes() override { return bufferSizes; }
-    int getDefaultBufferSize() override { return nearestSize (256); }
+    juce::Array<double> getAvailableSampleRates() override { return spec.rates; }
+    juce::Array<int> getAvailableBufferSizes() override { return spec.bufferSizes; }
+    int getDefaultBufferSize() override { return nearest (spec.bufferSizes, 256); }
 
-    juce::String open (const juce::BigInteger&, const juce::BigInteger& outputs, double sampleRate, int blockSize) override
+    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double sampleRate, int blockSize) override
     {
         close();
-        rate = sampleRate == 44100.0 ? 44100.0 : 48000.0;
-        frames = nearestSize (blockSize > 0 ? blockSize : 256);
-        active = outputs.isZero() ? juce::BigInteger (3) : (outputs & juce::BigInteger (3));
+        rate = nearest (spec.rates, sampleRate > 0.0 ? sampleRate : 48000.0);
+        frames = nearest (spec.bufferSizes, blockSize > 0 ? blockSize : 256);
         opened = true;
         return {};
     }
@@ -37,7 +48,7 @@ public:
 
     void start (juce::AudioIODeviceCallback* newCallback) override
     {
-        if (newCallback == nullptr || ! opened)
+        if (newCallback == nullptr || newCallback == callback)
             return;
         stop();
         newCallback->audioDeviceAboutToStart (this);
@@ -45,7 +56,8 @@ public:
             const juce::ScopedLock sl (lock);
             callback = newCallback;
         }
-        startThread (juce::Thread::Priority::highest);
+        if (spec.callsBack)
+            startThread (juce::Thread::Priority::highest);
     }
     void stop() override
     {
@@ -64,22 +76,13 @@ public:
     int getCurrentBufferSizeSamples() override { return frames; }
     double getCurrentSampleRate() override { return rate; }
     int getCurrentBitDepth() override { return 32; }
-    juce::BigInteger getActiveOutputChannels() const override { return active; }
-    juce::BigInteger getActiveInputChannels() const override { return {}; }
-    int getOutputLatencyInSamples() override { return frames; }
+    juce::BigInteger getActiveOutputChannels() const override { return 3; }
+    juce::BigInteger getActiveInputChannels() const override { return 0; }
+    int getOutputLatencyInSamples() override { return 0; }
     int getInputLatencyInSamples() override { return 0; }
 
 private:
-    int nearestSize (int wanted) const
-    {
-        int best = bufferSizes.isEmpty() ? wanted : bufferSizes.getFirst();
-        for (const int size : bufferSizes)
-            if (std::abs (size - wanted) < std::abs (best - wanted))
-                best = size;
-        return best;
-    }
-
-    // One block per block period, on a clock of its own: a late block is followed at once by the
+    // One block per block period on a clock of its own: a late block is followed at once by the
     // next, as a device's hardware clock would ask for it.
     void run() override
     {
@@ -107,26 +110,25 @@ private:
         }
     }
 
-    juce::Array<int> bufferSizes;
+    TestOutputSpec spec;
     double rate = 48000.0;
     int frames = 256;
-    juce::BigInteger active { 3 };
     bool opened = false;
     juce::CriticalSection lock;
     juce::AudioIODeviceCallback* callback = nullptr;
 };
 
-class VirtualType final : public juce::AudioIODeviceType
+class TestOutputType final : public juce::AudioIODeviceType
 {
 public:
-    explicit VirtualType (juce::Array<int> sizes) : juce::AudioIODeviceType (virtualTypeName), bufferSizes (std::move (sizes)) {}
+    explicit TestOutputType (TestOutputSpec s) : juce::AudioIODeviceType (s.typeName), spec (std::move (s)) {}
 
     void scanForDevices() override {}
     juce::StringArray getDeviceNames (bool wantInputNames) const override
     {
-        return wantInputNames ? juce::StringArray() : juce::StringArray (virtualDeviceName);
+        return wantInputNames ? juce::StringArray() : juce::StringArray (spec.deviceName);
     }
-    int getDefaultDeviceIndex (bool forInput) const override { return forInput ? -1 : 0; }
+    int getDefaultDeviceIndex (bool) const override { return 0; }
     int getIndexOfDevice (juce::AudioIODevice* device, bool asInput) const override
     {
         return device != nullptr && ! asInput ? 0 : -1;
@@ -134,31 +136,37 @@ public:
     bool hasSeparateInputsAndOutputs() const override { return true; }
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String&) override
     {
-        return outputName == virtualDeviceName || outputName.isEmpty() ? new VirtualDevice (bufferSizes) : nullptr;
+        return outputName == spec.deviceName || outputName.isEmpty() ? new TestOutputDevice (spec) : nullptr;
     }
 
 private:
-    juce::Array<int> bufferSizes;
+    TestOutputSpec spec;
 };
 } // namespace
 
-std::unique_ptr<juce::AudioIODeviceType> makeVirtualDeviceType (juce::Array<int> bufferSizes)
+std::unique_ptr<juce::AudioIODeviceType> makeTestOutputType (TestOutputSpec spec)
 {
-    return std::make_unique<VirtualType> (std::move (bufferSizes));
+    return std::make_unique<TestOutputType> (std::move (spec));
 }
 
-bool openVirtualOutput (juce::AudioDeviceManager& manager, double rate, int blockSize, juce::Array<int> bufferSizes)
+bool openTestOutput (juce::AudioDeviceManager& manager, const TestOutputSpec& spec, double rate, int blockSize)
 {
     // Asking for the manager's types would make it scan the machine's own; its current type tells.
-    if (manager.getCurrentAudioDeviceType() != virtualTypeName)
-        manager.addAudioDeviceType (makeVirtualDeviceType (std::move (bufferSizes)));
-    manager.setCurrentAudioDeviceType (virtualTypeName, false);
+    if (manager.getCurrentAudioDeviceType() != spec.typeName)
+        manager.addAudioDeviceType (makeTestOutputType (spec));
+    manager.setCurrentAudioDeviceType (spec.typeName, false);
     juce::AudioDeviceManager::AudioDeviceSetup setup;
-    setup.outputDeviceName = virtualDeviceName;
+    setup.outputDeviceName = spec.deviceName;
     setup.sampleRate = rate;
     setup.bufferSize = blockSize;
     setup.useDefaultOutputChannels = true;
     setup.useDefaultInputChannels = false;
     return manager.setAudioDeviceSetup (setup, true).isEmpty() && manager.getCurrentAudioDevice() != nullptr;
+}
+
+bool openVirtualOutput (juce::AudioDeviceManager& manager, double rate, int blockSize, juce::Array<int> bufferSizes)
+{
+    return openTestOutput (manager, { virtualTypeName, virtualDeviceName, { 44100.0, 48000.0 }, std::move (bufferSizes), true },
+                           rate, blockSize);
 }
 } // namespace qvtest

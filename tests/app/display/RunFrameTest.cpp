@@ -64,6 +64,8 @@ protected:
 TEST_F (RunFrame, TheWorkbenchTimerDispatchesTheRunsOnItsRunState)
 {
     ASSERT_NO_FATAL_FAILURE (openWithRuns (visual::Theme::light));
+    EXPECT_EQ (bench().runState().summary(), RunState().summary()) << "the workbench starts with no request";
+    EXPECT_EQ (bench().runState().labRunReport, nullptr);
     for (int i = 0; i < 40; ++i)
         bench().runTimerStep();
     EXPECT_TRUE (started.empty()) << "no request, no run";

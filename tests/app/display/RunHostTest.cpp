@@ -62,13 +62,6 @@ protected:
     qvtest::TempDir temp;
     int runs = 0;
 };
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return block;
-}
 } // namespace
 
 TEST_F (RunHostFixture, ALabRunRequestEndsWithTheNotBuiltRecordAndExitCodeOne)
@@ -78,6 +71,7 @@ TEST_F (RunHostFixture, ALabRunRequestEndsWithTheNotBuiltRecordAndExitCodeOne)
     ASSERT_TRUE (run.exitCode.has_value()) << "the run did not end; " << run.lastStatus();
     EXPECT_EQ (*run.exitCode, 1) << run.stderrText;
     EXPECT_TRUE (run.stderrText.contains ("run host: request placed")) << run.stderrText;
+    EXPECT_FALSE (run.stderrText.contains ("did not open")) << "the runs play on the virtual device";
     EXPECT_EQ (output.getChildFile ("lab-proof.json").loadFileAsString(),
                "{\"passed\":false,\"error\":\"LAB render run is not built in this program.\"}");
     // The run wrote its record only; the program kept its state in the test's folders.
@@ -93,12 +87,11 @@ TEST_F (RunHostFixture, ARunArmedTwiceIntoOneFolderLeavesTheSameFiles)
     const auto first = arm ("lab", output);
     ASSERT_TRUE (first.exitCode.has_value()) << first.lastStatus();
     const auto before = qvtest::snapshotFolder (output);
-    const auto record = bytesOf (output.getChildFile ("lab-proof.json"));
     const auto second = arm ("lab", output);
     ASSERT_TRUE (second.exitCode.has_value()) << second.lastStatus();
     EXPECT_EQ (*first.exitCode, *second.exitCode);
+    // The same names with the same SHA-256: byte for byte the same files, none appended to.
     EXPECT_EQ (qvtest::snapshotFolder (output), before);
-    EXPECT_EQ (bytesOf (output.getChildFile ("lab-proof.json")), record);
 }
 
 TEST_F (RunHostFixture, AnEngineRunRequestEndsWithItsReportNotPassed)
