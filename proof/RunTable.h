@@ -26,7 +26,9 @@ struct RunTable
 };
 
 // The runs this program holds. A run not built yet ends its chain as a failure that names it
-// (notBuiltLabRun, notBuiltEngineRun, notBuiltPreviewRun), never as a pass.
+// (notBuiltLabRun, notBuiltEngineRun, notBuiltPreviewRun), never as a pass; a run that is built
+// takes its entry's place here, as a function of the RunContext (for example
+// `table.labRender = runLabRender;`).
 RunTable programRunTable();
 
 // The failure message of a run that this program does not hold: "<name> is not built in this program."
