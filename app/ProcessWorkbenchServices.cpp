@@ -9,6 +9,7 @@
 #include "braxel/WorkbenchRealParts.h"
 #include "engine/ClientFolders.h"
 #include "platform/Environment.h"
+#include "proof/VerificationRuns.h"
 #include "session/SavedSessionStorage.h"
 #include "session/SessionEngineSetupServices.h"
 #include "visual/DesktopAppearance.h"
@@ -59,6 +60,8 @@ WorkbenchServices processWorkbenchServices()
     // The composer's recipe, advanced card and quick start.
     services.parts = withComposerParts (std::move (services.parts));
     services.wavFiles = makeDesktopWavChooser();
+    // The verification runs, which start only from a run request (nothing in the program places one).
+    services.runs = makeProgramRuns();
     return services;
 }
 } // namespace marrowick

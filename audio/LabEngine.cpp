@@ -45,9 +45,17 @@ void LabEngine::Output::getNextAudioBlock (const juce::AudioSourceChannelInfo& i
         resampler.getNextAudioBlock (info);
     }
     const double ms = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - started) * 1000.0;
-    const auto n = callbacks.load (std::memory_order_relaxed);
+    auto n = callbacks.load (std::memory_order_relaxed);
+    if (resetPending.exchange (false, std::memory_order_acq_rel))
+        n = 0;
     ring[(size_t) (n % timingRingSize)].store (ms, std::memory_order_relaxed);
     callbacks.store (n + 1, std::memory_order_release);
+}
+
+void LabEngine::Output::resetCallbackCount()
+{
+    resetPending.store (true, std::memory_order_release);
+    callbacks.store (0, std::memory_order_release);
 }
 
 CallbackTimingStats LabEngine::Output::stats() const

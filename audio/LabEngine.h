@@ -39,6 +39,8 @@ public:
         void getNextAudioBlock (const juce::AudioSourceChannelInfo& info) override;
 
         CallbackTimingStats stats() const;
+        // Restarts the count (and with it the statistics) from 0; message thread.
+        void resetCallbackCount();
 
     private:
         MixClock& clock;
@@ -48,6 +50,9 @@ public:
         std::atomic<int32_t> deviceFrames { 0 };
         std::array<std::atomic<double>, timingRingSize> ring {};
         std::atomic<int64_t> callbacks { 0 };
+        // Set by a reset, taken by the next callback, so that a callback running across the reset
+        // cannot store its old count back over it for longer than one block.
+        std::atomic<bool> resetPending { false };
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Output)
     };
@@ -87,6 +92,9 @@ public:
     // What deviceStatusText says without a device.
     static juce::String noOutputDeviceText() { return "No audio output device: LAB edits, saves and bounces, but cannot monitor."; }
     CallbackTimingStats callbackStats() const { return output.stats(); }
+    void resetCallbackCount() { output.resetCallbackCount(); }
+    // The device manager the engine plays on (its setup is read and changed by the timing runs).
+    juce::AudioDeviceManager& devices() const { return deviceManager; }
 
 private:
     juce::AudioDeviceManager& deviceManager;

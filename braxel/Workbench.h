@@ -3,6 +3,7 @@
 #include "braxel/WorkbenchController.h"
 #include "braxel/WorkbenchServices.h"
 #include "braxel/PromptEditor.h"
+#include "braxel/RunState.h"
 #include "braxel/WorkbenchPainting.h"
 #include "braxel/WorkbenchPaintedState.h"
 #include "braxel/recovery/ConnectionRecovery.h"
@@ -79,6 +80,8 @@ public:
     void settingsMenuAction (int result);
 
     void refreshControls();
+    // The verification runs' requests and findings (read and written by the runs only).
+    RunState& runState() { return runs; }
     // One step of the 20 Hz timer, as the timer runs it; tests and benchmarks drive it directly.
     void runTimerStep();
 
@@ -218,6 +221,7 @@ private:
     bool advancedShown = false, volumeShown = false, promptExpanded = false;
 
     WorkbenchLayout layout;
+    RunState runs;
     // What was last handed to the painting, the quick start card and the list, so that a refresh
     // with nothing new touches none of them.
     std::optional<WorkbenchPaintedState> paintRequested;

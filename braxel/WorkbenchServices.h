@@ -4,6 +4,7 @@
 #include "braxel/WavFileChooser.h"
 #include "braxel/WorkbenchControllerServices.h"
 #include "braxel/WorkbenchParts.h"
+#include "braxel/WorkbenchRuns.h"
 #include "braxel/recovery/RecoveryServices.h"
 #include "visual/Theme.h"
 
@@ -34,6 +35,8 @@ struct WorkbenchServices : WorkbenchControllerServices
     std::function<juce::String (const char* name)> environment;
     // The "Choose source WAV" and "Export final WAV" choosers; without it neither opens.
     std::shared_ptr<WavFileChooser> wavFiles;
+    // The verification runs the timer dispatches from the run state; without them nothing is run.
+    std::shared_ptr<WorkbenchRuns> runs;
     WorkbenchParts parts;
 };
 } // namespace marrowick

@@ -71,6 +71,10 @@ void Workbench::runTimerStep()
         }
     }
 
+    // 2: the verification runs' dispatch (nothing runs unless a run was requested).
+    if (services.runs != nullptr)
+        services.runs->beforeTransport (*this);
+
     // 3-4: the preview's position (the transport's text is one of the control rules).
     const auto& preview = ctl->preview();
     const double length = preview.lengthSec();
@@ -83,6 +87,10 @@ void Workbench::runTimerStep()
     refreshControls();
     if (paintRequested != paintedState())
         repaintWorkspace();
+
+    // 6: the preview run's dispatch.
+    if (services.runs != nullptr)
+        services.runs->afterRefresh (*this);
 }
 
 StatusLine Workbench::statusLine() const { return ctl->statusLine(); }

@@ -7,6 +7,7 @@
 
 #include "app/ProcessWorkbenchServices.h"
 #include "app/WorkbenchLab.h"
+#include "proof/VerificationRuns.h"
 #include "lab/effects/LabFxBrowser.h"
 #include "braxel/Workbench.h"
 #include "lab/mixer/LabMixerView.h"
@@ -33,7 +34,7 @@ static_assert (sizeof (WorkbenchControllerServices) == 4 * hook);
 static_assert (sizeof (WorkbenchParts) == 9 * hook);
 static_assert (sizeof (RecoveryProbes) == 7 * hook);
 static_assert (sizeof (WorkbenchServices)
-               == sizeof (WorkbenchControllerServices) + 6 * hook + 2 * shared + sizeof (std::optional<RecoveryProbes>)
+               == sizeof (WorkbenchControllerServices) + 6 * hook + 3 * shared + sizeof (std::optional<RecoveryProbes>)
                       + sizeof (WorkbenchParts));
 static_assert (sizeof (WorkbenchHooks) == 11 * hook);
 
@@ -52,6 +53,7 @@ juce::StringArray unsetServices (const WorkbenchServices& s)
         { "environment", bool (s.environment) },
         { "folders", s.folders != nullptr },
         { "wavFiles", s.wavFiles != nullptr },
+        { "runs", s.runs != nullptr },
         { "recoveryProbes", s.recoveryProbes.has_value() },
         { "recoveryProbes.fingerprint", s.recoveryProbes && s.recoveryProbes->fingerprint },
         { "recoveryProbes.candidates", s.recoveryProbes && s.recoveryProbes->candidates },
@@ -66,6 +68,12 @@ juce::StringArray unsetServices (const WorkbenchServices& s)
         if (! set)
             unset.add (name);
     unset.addArray (s.parts.unsetFactories());
+    // The verification runs are the program's own, with an entry point for every run.
+    if (auto* runs = dynamic_cast<const VerificationRuns*> (s.runs.get()))
+        for (const auto& entry : runs->table().unsetEntries())
+            unset.add ("runs." + entry);
+    else if (s.runs != nullptr)
+        unset.add ("runs (not the program's verification runs)");
     return unset;
 }
 

@@ -1,0 +1,52 @@
+#include "proof/RunTable.h"
+
+#include <iostream>
+
+namespace marrowick
+{
+juce::StringArray RunTable::unsetEntries() const
+{
+    juce::StringArray unset;
+    const std::pair<const char*, const RunEntry*> entries[] = {
+        { "labRender", &labRender }, { "engineStep", &engineStep }, { "deviceRun", &deviceRun },
+        { "dropCheck", &dropCheck }, { "labProof", &labProof },     { "preview", &preview },
+    };
+    for (const auto& [name, entry] : entries)
+        if (! *entry)
+            unset.add (name);
+    return unset;
+}
+
+juce::String notBuiltMessage (const juce::String& runName) { return runName + " is not built in this program."; }
+
+RunEntry notBuiltLabRun (const juce::String& runName)
+{
+    return [runName] (RunContext& run) { failLabRun (run, notBuiltMessage (runName)); };
+}
+
+RunEntry notBuiltEngineRun (const juce::String& runName)
+{
+    return [runName] (RunContext& run) { finishEngineRun (run, false, notBuiltMessage (runName)); };
+}
+
+RunEntry notBuiltPreviewRun (const juce::String& runName)
+{
+    return [runName] (RunContext& run) {
+        std::cerr << notBuiltMessage (runName) << std::endl;
+        run.ending.setReturnValue (1);
+        run.ending.requestQuit();
+    };
+}
+
+RunTable programRunTable()
+{
+    RunTable table;
+    table.labRender = notBuiltLabRun ("LAB render run");
+    table.engineStep = notBuiltEngineRun ("LAB engine run");
+    table.deviceRun = notBuiltLabRun ("LAB device run");
+    table.dropCheck = notBuiltLabRun ("Library drop check");
+    table.labProof = notBuiltLabRun ("LAB proof run");
+    table.preview = notBuiltPreviewRun ("Preview run");
+    return table;
+}
+} // namespace marrowick
