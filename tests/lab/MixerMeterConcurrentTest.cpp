@@ -83,7 +83,7 @@ TEST (MixerMeterConcurrent, EveryRaisedPeakIsTakenExactlyOnceAcrossTheReaderAndT
     });
     float largest = 0.0f;
     int takes = 0;
-    while (! done)
+    while (! done || takes == 0) // at least one take, even when the writer finishes first
     {
         largest = std::max (largest, takePeak (peaks[7]));
         ++takes;
