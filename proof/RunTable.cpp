@@ -1,5 +1,6 @@
 #include "proof/RunTable.h"
 
+#include "proof/PreviewRun.h"
 #include "proof/RunFailure.h"
 
 #include <iostream>
@@ -54,7 +55,7 @@ RunTable programRunTable()
     table.deviceRun = notBuiltLabRun ("LAB device run");
     table.dropCheck = notBuiltLabRun ("Library drop check");
     table.labProof = notBuiltLabRun ("LAB proof run");
-    table.preview = notBuiltPreviewRun ("Preview run");
+    table.preview = runPreview;
     return table;
 }
 } // namespace marrowick
