@@ -140,9 +140,12 @@ TEST_F (PreviewRunHost, WithoutAnEngineItRunsAfterTheFallbackAndRecordsThatTheEn
     const auto connection = juce::JSON::parse (output.getChildFile ("connection-proof.json"));
     EXPECT_EQ (connection["ready"], juce::var (false));
     EXPECT_EQ (connection["launcherEnvironmentOverride"], juce::var (false));
-    const auto navigation = juce::JSON::parse (output.getChildFile ("navigation-proof.json"));
-    const auto interaction = juce::JSON::parse (output.getChildFile ("interaction-proof.json"));
-    const bool passed = (bool) navigation["passed"] && (bool) interaction["passed"];
-    EXPECT_EQ (*run.exitCode, passed ? 0 : 1) << run.stderrText;
+    // The engine's readiness is a recorded fact, not a check: the navigation check and the
+    // interaction run need no engine, and with both passed the run ends with 0.
+    EXPECT_EQ (juce::JSON::parse (output.getChildFile ("navigation-proof.json"))["passed"], juce::var (true));
+    EXPECT_EQ (juce::JSON::parse (output.getChildFile ("interaction-proof.json"))["passed"], juce::var (true));
+    EXPECT_EQ (*run.exitCode, 0) << run.stderrText;
     EXPECT_EQ (capturesOf (output).size(), 18);
+    // The fallback: the request was still standing after 60 s of ticks.
+    EXPECT_TRUE (run.stderrText.contains ("previewRunTickCount=11")) << run.lastStatus();
 }

@@ -173,6 +173,27 @@ TEST_P (PreviewRun, TheNavigationCheckKeepsTheDraftAndPutsTheLibraryPageBack)
     EXPECT_EQ (text, "{\r\n  \"passed\": true,\r\n  \"playTextAndNoEditOverlay\": true,\r\n  \"braxelDraftAndSourcePreserved\": true\r\n}");
 }
 
+TEST_P (PreviewRun, ADraftTheTripLosesFailsTheNavigationCheckAndTheRunEndsWithOne)
+{
+    ASSERT_NO_FATAL_FAILURE (openReady (qvtest::readyView()));
+    bench().setWorkspaceMode (WorkbenchMode::braxel);
+    // Text in the prompt editor that never reached the composer: the trip to PLAY and back
+    // replaces it with the composer's prompt.
+    bench().promptEditor().setText ("typed but never taken", false);
+    const auto folder = dir / "lost-draft";
+    runInto (folder);
+
+    const auto navigation = juce::JSON::parse (folder.getChildFile ("navigation-proof.json"));
+    EXPECT_EQ (navigation["passed"], juce::var (false));
+    EXPECT_EQ (navigation["playTextAndNoEditOverlay"], juce::var (true));
+    EXPECT_EQ (navigation["braxelDraftAndSourcePreserved"], juce::var (false));
+    EXPECT_EQ (ending.values, std::vector<int> { 1 });
+    EXPECT_EQ (ending.quits, 1);
+    // A failed check only sets the exit code: every capture is still made.
+    EXPECT_EQ (pngNames (folder), expectedCaptures (false));
+    EXPECT_EQ (juce::JSON::parse (folder.getChildFile ("interaction-proof.json"))["passed"], juce::var (true));
+}
+
 TEST_P (PreviewRun, GenerationFlowCapturesUseTheFirstInputAndPutTheWorkspaceBack)
 {
     ASSERT_NO_FATAL_FAILURE (openReady (qvtest::readyView()));
