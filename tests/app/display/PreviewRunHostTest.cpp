@@ -147,5 +147,9 @@ TEST_F (PreviewRunHost, WithoutAnEngineItRunsAfterTheFallbackAndRecordsThatTheEn
     EXPECT_EQ (*run.exitCode, 0) << run.stderrText;
     EXPECT_EQ (capturesOf (output).size(), 18);
     // The fallback: the request was still standing after 60 s of ticks.
-    EXPECT_TRUE (run.stderrText.contains ("previewRunTickCount=11")) << run.lastStatus();
+    int mostTicks = 0;
+    for (const auto& line : juce::StringArray::fromLines (run.stderrText))
+        if (line.contains ("previewRunTickCount="))
+            mostTicks = std::max (mostTicks, line.fromLastOccurrenceOf ("previewRunTickCount=", false, false).getIntValue());
+    EXPECT_GE (mostTicks, 1000) << run.lastStatus();
 }
