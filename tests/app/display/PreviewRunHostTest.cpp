@@ -1,6 +1,7 @@
 // The preview run armed by the run host in the real application on the stand-in engine: the exit
 // code, the three proofs and the captures the run left, with and without a source in the saved
 // session; and a run whose engine never became ready.
+#include "RunCaptures.h"
 #include "RunHostFixture.h"
 
 #include "session/GenerationSourceAnalysis.h"
@@ -15,21 +16,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-juce::StringArray capturesOf (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*.png"))
-        names.add (f.getFileName());
-    names.sort (false);
-    return names;
-}
-
-int expectedSizeOf (const juce::String& name, bool width)
-{
-    const auto size = name.fromLastOccurrenceOf ("-", false, false).upToFirstOccurrenceOf (".", false, false);
-    return (width ? size.upToFirstOccurrenceOf ("x", false, false) : size.fromFirstOccurrenceOf ("x", false, false)).getIntValue();
-}
-
 class PreviewRunHost : public apptest::RunHostFixture
 {
 protected:
@@ -92,22 +78,9 @@ protected:
             const auto text = output.getChildFile (name).loadFileAsString();
             EXPECT_EQ (juce::JSON::parse (text)["passed"], juce::var (true)) << name << ": " << text;
         }
-        const auto names = capturesOf (output);
+        const auto names = apptest::pngNamesIn (output);
         EXPECT_EQ (names.size(), captures) << names.joinIntoString (" ");
-        for (const auto& name : names)
-        {
-            const auto image = juce::ImageFileFormat::loadFrom (output.getChildFile (name));
-            ASSERT_TRUE (image.isValid()) << name;
-            EXPECT_EQ (image.getWidth(), expectedSizeOf (name, true)) << name;
-            EXPECT_EQ (image.getHeight(), expectedSizeOf (name, false)) << name;
-            // Not one flat colour: the workspace's header and controls are in it.
-            const auto corner = image.getPixelAt (0, 0);
-            int differing = 0;
-            for (int y = 0; y < image.getHeight(); y += 9)
-                for (int x = 0; x < image.getWidth(); x += 9)
-                    differing += image.getPixelAt (x, y) != corner ? 1 : 0;
-            EXPECT_GT (differing, 500) << name;
-        }
+        apptest::expectCaptures (output, names);
     }
 
     qvtest::LaunchableInstallation engine;
@@ -119,7 +92,7 @@ TEST_F (PreviewRunHost, OnTheStandinEngineItWritesItsProofsAndEighteenCaptures)
     const auto output = temp / "out/preview";
     const auto run = arm ("preview", output, 150s, withEngine());
     ASSERT_NO_FATAL_FAILURE (expectPassedRun (run, output, 18));
-    EXPECT_FALSE (capturesOf (output).contains ("inpaint-editor-1920x1080.png"));
+    EXPECT_FALSE (apptest::pngNamesIn (output).contains ("inpaint-editor-1920x1080.png"));
 }
 
 TEST_F (PreviewRunHost, WithASourceInTheSavedSessionItAlsoCapturesTheSourceEditors)
@@ -128,7 +101,7 @@ TEST_F (PreviewRunHost, WithASourceInTheSavedSessionItAlsoCapturesTheSourceEdito
     const auto output = temp / "out/preview-source";
     const auto run = arm ("preview", output, 150s, withEngine());
     ASSERT_NO_FATAL_FAILURE (expectPassedRun (run, output, 27));
-    EXPECT_TRUE (capturesOf (output).contains ("continue-editor-1440x900.png"));
+    EXPECT_TRUE (apptest::pngNamesIn (output).contains ("continue-editor-1440x900.png"));
 }
 
 TEST_F (PreviewRunHost, WithoutAnEngineItRunsAfterTheFallbackAndRecordsThatTheEngineWasNotReady)
@@ -145,7 +118,7 @@ TEST_F (PreviewRunHost, WithoutAnEngineItRunsAfterTheFallbackAndRecordsThatTheEn
     EXPECT_EQ (juce::JSON::parse (output.getChildFile ("navigation-proof.json"))["passed"], juce::var (true));
     EXPECT_EQ (juce::JSON::parse (output.getChildFile ("interaction-proof.json"))["passed"], juce::var (true));
     EXPECT_EQ (*run.exitCode, 0) << run.stderrText;
-    EXPECT_EQ (capturesOf (output).size(), 18);
+    EXPECT_EQ (apptest::pngNamesIn (output).size(), 18);
     // The fallback: the request was still standing after 60 s of ticks.
     int mostTicks = 0;
     for (const auto& line : juce::StringArray::fromLines (run.stderrText))

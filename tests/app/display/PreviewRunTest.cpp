@@ -1,6 +1,9 @@
 // The preview run, the navigation check and the generation-flow captures on the workbench with
 // the program's LAB page, in both themes: what they write and what they put back.
+#include "RunCaptures.h"
 #include "WorkbenchLabFixture.h"
+
+#include "../../proof/FakeRunEnding.h"
 
 #include "../../braxel/WorkbenchFixtures.h"
 
@@ -11,37 +14,12 @@
 #include <gtest/gtest.h>
 
 using namespace marrowick;
+using apptest::expectCaptures;
+using apptest::pngNamesIn;
 
 namespace
 {
-struct QuietEnding final : RunEnding
-{
-    void setReturnValue (int value) override { values.push_back (value); }
-    void requestQuit() override { ++quits; }
-    std::vector<int> values;
-    int quits = 0;
-};
-
 juce::String themeName (visual::Theme theme) { return theme == visual::Theme::light ? "light" : "dark"; }
-
-// A capture is not blank when it holds more than a handful of colours.
-bool isBlank (const juce::Image& image)
-{
-    std::set<juce::uint32> colours;
-    for (int y = 0; y < image.getHeight() && colours.size() < 16; y += 7)
-        for (int x = 0; x < image.getWidth() && colours.size() < 16; x += 7)
-            colours.insert (image.getPixelAt (x, y).getARGB());
-    return colours.size() < 16;
-}
-
-juce::StringArray pngNames (const juce::File& folder)
-{
-    juce::StringArray names;
-    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*.png"))
-        names.add (f.getFileName());
-    names.sort (false);
-    return names;
-}
 
 juce::StringArray expectedCaptures (bool withSource)
 {
@@ -56,20 +34,6 @@ juce::StringArray expectedCaptures (bool withSource)
     }
     names.sort (false);
     return names;
-}
-
-// Each named PNG in the folder has the size its name gives and is not blank.
-void expectCaptures (const juce::File& folder, const juce::StringArray& names)
-{
-    for (const auto& name : names)
-    {
-        const auto image = juce::ImageFileFormat::loadFrom (folder.getChildFile (name));
-        ASSERT_TRUE (image.isValid()) << name;
-        const auto size = name.fromLastOccurrenceOf ("-", false, false).upToFirstOccurrenceOf (".", false, false);
-        EXPECT_EQ (image.getWidth(), size.upToFirstOccurrenceOf ("x", false, false).getIntValue()) << name;
-        EXPECT_EQ (image.getHeight(), size.fromFirstOccurrenceOf ("x", false, false).getIntValue()) << name;
-        EXPECT_FALSE (isBlank (image)) << name;
-    }
 }
 
 void writeWav (const juce::File& file, double seconds)
@@ -102,7 +66,7 @@ protected:
         runPreview (run);
     }
 
-    QuietEnding ending;
+    prooftest::FakeRunEnding ending;
 };
 } // namespace
 
@@ -114,9 +78,9 @@ TEST_P (PreviewRun, WithoutASourceItWritesItsProofsAndEighteenCapturesAndPutsBac
     const auto folder = dir / "preview";
     runInto (folder);
 
-    EXPECT_EQ (ending.quits, 1);
-    EXPECT_TRUE (ending.values.empty()) << "no check failed";
-    EXPECT_EQ (pngNames (folder), expectedCaptures (false));
+    EXPECT_EQ (ending.quitRequests, 1);
+    EXPECT_TRUE (ending.returnValues.empty()) << "no check failed";
+    EXPECT_EQ (pngNamesIn (folder), expectedCaptures (false));
     ASSERT_NO_FATAL_FAILURE (expectCaptures (folder, expectedCaptures (false)));
 
     const auto connection = juce::JSON::parse (folder.getChildFile ("connection-proof.json"));
@@ -148,8 +112,8 @@ TEST_P (PreviewRun, WithASourceItAlsoCapturesTheSourceEditors)
     ASSERT_NO_FATAL_FAILURE (openReady (view));
     const auto folder = dir / "preview-source";
     runInto (folder);
-    EXPECT_TRUE (ending.values.empty());
-    EXPECT_EQ (pngNames (folder), expectedCaptures (true));
+    EXPECT_TRUE (ending.returnValues.empty());
+    EXPECT_EQ (pngNamesIn (folder), expectedCaptures (true));
     ASSERT_NO_FATAL_FAILURE (expectCaptures (folder, expectedCaptures (true)));
     const auto theme = themeName (GetParam());
     for (const auto* name : { "inpaint-editor-1920x1080", "continue-editor-1440x900", "advanced-panel-1280x800" })
@@ -158,7 +122,7 @@ TEST_P (PreviewRun, WithASourceItAlsoCapturesTheSourceEditors)
 
     // A second run into the folder replaces every file: the same names, each a whole PNG.
     runInto (folder);
-    EXPECT_EQ (pngNames (folder), expectedCaptures (true));
+    EXPECT_EQ (pngNamesIn (folder), expectedCaptures (true));
     ASSERT_NO_FATAL_FAILURE (expectCaptures (folder, { "continue-editor-1280x800.png" }));
 }
 
@@ -187,10 +151,10 @@ TEST_P (PreviewRun, ADraftTheTripLosesFailsTheNavigationCheckAndTheRunEndsWithOn
     EXPECT_EQ (navigation["passed"], juce::var (false));
     EXPECT_EQ (navigation["playTextAndNoEditOverlay"], juce::var (true));
     EXPECT_EQ (navigation["braxelDraftAndSourcePreserved"], juce::var (false));
-    EXPECT_EQ (ending.values, std::vector<int> { 1 });
-    EXPECT_EQ (ending.quits, 1);
+    EXPECT_EQ (ending.returnValues, std::vector<int> { 1 });
+    EXPECT_EQ (ending.quitRequests, 1);
     // A failed check only sets the exit code: every capture is still made.
-    EXPECT_EQ (pngNames (folder), expectedCaptures (false));
+    EXPECT_EQ (pngNamesIn (folder), expectedCaptures (false));
     EXPECT_EQ (juce::JSON::parse (folder.getChildFile ("interaction-proof.json"))["passed"], juce::var (true));
 }
 
@@ -203,7 +167,7 @@ TEST_P (PreviewRun, GenerationFlowCapturesUseTheFirstInputAndPutTheWorkspaceBack
 
     // No WAV in the inputs folder: nothing is written or changed.
     captureGenerationFlow (bench(), theme);
-    EXPECT_TRUE (pngNames (state.labRunFolder).isEmpty());
+    EXPECT_TRUE (pngNamesIn (state.labRunFolder).isEmpty());
     EXPECT_EQ (bench().getWidth(), 1440);
 
     ASSERT_NO_FATAL_FAILURE (writeWav (state.labRunFolder.getChildFile ("inputs/first.wav"), 1.0));
@@ -219,7 +183,7 @@ TEST_P (PreviewRun, GenerationFlowCapturesUseTheFirstInputAndPutTheWorkspaceBack
         for (const auto* size : { "1920x1080", "1280x800" })
             expected.add ("appearance-" + theme + "-" + stateName + size + ".png");
     expected.sort (false);
-    EXPECT_EQ (pngNames (state.labRunFolder), expected);
+    EXPECT_EQ (pngNamesIn (state.labRunFolder), expected);
     ASSERT_NO_FATAL_FAILURE (expectCaptures (state.labRunFolder, expected));
     EXPECT_EQ (ctl.flow().composer.options, options);
     EXPECT_EQ (ctl.sessionSourceCopy(), source);
