@@ -8,6 +8,7 @@
 #include "session/OptionDrafts.h"
 #include "session/SavedSessionStorage.h"
 #include "standin/StandinFixture.h"
+#include "visual/VisualTestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
@@ -102,6 +103,8 @@ TEST_F (PreviewRunHost, WithASourceInTheSavedSessionItAlsoCapturesTheSourceEdito
     const auto run = arm ("preview", output, 150s, withEngine());
     ASSERT_NO_FATAL_FAILURE (expectPassedRun (run, output, 27));
     EXPECT_TRUE (apptest::pngNamesIn (output).contains ("continue-editor-1440x900.png"));
+    qvtest::saveScreenshot (juce::ImageFileFormat::loadFrom (output.getChildFile ("continue-editor-1440x900.png")),
+                            "preview-host-continue-editor-1440x900");
 }
 
 TEST_F (PreviewRunHost, WithoutAnEngineItRunsAfterTheFallbackAndRecordsThatTheEngineWasNotReady)
