@@ -82,6 +82,12 @@ public:
     void refreshControls();
     // The verification runs' requests and findings (read and written by the runs only).
     RunState& runState() { return runs; }
+    // For the verification runs: the recipe controls and audio fields show the composer's options;
+    // the advanced card shows a copy of options (custom profiles when the engine lists some) or hides.
+    void syncRecipeControls() { syncRecipe(); }
+    void showAdvancedPanel (const GenerationOptions& options);
+    void hideAdvancedPanel();
+    bool advancedPanelShown() const { return advancedShown; }
     // One step of the 20 Hz timer, as the timer runs it; tests and benchmarks drive it directly.
     void runTimerStep();
 

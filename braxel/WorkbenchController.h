@@ -155,6 +155,21 @@ public:
     std::optional<SoundItem> selectedSoundItem() const;
     std::optional<SoundItem> findSound (const juce::String& id) const;
 
+    // For the verification runs, which set these directly and put them back: the mode without the
+    // switch's side effects, the workspace's copy of the session's source, and the SOURCE view.
+    struct SourceViewState
+    {
+        bool shown = false;       // SOURCE shown instead of RESULT
+        bool fromRecord = false;  // showing a result's own recorded source
+        GenerationSource source;  // the source the SOURCE view shows
+
+        bool operator== (const SourceViewState&) const = default;
+    };
+    void setModeDirectly (WorkbenchMode newMode) { mode_ = newMode; }
+    GenerationSource& sessionSourceCopy() { return view_.source; }
+    SourceViewState sourceViewState() const { return { showsSource, sourceFromRecord, previewSourceView }; }
+    void setSourceViewState (const SourceViewState& state);
+
 private:
     // LabHost (WorkbenchControllerLab.cpp).
     const SessionView& labSessionView() const override { return view_; }

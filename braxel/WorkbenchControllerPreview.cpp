@@ -86,6 +86,13 @@ void WorkbenchController::previewSource()
     player->load (sourcePreviewKey (view_.source), view_.source.file, view_.source.duration, false);
 }
 
+void WorkbenchController::setSourceViewState (const SourceViewState& state)
+{
+    showsSource = state.shown;
+    sourceFromRecord = state.fromRecord;
+    previewSourceView = state.source;
+}
+
 void WorkbenchController::previewSound (const SoundItem& sound, bool autoplay)
 {
     player->load (sound.artifactId, sound.file, sound.duration, autoplay);

@@ -63,13 +63,10 @@ void Workbench::connectControls()
         refreshControls();
     };
     row[(size_t) C::advanced].onClick = [this, &c] {
-        advancedShown = ! advancedShown;
         if (advancedShown)
-        {
-            advancedPanel->showOptions (c.flow().composer.options, ! c.view().customProfiles.isEmpty());
-            advancedPanel->toFront (false);
-        }
-        refreshControls();
+            hideAdvancedPanel();
+        else
+            showAdvancedPanel (c.flow().composer.options);
     };
 
     const C modes[] = { C::modeText, C::modeVariation, C::modeInpaint, C::modeContinue };
@@ -120,6 +117,20 @@ void Workbench::loadComposerIntoControls()
             classId = classBox.getItemId (i);
     classBox.setSelectedId (classId, juce::dontSendNotification);
     syncRecipe();
+}
+
+void Workbench::showAdvancedPanel (const GenerationOptions& options)
+{
+    advancedShown = true;
+    advancedPanel->showOptions (options, ! ctl->view().customProfiles.isEmpty());
+    advancedPanel->toFront (false);
+    refreshControls();
+}
+
+void Workbench::hideAdvancedPanel()
+{
+    advancedShown = false;
+    refreshControls();
 }
 
 void Workbench::syncRecipe()

@@ -1,5 +1,8 @@
 #include "proof/RunTable.h"
 
+#include "proof/PreviewRun.h"
+#include "proof/RunFailure.h"
+
 #include <iostream>
 
 namespace marrowick
@@ -46,7 +49,7 @@ RunTable programRunTable()
     table.deviceRun = notBuiltLabRun ("LAB device run");
     table.dropCheck = notBuiltLabRun ("Library drop check");
     table.labProof = notBuiltLabRun ("LAB proof run");
-    table.preview = notBuiltPreviewRun ("Preview run");
+    table.preview = runPreview;
     return table;
 }
 } // namespace marrowick

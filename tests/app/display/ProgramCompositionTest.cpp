@@ -7,6 +7,7 @@
 
 #include "app/ProcessWorkbenchServices.h"
 #include "app/WorkbenchLab.h"
+#include "proof/PreviewRun.h"
 #include "proof/VerificationRuns.h"
 #include "lab/effects/LabFxBrowser.h"
 #include "braxel/Workbench.h"
@@ -162,4 +163,17 @@ TEST (ProgramComposition, TheWorkbenchAndItsLabBindEveryHookWithNoStandIn)
         EXPECT_TRUE (qvtest::pumpPostedMessages());
     }
     EXPECT_TRUE (qvtest::pumpPostedMessages());
+}
+
+TEST (ProgramComposition, ThePreviewRequestStartsThePreviewRunItself)
+{
+    qvtest::useShellDisplay();
+    qvtest::TempDir temp;
+    const ProgramFolders folders (temp.file());
+    const auto services = processWorkbenchServices();
+    auto* runs = dynamic_cast<const VerificationRuns*> (services.runs.get());
+    ASSERT_NE (runs, nullptr);
+    const auto* entry = runs->table().preview.target<void (*) (RunContext&)>();
+    ASSERT_NE (entry, nullptr) << "the preview entry is a stand-in";
+    EXPECT_EQ (*entry, &runPreview);
 }
