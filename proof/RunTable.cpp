@@ -1,5 +1,6 @@
 #include "proof/RunTable.h"
 
+#include "proof/LabRenderRun.h"
 #include "proof/RunFailure.h"
 
 #include <iostream>
@@ -49,7 +50,7 @@ RunEntry notBuiltPreviewRun (const juce::String& runName)
 RunTable programRunTable()
 {
     RunTable table;
-    table.labRender = notBuiltLabRun ("LAB render run");
+    table.labRender = runLabRenderRun;
     table.engineStep = notBuiltEngineRun ("LAB engine run");
     table.deviceRun = notBuiltLabRun ("LAB device run");
     table.dropCheck = notBuiltLabRun ("Library drop check");
