@@ -1,5 +1,6 @@
 #include "proof/RunTable.h"
 
+#include "proof/LabDeviceRun.h"
 #include "proof/LabRenderRun.h"
 #include "proof/RunFailure.h"
 
@@ -52,7 +53,7 @@ RunTable programRunTable()
     RunTable table;
     table.labRender = runLabRenderRun;
     table.engineStep = notBuiltEngineRun ("LAB engine run");
-    table.deviceRun = notBuiltLabRun ("LAB device run");
+    table.deviceRun = runLabDeviceRun;
     table.dropCheck = notBuiltLabRun ("Library drop check");
     table.labProof = notBuiltLabRun ("LAB proof run");
     table.preview = notBuiltPreviewRun ("Preview run");

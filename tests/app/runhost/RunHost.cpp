@@ -4,9 +4,9 @@
 //     RunHost lab|engine|preview <output folder> <LAB root> <client state folder>
 //
 // The LAB root and the state folder become MW_LAB_ROOT and MW_CLIENT_STATE_DIR before the framework
-// starts, so a run never reaches the user's own. Once the main window holds its workbench, the host
-// opens the virtual audio device on the workbench's device manager (the preview's, which the LAB
-// plays through), places the request and lets the message loop run; the program ends as the run
+// starts, so a run never reaches the user's own. Once the main window holds its workbench and its
+// start-up cover has gone, the host opens the virtual audio device on the workbench's device manager
+// (the preview's, which the LAB plays through), places the request and lets the message loop run; the program ends as the run
 // ends it, and the host exits with the application's return value. Every second it prints the run
 // state on standard error ("run status: ..."), so a run that never ends can be told apart.
 #include "app/App.h"
@@ -73,6 +73,10 @@ private:
             return;
         if (! armed)
         {
+            // The runs work the page as a user sees it: once the start-up cover has gone (or
+            // after 30 s, when it stays).
+            if (workbench->overlayActive() && ++coverTicks < 600)
+                return;
             armed = true;
             if (auto* devices = workbench->previewPlayer().deviceManager())
                 if (! qvtest::openVirtualOutput (*devices, 48000.0, 256))
@@ -86,6 +90,7 @@ private:
     }
 
     bool armed = false;
+    int coverTicks = 0;
 };
 
 juce::JUCEApplicationBase* createArmedApplication()
