@@ -1,7 +1,9 @@
 #include "proof/RunTable.h"
 
 #include "proof/LabDeviceRun.h"
+#include "proof/LabProofStandIn.h"
 #include "proof/LabRenderRun.h"
+#include "proof/LabSourcingRun.h"
 #include "proof/RunFailure.h"
 
 #include <iostream>
@@ -54,8 +56,10 @@ RunTable programRunTable()
     table.labRender = runLabRenderRun;
     table.engineStep = notBuiltEngineRun ("LAB engine run");
     table.deviceRun = runLabDeviceRun;
-    table.dropCheck = notBuiltLabRun ("Library drop check");
-    table.labProof = notBuiltLabRun ("LAB proof run");
+    table.dropCheck = runLibraryDropCheck;
+    // Until the LAB proof run exists the chain ends in its stand-in, which writes the report so
+    // far and fails.
+    table.labProof = runLabProofStandIn;
     table.preview = notBuiltPreviewRun ("Preview run");
     return table;
 }

@@ -1,0 +1,25 @@
+#include "proof/LabProofStandIn.h"
+
+#include "proof/RunFiles.h"
+#include "proof/RunTable.h"
+
+namespace marrowick
+{
+void runLabProofStandIn (RunContext& run)
+{
+    auto& state = run.state;
+    if (state.labRunReport == nullptr)
+        state.labRunReport = new juce::DynamicObject();
+    auto& report = *state.labRunReport;
+    report.setProperty ("passed", false);
+    report.setProperty ("error", notBuiltMessage ("LAB proof run"));
+    report.setProperty ("checks", state.labRunChecks);
+    juce::Array<juce::var> failures;
+    for (const auto& sentence : state.labRunFailures)
+        failures.add (sentence);
+    report.setProperty ("failures", failures);
+    (void) writeRunJson (state.labRunFolder.getChildFile ("lab-proof.json"), juce::var (state.labRunReport.get()));
+    run.ending.setReturnValue (1);
+    run.ending.requestQuit();
+}
+} // namespace marrowick
