@@ -1,6 +1,7 @@
 #include "proof/RunTable.h"
 
 #include "proof/LabDeviceRun.h"
+#include "proof/LabEngineRun.h"
 #include "proof/LabProofStandIn.h"
 #include "proof/LabRenderRun.h"
 #include "proof/LabSourcingRun.h"
@@ -54,7 +55,7 @@ RunTable programRunTable()
 {
     RunTable table;
     table.labRender = runLabRenderRun;
-    table.engineStep = notBuiltEngineRun ("LAB engine run");
+    table.engineStep = runLabEngineStep;
     table.deviceRun = runLabDeviceRun;
     table.dropCheck = runLibraryDropCheck;
     // Until the LAB proof run exists the chain ends in its stand-in, which writes the report so
