@@ -1,114 +1,58 @@
 // The run host end to end: the real application on the shell's display with one run request
 // placed, its state folder and LAB root in the test's folder; the exit code and the files the run
 // wrote are read when it has ended.
-#include "support/ChildProcess.h"
-#include "support/DisplayServer.h"
-#include "support/FolderSnapshot.h"
-#include "support/TempDir.h"
-
-#include <gtest/gtest.h>
+#include "RunHostFixture.h"
 
 using namespace std::chrono_literals;
+using apptest::bytesOf;
 
 namespace
 {
-struct HostRun
-{
-    std::optional<int> exitCode;
-    juce::String stderrText;
+using RunHostFixture = apptest::RunHostFixture;
 
-    // The last run status the host printed, or what it printed last.
-    juce::String lastStatus() const
-    {
-        auto lines = juce::StringArray::fromLines (stderrText.trimEnd());
-        for (int i = lines.size(); --i >= 0;)
-            if (lines[i].startsWith ("run status: "))
-                return lines[i];
-        return lines.isEmpty() ? juce::String ("(nothing on standard error)") : lines[lines.size() - 1];
-    }
-};
-
-class RunHostFixture : public ::testing::Test
-{
-protected:
-    // Arms `request` into `output`, lets the program run and returns how it ended.
-    HostRun arm (const std::string& request, const juce::File& output, std::chrono::seconds timeout = 120s)
-    {
-        const auto home = temp / "home";
-        home.createDirectory();
-        const auto errors = temp / ("host-" + juce::String (++runs) + ".stderr");
-        qvtest::ChildProcess host ({ { QV_BINARY_DIR "/tests/RunHost", request, output.getFullPathName().toStdString(),
-                                       (temp / "lab-root").getFullPathName().toStdString(),
-                                       (temp / "state").getFullPathName().toStdString() },
-                                     { { "DISPLAY", display.display() },
-                                       { "HOME", home.getFullPathName().toStdString() },
-                                       { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
-                                       { "XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toStdString() },
-                                       { "LOCALAPPDATA", (temp / "local").getFullPathName().toStdString() },
-                                       { "MW_REGISTRY_FILE", (temp / "registry.json").getFullPathName().toStdString() },
-                                       { "TMPDIR", temp.path().toStdString() } },
-                                     { std::string ("MW_LAUNCHER_PATH") },
-                                     "/dev/null",
-                                     errors.getFullPathName().toStdString() });
-        HostRun run;
-        run.exitCode = host.waitFor (timeout);
-        if (! run.exitCode)
-            host.stop();
-        run.stderrText = errors.loadFileAsString();
-        return run;
-    }
-
-    qvtest::DisplayServer display;
-    qvtest::TempDir temp;
-    int runs = 0;
-};
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return block;
-}
+const apptest::HostSetup withoutLabRoot { {}, false, false, {} };
 } // namespace
 
-TEST_F (RunHostFixture, ALabRunRequestEndsWithTheNotBuiltRecordAndExitCodeOne)
+TEST_F (RunHostFixture, ALabRunRequestWithoutALabRootEndsWithTheFailureRecordAndExitCodeOne)
 {
     const auto output = temp / "out/lab";
-    const auto run = arm ("lab", output);
+    const auto run = arm ("lab", output, 120s, withoutLabRoot);
     ASSERT_TRUE (run.exitCode.has_value()) << "the run did not end; " << run.lastStatus();
     EXPECT_EQ (*run.exitCode, 1) << run.stderrText;
     EXPECT_TRUE (run.stderrText.contains ("run host: request placed")) << run.stderrText;
     EXPECT_EQ (output.getChildFile ("lab-proof.json").loadFileAsString(),
-               "{\"passed\":false,\"error\":\"LAB render run is not built in this program.\"}");
-    // The run wrote its record only; the program kept its state in the test's folders.
+               "{\"passed\":false,\"error\":\"Set MW_LAB_ROOT and MW_CLIENT_STATE_DIR to isolated folders.\"}");
+    // The run made its folders and wrote its record only; the program kept its state in the test's folders.
     const auto written = qvtest::snapshotFolder (output);
-    ASSERT_EQ (written.size(), 1u);
-    EXPECT_EQ (written.begin()->first, "lab-proof.json");
+    ASSERT_EQ (written.size(), 2u);
+    EXPECT_EQ (written.begin()->first, "inputs");
+    EXPECT_EQ (written.rbegin()->first, "lab-proof.json");
     EXPECT_TRUE ((temp / "state").isDirectory());
 }
 
 TEST_F (RunHostFixture, ARunArmedTwiceIntoOneFolderLeavesTheSameFiles)
 {
     const auto output = temp / "out/twice";
-    const auto first = arm ("lab", output);
+    const auto first = arm ("lab", output, 120s, withoutLabRoot);
     ASSERT_TRUE (first.exitCode.has_value()) << first.lastStatus();
     const auto before = qvtest::snapshotFolder (output);
     const auto record = bytesOf (output.getChildFile ("lab-proof.json"));
-    const auto second = arm ("lab", output);
+    const auto second = arm ("lab", output, 120s, withoutLabRoot);
     ASSERT_TRUE (second.exitCode.has_value()) << second.lastStatus();
     EXPECT_EQ (*first.exitCode, *second.exitCode);
     EXPECT_EQ (qvtest::snapshotFolder (output), before);
     EXPECT_EQ (bytesOf (output.getChildFile ("lab-proof.json")), record);
 }
 
-TEST_F (RunHostFixture, AnEngineRunRequestEndsWithItsReportNotPassed)
+TEST_F (RunHostFixture, AnEngineRunRequestWithoutALauncherEndsWithItsReportNotPassed)
 {
     const auto output = temp / "out/engine";
     const auto run = arm ("engine", output);
     ASSERT_TRUE (run.exitCode.has_value()) << "the run did not end; " << run.lastStatus();
     EXPECT_EQ (*run.exitCode, 1) << run.stderrText;
     const auto report = juce::JSON::parse (output.getChildFile ("lab-engine-proof.json"));
+    EXPECT_EQ (apptest::keysOf (report).joinIntoString (","), "passed,message,failures,engineStatus,engineError,elapsedSec");
     EXPECT_EQ (report["passed"], juce::var (false));
-    EXPECT_EQ (report["message"].toString(), "LAB engine run is not built in this program.");
+    EXPECT_EQ (report["message"].toString(), "Set MW_LAB_ROOT, MW_CLIENT_STATE_DIR and MW_LAUNCHER_PATH to isolated test paths.");
     EXPECT_GE ((double) report["elapsedSec"], 0.0);
 }
