@@ -5,9 +5,10 @@
 
 namespace marrowick
 {
-void runLabProofStandIn (RunContext& run)
+void runLabProofStandIn (RunContext& run) { endChainWithoutProofRun (run.state, run.ending); }
+
+void endChainWithoutProofRun (RunState& state, RunEnding& ending)
 {
-    auto& state = run.state;
     if (state.labRunReport == nullptr)
         state.labRunReport = new juce::DynamicObject();
     auto& report = *state.labRunReport;
@@ -19,7 +20,7 @@ void runLabProofStandIn (RunContext& run)
         failures.add (sentence);
     report.setProperty ("failures", failures);
     (void) writeRunJson (state.labRunFolder.getChildFile ("lab-proof.json"), juce::var (state.labRunReport.get()));
-    run.ending.setReturnValue (1);
-    run.ending.requestQuit();
+    ending.setReturnValue (1);
+    ending.requestQuit();
 }
 } // namespace marrowick

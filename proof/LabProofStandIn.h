@@ -8,4 +8,6 @@ namespace marrowick
 // chain's report so far ("sources", "liveFiveLanePlayback"), then "passed" false, "error" saying
 // that the proof run is not built, "checks" and "failures"; the return value is 1. Never a pass.
 void runLabProofStandIn (RunContext& run);
+// The same on the run state alone.
+void endChainWithoutProofRun (RunState& state, RunEnding& ending);
 } // namespace marrowick
