@@ -1,5 +1,10 @@
 #include "proof/RunTable.h"
 
+#include "proof/LabDeviceRun.h"
+#include "proof/LabEngineRun.h"
+#include "proof/LabProofStandIn.h"
+#include "proof/LabRenderRun.h"
+#include "proof/LabSourcingRun.h"
 #include "proof/PreviewRun.h"
 #include "proof/RunFailure.h"
 
@@ -44,11 +49,13 @@ RunEntry notBuiltPreviewRun (const juce::String& runName)
 RunTable programRunTable()
 {
     RunTable table;
-    table.labRender = notBuiltLabRun ("LAB render run");
-    table.engineStep = notBuiltEngineRun ("LAB engine run");
-    table.deviceRun = notBuiltLabRun ("LAB device run");
-    table.dropCheck = notBuiltLabRun ("Library drop check");
-    table.labProof = notBuiltLabRun ("LAB proof run");
+    table.labRender = runLabRenderRun;
+    table.engineStep = runLabEngineStep;
+    table.deviceRun = runLabDeviceRun;
+    table.dropCheck = runLibraryDropCheck;
+    // Until the LAB proof run exists the chain ends in its stand-in, which writes the report so
+    // far and fails.
+    table.labProof = runLabProofStandIn;
     table.preview = runPreview;
     return table;
 }

@@ -21,11 +21,11 @@ class PreviewRunHost : public apptest::RunHostFixture
 {
 protected:
     // The program starts the stand-in engine through its launcher.
-    apptest::HostEnvironment withEngine()
+    apptest::HostSetup withEngine()
     {
-        apptest::HostEnvironment env;
-        env.unset.clear();
-        env.set = { { "LOCALAPPDATA", engine.localAppData.getFullPathName().toStdString() },
+        apptest::HostSetup env;
+        env.withLauncher = true;
+        env.environment = { { "LOCALAPPDATA", engine.localAppData.getFullPathName().toStdString() },
                     { "XDG_RUNTIME_DIR", (engine.temp / "xdg-runtime").getFullPathName().toStdString() },
                     { "ORVEX_STANDIN_FAULTS", "idleSec=30" },
                     { "MW_LAUNCHER_PATH", engine.folder.getChildFile ("launcher/launcher.exe").getFullPathName().toStdString() } };

@@ -1,16 +1,18 @@
 #pragma once
 
-// The run host end to end: the real application on the shell's display with one run request
+// The run host end to end: the real application on the test's display with one run request
 // placed, its state folder and LAB root in the test's folder; the exit code and the files the run
 // wrote are read when it has ended.
-
 #include "support/ChildProcess.h"
 #include "support/DisplayServer.h"
+#include "support/FolderSnapshot.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <optional>
 
 namespace apptest
 {
@@ -30,11 +32,14 @@ struct HostRun
     }
 };
 
-// What the host's program sees besides its own folders: by default no engine launcher.
-struct HostEnvironment
+// How one arming differs from the plain one: the host's environment (the stand-in engine's, for
+// the engine run), a LAB root left unset, an engine request started that long ago.
+struct HostSetup
 {
-    std::map<std::string, std::string> set;
-    std::vector<std::string> unset { "MW_LAUNCHER_PATH" };
+    std::map<std::string, std::string> environment;
+    bool withLauncher = false;   // keep MW_LAUNCHER_PATH (set in `environment`)
+    bool withLabRoot = true;
+    std::optional<double> alreadyElapsedMs;
 };
 
 class RunHostFixture : public ::testing::Test
@@ -43,30 +48,32 @@ protected:
     juce::File stateFolder() const { return temp / "state"; }
 
     // Arms `request` into `output`, lets the program run and returns how it ended.
-    HostRun arm (const std::string& request, const juce::File& output,
-                 std::chrono::seconds timeout = std::chrono::seconds (120), const HostEnvironment& environment = {})
+    HostRun arm (const std::string& request, const juce::File& output, std::chrono::seconds timeout = std::chrono::seconds (120),
+                 const HostSetup& setup = {})
     {
         const auto home = temp / "home";
         home.createDirectory();
         const auto errors = temp / ("host-" + juce::String (++runs) + ".stderr");
-        std::map<std::string, std::string> env { { "DISPLAY", display.display() },
-                                                 { "HOME", home.getFullPathName().toStdString() },
-                                                 { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
-                                                 { "XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toStdString() },
-                                                 { "XDG_RUNTIME_DIR", (temp / "xdg-runtime").getFullPathName().toStdString() },
-                                                 { "LOCALAPPDATA", (temp / "local").getFullPathName().toStdString() },
-                                                 { "MW_REGISTRY_FILE", (temp / "registry.json").getFullPathName().toStdString() },
-                                                 { "TMPDIR", temp.path().toStdString() } };
-        for (const auto& [name, value] : environment.set)
-            env[name] = value;
-        juce::File (env["XDG_RUNTIME_DIR"]).createDirectory();
-        qvtest::ChildProcess host ({ { QV_BINARY_DIR "/tests/RunHost", request, output.getFullPathName().toStdString(),
-                                       (temp / "lab-root").getFullPathName().toStdString(),
-                                       stateFolder().getFullPathName().toStdString() },
-                                     env,
-                                     environment.unset,
-                                     "/dev/null",
-                                     errors.getFullPathName().toStdString() });
+        std::vector<std::string> arguments { QV_BINARY_DIR "/tests/RunHost", request, output.getFullPathName().toStdString(),
+                                             setup.withLabRoot ? (temp / "lab-root").getFullPathName().toStdString() : std::string(),
+                                             stateFolder().getFullPathName().toStdString() };
+        if (setup.alreadyElapsedMs)
+            arguments.push_back (juce::String (*setup.alreadyElapsedMs, 0).toStdString());
+        std::map<std::string, std::string> environment { { "DISPLAY", display.display() },
+                                                         { "HOME", home.getFullPathName().toStdString() },
+                                                         { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toStdString() },
+                                                         { "XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toStdString() },
+                                                         { "XDG_RUNTIME_DIR", (temp / "xdg-runtime").getFullPathName().toStdString() },
+                                                         { "LOCALAPPDATA", (temp / "local").getFullPathName().toStdString() },
+                                                         { "MW_REGISTRY_FILE", (temp / "registry.json").getFullPathName().toStdString() },
+                                                         { "TMPDIR", temp.path().toStdString() } };
+        for (const auto& [name, value] : setup.environment)
+            environment[name] = value;
+        juce::File (environment["XDG_RUNTIME_DIR"]).createDirectory();
+        std::vector<std::string> unset;
+        if (! setup.withLauncher)
+            unset.push_back ("MW_LAUNCHER_PATH");
+        qvtest::ChildProcess host ({ arguments, environment, unset, "/dev/null", errors.getFullPathName().toStdString() });
         HostRun run;
         run.exitCode = host.waitFor (timeout);
         if (! run.exitCode)
@@ -79,4 +86,21 @@ protected:
     qvtest::TempDir temp;
     int runs = 0;
 };
+
+inline juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
+// The property names of a JSON object in their order.
+inline juce::StringArray keysOf (const juce::var& object)
+{
+    juce::StringArray keys;
+    if (auto* o = object.getDynamicObject())
+        for (const auto& property : o->getProperties())
+            keys.add (property.name.toString());
+    return keys;
+}
 } // namespace apptest

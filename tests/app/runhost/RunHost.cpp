@@ -1,12 +1,14 @@
 // The run host: the real application object with one verification run request placed in its
 // workbench, as no part of the program itself does. Part of the tests, not of the shipped program.
 //
-//     RunHost lab|engine|preview <output folder> <LAB root> <client state folder>
+//     RunHost lab|engine|preview <output folder> <LAB root> <client state folder> [<ms already elapsed>]
 //
+// An empty LAB root leaves MW_LAB_ROOT unset (the runs' refusal is tested so). The engine request's
+// start may lie the given milliseconds in the past, so that its deadline comes within a test.
 // The LAB root and the state folder become MW_LAB_ROOT and MW_CLIENT_STATE_DIR before the framework
-// starts, so a run never reaches the user's own. Once the main window holds its workbench, the host
-// opens the virtual audio device on the workbench's device manager (the preview's, which the LAB
-// plays through), places the request and lets the message loop run; the program ends as the run
+// starts, so a run never reaches the user's own. Once the main window holds its workbench and its
+// start-up cover has gone, the host opens the virtual audio device on the workbench's device manager
+// (the preview's, which the LAB plays through), places the request and lets the message loop run; the program ends as the run
 // ends it, and the host exits with the application's return value. Every second it prints the run
 // state on standard error ("run status: ..."), so a run that never ends can be told apart.
 #include "app/App.h"
@@ -28,6 +30,7 @@ enum class Request
 
 Request request = Request::lab;
 juce::File outputFolder;
+double alreadyElapsedMs = 0.0;
 
 marrowick::Workbench* findWorkbench()
 {
@@ -51,7 +54,7 @@ void placeRequest (marrowick::RunState& state)
         case Request::engine:
             state.engineRunFolder = outputFolder;
             state.engineRunStage = 1;
-            state.engineRunStart = juce::Time::getMillisecondCounterHiRes();
+            state.engineRunStart = juce::Time::getMillisecondCounterHiRes() - alreadyElapsedMs;
             break;
         case Request::preview:
             state.previewRunFolder = outputFolder;
@@ -73,6 +76,10 @@ private:
             return;
         if (! armed)
         {
+            // The runs work the page as a user sees it: once the start-up cover has gone (or
+            // after 30 s, when it stays).
+            if (workbench->overlayActive() && ++coverTicks < 600)
+                return;
             armed = true;
             if (auto* devices = workbench->previewPlayer().deviceManager())
                 if (! qvtest::openVirtualOutput (*devices, 48000.0, 256))
@@ -86,6 +93,7 @@ private:
     }
 
     bool armed = false;
+    int coverTicks = 0;
 };
 
 juce::JUCEApplicationBase* createArmedApplication()
@@ -98,9 +106,10 @@ juce::JUCEApplicationBase* createArmedApplication()
 
 int main (int argc, char* argv[])
 {
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
     {
-        std::cerr << "usage: RunHost lab|engine|preview <output folder> <LAB root> <client state folder>" << std::endl;
+        std::cerr << "usage: RunHost lab|engine|preview <output folder> <LAB root> <client state folder> [<ms already elapsed>]"
+                  << std::endl;
         return 64;
     }
     const juce::String kind (argv[1]);
@@ -116,7 +125,12 @@ int main (int argc, char* argv[])
         return 64;
     }
     outputFolder = juce::File (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]));
-    ::setenv ("MW_LAB_ROOT", juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]).getFullPathName().toRawUTF8(), 1);
+    if (argc == 6)
+        alreadyElapsedMs = juce::String (argv[5]).getDoubleValue();
+    if (juce::String (argv[3]).isEmpty())
+        ::unsetenv ("MW_LAB_ROOT");
+    else
+        ::setenv ("MW_LAB_ROOT", juce::File::getCurrentWorkingDirectory().getChildFile (argv[3]).getFullPathName().toRawUTF8(), 1);
     ::setenv ("MW_CLIENT_STATE_DIR", juce::File::getCurrentWorkingDirectory().getChildFile (argv[4]).getFullPathName().toRawUTF8(), 1);
 
     marrowick::platform::applyEnvironmentDefaults();
