@@ -149,7 +149,11 @@ void runLabSourcingRun (RunContext& run)
     lab.showSourcePanel();
     panel->promptField.setText ("dusty vinyl crackle with a low sub thump", false);
     panel->refreshGenerate();
-    checks.check (panel->isVisible() && panel->tab() == lab::LabSourcePanel::create && panel->generateState().message.contains ("Connect"),
+    // The panel's offline text is "Generation unavailable. Check the audio engine setup." with
+    // GENERATE turned into SETUP; it names no connection, so the explanation is what is looked for.
+    const auto offline = panel->generateState();
+    checks.check (panel->isVisible() && panel->tab() == lab::LabSourcePanel::create && offline.setupMode
+                      && offline.message.contains ("Check the audio engine setup"),
                   "ADD SOUND opens on CREATE; offline it explains why Generate is unavailable");
     captureWorkspaceSnapshots (run.workbench, "lab-add-create", false, false);
 

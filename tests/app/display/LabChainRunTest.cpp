@@ -52,10 +52,6 @@ protected:
         return hashes;
     }
 };
-
-// The checks that fail as the page stands: its offline CREATE text names the engine setup
-// ("Generation unavailable. Check the audio engine setup."), not the connection the check looks for.
-const juce::StringArray knownFailures { "ADD SOUND opens on CREATE; offline it explains why Generate is unavailable" };
 } // namespace
 
 TEST_F (LabChainRun, RunsToTheProofStandInWithItsChecksFixturesAndSnapshotsInBothThemes)
@@ -76,7 +72,7 @@ TEST_F (LabChainRun, RunsToTheProofStandInWithItsChecksFixturesAndSnapshotsInBot
     if (auto* failures = report["failures"].getArray())
     {
         for (const auto& sentence : *failures)
-            EXPECT_TRUE (knownFailures.contains (sentence.toString())) << "failed check: " << sentence.toString();
+            ADD_FAILURE() << "failed check: " << sentence.toString();
     }
 
     // The source records name the fixtures as written.
