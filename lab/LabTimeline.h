@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lab/TimelineClipImages.h"
 #include "lab/TimelineGeometry.h"
 #include "lab/TimelineMedia.h"
 
@@ -61,12 +62,15 @@ public:
     void followPlayhead (int64_t frame);
     void clampScroll();
     // What the workspace calls after it changed the project or the handed members: the scroll is
-    // clamped and the view repainted; a gesture in progress keeps its live values.
+    // clamped and the view repainted, every clip painted anew; a gesture in progress keeps its live
+    // values.
     void refresh();
     // Ends a gesture in progress without reporting it (Escape); false when none ran.
     bool cancelGesture();
 
     const TimelineGesture& gesture() const { return live; }
+    // How many clips the next paint with nothing changed draws from their images.
+    size_t clipImageCount() const { return clipImages.imageCount(); }
     bool isGestureInProgress() const { return live.kind != hitNothing; }
 
     // The drop preview, written by the drop handling below.
@@ -146,6 +150,13 @@ private:
     void paintClipContent (juce::Graphics&, const ClipLook& look) const;
     void paintClipSelection (juce::Graphics&, const ClipLook& look) const;
     void paintWaveform (juce::Graphics&, const Clip& clip, juce::Rectangle<float> rect, float alpha) const;
+    // The waveform's bars of a clip in `rect`, in the order they are drawn.
+    void waveformBars (const Clip& clip, juce::Rectangle<float> rect, std::vector<juce::Rectangle<float>>& bars) const;
+    // The pixels of a lane its clips are painted in.
+    juce::Rectangle<int> laneClipArea (float top) const;
+    // The image of a plain clip (ready media, no label, not selected or moving) painted before
+    // exactly as now; null when it has none yet and is to be painted directly.
+    const juce::Image* clipImage (const ClipLook& look, juce::Colour colour, juce::Rectangle<int> lane) const;
     void paintCrossfade (juce::Graphics&, const Clip& outgoing, const Clip& incoming, const Track& track, int lane) const;
     void paintMoveGhosts (juce::Graphics&) const;
     void paintDropGhost (juce::Graphics&) const;
@@ -158,5 +169,8 @@ private:
     juce::Point<float> lastPointer;
     mutable std::vector<int> paintOrder;
     mutable std::vector<ClipLook> clipLooks;
+    mutable TimelineClipImages clipImages;
+    mutable ClipPicture picture;
+    mutable std::vector<juce::Rectangle<float>> barScratch;
 };
 } // namespace marrowick::lab

@@ -143,12 +143,14 @@ void LabTimeline::paint (juce::Graphics& g)
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (juce::Rectangle<float> (0.0f, v.lanesTop() - 2.0f, W, Ht - v.lanesTop() + 2.0f).getSmallestIntegerContainer());
         const auto count = v.trackCount();
+        clipImages.beginPaint (g.getClipBounds());
         for (int i = 0; i < count; ++i)
         {
             const auto top = v.laneTop (i);
             if (top <= Ht && top + v.laneHeight() >= v.lanesTop())
                 paintTrack (g, i);
         }
+        clipImages.endPaint();
         if (count == 0)
         {
             g.setColour (Colour (emptyMessage));
@@ -370,8 +372,7 @@ void LabTimeline::paintTrack (juce::Graphics& g, int index) const
     }
 
     juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (juce::Rectangle<float> (v.headerWidth() - 10.0f, top, v.laneAreaRight() - v.headerWidth() + 10.0f, v.laneHeight())
-                            .getSmallestIntegerContainer());
+    g.reduceClipRegion (laneClipArea (top));
     paintClips (g, track, index);
     for (size_t k = 0; k + 1 < paintOrder.size(); ++k)
     {
@@ -381,6 +382,40 @@ void LabTimeline::paintTrack (juce::Graphics& g, int index) const
         if (b.timelineStartFrame < aEnd && b.timelineStartFrame != a.timelineStartFrame && aEnd < clipEndFrame (b))
             paintCrossfade (g, a, b, track, index);
     }
+}
+
+juce::Rectangle<int> LabTimeline::laneClipArea (float top) const
+{
+    const auto& v = view;
+    return juce::Rectangle<float> (v.headerWidth() - 10.0f, top, v.laneAreaRight() - v.headerWidth() + 10.0f, v.laneHeight())
+        .getSmallestIntegerContainer()
+        .getIntersection (juce::Rectangle<float> (0.0f, v.lanesTop() - 2.0f, v.width, v.height - v.lanesTop() + 2.0f).getSmallestIntegerContainer())
+        .getIntersection (getLocalBounds());
+}
+
+const juce::Image* LabTimeline::clipImage (const ClipLook& look, Colour colour, juce::Rectangle<int> lane) const
+{
+    if (look.alpha != 1.0f || look.selected || media == nullptr)
+        return nullptr;
+    const auto& clip = *look.clip;
+    if (media->mediaState (clip.assetSha256) != TimelineMediaState::ready || media->isPitchTimeRenderPending (clip.clipId)
+        || pitchTimeSettings (clip).has_value())
+        return nullptr;
+    const auto r = look.rect;
+    // Fade lines reach up to 0.6 px above and below the clip.
+    const auto top = static_cast<int> (std::floor (r.getY())) - 1, bottom = static_cast<int> (std::ceil (r.getBottom())) + 1;
+    const auto area = juce::Rectangle<int> (look.firstColumn, top, look.lastColumn + 1 - look.firstColumn, bottom - top).getIntersection (lane);
+    if (area.isEmpty())
+        return nullptr;
+    picture.rect = r;
+    picture.xIn = look.xIn;
+    picture.xOut = look.xOut;
+    picture.fadeIn = look.fadeIn;
+    picture.fadeOut = look.fadeOut;
+    picture.colour = colour.getARGB();
+    picture.area = area;
+    waveformBars (clip, r, picture.bars);
+    return clipImages.find (picture, [&] (juce::Graphics& image) { paintClipRun (image, colour, &look, &look + 1); });
 }
 
 void LabTimeline::paintClips (juce::Graphics& g, const Track& track, int lane) const
@@ -439,21 +474,34 @@ void LabTimeline::paintClips (juce::Graphics& g, const Track& track, int lane) c
     // Clips that share no pixel column can be painted layer by layer, each layer of the whole run
     // in one fill: the picture is the same as clip by clip, with one edge table per layer instead
     // of one per shape. A clip touching the run's columns, or of another alpha, starts a new run.
+    // A clip with an image is blended from it in its place in the order, between runs.
     const auto colour = timeline::trackColour (track.colorToken);
+    const bool images = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+    const auto laneArea = laneClipArea (v.laneTop (lane));
     size_t runStart = 0;
     int runRight = 0;
+    auto paintRun = [&] (size_t end) {
+        if (end > runStart)
+            paintClipRun (g, colour, clipLooks.data() + runStart, clipLooks.data() + end);
+        runStart = end;
+    };
     for (size_t i = 0; i < clipLooks.size(); ++i)
     {
         const auto& look = clipLooks[i];
-        if (i > runStart && (look.firstColumn <= runRight || look.alpha != clipLooks[runStart].alpha))
+        if (const auto* image = images ? clipImage (look, colour, laneArea) : nullptr)
         {
-            paintClipRun (g, colour, clipLooks.data() + runStart, clipLooks.data() + i);
-            runStart = i;
+            paintRun (i);
+            // An image is drawn at the opacity of the colour last set.
+            g.setOpacity (1.0f);
+            g.drawImageAt (*image, picture.area.getX(), picture.area.getY());
+            runStart = i + 1;
+            continue;
         }
+        if (i > runStart && (look.firstColumn <= runRight || look.alpha != clipLooks[runStart].alpha))
+            paintRun (i);
         runRight = i == runStart ? look.lastColumn : std::max (runRight, look.lastColumn);
     }
-    if (runStart < clipLooks.size())
-        paintClipRun (g, colour, clipLooks.data() + runStart, clipLooks.data() + clipLooks.size());
+    paintRun (clipLooks.size());
 }
 
 void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index, float top) const
@@ -702,7 +750,16 @@ void LabTimeline::paintClipSelection (juce::Graphics& g, const ClipLook& look) c
 
 void LabTimeline::paintWaveform (juce::Graphics& g, const Clip& clip, juce::Rectangle<float> rect, float alpha) const
 {
+    waveformBars (clip, rect, barScratch);
+    g.setColour (withAlpha (0xFFF4F3EE, alpha * 0.92f));
+    for (const auto& bar : barScratch)
+        g.fillRect (bar);
+}
+
+void LabTimeline::waveformBars (const Clip& clip, juce::Rectangle<float> rect, std::vector<juce::Rectangle<float>>& bars) const
+{
     const auto& v = view;
+    bars.clear();
     const auto* table = media != nullptr ? media->peaks (clipAudioSha256 (clip)) : nullptr;
     if (table == nullptr || table->peaks.empty())
         return;
@@ -713,7 +770,6 @@ void LabTimeline::paintWaveform (juce::Graphics& g, const Clip& clip, juce::Rect
     const auto gain = gainFromDb (clip.gainDb);
     const auto mid = rect.getCentreY();
     const auto limit = std::min (v.laneAreaRight(), rect.getRight() - 6.0f);
-    g.setColour (withAlpha (0xFFF4F3EE, alpha * 0.92f));
     for (auto cx = std::max (v.headerWidth(), rect.getX() + 6.0f); cx < limit; cx += 3.0f)
     {
         auto toAsset = [&] (float px) {
@@ -728,7 +784,7 @@ void LabTimeline::paintWaveform (juce::Graphics& g, const Clip& clip, juce::Rect
         for (auto i = first / timelinePeakBlock; i <= lastEntry; ++i)
             peak = std::max (peak, table->peaks[static_cast<size_t> (i)]);
         const auto barHeight = std::max (1.0f, 2.0f * rect.getHeight() * 0.42f * std::min (1.0f, peak * gain));
-        g.fillRect (juce::Rectangle<float> (cx - 0.75f, mid - barHeight / 2.0f, 1.5f, barHeight));
+        bars.emplace_back (cx - 0.75f, mid - barHeight / 2.0f, 1.5f, barHeight);
     }
 }
 
