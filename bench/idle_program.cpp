@@ -105,8 +105,9 @@ void measureCoreShare (benchmark::State& state, const std::function<void()>& run
 }
 
 // The floor: an empty window of the same size with a 20 Hz timer that does nothing, before the
-// workbench is built.
-void BM_EmptyWindowWithTimer (benchmark::State& state)
+// workbench is built; and the window alone, which the framework's own timer (its vertical blank,
+// at the display's refresh rate or 100 Hz where the display names none, as Xvfb does) keeps busy.
+void measureEmptyWindow (benchmark::State& state, bool withTimer)
 {
     shell();
     juce::DocumentWindow window ("Empty", juce::Colours::white, 0);
@@ -117,9 +118,13 @@ void BM_EmptyWindowWithTimer (benchmark::State& state)
     {
         void timerCallback() override {}
     } timer;
-    timer.startTimerHz (20);
+    if (withTimer)
+        timer.startTimerHz (20);
     measureCoreShare (state, runMessageLoopForOneSecond);
 }
+
+void BM_EmptyWindow (benchmark::State& state) { measureEmptyWindow (state, false); }
+void BM_EmptyWindowWithTimer (benchmark::State& state) { measureEmptyWindow (state, true); }
 
 struct IdleWorkbench
 {
@@ -204,6 +209,7 @@ const std::pair<const char*, WorkbenchMode> modes[] { { "braxel", WorkbenchMode:
 int main (int argc, char** argv)
 {
     benchmark::Initialize (&argc, argv);
+    benchmark::RegisterBenchmark ("empty_window", BM_EmptyWindow)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark ("empty_window_with_timer", BM_EmptyWindowWithTimer)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
     for (const auto& [name, mode] : modes)
     {
@@ -219,7 +225,7 @@ int main (int argc, char** argv)
     theWorkbench.reset();
     theShell.reset();
     const auto floor = reporter.valueOf ("empty_window_with_timer");
-    std::printf ("empty window with a 20 Hz timer: %.2f %% of a core\n", 100.0 * floor);
+    std::printf ("empty window alone: %.2f %% of a core; with a 20 Hz timer: %.2f %%\n", 100.0 * reporter.valueOf ("empty_window"), 100.0 * floor);
     for (const auto& [name, mode] : modes)
     {
         const auto idle = reporter.valueOf (std::string ("idle_") + name);
