@@ -1,8 +1,10 @@
-// bench-deps: qv_braxel qv_testsupport_workbench
-// The workbench at rest: a built workspace with four result tiles and a Library page, in a window
-// on Xvfb, its 20 Hz timer running with nothing changing and the window drawing whatever that asks
-// for. "core_share" is the process's CPU time per second of real time (1 = one whole core). Beside
+// bench-deps: qv_app qv_braxel qv_testsupport_workbench
+// The workbench at rest: a built workspace with four result tiles and a Library page and the
+// program's own LAB page (an empty project, its audio device closed), in a window on Xvfb, the
+// workbench's 20 Hz timer and the LAB's 30 Hz timer running with nothing changing and the window
+// drawing whatever that asks for. "core_share" is the process's CPU time per second of real time (1 = one whole core). Beside
 // each mode the timer as it was before: every step followed by a repaint of the whole workspace.
+#include "app/WorkbenchLab.h"
 #include "braxel/Workbench.h"
 #include "braxel/WorkbenchRealParts.h"
 #include "support/DisplayServer.h"
@@ -135,6 +137,15 @@ struct IdleWorkbench
         WorkbenchServices services;
         services.clock = [this] { return now; };
         useRealPreviewParts (services.parts, { false, state.file() });
+        // The LAB keeps its projects and journal under the home folder: the bench's own.
+        juce::File home (state.file().getChildFile ("home"));
+        home.createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        useLabWorkspace (services.parts, [] {
+            lab::LabWorkspace::Options options;
+            options.reopenLastProject = false;
+            return options;
+        });
         services.parts = qvtest::withPlainParts (std::move (services.parts));
         window = std::make_unique<juce::DocumentWindow> ("Idle", visual::colour (visual::Role::paper), 0);
         window->setUsingNativeTitleBar (true);
