@@ -69,7 +69,7 @@ public:
     bool cancelGesture();
 
     const TimelineGesture& gesture() const { return live; }
-    // How many clips the next paint with nothing changed draws from their images.
+    // How many clips have an image, which the next paint with the view unchanged draws them from.
     size_t clipImageCount() const { return clipImages.imageCount(); }
     bool isGestureInProgress() const { return live.kind != hitNothing; }
 
@@ -154,8 +154,8 @@ private:
     void waveformBars (const Clip& clip, juce::Rectangle<float> rect, std::vector<juce::Rectangle<float>>& bars) const;
     // The pixels of a lane its clips are painted in.
     juce::Rectangle<int> laneClipArea (float top) const;
-    // The image of a plain clip (ready media, no label, not selected or moving) painted before
-    // exactly as now; null when it has none yet and is to be painted directly.
+    // The image of a plain clip (ready media, no label, not selected or moving); null for any
+    // other, which is painted directly.
     const juce::Image* clipImage (const ClipLook& look, juce::Colour colour, juce::Rectangle<int> lane) const;
     void paintCrossfade (juce::Graphics&, const Clip& outgoing, const Clip& incoming, const Track& track, int lane) const;
     void paintMoveGhosts (juce::Graphics&) const;
@@ -170,6 +170,7 @@ private:
     mutable std::vector<int> paintOrder;
     mutable std::vector<ClipLook> clipLooks;
     mutable TimelineClipImages clipImages;
+    mutable bool clipImagesInUse = false;
     mutable ClipPicture picture;
     mutable std::vector<juce::Rectangle<float>> barScratch;
 };

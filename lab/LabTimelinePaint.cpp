@@ -17,6 +17,7 @@
 #include "visual/Palette.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace marrowick::lab
 {
@@ -76,6 +77,20 @@ std::vector<double> barSteps (const TempoGrid& grid)
     for (int m = 1; m <= 256; m *= 2)
         steps.push_back (bar * m);
     return steps;
+}
+
+// The zoom, scroll, size and scale of the view: the clips' images are kept while it stays the same.
+uint64_t viewKey (const TimelineGeometry& v)
+{
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (const auto value : { v.pixelsPerSecond, static_cast<double> (v.viewStart), static_cast<double> (v.scrollY), static_cast<double> (v.width),
+                              static_cast<double> (v.height), static_cast<double> (v.sx), static_cast<double> (v.sy) })
+    {
+        uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        h = (h ^ bits) * 0x100000001B3ull;
+    }
+    return h;
 }
 
 constexpr float clipCorner = 6.0f;
@@ -143,7 +158,8 @@ void LabTimeline::paint (juce::Graphics& g)
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (juce::Rectangle<float> (0.0f, v.lanesTop() - 2.0f, W, Ht - v.lanesTop() + 2.0f).getSmallestIntegerContainer());
         const auto count = v.trackCount();
-        clipImages.beginPaint (g.getClipBounds());
+        clipImagesInUse = clipImages.beginPaint (g.getClipBounds(), viewKey (v))
+                          && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
         for (int i = 0; i < count; ++i)
         {
             const auto top = v.laneTop (i);
@@ -415,7 +431,7 @@ const juce::Image* LabTimeline::clipImage (const ClipLook& look, Colour colour, 
     picture.colour = colour.getARGB();
     picture.area = area;
     waveformBars (clip, r, picture.bars);
-    return clipImages.find (picture, [&] (juce::Graphics& image) { paintClipRun (image, colour, &look, &look + 1); });
+    return &clipImages.find (picture, [&] (juce::Graphics& image) { paintClipRun (image, colour, &look, &look + 1); });
 }
 
 void LabTimeline::paintClips (juce::Graphics& g, const Track& track, int lane) const
@@ -476,7 +492,7 @@ void LabTimeline::paintClips (juce::Graphics& g, const Track& track, int lane) c
     // of one per shape. A clip touching the run's columns, or of another alpha, starts a new run.
     // A clip with an image is blended from it in its place in the order, between runs.
     const auto colour = timeline::trackColour (track.colorToken);
-    const bool images = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+    const bool images = clipImagesInUse;
     const auto laneArea = laneClipArea (v.laneTop (lane));
     size_t runStart = 0;
     int runRight = 0;

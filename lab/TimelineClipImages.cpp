@@ -49,35 +49,38 @@ uint64_t ClipPicture::hash() const
     return h;
 }
 
-void TimelineClipImages::beginPaint (juce::Rectangle<int> painted)
+bool TimelineClipImages::beginPaint (juce::Rectangle<int> painted, uint64_t viewKey)
 {
     paintedArea = painted;
     ++paintNumber;
+    const bool same = viewKnown && viewKey == lastView;
+    if (! same)
+        entries.clear();
+    lastView = viewKey;
+    viewKnown = true;
+    return same;
 }
 
-const juce::Image* TimelineClipImages::find (const ClipPicture& picture, const std::function<void (juce::Graphics&)>& paint)
+void TimelineClipImages::clear()
 {
-    const auto key = picture.hash();
-    auto found = entries.find (key);
-    if (found == entries.end() || ! (found->second.picture == picture))
-    {
-        auto& entry = entries[key];
-        entry.picture = picture;
-        entry.image = {};
-        entry.lastPaint = paintNumber;
-        return nullptr;
-    }
-    auto& entry = found->second;
+    entries.clear();
+    viewKnown = false;
+}
+
+const juce::Image& TimelineClipImages::find (const ClipPicture& picture, const std::function<void (juce::Graphics&)>& paint)
+{
+    auto& entry = entries[picture.hash()];
     entry.lastPaint = paintNumber;
-    if (! entry.image.isValid())
+    if (! entry.image.isValid() || ! (entry.picture == picture))
     {
         const auto area = picture.area;
+        entry.picture = picture;
         entry.image = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
         juce::Graphics g (entry.image);
         g.setOrigin (-area.getX(), -area.getY());
         paint (g);
     }
-    return &entry.image;
+    return entry.image;
 }
 
 void TimelineClipImages::endPaint()
@@ -89,13 +92,5 @@ void TimelineClipImages::endPaint()
         else
             ++it;
     }
-}
-
-size_t TimelineClipImages::imageCount() const
-{
-    size_t count = 0;
-    for (const auto& [key, entry] : entries)
-        count += entry.image.isValid() ? 1 : 0;
-    return count;
 }
 } // namespace marrowick::lab

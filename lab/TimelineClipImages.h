@@ -25,23 +25,25 @@ struct ClipPicture
 };
 
 // The images of the clips the timeline painted, so that a paint with nothing changed (the playhead
-// moving, a meter, a hover) blends one image per clip instead of filling its shapes again. A
-// picture gets its image the second time it is painted: a zoom or a scroll, where every picture is
-// new in each paint, costs no more than painting without images.
+// moving, a meter, a hover) blends one image per clip instead of filling its shapes again. Images
+// are made and used only while the view stays where it was in the paint before: a zoom or a
+// scroll, where every picture is new in each paint, costs no more than painting without them.
 class TimelineClipImages
 {
 public:
-    // Starts a paint of the pixels in `painted`.
-    void beginPaint (juce::Rectangle<int> painted);
+    // Starts a paint of the pixels in `painted` with the view `viewKey` (its zoom, scroll and
+    // size): true when that is the view of the paint before and images are in use; otherwise every
+    // image is forgotten and the clips are painted directly.
+    bool beginPaint (juce::Rectangle<int> painted, uint64_t viewKey);
     // The picture's image, painted by `paint` (into an image the size of the area, its origin at
-    // the area's top left) when it was met before and has none yet; null the first time, when the
-    // caller paints it directly.
-    const juce::Image* find (const ClipPicture& picture, const std::function<void (juce::Graphics&)>& paint);
+    // the area's top left) when it has none yet.
+    const juce::Image& find (const ClipPicture& picture, const std::function<void (juce::Graphics&)>& paint);
     // Forgets the pictures in the painted pixels that this paint did not meet.
     void endPaint();
 
-    size_t imageCount() const;
-    void clear() { entries.clear(); }
+    size_t imageCount() const { return entries.size(); }
+    // Forgets every image; the next paint paints each clip directly.
+    void clear();
 
 private:
     struct Entry
@@ -53,5 +55,7 @@ private:
     std::unordered_map<uint64_t, Entry> entries;
     juce::Rectangle<int> paintedArea;
     uint64_t paintNumber = 0;
+    uint64_t lastView = 0;
+    bool viewKnown = false;
 };
 } // namespace marrowick::lab

@@ -210,9 +210,9 @@ void fillTheTimeline (TimelineWindow& w)
 }
 } // namespace
 
-// A repaint with nothing changed draws the plain clips from the images of the paints before: the
-// picture is the one painted without them, within rounding; a clip edited since then is painted
-// anew, as it now is.
+// A repaint with the view unchanged draws the plain clips from the images of the paints before:
+// the picture is the one painted without them, within rounding; a clip edited since then gets a new
+// image, as it now is; a scroll forgets them all.
 TEST (LabTimelineClipPaint, ARepaintFromClipImagesLooksAsAPaintWithoutThem)
 {
     qvtest::useShellDisplay();
@@ -241,7 +241,7 @@ TEST (LabTimelineClipPaint, ARepaintFromClipImagesLooksAsAPaintWithoutThem)
         edited.gainDb = 6.0;
         edited.fadeInFrames = edited.fadeOutFrames = sr / 6;
         const auto afterEdit = w.render();
-        EXPECT_EQ (t.clipImageCount(), plainClips - 1) << "the others keep theirs";
+        EXPECT_EQ (t.clipImageCount(), plainClips) << "the others keep theirs, the edited clip has a new one";
         TimelineWindow fresh;
         fresh.workspace->project = w.workspace->project;
         fresh.timeline.view.loopOn = true;
@@ -252,5 +252,10 @@ TEST (LabTimelineClipPaint, ARepaintFromClipImagesLooksAsAPaintWithoutThem)
         EXPECT_LE (editDifference, 3) << editAt.toString();
         const auto r = t.view.clipRect (2, edited.timelineStartFrame, edited.timelineDurationFrames).getSmallestIntegerContainer();
         EXPECT_GT (differingPixels (fromImages, afterEdit, r), 100) << "the edit shows";
+
+        // A scroll, as a zoom, paints every clip directly and keeps no image.
+        t.view.viewStart += sr / 10;
+        (void) w.render();
+        EXPECT_EQ (t.clipImageCount(), 0u);
     }
 }
