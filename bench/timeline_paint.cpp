@@ -23,6 +23,8 @@ namespace
 constexpr int64_t rate = 44100;
 constexpr int trackCount = 64;
 constexpr int clipCount = 2000;
+// The LAB's panel behind the timeline.
+constexpr juce::uint32 backdrop = 0xFF17191A;
 
 struct BenchMedia : TimelineMediaSource
 {
@@ -72,6 +74,7 @@ struct Fixture
         timeline.setSize (1920, 1080);
         timeline.view.project = &project;
         timeline.media = &media;
+        timeline.backdrop = juce::Colour (backdrop);
         timeline.getPlayheadFrame = [] { return 3 * rate; };
         timeline.getTrackMeter = [] (int) { return std::array<float, 3> { -12.0f, -9.0f, 0.0f }; };
         timeline.refresh();
@@ -111,7 +114,7 @@ void BM_TimelinePaint_64Tracks2000Clips_1920x1080 (benchmark::State& state)
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xFF17191A));
+        g.fillAll (juce::Colour (backdrop));
         f.timeline.paint (g);
         benchmark::ClobberMemory();
     }
@@ -129,7 +132,7 @@ void BM_TimelinePaintScrolling_64Tracks2000Clips_1920x1080 (benchmark::State& st
     {
         f.timeline.view.viewStart += 7;
         juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xFF17191A));
+        g.fillAll (juce::Colour (backdrop));
         f.timeline.paint (g);
         benchmark::ClobberMemory();
     }
@@ -154,7 +157,7 @@ void BM_TimelinePaint_64Tracks2000ClipsEndToEnd_1920x1080 (benchmark::State& sta
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xFF17191A));
+        g.fillAll (juce::Colour (backdrop));
         f.timeline.paint (g);
         benchmark::ClobberMemory();
     }

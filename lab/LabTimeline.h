@@ -27,6 +27,9 @@ public:
     TimelineGeometry view;
     // Decode states and peak tables of the clips' audio; may be null (clips then read "LOADING").
     const TimelineMediaSource* media = nullptr;
+    // The opaque colour the host paints behind the timeline; transparent when it paints none. With
+    // it, a clip clear of its neighbours keeps its final pixels and is copied, not blended.
+    juce::Colour backdrop;
     juce::String selectedTrackId;
 
     std::function<int64_t()> getPlayheadFrame;
@@ -132,6 +135,9 @@ private:
     void paintRulerHeader (juce::Graphics&) const;
     void paintRulerTicks (juce::Graphics&) const;
     void paintLoopStrip (juce::Graphics&) const;
+    // What lies under the lanes' clips: the ticks and grid lines, the loop, in the ruler's clip.
+    void paintBackdrop (juce::Graphics&) const;
+    void paintLaneSeparator (juce::Graphics&, float laneTop) const;
     void paintTrack (juce::Graphics&, int index) const;
     void paintHeader (juce::Graphics&, const Track& track, int index, float top) const;
     // One clip as this paint draws it: its rectangle and fades with a gesture's live values, its
@@ -156,7 +162,7 @@ private:
     juce::Rectangle<int> laneClipArea (float top) const;
     // The image of a plain clip (ready media, no label, not selected or moving); null for any
     // other, which is painted directly.
-    const juce::Image* clipImage (const ClipLook& look, juce::Colour colour, juce::Rectangle<int> lane) const;
+    const juce::Image* clipImage (const ClipLook& look, juce::Colour colour, juce::Rectangle<int> lane, float laneTop, bool alone) const;
     void paintCrossfade (juce::Graphics&, const Clip& outgoing, const Clip& incoming, const Track& track, int lane) const;
     void paintMoveGhosts (juce::Graphics&) const;
     void paintDropGhost (juce::Graphics&) const;
@@ -171,6 +177,8 @@ private:
     mutable std::vector<ClipLook> clipLooks;
     mutable TimelineClipImages clipImages;
     mutable bool clipImagesInUse = false;
+    mutable std::vector<bool> aloneInLane;
+    mutable std::vector<size_t> byFirstColumn;
     mutable ClipPicture picture;
     mutable std::vector<juce::Rectangle<float>> barScratch;
 };

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace marrowick::lab
 {
@@ -79,12 +80,19 @@ std::vector<double> barSteps (const TempoGrid& grid)
     return steps;
 }
 
-// The zoom, scroll, size and scale of the view: the clips' images are kept while it stays the same.
-uint64_t viewKey (const TimelineGeometry& v)
+// The zoom, scroll, size and scale of the view and what its clips' opaque images hold beneath them
+// (the grid, the loop, the backdrop and the theme's accent): the images are kept while it stays the
+// same.
+uint64_t viewKey (const TimelineGeometry& v, std::optional<RenderRange> loop, Colour backdrop)
 {
+    const auto tempo = tempoGrid (*v.project);
     uint64_t h = 0xCBF29CE484222325ull;
     for (const auto value : { v.pixelsPerSecond, static_cast<double> (v.viewStart), static_cast<double> (v.scrollY), static_cast<double> (v.width),
-                              static_cast<double> (v.height), static_cast<double> (v.sx), static_cast<double> (v.sy) })
+                              static_cast<double> (v.height), static_cast<double> (v.sx), static_cast<double> (v.sy),
+                              static_cast<double> ((v.gridLinesShown ? 1 : 0) | (v.barsRuler ? 2 : 0) | (v.loopOn ? 4 : 0) | (loop.has_value() ? 8 : 0)),
+                              loop.has_value() ? static_cast<double> (loop->startFrame) : 0.0, loop.has_value() ? static_cast<double> (loop->endFrame) : 0.0,
+                              tempo.has_value() ? tempo->bpm : 0.0, tempo.has_value() ? static_cast<double> (tempo->numerator * 64 + tempo->denominator) : 0.0,
+                              static_cast<double> (backdrop.getARGB()), static_cast<double> (timeline::accentColour().getARGB()) })
     {
         uint64_t bits = 0;
         std::memcpy (&bits, &value, sizeof bits);
@@ -147,18 +155,15 @@ void LabTimeline::paint (juce::Graphics& g)
 
     paintTitleRow (g);
     paintRulerHeader (g);
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (juce::Rectangle<float> (v.headerWidth() - 40.0f, 0.0f, W - v.rightMargin() + 40.0f - (v.headerWidth() - 40.0f), Ht)
-                                .getSmallestIntegerContainer());
-        paintRulerTicks (g);
-        paintLoopStrip (g);
-    }
+    paintBackdrop (g);
     {
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (juce::Rectangle<float> (0.0f, v.lanesTop() - 2.0f, W, Ht - v.lanesTop() + 2.0f).getSmallestIntegerContainer());
         const auto count = v.trackCount();
-        clipImagesInUse = clipImages.beginPaint (g.getClipBounds(), viewKey (v))
+        std::optional<RenderRange> loop = v.project->renderRange;
+        if (live.kind == hitLoopBar && live.dragging)
+            loop = RenderRange { live.loopStart, live.loopEnd };
+        clipImagesInUse = clipImages.beginPaint (g.getClipBounds(), viewKey (v, loop, backdrop))
                           && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
         for (int i = 0; i < count; ++i)
         {
@@ -196,6 +201,22 @@ void LabTimeline::paint (juce::Graphics& g)
         g.setColour (timeline::accentColour().withMultipliedAlpha (0.5f));
         g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (1.0f), 6.0f, 1.0f);
     }
+}
+
+void LabTimeline::paintBackdrop (juce::Graphics& g) const
+{
+    const auto& v = view;
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (juce::Rectangle<float> (v.headerWidth() - 40.0f, 0.0f, v.width - v.rightMargin() + 40.0f - (v.headerWidth() - 40.0f), v.height)
+                            .getSmallestIntegerContainer());
+    paintRulerTicks (g);
+    paintLoopStrip (g);
+}
+
+void LabTimeline::paintLaneSeparator (juce::Graphics& g, float laneTop) const
+{
+    g.setColour (Colour (laneSeparator));
+    g.drawHorizontalLine (static_cast<int> (laneTop + view.laneHeight() - 1.0f), 0.0f, view.laneAreaRight());
 }
 
 void LabTimeline::paintTitleRow (juce::Graphics& g) const
@@ -409,7 +430,7 @@ juce::Rectangle<int> LabTimeline::laneClipArea (float top) const
         .getIntersection (getLocalBounds());
 }
 
-const juce::Image* LabTimeline::clipImage (const ClipLook& look, Colour colour, juce::Rectangle<int> lane) const
+const juce::Image* LabTimeline::clipImage (const ClipLook& look, Colour colour, juce::Rectangle<int> lane, float laneTop, bool alone) const
 {
     if (look.alpha != 1.0f || look.selected || media == nullptr)
         return nullptr;
@@ -430,8 +451,19 @@ const juce::Image* LabTimeline::clipImage (const ClipLook& look, Colour colour, 
     picture.fadeOut = look.fadeOut;
     picture.colour = colour.getARGB();
     picture.area = area;
+    // Over the backdrop when nothing but the backdrop lies beneath: no neighbour shares its
+    // columns and the track headers' pixels are left of it.
+    picture.opaque = backdrop.isOpaque() && alone && area.getX() >= static_cast<int> (std::ceil (view.headerWidth()));
     waveformBars (clip, r, picture.bars);
-    return &clipImages.find (picture, [&] (juce::Graphics& image) { paintClipRun (image, colour, &look, &look + 1); });
+    return &clipImages.find (picture, [&] (juce::Graphics& image) {
+        if (picture.opaque)
+        {
+            image.fillAll (backdrop);
+            paintBackdrop (image);
+            paintLaneSeparator (image, laneTop);
+        }
+        paintClipRun (image, colour, &look, &look + 1);
+    });
 }
 
 void LabTimeline::paintClips (juce::Graphics& g, const Track& track, int lane) const
@@ -493,7 +525,18 @@ void LabTimeline::paintClips (juce::Graphics& g, const Track& track, int lane) c
     // A clip with an image is blended from it in its place in the order, between runs.
     const auto colour = timeline::trackColour (track.colorToken);
     const bool images = clipImagesInUse;
-    const auto laneArea = laneClipArea (v.laneTop (lane));
+    const auto laneTop = v.laneTop (lane);
+    const auto laneArea = laneClipArea (laneTop);
+    // A clip is alone when no other clip of the lane touches one of its columns: in the order of
+    // their first columns, each is compared with those that start before its last column ends.
+    aloneInLane.assign (clipLooks.size(), true);
+    byFirstColumn.resize (clipLooks.size());
+    std::iota (byFirstColumn.begin(), byFirstColumn.end(), size_t { 0 });
+    std::sort (byFirstColumn.begin(), byFirstColumn.end(),
+               [this] (size_t a, size_t b) { return clipLooks[a].firstColumn < clipLooks[b].firstColumn; });
+    for (size_t i = 0; i < byFirstColumn.size(); ++i)
+        for (size_t j = i + 1; j < byFirstColumn.size() && clipLooks[byFirstColumn[j]].firstColumn <= clipLooks[byFirstColumn[i]].lastColumn; ++j)
+            aloneInLane[byFirstColumn[i]] = aloneInLane[byFirstColumn[j]] = false;
     size_t runStart = 0;
     int runRight = 0;
     auto paintRun = [&] (size_t end) {
@@ -504,7 +547,7 @@ void LabTimeline::paintClips (juce::Graphics& g, const Track& track, int lane) c
     for (size_t i = 0; i < clipLooks.size(); ++i)
     {
         const auto& look = clipLooks[i];
-        if (const auto* image = images ? clipImage (look, colour, laneArea) : nullptr)
+        if (const auto* image = images ? clipImage (look, colour, laneArea, laneTop, aloneInLane[i]) : nullptr)
         {
             paintRun (i);
             // An image is drawn at the opacity of the colour last set.
@@ -533,8 +576,7 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
         g.setColour (timeline::accentColour());
         g.fillRect (juce::Rectangle<float> (0.0f, top + 6.0f, 2.0f, L - 13.0f));
     }
-    g.setColour (Colour (laneSeparator));
-    g.drawHorizontalLine (static_cast<int> (top + L - 1.0f), 0.0f, v.laneAreaRight());
+    paintLaneSeparator (g, top);
 
     if (getTrackMeter)
     {

@@ -32,7 +32,7 @@ void mix (uint64_t& h, juce::Rectangle<float> r)
 
 bool ClipPicture::operator== (const ClipPicture& o) const
 {
-    return rect == o.rect && xIn == o.xIn && xOut == o.xOut && fadeIn == o.fadeIn && fadeOut == o.fadeOut && colour == o.colour
+    return rect == o.rect && xIn == o.xIn && xOut == o.xOut && fadeIn == o.fadeIn && fadeOut == o.fadeOut && opaque == o.opaque && colour == o.colour
            && area == o.area && bars == o.bars;
 }
 
@@ -42,7 +42,7 @@ uint64_t ClipPicture::hash() const
     mix (h, rect);
     mix (h, xIn);
     mix (h, xOut);
-    mix (h, static_cast<uint64_t> ((fadeIn ? 1 : 0) | (fadeOut ? 2 : 0)) | (static_cast<uint64_t> (colour) << 8));
+    mix (h, static_cast<uint64_t> ((fadeIn ? 1 : 0) | (fadeOut ? 2 : 0) | (opaque ? 4 : 0)) | (static_cast<uint64_t> (colour) << 8));
     mix (h, area.toFloat());
     for (const auto& b : bars)
         mix (h, b);
@@ -75,7 +75,9 @@ const juce::Image& TimelineClipImages::find (const ClipPicture& picture, const s
     {
         const auto area = picture.area;
         entry.picture = picture;
-        entry.image = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+        // An opaque image needs no alpha, and is copied rather than blended.
+        entry.image = juce::Image (picture.opaque ? juce::Image::RGB : juce::Image::ARGB, area.getWidth(), area.getHeight(), true,
+                                   juce::SoftwareImageType());
         juce::Graphics g (entry.image);
         g.setOrigin (-area.getX(), -area.getY());
         paint (g);

@@ -16,6 +16,8 @@ struct ClipPicture
     juce::Rectangle<float> rect;
     float xIn = 0.0f, xOut = 0.0f;
     bool fadeIn = false, fadeOut = false;
+    // Painted over the timeline's backdrop: the image holds the final, opaque pixels.
+    bool opaque = false;
     juce::uint32 colour = 0;
     std::vector<juce::Rectangle<float>> bars;
     juce::Rectangle<int> area;

@@ -173,22 +173,6 @@ TEST (LabTimelineClipPaint, AClipPartlyLeftOfTheViewPaintsItsVisiblePart)
 
 namespace
 {
-// The largest difference of one channel between the two pictures, and where it is.
-std::pair<int, juce::Point<int>> largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    std::pair<int, juce::Point<int>> largest { 0, {} };
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            const auto d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                       std::abs (p.getBlue() - q.getBlue()) });
-            if (d > largest.first)
-                largest = { d, { x, y } };
-        }
-    return largest;
-}
-
 // A lane full of clips with fades beside the synthetic ones: grid lines, a loop that is on, a
 // selected clip, missing media and a crossfade as well.
 void fillTheTimeline (TimelineWindow& w)
@@ -232,7 +216,7 @@ TEST (LabTimelineClipPaint, ARepaintFromClipImagesLooksAsAPaintWithoutThem)
         EXPECT_EQ (t.clipImageCount(), plainClips);
         const auto fromImages = w.render();
         qvtest::saveScreenshot (fromImages, juce::String ("lab-timeline-from-clip-images-") + themeName (theme));
-        const auto [difference, at] = largestDifference (direct, fromImages);
+        const auto [difference, at] = qvtest::largestDifference (direct, fromImages, direct.getBounds());
         EXPECT_LE (difference, 3) << at.toString();
 
         // Louder with longer fades, and repainted without a refresh (as when its peaks arrive): its
@@ -248,7 +232,7 @@ TEST (LabTimelineClipPaint, ARepaintFromClipImagesLooksAsAPaintWithoutThem)
         fresh.timeline.view.pixelsPerSecond = 110.0;
         fresh.timeline.refresh();
         const auto expected = fresh.render();
-        const auto [editDifference, editAt] = largestDifference (expected, afterEdit);
+        const auto [editDifference, editAt] = qvtest::largestDifference (expected, afterEdit, expected.getBounds());
         EXPECT_LE (editDifference, 3) << editAt.toString();
         const auto r = t.view.clipRect (2, edited.timelineStartFrame, edited.timelineDurationFrames).getSmallestIntegerContainer();
         EXPECT_GT (differingPixels (fromImages, afterEdit, r), 100) << "the edit shows";
