@@ -92,7 +92,7 @@ uint64_t viewKey (const TimelineGeometry& v, std::optional<RenderRange> loop, Co
                               static_cast<double> ((v.gridLinesShown ? 1 : 0) | (v.barsRuler ? 2 : 0) | (v.loopOn ? 4 : 0) | (loop.has_value() ? 8 : 0)),
                               loop.has_value() ? static_cast<double> (loop->startFrame) : 0.0, loop.has_value() ? static_cast<double> (loop->endFrame) : 0.0,
                               tempo.has_value() ? tempo->bpm : 0.0, tempo.has_value() ? static_cast<double> (tempo->numerator * 64 + tempo->denominator) : 0.0,
-                              static_cast<double> (backdrop.getARGB()), static_cast<double> (timeline::accentColour().getARGB()) })
+                              static_cast<double> (backdrop.getARGB()), static_cast<double> (timeline::accentColour().getARGB()), v.rate() })
     {
         uint64_t bits = 0;
         std::memcpy (&bits, &value, sizeof bits);
