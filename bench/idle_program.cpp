@@ -1,8 +1,10 @@
-// bench-deps: qv_braxel qv_testsupport_workbench
-// The workbench at rest: a built workspace with four result tiles and a Library page, in a window
-// on Xvfb, its 20 Hz timer running with nothing changing and the window drawing whatever that asks
-// for. "core_share" is the process's CPU time per second of real time (1 = one whole core). Beside
+// bench-deps: qv_app qv_braxel qv_testsupport_workbench
+// The workbench at rest: a built workspace with four result tiles and a Library page and the
+// program's own LAB page (an empty project, its audio device closed), in a window on Xvfb, the
+// workbench's 20 Hz timer and the LAB's 30 Hz timer running with nothing changing and the window
+// drawing whatever that asks for. "core_share" is the process's CPU time per second of real time (1 = one whole core). Beside
 // each mode the timer as it was before: every step followed by a repaint of the whole workspace.
+#include "app/WorkbenchLab.h"
 #include "braxel/Workbench.h"
 #include "braxel/WorkbenchRealParts.h"
 #include "support/DisplayServer.h"
@@ -105,8 +107,9 @@ void measureCoreShare (benchmark::State& state, const std::function<void()>& run
 }
 
 // The floor: an empty window of the same size with a 20 Hz timer that does nothing, before the
-// workbench is built.
-void BM_EmptyWindowWithTimer (benchmark::State& state)
+// workbench is built; and the window alone, which the framework's own timer (its vertical blank,
+// at the display's refresh rate or 100 Hz where the display names none, as Xvfb does) keeps busy.
+void measureEmptyWindow (benchmark::State& state, bool withTimer)
 {
     shell();
     juce::DocumentWindow window ("Empty", juce::Colours::white, 0);
@@ -117,9 +120,13 @@ void BM_EmptyWindowWithTimer (benchmark::State& state)
     {
         void timerCallback() override {}
     } timer;
-    timer.startTimerHz (20);
+    if (withTimer)
+        timer.startTimerHz (20);
     measureCoreShare (state, runMessageLoopForOneSecond);
 }
+
+void BM_EmptyWindow (benchmark::State& state) { measureEmptyWindow (state, false); }
+void BM_EmptyWindowWithTimer (benchmark::State& state) { measureEmptyWindow (state, true); }
 
 struct IdleWorkbench
 {
@@ -130,6 +137,15 @@ struct IdleWorkbench
         WorkbenchServices services;
         services.clock = [this] { return now; };
         useRealPreviewParts (services.parts, { false, state.file() });
+        // The LAB keeps its projects and journal under the home folder: the bench's own.
+        juce::File home (state.file().getChildFile ("home"));
+        home.createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        useLabWorkspace (services.parts, [] {
+            lab::LabWorkspace::Options options;
+            options.reopenLastProject = false;
+            return options;
+        });
         services.parts = qvtest::withPlainParts (std::move (services.parts));
         window = std::make_unique<juce::DocumentWindow> ("Idle", visual::colour (visual::Role::paper), 0);
         window->setUsingNativeTitleBar (true);
@@ -204,6 +220,7 @@ const std::pair<const char*, WorkbenchMode> modes[] { { "braxel", WorkbenchMode:
 int main (int argc, char** argv)
 {
     benchmark::Initialize (&argc, argv);
+    benchmark::RegisterBenchmark ("empty_window", BM_EmptyWindow)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark ("empty_window_with_timer", BM_EmptyWindowWithTimer)->Iterations (3)->Unit (benchmark::kMillisecond)->UseRealTime();
     for (const auto& [name, mode] : modes)
     {
@@ -219,7 +236,7 @@ int main (int argc, char** argv)
     theWorkbench.reset();
     theShell.reset();
     const auto floor = reporter.valueOf ("empty_window_with_timer");
-    std::printf ("empty window with a 20 Hz timer: %.2f %% of a core\n", 100.0 * floor);
+    std::printf ("empty window alone: %.2f %% of a core; with a 20 Hz timer: %.2f %%\n", 100.0 * reporter.valueOf ("empty_window"), 100.0 * floor);
     for (const auto& [name, mode] : modes)
     {
         const auto idle = reporter.valueOf (std::string ("idle_") + name);

@@ -3,6 +3,9 @@
 // 2,000 clips at 1920 x 1080 (zoomed to fit, so every visible lane is full of clips with waveforms
 // and fades), and the hit test and snap that run on each mouse move. "budget" is the share of one
 // frame each takes (1 = the whole frame; the library prints an inverted counter with an "s" suffix).
+// A repaint with the clips unchanged (the playhead moving, a meter) blends the clips' images from the
+// paints before; the scrolling paint moves the view in every paint, so that no clip has an image:
+// the first paint after a zoom or a scroll.
 #include "SharedFixtureMain.h"
 
 #include "lab/LabTimeline.h"
@@ -20,6 +23,8 @@ namespace
 constexpr int64_t rate = 44100;
 constexpr int trackCount = 64;
 constexpr int clipCount = 2000;
+// The LAB's panel behind the timeline.
+constexpr juce::uint32 backdrop = 0xFF17191A;
 
 struct BenchMedia : TimelineMediaSource
 {
@@ -69,10 +74,15 @@ struct Fixture
         timeline.setSize (1920, 1080);
         timeline.view.project = &project;
         timeline.media = &media;
+        timeline.backdrop = juce::Colour (backdrop);
         timeline.getPlayheadFrame = [] { return 3 * rate; };
         timeline.getTrackMeter = [] (int) { return std::array<float, 3> { -12.0f, -9.0f, 0.0f }; };
         timeline.refresh();
         timeline.zoomToFit();
+        // The program's first paint finds the fonts and fills the glyph cache, once per run.
+        juce::Image image (juce::Image::ARGB, 1920, 1080, true);
+        juce::Graphics g (image);
+        timeline.paint (g);
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
@@ -104,13 +114,32 @@ void BM_TimelinePaint_64Tracks2000Clips_1920x1080 (benchmark::State& state)
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xFF17191A));
+        g.fillAll (juce::Colour (backdrop));
         f.timeline.paint (g);
         benchmark::ClobberMemory();
     }
     setBudget (state);
 }
 BENCHMARK (BM_TimelinePaint_64Tracks2000Clips_1920x1080)->Unit (benchmark::kMillisecond);
+
+// The same paint with the view a few frames further on in each paint (less than a pixel).
+void BM_TimelinePaintScrolling_64Tracks2000Clips_1920x1080 (benchmark::State& state)
+{
+    auto& f = fixture();
+    const auto start = f.timeline.view.viewStart;
+    juce::Image image (juce::Image::ARGB, 1920, 1080, true);
+    for (auto _ : state)
+    {
+        f.timeline.view.viewStart += 7;
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (backdrop));
+        f.timeline.paint (g);
+        benchmark::ClobberMemory();
+    }
+    f.timeline.view.viewStart = start;
+    setBudget (state);
+}
+BENCHMARK (BM_TimelinePaintScrolling_64Tracks2000Clips_1920x1080)->Unit (benchmark::kMillisecond);
 
 // The same paint with each track's clips end to end: neighbours share a pixel column, so every
 // clip is a run of its own and its layers are filled one by one, the lane's slowest case.
@@ -128,7 +157,7 @@ void BM_TimelinePaint_64Tracks2000ClipsEndToEnd_1920x1080 (benchmark::State& sta
     for (auto _ : state)
     {
         juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xFF17191A));
+        g.fillAll (juce::Colour (backdrop));
         f.timeline.paint (g);
         benchmark::ClobberMemory();
     }

@@ -94,6 +94,7 @@ void LabTimeline::refresh()
     view.width = static_cast<float> (getWidth());
     view.height = static_cast<float> (getHeight());
     view.clampScroll();
+    clipImages.clear();
     repaint();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lab/TimelineClipImages.h"
 #include "lab/TimelineGeometry.h"
 #include "lab/TimelineMedia.h"
 
@@ -26,6 +27,9 @@ public:
     TimelineGeometry view;
     // Decode states and peak tables of the clips' audio; may be null (clips then read "LOADING").
     const TimelineMediaSource* media = nullptr;
+    // The opaque colour the host paints behind the timeline; transparent when it paints none. With
+    // it, a clip clear of its neighbours keeps its final pixels and is copied, not blended.
+    juce::Colour backdrop;
     juce::String selectedTrackId;
 
     std::function<int64_t()> getPlayheadFrame;
@@ -61,12 +65,15 @@ public:
     void followPlayhead (int64_t frame);
     void clampScroll();
     // What the workspace calls after it changed the project or the handed members: the scroll is
-    // clamped and the view repainted; a gesture in progress keeps its live values.
+    // clamped and the view repainted, every clip painted anew; a gesture in progress keeps its live
+    // values.
     void refresh();
     // Ends a gesture in progress without reporting it (Escape); false when none ran.
     bool cancelGesture();
 
     const TimelineGesture& gesture() const { return live; }
+    // How many clips have an image, which the next paint with the view unchanged draws them from.
+    size_t clipImageCount() const { return clipImages.imageCount(); }
     bool isGestureInProgress() const { return live.kind != hitNothing; }
 
     // The drop preview, written by the drop handling below.
@@ -128,6 +135,9 @@ private:
     void paintRulerHeader (juce::Graphics&) const;
     void paintRulerTicks (juce::Graphics&) const;
     void paintLoopStrip (juce::Graphics&) const;
+    // What lies under the lanes' clips: the ticks and grid lines, the loop, in the ruler's clip.
+    void paintBackdrop (juce::Graphics&) const;
+    void paintLaneSeparator (juce::Graphics&, float laneTop) const;
     void paintTrack (juce::Graphics&, int index) const;
     void paintHeader (juce::Graphics&, const Track& track, int index, float top) const;
     // One clip as this paint draws it: its rectangle and fades with a gesture's live values, its
@@ -146,6 +156,13 @@ private:
     void paintClipContent (juce::Graphics&, const ClipLook& look) const;
     void paintClipSelection (juce::Graphics&, const ClipLook& look) const;
     void paintWaveform (juce::Graphics&, const Clip& clip, juce::Rectangle<float> rect, float alpha) const;
+    // The waveform's bars of a clip in `rect`, in the order they are drawn.
+    void waveformBars (const Clip& clip, juce::Rectangle<float> rect, std::vector<juce::Rectangle<float>>& bars) const;
+    // The pixels of a lane its clips are painted in.
+    juce::Rectangle<int> laneClipArea (float top) const;
+    // The image of a plain clip (ready media, no label, not selected or moving); null for any
+    // other, which is painted directly.
+    const juce::Image* clipImage (const ClipLook& look, juce::Colour colour, juce::Rectangle<int> lane, float laneTop, bool alone) const;
     void paintCrossfade (juce::Graphics&, const Clip& outgoing, const Clip& incoming, const Track& track, int lane) const;
     void paintMoveGhosts (juce::Graphics&) const;
     void paintDropGhost (juce::Graphics&) const;
@@ -158,5 +175,11 @@ private:
     juce::Point<float> lastPointer;
     mutable std::vector<int> paintOrder;
     mutable std::vector<ClipLook> clipLooks;
+    mutable TimelineClipImages clipImages;
+    mutable bool clipImagesInUse = false;
+    mutable std::vector<bool> aloneInLane;
+    mutable std::vector<size_t> byFirstColumn;
+    mutable ClipPicture picture;
+    mutable std::vector<juce::Rectangle<float>> barScratch;
 };
 } // namespace marrowick::lab

@@ -17,6 +17,8 @@
 #include "visual/Palette.h"
 
 #include <cmath>
+#include <cstring>
+#include <numeric>
 
 namespace marrowick::lab
 {
@@ -78,6 +80,27 @@ std::vector<double> barSteps (const TempoGrid& grid)
     return steps;
 }
 
+// The zoom, scroll, size and scale of the view and what its clips' opaque images hold beneath them
+// (the grid, the loop, the backdrop and the theme's accent): the images are kept while it stays the
+// same.
+uint64_t viewKey (const TimelineGeometry& v, std::optional<RenderRange> loop, Colour backdrop)
+{
+    const auto tempo = tempoGrid (*v.project);
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (const auto value : { v.pixelsPerSecond, static_cast<double> (v.viewStart), static_cast<double> (v.scrollY), static_cast<double> (v.width),
+                              static_cast<double> (v.height), static_cast<double> (v.sx), static_cast<double> (v.sy),
+                              static_cast<double> ((v.gridLinesShown ? 1 : 0) | (v.barsRuler ? 2 : 0) | (v.loopOn ? 4 : 0) | (loop.has_value() ? 8 : 0)),
+                              loop.has_value() ? static_cast<double> (loop->startFrame) : 0.0, loop.has_value() ? static_cast<double> (loop->endFrame) : 0.0,
+                              tempo.has_value() ? tempo->bpm : 0.0, tempo.has_value() ? static_cast<double> (tempo->numerator * 64 + tempo->denominator) : 0.0,
+                              static_cast<double> (backdrop.getARGB()), static_cast<double> (timeline::accentColour().getARGB()), v.rate() })
+    {
+        uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof bits);
+        h = (h ^ bits) * 0x100000001B3ull;
+    }
+    return h;
+}
+
 constexpr float clipCorner = 6.0f;
 
 // The whole pixel rows of a clip's straight sides, a pixel clear of its rounded corners and of the
@@ -132,23 +155,23 @@ void LabTimeline::paint (juce::Graphics& g)
 
     paintTitleRow (g);
     paintRulerHeader (g);
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (juce::Rectangle<float> (v.headerWidth() - 40.0f, 0.0f, W - v.rightMargin() + 40.0f - (v.headerWidth() - 40.0f), Ht)
-                                .getSmallestIntegerContainer());
-        paintRulerTicks (g);
-        paintLoopStrip (g);
-    }
+    paintBackdrop (g);
     {
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (juce::Rectangle<float> (0.0f, v.lanesTop() - 2.0f, W, Ht - v.lanesTop() + 2.0f).getSmallestIntegerContainer());
         const auto count = v.trackCount();
+        std::optional<RenderRange> loop = v.project->renderRange;
+        if (live.kind == hitLoopBar && live.dragging)
+            loop = RenderRange { live.loopStart, live.loopEnd };
+        clipImagesInUse = clipImages.beginPaint (g.getClipBounds(), viewKey (v, loop, backdrop))
+                          && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
         for (int i = 0; i < count; ++i)
         {
             const auto top = v.laneTop (i);
             if (top <= Ht && top + v.laneHeight() >= v.lanesTop())
                 paintTrack (g, i);
         }
+        clipImages.endPaint();
         if (count == 0)
         {
             g.setColour (Colour (emptyMessage));
@@ -178,6 +201,22 @@ void LabTimeline::paint (juce::Graphics& g)
         g.setColour (timeline::accentColour().withMultipliedAlpha (0.5f));
         g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (1.0f), 6.0f, 1.0f);
     }
+}
+
+void LabTimeline::paintBackdrop (juce::Graphics& g) const
+{
+    const auto& v = view;
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (juce::Rectangle<float> (v.headerWidth() - 40.0f, 0.0f, v.width - v.rightMargin() + 40.0f - (v.headerWidth() - 40.0f), v.height)
+                            .getSmallestIntegerContainer());
+    paintRulerTicks (g);
+    paintLoopStrip (g);
+}
+
+void LabTimeline::paintLaneSeparator (juce::Graphics& g, float laneTop) const
+{
+    g.setColour (Colour (laneSeparator));
+    g.drawHorizontalLine (static_cast<int> (laneTop + view.laneHeight() - 1.0f), 0.0f, view.laneAreaRight());
 }
 
 void LabTimeline::paintTitleRow (juce::Graphics& g) const
@@ -370,8 +409,7 @@ void LabTimeline::paintTrack (juce::Graphics& g, int index) const
     }
 
     juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (juce::Rectangle<float> (v.headerWidth() - 10.0f, top, v.laneAreaRight() - v.headerWidth() + 10.0f, v.laneHeight())
-                            .getSmallestIntegerContainer());
+    g.reduceClipRegion (laneClipArea (top));
     paintClips (g, track, index);
     for (size_t k = 0; k + 1 < paintOrder.size(); ++k)
     {
@@ -381,6 +419,51 @@ void LabTimeline::paintTrack (juce::Graphics& g, int index) const
         if (b.timelineStartFrame < aEnd && b.timelineStartFrame != a.timelineStartFrame && aEnd < clipEndFrame (b))
             paintCrossfade (g, a, b, track, index);
     }
+}
+
+juce::Rectangle<int> LabTimeline::laneClipArea (float top) const
+{
+    const auto& v = view;
+    return juce::Rectangle<float> (v.headerWidth() - 10.0f, top, v.laneAreaRight() - v.headerWidth() + 10.0f, v.laneHeight())
+        .getSmallestIntegerContainer()
+        .getIntersection (juce::Rectangle<float> (0.0f, v.lanesTop() - 2.0f, v.width, v.height - v.lanesTop() + 2.0f).getSmallestIntegerContainer())
+        .getIntersection (getLocalBounds());
+}
+
+const juce::Image* LabTimeline::clipImage (const ClipLook& look, Colour colour, juce::Rectangle<int> lane, float laneTop, bool alone) const
+{
+    if (look.alpha != 1.0f || look.selected || media == nullptr)
+        return nullptr;
+    const auto& clip = *look.clip;
+    if (media->mediaState (clip.assetSha256) != TimelineMediaState::ready || media->isPitchTimeRenderPending (clip.clipId)
+        || pitchTimeSettings (clip).has_value())
+        return nullptr;
+    const auto r = look.rect;
+    // Fade lines reach up to 0.6 px above and below the clip.
+    const auto top = static_cast<int> (std::floor (r.getY())) - 1, bottom = static_cast<int> (std::ceil (r.getBottom())) + 1;
+    const auto area = juce::Rectangle<int> (look.firstColumn, top, look.lastColumn + 1 - look.firstColumn, bottom - top).getIntersection (lane);
+    if (area.isEmpty())
+        return nullptr;
+    picture.rect = r;
+    picture.xIn = look.xIn;
+    picture.xOut = look.xOut;
+    picture.fadeIn = look.fadeIn;
+    picture.fadeOut = look.fadeOut;
+    picture.colour = colour.getARGB();
+    picture.area = area;
+    // Over the backdrop when nothing but the backdrop lies beneath: no neighbour shares its
+    // columns and the track headers' pixels are left of it.
+    picture.opaque = backdrop.isOpaque() && alone && area.getX() >= static_cast<int> (std::ceil (view.headerWidth()));
+    waveformBars (clip, r, picture.bars);
+    return &clipImages.find (picture, [&] (juce::Graphics& image) {
+        if (picture.opaque)
+        {
+            image.fillAll (backdrop);
+            paintBackdrop (image);
+            paintLaneSeparator (image, laneTop);
+        }
+        paintClipRun (image, colour, &look, &look + 1);
+    });
 }
 
 void LabTimeline::paintClips (juce::Graphics& g, const Track& track, int lane) const
@@ -439,21 +522,45 @@ void LabTimeline::paintClips (juce::Graphics& g, const Track& track, int lane) c
     // Clips that share no pixel column can be painted layer by layer, each layer of the whole run
     // in one fill: the picture is the same as clip by clip, with one edge table per layer instead
     // of one per shape. A clip touching the run's columns, or of another alpha, starts a new run.
+    // A clip with an image is blended from it in its place in the order, between runs.
     const auto colour = timeline::trackColour (track.colorToken);
+    const bool images = clipImagesInUse;
+    const auto laneTop = v.laneTop (lane);
+    const auto laneArea = laneClipArea (laneTop);
+    // A clip is alone when no other clip of the lane touches one of its columns: in the order of
+    // their first columns, each is compared with those that start before its last column ends.
+    aloneInLane.assign (clipLooks.size(), true);
+    byFirstColumn.resize (clipLooks.size());
+    std::iota (byFirstColumn.begin(), byFirstColumn.end(), size_t { 0 });
+    std::sort (byFirstColumn.begin(), byFirstColumn.end(),
+               [this] (size_t a, size_t b) { return clipLooks[a].firstColumn < clipLooks[b].firstColumn; });
+    for (size_t i = 0; i < byFirstColumn.size(); ++i)
+        for (size_t j = i + 1; j < byFirstColumn.size() && clipLooks[byFirstColumn[j]].firstColumn <= clipLooks[byFirstColumn[i]].lastColumn; ++j)
+            aloneInLane[byFirstColumn[i]] = aloneInLane[byFirstColumn[j]] = false;
     size_t runStart = 0;
     int runRight = 0;
+    auto paintRun = [&] (size_t end) {
+        if (end > runStart)
+            paintClipRun (g, colour, clipLooks.data() + runStart, clipLooks.data() + end);
+        runStart = end;
+    };
     for (size_t i = 0; i < clipLooks.size(); ++i)
     {
         const auto& look = clipLooks[i];
-        if (i > runStart && (look.firstColumn <= runRight || look.alpha != clipLooks[runStart].alpha))
+        if (const auto* image = images ? clipImage (look, colour, laneArea, laneTop, aloneInLane[i]) : nullptr)
         {
-            paintClipRun (g, colour, clipLooks.data() + runStart, clipLooks.data() + i);
-            runStart = i;
+            paintRun (i);
+            // An image is drawn at the opacity of the colour last set.
+            g.setOpacity (1.0f);
+            g.drawImageAt (*image, picture.area.getX(), picture.area.getY());
+            runStart = i + 1;
+            continue;
         }
+        if (i > runStart && (look.firstColumn <= runRight || look.alpha != clipLooks[runStart].alpha))
+            paintRun (i);
         runRight = i == runStart ? look.lastColumn : std::max (runRight, look.lastColumn);
     }
-    if (runStart < clipLooks.size())
-        paintClipRun (g, colour, clipLooks.data() + runStart, clipLooks.data() + clipLooks.size());
+    paintRun (clipLooks.size());
 }
 
 void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index, float top) const
@@ -469,8 +576,7 @@ void LabTimeline::paintHeader (juce::Graphics& g, const Track& track, int index,
         g.setColour (timeline::accentColour());
         g.fillRect (juce::Rectangle<float> (0.0f, top + 6.0f, 2.0f, L - 13.0f));
     }
-    g.setColour (Colour (laneSeparator));
-    g.drawHorizontalLine (static_cast<int> (top + L - 1.0f), 0.0f, v.laneAreaRight());
+    paintLaneSeparator (g, top);
 
     if (getTrackMeter)
     {
@@ -702,7 +808,16 @@ void LabTimeline::paintClipSelection (juce::Graphics& g, const ClipLook& look) c
 
 void LabTimeline::paintWaveform (juce::Graphics& g, const Clip& clip, juce::Rectangle<float> rect, float alpha) const
 {
+    waveformBars (clip, rect, barScratch);
+    g.setColour (withAlpha (0xFFF4F3EE, alpha * 0.92f));
+    for (const auto& bar : barScratch)
+        g.fillRect (bar);
+}
+
+void LabTimeline::waveformBars (const Clip& clip, juce::Rectangle<float> rect, std::vector<juce::Rectangle<float>>& bars) const
+{
     const auto& v = view;
+    bars.clear();
     const auto* table = media != nullptr ? media->peaks (clipAudioSha256 (clip)) : nullptr;
     if (table == nullptr || table->peaks.empty())
         return;
@@ -713,7 +828,6 @@ void LabTimeline::paintWaveform (juce::Graphics& g, const Clip& clip, juce::Rect
     const auto gain = gainFromDb (clip.gainDb);
     const auto mid = rect.getCentreY();
     const auto limit = std::min (v.laneAreaRight(), rect.getRight() - 6.0f);
-    g.setColour (withAlpha (0xFFF4F3EE, alpha * 0.92f));
     for (auto cx = std::max (v.headerWidth(), rect.getX() + 6.0f); cx < limit; cx += 3.0f)
     {
         auto toAsset = [&] (float px) {
@@ -728,7 +842,7 @@ void LabTimeline::paintWaveform (juce::Graphics& g, const Clip& clip, juce::Rect
         for (auto i = first / timelinePeakBlock; i <= lastEntry; ++i)
             peak = std::max (peak, table->peaks[static_cast<size_t> (i)]);
         const auto barHeight = std::max (1.0f, 2.0f * rect.getHeight() * 0.42f * std::min (1.0f, peak * gain));
-        g.fillRect (juce::Rectangle<float> (cx - 0.75f, mid - barHeight / 2.0f, 1.5f, barHeight));
+        bars.emplace_back (cx - 0.75f, mid - barHeight / 2.0f, 1.5f, barHeight);
     }
 }
 

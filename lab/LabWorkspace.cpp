@@ -8,6 +8,7 @@
 #include "lab/mixer/LabMixerView.h"
 #include "lab/channel/LabInspector.h"
 #include "lab/channel/LabProcessShelf.h"
+#include "lab/TimelineColours.h"
 #include "model/ProjectQueries.h"
 #include "visual/Palette.h"
 #include "visual/StyledAlert.h"
@@ -146,6 +147,7 @@ void LabWorkspace::build (Options& options)
 
     timelineView.view.project = &cycle.project();
     timelineView.media = &control;
+    timelineView.backdrop = timeline::frameColour();
     timelineView.clampScroll();
     timelineView.repaint();
 

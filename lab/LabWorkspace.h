@@ -254,6 +254,7 @@ public:
 
     // juce::Timer: the 30 Hz poll of the engine.
     void timerCallback() override;
+    bool shownOnScreen();
 
     // The dim layer behind the effects browser (black at 30 %); a press on it fires the callback.
     class Shade final : public juce::Component
@@ -365,6 +366,8 @@ private:
     bool lastMetersActive = false;
     double shownStatusStamp = 0.0;
     bool statusWasShown = true;
+    int ticksSinceWindowAsked = 0;        // the timer's ticks since it asked the display about the window
+    bool windowOpen = true;               // its window was not minimised when last asked
     ShownTransport shownTransport;
     WorkspaceLayout placed;
 };

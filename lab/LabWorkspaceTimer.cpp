@@ -6,6 +6,22 @@
 
 namespace marrowick::lab
 {
+// Whether the page and each of its parents are visible and its window is not minimised. Whether
+// the window is minimised is a round trip to the display, so the timer asks it on the first tick
+// the page is visible and then on every tenth: the rest of the ticks only read the flags.
+bool LabWorkspace::shownOnScreen()
+{
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+        {
+            ticksSinceWindowAsked = 0;
+            return false;
+        }
+    if (ticksSinceWindowAsked++ % 10 == 0)
+        windowOpen = isShowing();
+    return windowOpen;
+}
+
 void LabWorkspace::timerCallback()
 {
     const auto now = control.now();
@@ -14,7 +30,7 @@ void LabWorkspace::timerCallback()
     // A page in a window on screen whose mode is not shown (BRAXEL or the Library) draws nothing:
     // only the journal cadence and the playhead go on. A page on no desktop is drawn into images,
     // and keeps its controls current.
-    if (! isShowing() && getTopLevelComponent()->isOnDesktop())
+    if (! shownOnScreen() && getTopLevelComponent()->isOnDesktop())
         return;
 
     // The message line repaints when its text changed or a confirmation just expired.

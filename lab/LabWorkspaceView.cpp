@@ -3,6 +3,7 @@
 
 #include "lab/LabTexts.h"
 #include "lab/MeterState.h"
+#include "lab/TimelineColours.h"
 #include "lab/TimelineTexts.h"
 #include "lab/channel/ClipPanelDrawing.h"
 #include "model/EffectCatalogue.h"
@@ -207,7 +208,7 @@ void LabWorkspace::paintTimelineArea (juce::Graphics& g) const
         outline.addRoundedRectangle (frame, 26.0f);
         juce::DropShadow (juce::Colours::black.withAlpha (0.08f), 24, { 0, 12 }).drawForPath (g, outline);
     }
-    g.setColour (juce::Colour (0xff141617));
+    g.setColour (timeline::frameColour());
     g.fillRoundedRectangle (frame, 26.0f);
     if (visual::currentTheme() == visual::Theme::dark)
     {

@@ -10,6 +10,11 @@ juce::Colour accentColour()
     return visual::colour (visual::Role::orange);
 }
 
+juce::Colour frameColour()
+{
+    return juce::Colour (0xFF141617);
+}
+
 juce::Colour trackColour (const juce::String& token)
 {
     if (token == "cyan")

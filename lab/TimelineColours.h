@@ -9,4 +9,6 @@ namespace marrowick::lab::timeline
 juce::Colour trackColour (const juce::String& token);
 // The style's accent colour of the current theme.
 juce::Colour accentColour();
+// The LAB page's timeline frame, which it paints behind the timeline in both themes.
+juce::Colour frameColour();
 } // namespace marrowick::lab::timeline

@@ -1,5 +1,6 @@
 #include "VisualTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qvtest
@@ -29,6 +30,22 @@ int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colo
             if (nearColour (image.getPixelAt (x, y), colour, tolerance))
                 ++count;
     return count;
+}
+
+std::pair<int, juce::Point<int>> largestDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    std::pair<int, juce::Point<int>> largest { 0, {} };
+    const auto clipped = area.getIntersection (a.getBounds()).getIntersection (b.getBounds());
+    for (int y = clipped.getY(); y < clipped.getBottom(); ++y)
+        for (int x = clipped.getX(); x < clipped.getRight(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const auto d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                       std::abs (p.getBlue() - q.getBlue()) });
+            if (d > largest.first)
+                largest = { d, { x, y } };
+        }
+    return largest;
 }
 
 juce::File saveScreenshot (const juce::Image& image, const juce::String& name)

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
+
 namespace qvtest
 {
 // Installs a theme for one test and the light theme (the program's start) afterwards.
@@ -25,6 +27,10 @@ juce::Colour over (juce::Colour background, juce::Colour colour);
 
 // Counts the pixels of `area` within `tolerance` of `colour`.
 int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 8);
+
+// The largest difference of one colour channel between two pictures of the same size within
+// `area`, and a pixel where it is.
+std::pair<int, juce::Point<int>> largestDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
 
 // Writes the image as PNG under build/screenshots/ (the name may begin with a subfolder) and returns
 // the file.

@@ -170,3 +170,76 @@ TEST (LabTimelineClipPaint, AClipPartlyLeftOfTheViewPaintsItsVisiblePart)
         EXPECT_GT (qvtest::countPixels (part, visible, juce::Colour (0xFFF4F3EE), 80), 100) << "its waveform";
     }
 }
+
+namespace
+{
+// A lane full of clips with fades beside the synthetic ones: grid lines, a loop that is on, a
+// selected clip, missing media and a crossfade as well.
+void fillTheTimeline (TimelineWindow& w)
+{
+    auto& project = w.workspace->project;
+    for (int k = 0; k < 12; ++k)
+    {
+        auto c = makeClip (40 + k, 'b', 6 * sr + k * (sr / 2), 0, 2 * sr / 5);
+        c.fadeInFrames = sr / 20;
+        c.fadeOutFrames = sr / 10;
+        c.gainDb = -1.5 * k;
+        project.tracks[2].clips.push_back (c);
+    }
+    project.renderRange = RenderRange { sr, 3 * sr };
+    project.uiState.selectedClipIds = { uuid (12) };
+    w.timeline.view.loopOn = true;
+    w.timeline.view.pixelsPerSecond = 110.0;
+    w.timeline.refresh();
+}
+} // namespace
+
+// A repaint with the view unchanged draws the plain clips from the images of the paints before:
+// the picture is the one painted without them, within rounding; a clip edited since then gets a new
+// image, as it now is; a scroll forgets them all.
+TEST (LabTimelineClipPaint, ARepaintFromClipImagesLooksAsAPaintWithoutThem)
+{
+    qvtest::useShellDisplay();
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        SCOPED_TRACE (themeName (theme));
+        TimelineWindow w;
+        fillTheTimeline (w);
+        auto& t = w.timeline;
+        const auto direct = w.render();
+        EXPECT_EQ (t.clipImageCount(), 0u) << "a picture is painted directly the first time";
+        (void) w.render();
+        // The plain clips in view: clip 11, the crossfading pair and seven of the Keys lane's twelve
+        // (clip 12 is selected, clip 31's media is missing).
+        constexpr size_t plainClips = 10;
+        EXPECT_EQ (t.clipImageCount(), plainClips);
+        const auto fromImages = w.render();
+        qvtest::saveScreenshot (fromImages, juce::String ("lab-timeline-from-clip-images-") + themeName (theme));
+        const auto [difference, at] = qvtest::largestDifference (direct, fromImages, direct.getBounds());
+        EXPECT_LE (difference, 3) << at.toString();
+
+        // Louder with longer fades, and repainted without a refresh (as when its peaks arrive): its
+        // waveform and shading change, and it must not keep its image.
+        auto& edited = w.workspace->project.tracks[2].clips[5];
+        edited.gainDb = 6.0;
+        edited.fadeInFrames = edited.fadeOutFrames = sr / 6;
+        const auto afterEdit = w.render();
+        EXPECT_EQ (t.clipImageCount(), plainClips) << "the others keep theirs, the edited clip has a new one";
+        TimelineWindow fresh;
+        fresh.workspace->project = w.workspace->project;
+        fresh.timeline.view.loopOn = true;
+        fresh.timeline.view.pixelsPerSecond = 110.0;
+        fresh.timeline.refresh();
+        const auto expected = fresh.render();
+        const auto [editDifference, editAt] = qvtest::largestDifference (expected, afterEdit, expected.getBounds());
+        EXPECT_LE (editDifference, 3) << editAt.toString();
+        const auto r = t.view.clipRect (2, edited.timelineStartFrame, edited.timelineDurationFrames).getSmallestIntegerContainer();
+        EXPECT_GT (differingPixels (fromImages, afterEdit, r), 100) << "the edit shows";
+
+        // A scroll, as a zoom, paints every clip directly and keeps no image.
+        t.view.viewStart += sr / 10;
+        (void) w.render();
+        EXPECT_EQ (t.clipImageCount(), 0u);
+    }
+}

@@ -80,6 +80,28 @@ TEST_F (LabPageScreens, ThePageWithASmallProjectAtTheDesignAndTheSmallestWindowI
     }
 }
 
+// The page paints the frame behind the timeline in the colour it hands the timeline as its
+// backdrop: repainted from its clips' images, which hold their final pixels over that backdrop, the
+// timeline looks as painted anew.
+TEST_F (LabPageScreens, TheTimelineRepaintedFromItsClipImagesLooksAsPaintedAnewInBothThemes)
+{
+    for (auto theme : { Theme::light, Theme::dark })
+    {
+        qvtest::ScopedTheme scoped (theme);
+        auto& w = makeWorkspace (1920, 1080, false);
+        dressUp();
+        w.timeline().refresh();
+        const auto anew = page();
+        (void) page();
+        const auto fromImages = page();
+        qvtest::saveScreenshot (fromImages, juce::String ("lab-page-timeline-from-clip-images-") + themeName (theme));
+        EXPECT_GT (w.timeline().clipImageCount(), 0u);
+        const auto [difference, at] = qvtest::largestDifference (anew, fromImages, w.timeline().getBounds());
+        EXPECT_LE (difference, 3) << at.toString();
+        destroyWorkspace();
+    }
+}
+
 TEST_F (LabPageScreens, PlayingWithThePlayheadMidProjectInBothThemes)
 {
     ASSERT_TRUE (qvtest::openSilentOutput (devices));

@@ -16,7 +16,8 @@ namespace qvtest::timeline
 // The LAB's panel behind the timeline, as the workspace paints it.
 struct TimelineHost : juce::Component
 {
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xFF17191A)); }
+    static constexpr juce::uint32 colour = 0xFF17191A;
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (colour)); }
 };
 
 struct TimelineWindow
@@ -26,6 +27,7 @@ struct TimelineWindow
         qvtest::useShellDisplay();
         host.setSize (width, height);
         timeline.setBounds (host.getLocalBounds());
+        timeline.backdrop = juce::Colour (TimelineHost::colour);
         host.addAndMakeVisible (timeline);
         window.setUsingNativeTitleBar (true);
         window.setContentNonOwned (&host, true);
