@@ -131,18 +131,18 @@ TEST_F (ChannelSettingsWindowTest, AnotherChannelReusesTheWindowKeepsItsBoundsAn
     EXPECT_TRUE (focusReaches (settings()));
     // Framed and placed again by the window manager, it comes to lie there on the screen.
     qvtest::ServerWindow held;
-    EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] {
-        held = qvtest::settledServerWindow (*window);
-        return held.placed && juce::Rectangle<int> (held.x, held.y, held.width, held.height) == moved && window->getBounds() == moved;
-    }, 20s)) << "held at " << held.x << ", " << held.y << ", " << held.width << " x " << held.height << ", the framework at "
+    const auto liesWhereMoved = [&] {
+        return qvtest::pumpMessagesUntil ([&] {
+            held = qvtest::settledServerWindow (*window);
+            return held.placed && juce::Rectangle<int> (held.x, held.y, held.width, held.height) == moved && window->getBounds() == moved;
+        }, 20s);
+    };
+    EXPECT_TRUE (liesWhereMoved()) << "held at " << held.x << ", " << held.y << ", " << held.width << " x " << held.height << ", the framework at "
              << window->getBounds().toString() << ", moved to " << moved.toString();
 
     // Floating above other programs or not makes the native window anew: it stays where it is.
     windows().keepAbove (! window->isAlwaysOnTop());
-    EXPECT_TRUE (qvtest::pumpMessagesUntil ([&] {
-        held = qvtest::settledServerWindow (*window);
-        return held.placed && juce::Rectangle<int> (held.x, held.y, held.width, held.height) == moved && window->getBounds() == moved;
-    }, 20s)) << "made anew, held at " << held.x << ", " << held.y << ", the framework at " << window->getBounds().toString();
+    EXPECT_TRUE (liesWhereMoved()) << "made anew, held at " << held.x << ", " << held.y << ", the framework at " << window->getBounds().toString();
 }
 
 TEST_F (ChannelSettingsWindowTest, TheBadgeTheMixerAndTheInspectorOpenIt)
