@@ -92,8 +92,12 @@ void LabChannelWindow::open (const juce::String& channelId)
     }
     else if (! shell->isVisible() && ! hiddenBounds.isEmpty())
     {
-        // Mapped again, the native window may land offset by its frame: it goes back where it was.
+        // Mapped again, the window manager places the window anew (the framework's size hints no
+        // longer carry its position) or offset by its frame: it is asked back where it was. The
+        // framework passes on only bounds that differ from its own, which a hidden window still
+        // holds, so it is asked one pixel away first.
         shell->setVisible (true);
+        shell->setBounds (hiddenBounds.translated (0, 1));
         shell->setBounds (hiddenBounds);
     }
     shell->setVisible (true);
@@ -149,7 +153,15 @@ void LabChannelWindow::retitle()
 
 void LabChannelWindow::keepAbove (bool onTop)
 {
-    if (isShowing() && shell->isAlwaysOnTop() != onTop)
-        shell->setAlwaysOnTop (onTop);
+    if (! isShowing() || shell->isAlwaysOnTop() == onTop)
+        return;
+    // The framework changes this on X11 only by making the native window anew at the window's
+    // bounds, and the window manager takes a new window's position for its frame's: the window
+    // would move down by its title bar each time. It is made anew where its frame is.
+    const auto* peer = shell->getPeer();
+    const auto frame = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize {};
+    if (frame)
+        shell->setTopLeftPosition (shell->getX() - (*frame).getLeft(), shell->getY() - (*frame).getTop());
+    shell->setAlwaysOnTop (onTop);
 }
 } // namespace marrowick::lab

@@ -38,6 +38,14 @@ ServerWindow serverWindow (void* nativeWindow)
         held.placed = attributes.map_state == IsViewable && hasProperty (display, window, "_NET_FRAME_EXTENTS");
         held.width = attributes.width;
         held.height = attributes.height;
+        ::Window child = 0;
+        XTranslateCoordinates (display, window, attributes.root, 0, 0, &held.x, &held.y, &child);
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) != 0)
+            held.framed = parent != root;
+        if (children != nullptr)
+            XFree (children);
         // The framework handles its X events when its connection has something to read, and a
         // round trip of its own can have read events ahead into its queue (a late expose among
         // them) that then wait for the next event to come. A property of the window's own

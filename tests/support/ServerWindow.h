@@ -11,7 +11,11 @@ struct ServerWindow
 {
     // Mapped and viewable, and framed by the window manager (it has set the frame's extents).
     bool placed = false;
-    int width = 0, height = 0;
+    // Reparented into a frame of the window manager's; a hidden window is let go (put back on the
+    // root window) only once the window manager has handled its hiding.
+    bool framed = false;
+    // The window's own area (inside the frame), its position on the screen.
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 // `nativeWindow` is the X window id as the framework's peer hands it out. The framework's

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/UiPreferences.h"
+#include "support/HeldWindow.h"
 #include "support/MessagePump.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
@@ -29,7 +30,12 @@ struct OpenWindow
         window = std::make_unique<App::Window> (theme, fake.services());
         window->setVisible (true);
         window->toFront (true);
-        qvtest::pumpMessagesUntil ([this] { return window->isShowing() && window->getPeer() != nullptr; }, 10s);
+        // The window manager places the window later than the framework takes its size, and may
+        // hand it a size of its own meanwhile: what the tests read of the workbench's place on the
+        // screen holds once the X server holds the window placed at its size.
+        EXPECT_TRUE (qvtest::pumpMessagesUntil ([this] {
+            return window->getPeer() != nullptr && qvtest::holdsContentSize (*window, workbench(), { 1440, 900 });
+        }, 20s)) << "the window is placed at 1440 x 900";
     }
     ~OpenWindow()
     {
@@ -128,9 +134,10 @@ TEST (ShellWindow, TooltipsAppearInTheWorkspaceLookInBothThemes)
         auto& tips = w.window->tooltips();
         EXPECT_EQ (&tips.getLookAndFeel(), &w.workbench().style());
         auto& settings = w.workbench().button (marrowick::WorkbenchControl::settings);
-        const auto over = settings.localPointToGlobal (settings.getLocalBounds().getCentre());
         ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] {
             w.window->toFront (true);
+            // Read each time: the window manager may still move the window.
+            const auto over = settings.localPointToGlobal (settings.getLocalBounds().getCentre());
             juce::Desktop::setMousePosition (over + juce::Point<int> (1, 0));
             juce::Desktop::setMousePosition (over);
             return tips.isVisible();

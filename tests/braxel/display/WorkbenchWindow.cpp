@@ -1,7 +1,7 @@
 #include "WorkbenchWindow.h"
 
 #include "support/MessagePump.h"
-#include "support/ServerWindow.h"
+#include "support/HeldWindow.h"
 #include "support/WorkbenchPlainParts.h"
 #include "visual/Palette.h"
 #include "visual/display/ShellDisplay.h"
@@ -70,22 +70,9 @@ WorkbenchWindow::WorkbenchWindow (marrowick::visual::Theme theme, marrowick::Wor
 
 bool WorkbenchWindow::holdsItsSize()
 {
-    if (bench->getBounds().getBottomRight() != wanted)
-    {
-        window->setContentComponentSize (wanted.x, wanted.y);
-        return false;
-    }
     // The framework takes the size at once; the window manager frames, maps and sizes the window
-    // later, and the expose events of each come in after that. The window holds its size once the
-    // X server holds it placed at that size, and what the server sent before is handled here.
-    auto* peer = window->getPeer();
-    if (peer == nullptr)
-        return false;
-    const auto held = serverWindow (peer->getNativeHandle());
-    if (! held.placed || held.width != window->getWidth() || held.height != window->getHeight())
-        return false;
-    pumpPostedMessages();
-    return bench->getBounds().getBottomRight() == wanted;
+    // later, and the expose events of each come in after that.
+    return holdsContentSize (*window, *bench, wanted);
 }
 
 void WorkbenchWindow::setContentSize (int width, int height)

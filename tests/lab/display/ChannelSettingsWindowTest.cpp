@@ -5,6 +5,7 @@
 
 #include "LabScreenshotSupport.h"
 #include "../SyntheticMouse.h"
+#include "support/HeldWindow.h"
 
 #include "lab/ClipCommands.h"
 #include "lab/MeterState.h"
@@ -98,8 +99,12 @@ TEST_F (ChannelSettingsWindowTest, AnotherChannelReusesTheWindowKeepsItsBoundsAn
     actions.openChannelSettings (drums, {});
     auto* window = windows().window();
     ASSERT_NE (window, nullptr);
+    // The user moves the window once the window manager has placed it (which frames it and may
+    // move it by its frame, or hand it a size of its own for a moment, later than the opening):
+    // the X server holds it at the new bounds.
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return qvtest::settledServerWindow (*window).placed; }, 20s));
     const juce::Rectangle<int> moved (window->getX() + 30, window->getY() + 20, 1000, 700);
-    window->setBounds (moved);
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return qvtest::holdsBounds (*window, moved); }, 20s));
     EXPECT_EQ (workspace->editCycle().focusedTrackId, drums);
 
     actions.openChannelSettings ("MASTER", {});
@@ -117,11 +122,27 @@ TEST_F (ChannelSettingsWindowTest, AnotherChannelReusesTheWindowKeepsItsBoundsAn
     ASSERT_TRUE (focusReaches (settings()));
     EXPECT_TRUE (settings().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (window->isVisible());
+    // The window manager lets the hidden window go before anyone could open it again.
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ! qvtest::settledServerWindow (*window).framed; }, 20s));
     page.timeline().onTrackEffects (keys);
     EXPECT_TRUE (window->isVisible());
     EXPECT_EQ (window->getBounds(), moved);
     EXPECT_EQ (settings().channel(), keys);
     EXPECT_TRUE (focusReaches (settings()));
+    // Framed and placed again by the window manager, it comes to lie there on the screen.
+    qvtest::ServerWindow held;
+    const auto liesWhereMoved = [&] {
+        return qvtest::pumpMessagesUntil ([&] {
+            held = qvtest::settledServerWindow (*window);
+            return held.placed && juce::Rectangle<int> (held.x, held.y, held.width, held.height) == moved && window->getBounds() == moved;
+        }, 20s);
+    };
+    EXPECT_TRUE (liesWhereMoved()) << "held at " << held.x << ", " << held.y << ", " << held.width << " x " << held.height << ", the framework at "
+             << window->getBounds().toString() << ", moved to " << moved.toString();
+
+    // Floating above other programs or not makes the native window anew: it stays where it is.
+    windows().keepAbove (! window->isAlwaysOnTop());
+    EXPECT_TRUE (liesWhereMoved()) << "made anew, held at " << held.x << ", " << held.y << ", the framework at " << window->getBounds().toString();
 }
 
 TEST_F (ChannelSettingsWindowTest, TheBadgeTheMixerAndTheInspectorOpenIt)

@@ -56,6 +56,8 @@ TEST (LabHiddenPage, ItsTimerDrawsNothingWhileThePageIsHiddenAndResumesWhenShown
 {
     qvtest::TempDir root;
     qvtest::ScopedEnvironment labRoot ("MW_LAB_ROOT", root.file().getFullPathName().toRawUTF8());
+    // The framework connects to the display when the page's first component asks for it.
+    qvtest::useShellDisplay();
     juce::AudioDeviceManager devices;
     int meterSteps = 0;
     Page page (devices, meterSteps);
@@ -92,6 +94,8 @@ TEST (LabHiddenPage, ItsTicksReadNoFileShownOrHidden)
     ASSERT_TRUE (userDirs.replaceWithText ("XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n"));
     qvtest::ScopedEnvironment homeDir ("HOME", home.file().getFullPathName().toRawUTF8());
     qvtest::ScopedEnvironment labRoot ("MW_LAB_ROOT", nullptr);
+    // The framework connects to the display when the page's first component asks for it.
+    qvtest::useShellDisplay();
     juce::AudioDeviceManager devices;
     int meterSteps = 0;
     Page page (devices, meterSteps);

@@ -1,5 +1,6 @@
 #include "ShellDisplay.h"
 
+#include "support/HeldWindow.h"
 #include "support/MessagePump.h"
 #include "support/XErrorTolerance.h"
 #include "visual/Fonts.h"
@@ -80,14 +81,14 @@ StyledWindow::StyledWindow (juce::Component& content)
     window.setTopLeftPosition (100, 100);
     window.setVisible (true);
     // On a loaded desktop openbox may first give a new window a size of its own (the framework
-    // then keeps its 128 x 128 minimum), so the content's size is asked for again until it holds.
+    // then keeps its 128 x 128 minimum), so the content's size is asked for again until the X
+    // server holds the window placed at it; what a test reads of the window's place on the screen
+    // (a pointer moved over a child) is then where the window stays.
     const auto wanted = host.getBounds().getBottomRight();
-    pumpMessagesUntil ([this, wanted] {
+    EXPECT_TRUE (pumpMessagesUntil ([this, wanted] {
         window.toFront (true);
-        if (host.getBounds().getBottomRight() != wanted)
-            window.setContentComponentSize (wanted.x, wanted.y);
-        return window.isShowing() && window.getPeer() != nullptr && host.getBounds().getBottomRight() == wanted;
-    }, std::chrono::seconds (10));
+        return holdsContentSize (window, host, wanted);
+    }, std::chrono::seconds (20))) << "the styled window is placed at its size";
 }
 
 StyledWindow::~StyledWindow()
