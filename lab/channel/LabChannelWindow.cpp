@@ -4,6 +4,7 @@
 #include "visual/DesktopAppearance.h"
 #include "visual/Palette.h"
 #include "visual/Theme.h"
+#include "visual/WindowAbove.h"
 
 namespace marrowick::lab
 {
@@ -153,15 +154,7 @@ void LabChannelWindow::retitle()
 
 void LabChannelWindow::keepAbove (bool onTop)
 {
-    if (! isShowing() || shell->isAlwaysOnTop() == onTop)
-        return;
-    // The framework changes this on X11 only by making the native window anew at the window's
-    // bounds, and the window manager takes a new window's position for its frame's: the window
-    // would move down by its title bar each time. It is made anew where its frame is.
-    const auto* peer = shell->getPeer();
-    const auto frame = peer != nullptr ? peer->getFrameSizeIfPresent() : juce::ComponentPeer::OptionalBorderSize {};
-    if (frame)
-        shell->setTopLeftPosition (shell->getX() - (*frame).getLeft(), shell->getY() - (*frame).getTop());
-    shell->setAlwaysOnTop (onTop);
+    if (isShowing())
+        visual::setAlwaysOnTopInPlace (*shell, onTop);
 }
 } // namespace marrowick::lab

@@ -4,6 +4,7 @@
 #include "model/ProjectQueries.h"
 #include "visual/DesktopAppearance.h"
 #include "visual/Palette.h"
+#include "visual/WindowAbove.h"
 
 namespace marrowick::lab
 {
@@ -188,8 +189,7 @@ void LabEffectWindows::refreshEditors()
 void LabEffectWindows::keepAbove (bool onTop)
 {
     for (auto& [id, w] : windows)
-        if (w->isAlwaysOnTop() != onTop)
-            w->setAlwaysOnTop (onTop);
+        visual::setAlwaysOnTopInPlace (*w, onTop);
 }
 
 void LabEffectWindows::closeAll()
