@@ -49,11 +49,11 @@ juce::StringArray notBuiltStages (const std::vector<ProofStage>& stages);
 // the workspace laid out at 1920x1080.
 void proofStageSetup (RunContext& run);
 
-// The LAB chain's last run: all stages in order (each runs whatever an earlier one found), then
-// the PLAY, BRAXEL and Library pages as "play-with-lab-tab-1920x1080.png" and so on, the summary
-// and "lab-proof.json" in labRunFolder, the return value 1 when the chain collected any failure
-// sentence (else the framework's default), and the application's quit request.
+// The LAB chain's last run: all stages in order (each runs whatever an earlier one found; the last
+// writes the PLAY, BRAXEL and Library pages as "play-with-lab-tab-1920x1080.png" and so on), then
+// the summary and "lab-proof.json" in labRunFolder, the return value 1 when the chain collected
+// any failure sentence (else the framework's default), and the application's quit request.
 void runLabProof (RunContext& run);
-// The same with another stage table (its last entry is not taken for the end).
+// The same over another stage table.
 void runLabProof (RunContext& run, const std::vector<ProofStage>& stages);
 } // namespace marrowick
