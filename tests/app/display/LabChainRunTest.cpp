@@ -1,6 +1,7 @@
 // The LAB run chain armed by the run host: the render, device, Library drop and sourcing runs on
 // the virtual audio device, ending in the LAB proof run. Its snapshots go to
 // build/screenshots/lab-chain/<theme>/.
+#include "RunCaptures.h"
 #include "RunHostFixture.h"
 
 #include "core/ContentId.h"
@@ -25,16 +26,8 @@ juce::StringArray chainFiles()
         files.add (juce::String (page) + "-with-lab-tab-1920x1080.png");
     for (const auto* theme : { "light", "dark" })
     {
-        const auto prefix = juce::String ("appearance-") + theme + "-";
-        for (const auto* name : { "play", "braxel", "library", "lab-edit", "lab-inspector", "lab-mix" })
-            for (const auto* size : { "-1920x1080.png", "-1440x900.png", "-1280x800.png" })
-                files.add (prefix + name + size);
-        for (const auto* name : { "inpaint-editor", "continue-editor", "advanced-panel" })
-            for (const auto* size : { "-1920x1080.png", "-1280x800.png" })
-                files.add (prefix + name + size);
-        for (const auto* name : { "lab-1280x800-at-150", "lab-1280x800-at-200", "braxel-1280x800-at-150", "braxel-1280x800-at-200",
-                                  "rename-dialog", "clip-ai", "channel-settings", "osken-editor" })
-            files.add (prefix + name + ".png");
+        files.addArray (apptest::appearanceSizedCaptures (theme));
+        files.addArray (apptest::appearanceOtherCaptures (theme, true));
     }
     return files;
 }

@@ -2,6 +2,7 @@
 // in for by the state they leave: its stage table, the appearance run in both themes, the page
 // PNGs and lab-proof.json. Its captures go to build/screenshots/lab-proof/.
 #include "RunCaptures.h"
+#include "RunHostFixture.h"
 #include "WorkbenchLabFixture.h"
 
 #include "../../proof/FakeRunEnding.h"
@@ -20,29 +21,6 @@ using namespace marrowick;
 
 namespace
 {
-juce::StringArray keysOf (const juce::var& object)
-{
-    juce::StringArray keys;
-    if (auto* o = object.getDynamicObject())
-        for (const auto& property : o->getProperties())
-            keys.add (property.name.toString());
-    return keys;
-}
-
-// The appearance files of one theme that need no track.
-juce::StringArray appearanceFiles (const juce::String& theme)
-{
-    juce::StringArray files;
-    const auto prefix = "appearance-" + theme + "-";
-    for (const auto* name : { "play", "braxel", "library", "lab-edit", "lab-inspector", "lab-mix" })
-        for (const auto* size : { "-1920x1080.png", "-1440x900.png", "-1280x800.png" })
-            files.add (prefix + name + size);
-    for (const auto* name : { "inpaint-editor", "continue-editor", "advanced-panel" })
-        for (const auto* size : { "-1920x1080.png", "-1280x800.png" })
-            files.add (prefix + name + size);
-    return files;
-}
-
 class LabProofRun : public apptest::WorkbenchLabFixture
 {
 protected:
@@ -96,7 +74,7 @@ TEST_F (LabProofRun, RunsItsStagesInOrderAndReportsTheNotBuiltOnesWithoutFailing
     runLabProof (run);
 
     const auto written = report();
-    EXPECT_EQ (keysOf (written).joinIntoString (","),
+    EXPECT_EQ (apptest::keysOf (written).joinIntoString (","),
                "sources,liveFiveLanePlayback,contrast,renderedText,accentButtonText,renderedTextMeasured,notBuilt,passed,checks,"
                "failures,fiveLaneBounceSha256,fiveLaneFrames,fiveLanePeak");
     EXPECT_EQ (written["passed"], juce::var (true));
@@ -132,13 +110,13 @@ TEST_F (LabProofRun, RunsItsStagesInOrderAndReportsTheNotBuiltOnesWithoutFailing
     juce::StringArray files { "play-with-lab-tab-1920x1080.png", "braxel-with-lab-tab-1920x1080.png",
                               "library-with-lab-tab-1920x1080.png" };
     for (const auto* theme : { "light", "dark" })
-        files.addArray (appearanceFiles (theme));
+        files.addArray (apptest::appearanceSizedCaptures (theme));
     apptest::expectCaptures (output(), files);
     for (const auto* theme : { "light", "dark" })
     {
         const auto prefix = juce::String ("appearance-") + theme + "-";
-        for (const auto* name : { "rename-dialog", "clip-ai", "channel-settings", "osken-editor" })
-            EXPECT_TRUE (output().getChildFile (prefix + name + ".png").existsAsFile()) << prefix << name;
+        for (const auto& name : apptest::appearanceOtherCaptures (theme, true))
+            EXPECT_TRUE (output().getChildFile (name).existsAsFile()) << name;
         // The scale captures are larger than their names say.
         const auto at200 = juce::ImageFileFormat::loadFrom (output().getChildFile (prefix + "lab-1280x800-at-200.png"));
         EXPECT_EQ (at200.getWidth(), 2560);
@@ -174,11 +152,13 @@ TEST_F (LabProofRun, AChainThatFailedEarlierEndsWithOneItsSentencesFirstAndAnEmp
     // Without a track: everything up to the rename dialog, nothing of the clip or channel popups.
     for (const auto* theme : { "light", "dark" })
     {
-        const auto prefix = juce::String ("appearance-") + theme + "-";
-        apptest::expectCaptures (output(), appearanceFiles (theme));
-        EXPECT_TRUE (output().getChildFile (prefix + "rename-dialog.png").existsAsFile());
-        for (const auto* name : { "clip-ai", "channel-settings", "osken-editor" })
-            EXPECT_FALSE (output().getChildFile (prefix + name + ".png").exists()) << prefix << name;
+        apptest::expectCaptures (output(), apptest::appearanceSizedCaptures (theme));
+        const auto withoutClip = apptest::appearanceOtherCaptures (theme, false);
+        for (const auto& name : withoutClip)
+            EXPECT_TRUE (output().getChildFile (name).existsAsFile()) << name;
+        for (const auto& name : apptest::appearanceOtherCaptures (theme, true))
+            if (! withoutClip.contains (name))
+                EXPECT_FALSE (output().getChildFile (name).exists()) << name;
     }
     keepCaptures (output(), "empty-project");
 }
@@ -192,8 +172,12 @@ TEST_F (LabProofRun, AFixtureChangedOnDiskBetweenStagesFailsTheCheckThatReadsItA
     // A stage notes the fixture, the next one changes it on disk, the last checks it.
     const std::vector<ProofStage> stages {
         { "note", [&] (ProofRun&) { noted = sha256OfFile (fixture); }, true },
-        { "change", [&] (ProofRun&) { ASSERT_TRUE (writeCandidateWav (fixture.getParentDirectory(), 1) && fixture.deleteFile()); 
-                                      ASSERT_TRUE (fixture.getSiblingFile (candidateFileName (1)).copyFileTo (fixture)); }, true },
+        { "change",
+          [&] (ProofRun&) {
+              const auto other = fixture.getSiblingFile (candidateFileName (1));
+              ASSERT_TRUE (writeCandidateWav (fixture.getParentDirectory(), 1) && fixture.deleteFile() && other.copyFileTo (fixture));
+          },
+          true },
         { "check", [&] (ProofRun& proof) { proof.tally.recordCheck (sha256OfFile (fixture) == noted, sentence); }, true },
         { "not built", {} },
     };
