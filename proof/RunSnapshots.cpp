@@ -52,9 +52,9 @@ juce::String snapshotFileName (const juce::String& name, int width, int height)
     return name + "-" + juce::String (width) + "x" + juce::String (height) + ".png";
 }
 
-bool writeComponentSnapshot (juce::Component& component, const juce::File& file)
+bool writeComponentSnapshot (juce::Component& component, const juce::File& file, float scale)
 {
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
     juce::MemoryOutputStream png;
     juce::PNGImageFormat format;
     if (! image.isValid() || ! format.writeImageToStream (image, png))

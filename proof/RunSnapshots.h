@@ -9,9 +9,10 @@ class Workbench;
 // The PNG name of a snapshot: name + "-" + width + "x" + height + ".png".
 juce::String snapshotFileName (const juce::String& name, int width, int height);
 
-// Renders the component with its children at scale 1.0 (its local bounds) and writes it as PNG to
-// the file, replacing it whole. A snapshot that cannot be written is skipped; false says so.
-bool writeComponentSnapshot (juce::Component& component, const juce::File& file);
+// Renders the component with its children (its local bounds) at the scale, 1.0 unless asked, and
+// writes it as PNG to the file, replacing it whole. A snapshot that cannot be written is skipped;
+// false says so.
+bool writeComponentSnapshot (juce::Component& component, const juce::File& file, float scale = 1.0f);
 
 // Three snapshots of the whole workspace into labRunFolder, at 1920x1080, 1440x900 and 1280x800:
 // at each size the workspace is laid out; with fitTimeline the LAB timeline shows the project

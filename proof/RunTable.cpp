@@ -2,7 +2,7 @@
 
 #include "proof/LabDeviceRun.h"
 #include "proof/LabEngineRun.h"
-#include "proof/LabProofStandIn.h"
+#include "proof/LabProofRun.h"
 #include "proof/LabRenderRun.h"
 #include "proof/LabSourcingRun.h"
 #include "proof/PreviewRun.h"
@@ -53,9 +53,7 @@ RunTable programRunTable()
     table.engineStep = runLabEngineStep;
     table.deviceRun = runLabDeviceRun;
     table.dropCheck = runLibraryDropCheck;
-    // Until the LAB proof run exists the chain ends in its stand-in, which writes the report so
-    // far and fails.
-    table.labProof = runLabProofStandIn;
+    table.labProof = [] (RunContext& run) { runLabProof (run); };
     table.preview = runPreview;
     return table;
 }

@@ -1,10 +1,8 @@
-// The LAB chain's fixtures, the asset it moves away and back, and the chain's end while the proof
-// run is not built.
+// The LAB chain's fixtures and the asset it moves away and back.
 #include "FakeRunEnding.h"
 
 #include "core/ContentId.h"
 #include "proof/LabDeviceRun.h"
-#include "proof/LabProofStandIn.h"
 #include "proof/LabRunFixtures.h"
 #include "support/TempDir.h"
 
@@ -145,28 +143,4 @@ TEST (MovedAway, PutsTheFileBackWhenItGoesAndMovesNothingOutsideTheAllowedRoot)
     // Without a root nothing moves either.
     const MovedAway none (asset, parked, juce::File());
     EXPECT_FALSE (none.moved());
-}
-
-TEST (LabProofStandIn, EndsTheChainWithItsReportSoFarAndNeverAPass)
-{
-    qvtest::TempDir temp;
-    RunState state;
-    state.labRunFolder = temp / "out";
-    state.labRunReport = new juce::DynamicObject();
-    state.labRunReport->setProperty ("sources", juce::Array<juce::var>());
-    state.labRunChecks = 35;
-    state.labRunFailures = { "five-lane bounce" };
-    prooftest::FakeRunEnding ending;
-    endChainWithoutProofRun (state, ending);
-    const auto report = juce::JSON::parse ((temp / "out/lab-proof.json").loadFileAsString());
-    juce::StringArray keys;
-    for (const auto& property : report.getDynamicObject()->getProperties())
-        keys.add (property.name.toString());
-    EXPECT_EQ (keys.joinIntoString (","), "sources,passed,error,checks,failures");
-    EXPECT_EQ (report["passed"], juce::var (false));
-    EXPECT_EQ (report["error"].toString(), "LAB proof run is not built in this program.");
-    EXPECT_EQ ((int) report["checks"], 35);
-    EXPECT_EQ (report["failures"][0].toString(), "five-lane bounce");
-    EXPECT_EQ (ending.returnValues, std::vector<int> { 1 });
-    EXPECT_EQ (ending.quitRequests, 1);
 }

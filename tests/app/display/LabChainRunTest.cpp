@@ -1,6 +1,7 @@
 // The LAB run chain armed by the run host: the render, device, Library drop and sourcing runs on
-// the virtual audio device, ending in the stand-in of the LAB proof run. Its snapshots go to
+// the virtual audio device, ending in the LAB proof run. Its snapshots go to
 // build/screenshots/lab-chain/<theme>/.
+#include "RunCaptures.h"
 #include "RunHostFixture.h"
 
 #include "core/ContentId.h"
@@ -20,6 +21,14 @@ juce::StringArray chainFiles()
                               "lab-add-renders", "lab-add-files" })
         for (const auto* size : { "-1920x1080.png", "-1440x900.png", "-1280x800.png" })
             files.add (juce::String (name) + size);
+    // The proof run's end and its appearance captures, once per theme.
+    for (const auto* page : { "play", "braxel", "library" })
+        files.add (juce::String (page) + "-with-lab-tab-1920x1080.png");
+    for (const auto* theme : { "light", "dark" })
+    {
+        files.addArray (apptest::appearanceSizedCaptures (theme));
+        files.addArray (apptest::appearanceOtherCaptures (theme, true));
+    }
     return files;
 }
 
@@ -54,26 +63,49 @@ protected:
 };
 } // namespace
 
-TEST_F (LabChainRun, RunsToTheProofStandInWithItsChecksFixturesAndSnapshotsInBothThemes)
+TEST_F (LabChainRun, RunsThroughTheProofRunWithItsReportFixturesAndSnapshotsInBothThemes)
 {
     const auto output = temp / "out/chain";
     useTheme ("light");
-    const auto run = arm ("lab", output, 240s);
+    const auto run = arm ("lab", output, 300s);
     ASSERT_TRUE (run.exitCode.has_value()) << "the chain did not end; " << run.lastStatus();
-    // The proof run is not built: the chain never passes.
-    EXPECT_EQ (*run.exitCode, 1) << run.stderrText;
     keepSnapshots (output, "light");
 
     const auto report = juce::JSON::parse (output.getChildFile ("lab-proof.json"));
-    EXPECT_EQ (apptest::keysOf (report).joinIntoString (","), "sources,liveFiveLanePlayback,passed,error,checks,failures");
-    EXPECT_EQ (report["passed"], juce::var (false));
-    EXPECT_EQ (report["error"].toString(), "LAB proof run is not built in this program.");
+    // The keys in the report's order: the runs' and stages' keys, the stages not built yet, the summary.
+    EXPECT_EQ (apptest::keysOf (report).joinIntoString (","),
+               "sources,liveFiveLanePlayback,contrast,renderedText,accentButtonText,renderedTextMeasured,notBuilt,passed,checks,"
+               "failures,fiveLaneBounceSha256,fiveLaneFrames,fiveLanePeak");
+    // Every built stage passed: exit code 0, and the summary says what its lists hold.
+    EXPECT_EQ (*run.exitCode, 0) << report["failures"].toString() << "\n" << run.stderrText;
+    EXPECT_EQ (report["passed"], juce::var (true));
+    EXPECT_EQ (report["failures"].toString(), "");
+    // The chain's runs made 16 + 9 + 3 + 7 checks; the proof run's own check stages are not built.
     EXPECT_EQ ((int) report["checks"], 16 + 9 + 3 + 7);
-    if (auto* failures = report["failures"].getArray())
-    {
-        for (const auto& sentence : *failures)
-            ADD_FAILURE() << "failed check: " << sentence.toString();
-    }
+    const auto* notBuilt = report["notBuilt"].getArray();
+    ASSERT_NE (notBuilt, nullptr);
+    ASSERT_EQ (notBuilt->size(), 14);
+    EXPECT_EQ ((*notBuilt)[0].toString(), "1 sourcing results (ADD AS TRACK, drop frame, retrieved sound, playback)");
+    EXPECT_EQ ((*notBuilt)[13].toString(), "14 APPEARANCE and A4 (its checks)");
+
+    // The five-lane bounce as the render run made it.
+    EXPECT_EQ (report["fiveLaneBounceSha256"].toString(), marrowick::sha256OfFile (output.getChildFile ("five-lane-bounce.wav")));
+    EXPECT_GT ((juce::int64) report["fiveLaneFrames"], 0);
+    EXPECT_GT ((double) report["fiveLanePeak"], 0.0);
+
+    // The appearance run's findings: a palette report per theme, light first, and the audit's tally.
+    const auto* contrast = report["contrast"].getArray();
+    ASSERT_NE (contrast, nullptr);
+    ASSERT_EQ (contrast->size(), 2);
+    EXPECT_EQ ((*contrast)[0]["appearance"].toString(), "light");
+    EXPECT_EQ ((*contrast)[1]["appearance"].toString(), "dark");
+    EXPECT_GT ((int) report["renderedTextMeasured"], 40);
+    ASSERT_NE (report["renderedText"].getArray(), nullptr);
+    EXPECT_EQ (report["accentButtonText"].getArray()->size(), 0);
+    // Light again at the end, saved only in the run's own state folder.
+    EXPECT_EQ (juce::JSON::parse (temp / "state/ui-preferences.json")["appearance"].toString(), "light")
+        << (temp / "state/ui-preferences.json").loadFileAsString();
+    EXPECT_FALSE ((temp / "home").findChildFiles (juce::File::findFiles, true, "ui-preferences.json").size() > 0);
 
     // The source records name the fixtures as written.
     const auto* sources = report["sources"].getArray();
@@ -112,7 +144,7 @@ TEST_F (LabChainRun, RunsToTheProofStandInWithItsChecksFixturesAndSnapshotsInBot
     const auto bounceHash = marrowick::sha256OfFile (output.getChildFile ("two-clip-bounce.wav"));
     const auto before = qvtest::snapshotFolder (output, false);
     useTheme ("dark");
-    const auto again = arm ("lab", output, 240s);
+    const auto again = arm ("lab", output, 300s);
     ASSERT_TRUE (again.exitCode.has_value()) << "the second chain did not end; " << again.lastStatus();
     keepSnapshots (output, "dark");
     EXPECT_EQ (fixtureHashes (output), hashes);

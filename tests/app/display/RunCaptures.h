@@ -41,4 +41,34 @@ inline void expectCaptures (const juce::File& folder, const juce::StringArray& n
         EXPECT_FALSE (isBlank (image)) << name;
     }
 }
+
+// The appearance run's captures of one theme whose names end in their size: the pages and LAB
+// views at three sizes, the generation-flow states at two.
+inline juce::StringArray appearanceSizedCaptures (const juce::String& theme)
+{
+    juce::StringArray files;
+    const auto prefix = "appearance-" + theme + "-";
+    for (const auto* name : { "play", "braxel", "library", "lab-edit", "lab-inspector", "lab-mix" })
+        for (const auto* size : { "-1920x1080.png", "-1440x900.png", "-1280x800.png" })
+            files.add (prefix + name + size);
+    for (const auto* name : { "inpaint-editor", "continue-editor", "advanced-panel" })
+        for (const auto* size : { "-1920x1080.png", "-1280x800.png" })
+            files.add (prefix + name + size);
+    return files;
+}
+
+// Its other captures: the scale captures and the rename dialog, and with a clip on the first
+// track the clip AI panel, Channel Settings and the OSKEN editor.
+inline juce::StringArray appearanceOtherCaptures (const juce::String& theme, bool withClip)
+{
+    juce::StringArray files;
+    const auto prefix = "appearance-" + theme + "-";
+    for (const auto* name : { "lab-1280x800-at-150", "lab-1280x800-at-200", "braxel-1280x800-at-150", "braxel-1280x800-at-200",
+                              "rename-dialog" })
+        files.add (prefix + name + ".png");
+    if (withClip)
+        for (const auto* name : { "clip-ai", "channel-settings", "osken-editor" })
+            files.add (prefix + name + ".png");
+    return files;
+}
 } // namespace apptest

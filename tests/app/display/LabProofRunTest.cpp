@@ -1,0 +1,205 @@
+// The LAB proof run on the workbench with the program's LAB page, the chain's earlier runs stood
+// in for by the state they leave: its stage table, the appearance run in both themes, the page
+// PNGs and lab-proof.json. Its captures go to build/screenshots/lab-proof/.
+#include "RunCaptures.h"
+#include "RunHostFixture.h"
+#include "WorkbenchLabFixture.h"
+
+#include "../../proof/FakeRunEnding.h"
+
+#include "../../braxel/WorkbenchFixtures.h"
+
+#include "core/ContentId.h"
+#include "proof/AppearanceRun.h"
+#include "proof/LabChainSteps.h"
+#include "proof/LabProofRun.h"
+#include "proof/LabRunFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace marrowick;
+
+namespace
+{
+class LabProofRun : public apptest::WorkbenchLabFixture
+{
+protected:
+    // The state the LAB sourcing run leaves for the proof run: the report so far, the tally of
+    // 35 checks, two fixture WAVs in "inputs" and the five-lane bounce's figures.
+    void openAtChainEnd (bool withClip)
+    {
+        open (visual::Theme::light);
+        ASSERT_NO_FATAL_FAILURE (start (qvtest::readyViewWithLibrary (3)));
+        bench().setWorkspaceMode (WorkbenchMode::lab);
+        auto& state = bench().runState();
+        state.labRunFolder = dir / "out";
+        const auto inputs = chainInputs (state);
+        ASSERT_TRUE (writeCandidateWav (inputs, 0) && writeCandidateWav (inputs, 1));
+        if (withClip)
+        {
+            juce::String error;
+            ASSERT_TRUE (importAudioFile (lab(), inputs.getChildFile (candidateFileName (0)), "First", 0, error)) << error;
+        }
+        state.labRunReport = new juce::DynamicObject();
+        state.labRunReport->setProperty ("sources", juce::Array<juce::var>());
+        state.labRunReport->setProperty ("liveFiveLanePlayback", new juce::DynamicObject());
+        state.labRunChecks = 35;
+        state.fiveLaneBounce.ok = true;
+        state.fiveLaneBounce.sha256 = "5ha";
+        state.fiveLaneBounce.frames = 1234567;
+        state.fiveLaneBounce.peak = 0.5f;
+    }
+
+    RunContext context() { return { bench(), lab(), bench().runState(), ending }; }
+    juce::File output() const { return dir / "out"; }
+    juce::var report() const { return juce::JSON::parse (output().getChildFile ("lab-proof.json")); }
+
+    static void keepCaptures (const juce::File& from, const juce::String& into)
+    {
+        const auto folder = juce::File (QV_BINARY_DIR "/screenshots/lab-proof").getChildFile (into);
+        (void) folder.createDirectory();
+        for (const auto& png : from.findChildFiles (juce::File::findFiles, false, "*.png"))
+            (void) png.copyFileTo (folder.getChildFile (png.getFileName()));
+    }
+
+    prooftest::FakeRunEnding ending;
+};
+} // namespace
+
+TEST_F (LabProofRun, RunsItsStagesInOrderAndReportsTheNotBuiltOnesWithoutFailingOrPassingThem)
+{
+    ASSERT_NO_FATAL_FAILURE (openAtChainEnd (true));
+    const auto track = lab().editCycle().project().tracks.front();
+    auto run = context();
+    runLabProof (run);
+
+    const auto written = report();
+    EXPECT_EQ (apptest::keysOf (written).joinIntoString (","),
+               "sources,liveFiveLanePlayback,contrast,renderedText,accentButtonText,renderedTextMeasured,notBuilt,passed,checks,"
+               "failures,fiveLaneBounceSha256,fiveLaneFrames,fiveLanePeak");
+    EXPECT_EQ (written["passed"], juce::var (true));
+    EXPECT_EQ ((int) written["checks"], 35);
+    EXPECT_EQ (written["failures"].toString(), "");
+    EXPECT_EQ (written["fiveLaneBounceSha256"].toString(), "5ha");
+    EXPECT_EQ ((juce::int64) written["fiveLaneFrames"], 1234567);
+    EXPECT_DOUBLE_EQ ((double) written["fiveLanePeak"], 0.5);
+    // No failure: the framework's return value stays, and the program is asked to quit once.
+    EXPECT_TRUE (ending.returnValues.empty());
+    EXPECT_EQ (ending.quitRequests, 1);
+    // The run state keeps the chain's tally; the proof run reports its own only in the file.
+    EXPECT_EQ (bench().runState().labRunChecks, 35);
+
+    // Thirteen stages not built, the appearance stage's checks, in stage order; never the end.
+    juce::StringArray notBuilt;
+    for (const auto& name : *written["notBuilt"].getArray())
+        notBuilt.add (name.toString());
+    ASSERT_EQ (notBuilt.size(), 14);
+    EXPECT_EQ (notBuilt[1], "2 PITCH / TIME");
+    EXPECT_EQ (notBuilt[12], "13 W4 and W5 generation workspace, readability audit");
+    EXPECT_EQ (notBuilt[13], "14 APPEARANCE and A4 (its checks)");
+
+    // Two palette reports, light first; the audit measured the pages and popups of both themes.
+    const auto* contrast = written["contrast"].getArray();
+    ASSERT_NE (contrast, nullptr);
+    ASSERT_EQ (contrast->size(), 2);
+    EXPECT_EQ ((*contrast)[0]["appearance"].toString(), "light");
+    EXPECT_EQ ((*contrast)[1]["appearance"].toString(), "dark");
+    EXPECT_GT ((int) written["renderedTextMeasured"], 40);
+    EXPECT_EQ (written["accentButtonText"].getArray()->size(), 0);
+
+    juce::StringArray files { "play-with-lab-tab-1920x1080.png", "braxel-with-lab-tab-1920x1080.png",
+                              "library-with-lab-tab-1920x1080.png" };
+    for (const auto* theme : { "light", "dark" })
+        files.addArray (apptest::appearanceSizedCaptures (theme));
+    apptest::expectCaptures (output(), files);
+    for (const auto* theme : { "light", "dark" })
+    {
+        const auto prefix = juce::String ("appearance-") + theme + "-";
+        for (const auto& name : apptest::appearanceOtherCaptures (theme, true))
+            EXPECT_TRUE (output().getChildFile (name).existsAsFile()) << name;
+        // The scale captures are larger than their names say.
+        const auto at200 = juce::ImageFileFormat::loadFrom (output().getChildFile (prefix + "lab-1280x800-at-200.png"));
+        EXPECT_EQ (at200.getWidth(), 2560);
+        EXPECT_EQ (at200.getHeight(), 1600);
+        const auto at150 = juce::ImageFileFormat::loadFrom (output().getChildFile (prefix + "braxel-1280x800-at-150.png"));
+        EXPECT_EQ (at150.getWidth(), 1920);
+        EXPECT_EQ (at150.getHeight(), 1200);
+    }
+    keepCaptures (output(), "with-clip");
+
+    // Back in light; the windows closed; the OSKEN insert the run added is gone again.
+    EXPECT_EQ (visual::currentTheme(), visual::Theme::light);
+    EXPECT_FALSE (lab().channelSettingsWindow().isShowing());
+    EXPECT_EQ (lab().effectWindows().openCount(), 0u);
+    EXPECT_EQ (lab().editCycle().project().tracks.front().inserts.size(), track.inserts.size());
+    EXPECT_EQ (lab().viewMode(), lab::LabViewMode::edit);
+    EXPECT_FALSE (lab().isInspectorOn());
+}
+
+TEST_F (LabProofRun, AChainThatFailedEarlierEndsWithOneItsSentencesFirstAndAnEmptyProjectSkipsTheTrackCaptures)
+{
+    ASSERT_NO_FATAL_FAILURE (openAtChainEnd (false));
+    bench().runState().labRunFailures = { "five-lane bounce", "LIBRARY search filters immediately" };
+    auto run = context();
+    runLabProof (run);
+
+    const auto written = report();
+    EXPECT_EQ (written["passed"], juce::var (false));
+    EXPECT_EQ (written["failures"].toString(), "five-lane bounce; LIBRARY search filters immediately");
+    EXPECT_EQ ((int) written["checks"], 35);
+    EXPECT_EQ (ending.returnValues, std::vector<int> { 1 });
+    EXPECT_EQ (ending.quitRequests, 1);
+    // Without a track: everything up to the rename dialog, nothing of the clip or channel popups.
+    for (const auto* theme : { "light", "dark" })
+    {
+        apptest::expectCaptures (output(), apptest::appearanceSizedCaptures (theme));
+        const auto withoutClip = apptest::appearanceOtherCaptures (theme, false);
+        for (const auto& name : withoutClip)
+            EXPECT_TRUE (output().getChildFile (name).existsAsFile()) << name;
+        for (const auto& name : apptest::appearanceOtherCaptures (theme, true))
+            if (! withoutClip.contains (name))
+                EXPECT_FALSE (output().getChildFile (name).exists()) << name;
+    }
+    keepCaptures (output(), "empty-project");
+}
+
+TEST_F (LabProofRun, AFixtureChangedOnDiskBetweenStagesFailsTheCheckThatReadsItAndEndsWithOne)
+{
+    ASSERT_NO_FATAL_FAILURE (openAtChainEnd (true));
+    const auto fixture = chainInputs (bench().runState()).getChildFile (candidateFileName (0));
+    const auto sentence = juce::String ("the fixture is the one the chain wrote");
+    juce::String noted;
+    // A stage notes the fixture, the next one changes it on disk, the last checks it.
+    const std::vector<ProofStage> stages {
+        { "note", [&] (ProofRun&) { noted = sha256OfFile (fixture); }, true },
+        { "change",
+          [&] (ProofRun&) {
+              const auto other = fixture.getSiblingFile (candidateFileName (1));
+              ASSERT_TRUE (writeCandidateWav (fixture.getParentDirectory(), 1) && fixture.deleteFile() && other.copyFileTo (fixture));
+          },
+          true },
+        { "check", [&] (ProofRun& proof) { proof.tally.recordCheck (sha256OfFile (fixture) == noted, sentence); }, true },
+        { "not built", {} },
+    };
+    auto run = context();
+    runLabProof (run, stages);
+
+    const auto written = report();
+    EXPECT_EQ (written["passed"], juce::var (false));
+    EXPECT_EQ (written["failures"].toString(), sentence);
+    EXPECT_EQ ((int) written["checks"], 36);
+    ASSERT_EQ (written["notBuilt"].getArray()->size(), 1);
+    EXPECT_EQ (written["notBuilt"][0].toString(), "4 not built");
+    EXPECT_EQ (ending.returnValues, std::vector<int> { 1 });
+    EXPECT_EQ (ending.quitRequests, 1);
+}
+
+TEST (ProofTally, CountsEveryCheckOnceAndAppendsOnlyTheFailedSentences)
+{
+    ProofTally tally { 35, { "earlier" } };
+    tally.recordCheck (true, "passes");
+    tally.recordCheck (false, "fails");
+    tally.recordCheck (false, "fails");
+    EXPECT_EQ (tally.checks, 38);
+    EXPECT_EQ (tally.failures.joinIntoString ("|"), "earlier|fails|fails");
+}
