@@ -45,10 +45,6 @@ std::vector<ProofStage> labProofStages();
 // without its checks, in order.
 juce::StringArray notBuiltStages (const std::vector<ProofStage>& stages);
 
-// Most stages begin so: the Channel Settings window closed, EDIT shown, the REVIEW shelf hidden,
-// the workspace laid out at 1920x1080.
-void proofStageSetup (RunContext& run);
-
 // The LAB chain's last run: all stages in order (each runs whatever an earlier one found; the last
 // writes the PLAY, BRAXEL and Library pages as "play-with-lab-tab-1920x1080.png" and so on), then
 // the summary and "lab-proof.json" in labRunFolder, the return value 1 when the chain collected

@@ -51,6 +51,16 @@ protected:
     }
 
     RunContext context() { return { bench(), lab(), bench().runState(), ending }; }
+
+    // The run's own table with the check stages before the appearance stage left without their
+    // bodies: the frame, the appearance captures and the end over a project of one clip.
+    static std::vector<ProofStage> frameStages()
+    {
+        auto stages = labProofStages();
+        for (size_t i = 0; i + 2 < stages.size(); ++i)
+            stages[i].body = {};
+        return stages;
+    }
     juce::File output() const { return dir / "out"; }
     juce::var report() const { return juce::JSON::parse (output().getChildFile ("lab-proof.json")); }
 
@@ -71,7 +81,7 @@ TEST_F (LabProofRun, RunsItsStagesInOrderAndReportsTheNotBuiltOnesWithoutFailing
     ASSERT_NO_FATAL_FAILURE (openAtChainEnd (true));
     const auto track = lab().editCycle().project().tracks.front();
     auto run = context();
-    runLabProof (run);
+    runLabProof (run, frameStages());
 
     const auto written = report();
     EXPECT_EQ (apptest::keysOf (written).joinIntoString (","),
@@ -141,7 +151,7 @@ TEST_F (LabProofRun, AChainThatFailedEarlierEndsWithOneItsSentencesFirstAndAnEmp
     ASSERT_NO_FATAL_FAILURE (openAtChainEnd (false));
     bench().runState().labRunFailures = { "five-lane bounce", "LIBRARY search filters immediately" };
     auto run = context();
-    runLabProof (run);
+    runLabProof (run, frameStages());
 
     const auto written = report();
     EXPECT_EQ (written["passed"], juce::var (false));

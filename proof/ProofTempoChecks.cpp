@@ -1,0 +1,9 @@
+#include "proof/ProofStages.h"
+
+namespace marrowick
+{
+ProofStage tempoStage ()
+{
+    return {"T1 tempo, grid and loop", {}};
+}
+} // namespace marrowick
