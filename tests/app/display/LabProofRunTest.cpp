@@ -1,19 +1,10 @@
 // The LAB proof run on the workbench with the program's LAB page, the chain's earlier runs stood
 // in for by the state they leave: its stage table, the appearance run in both themes, the page
 // PNGs and lab-proof.json. Its captures go to build/screenshots/lab-proof/.
+#include "ProofStageFixture.h"
 #include "RunCaptures.h"
-#include "RunHostFixture.h"
-#include "WorkbenchLabFixture.h"
-
-#include "../../proof/FakeRunEnding.h"
-
-#include "../../braxel/WorkbenchFixtures.h"
 
 #include "core/ContentId.h"
-#include "proof/AppearanceRun.h"
-#include "proof/LabChainSteps.h"
-#include "proof/LabProofRun.h"
-#include "proof/LabRunFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,37 +12,9 @@ using namespace marrowick;
 
 namespace
 {
-class LabProofRun : public apptest::WorkbenchLabFixture
+class LabProofRun : public apptest::ProofStageFixture
 {
 protected:
-    // The state the LAB sourcing run leaves for the proof run: the report so far, the tally of
-    // 35 checks, two fixture WAVs in "inputs" and the five-lane bounce's figures.
-    void openAtChainEnd (bool withClip)
-    {
-        open (visual::Theme::light);
-        ASSERT_NO_FATAL_FAILURE (start (qvtest::readyViewWithLibrary (3)));
-        bench().setWorkspaceMode (WorkbenchMode::lab);
-        auto& state = bench().runState();
-        state.labRunFolder = dir / "out";
-        const auto inputs = chainInputs (state);
-        ASSERT_TRUE (writeCandidateWav (inputs, 0) && writeCandidateWav (inputs, 1));
-        if (withClip)
-        {
-            juce::String error;
-            ASSERT_TRUE (importAudioFile (lab(), inputs.getChildFile (candidateFileName (0)), "First", 0, error)) << error;
-        }
-        state.labRunReport = new juce::DynamicObject();
-        state.labRunReport->setProperty ("sources", juce::Array<juce::var>());
-        state.labRunReport->setProperty ("liveFiveLanePlayback", new juce::DynamicObject());
-        state.labRunChecks = 35;
-        state.fiveLaneBounce.ok = true;
-        state.fiveLaneBounce.sha256 = "5ha";
-        state.fiveLaneBounce.frames = 1234567;
-        state.fiveLaneBounce.peak = 0.5f;
-    }
-
-    RunContext context() { return { bench(), lab(), bench().runState(), ending }; }
-
     // The run's own table with the check stages before the appearance stage left without their
     // bodies: the frame, the appearance captures and the end over a project of one clip.
     static std::vector<ProofStage> frameStages()
@@ -61,18 +24,6 @@ protected:
             stages[i].body = {};
         return stages;
     }
-    juce::File output() const { return dir / "out"; }
-    juce::var report() const { return juce::JSON::parse (output().getChildFile ("lab-proof.json")); }
-
-    static void keepCaptures (const juce::File& from, const juce::String& into)
-    {
-        const auto folder = juce::File (QV_BINARY_DIR "/screenshots/lab-proof").getChildFile (into);
-        (void) folder.createDirectory();
-        for (const auto& png : from.findChildFiles (juce::File::findFiles, false, "*.png"))
-            (void) png.copyFileTo (folder.getChildFile (png.getFileName()));
-    }
-
-    prooftest::FakeRunEnding ending;
 };
 } // namespace
 
@@ -135,7 +86,7 @@ TEST_F (LabProofRun, RunsItsStagesInOrderAndReportsTheNotBuiltOnesWithoutFailing
         EXPECT_EQ (at150.getWidth(), 1920);
         EXPECT_EQ (at150.getHeight(), 1200);
     }
-    keepCaptures (output(), "with-clip");
+    keepCaptures ("with-clip");
 
     // Back in light; the windows closed; the OSKEN insert the run added is gone again.
     EXPECT_EQ (visual::currentTheme(), visual::Theme::light);
@@ -167,10 +118,12 @@ TEST_F (LabProofRun, AChainThatFailedEarlierEndsWithOneItsSentencesFirstAndAnEmp
         for (const auto& name : withoutClip)
             EXPECT_TRUE (output().getChildFile (name).existsAsFile()) << name;
         for (const auto& name : apptest::appearanceOtherCaptures (theme, true))
+        {
             if (! withoutClip.contains (name))
                 EXPECT_FALSE (output().getChildFile (name).exists()) << name;
+        }
     }
-    keepCaptures (output(), "empty-project");
+    keepCaptures ("empty-project");
 }
 
 TEST_F (LabProofRun, AFixtureChangedOnDiskBetweenStagesFailsTheCheckThatReadsItAndEndsWithOne)
