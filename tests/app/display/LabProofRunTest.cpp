@@ -120,7 +120,9 @@ TEST_F (LabProofRun, AChainThatFailedEarlierEndsWithOneItsSentencesFirstAndAnEmp
         for (const auto& name : apptest::appearanceOtherCaptures (theme, true))
         {
             if (! withoutClip.contains (name))
+            {
                 EXPECT_FALSE (output().getChildFile (name).exists()) << name;
+            }
         }
     }
     keepCaptures ("empty-project");
