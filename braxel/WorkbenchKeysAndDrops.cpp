@@ -1,6 +1,7 @@
 // The workbench's keys, the WAV files dropped on its window, the sounds dragged out of it, and
 // the buttons that open the source menu, the source chooser and the export.
 #include "braxel/Workbench.h"
+
 #include "braxel/workbench/SoundExport.h"
 #include "braxel/workbench/TileCaption.h"
 #include "braxel/workbench/WorkbenchInput.h"
@@ -23,159 +24,132 @@ private:
     std::function<bool (const juce::KeyPress&)> handler;
 };
 
-bool fileExists (const juce::File& file)
-{
-    return file.existsAsFile ();
-}
+bool fileExists (const juce::File& file) { return file.existsAsFile(); }
 } // namespace
 
-void Workbench::connectInput ()
+void Workbench::connectInput()
 {
-    sourceButton.onClick = [this] { showSourceMenu (); };
+    sourceButton.onClick = [this] { showSourceMenu(); };
     auto& c = *ctl;
-    row[(size_t)C::open].onClick = [this, &c]
-    {
+    row[(size_t) C::open].onClick = [this, &c] {
         // In LAB the icon opens a project.
-        if (c.mode () == WorkbenchMode::lab)
+        if (c.mode() == WorkbenchMode::lab)
         {
-            lab->chooseProjectToOpen ();
+            lab->chooseProjectToOpen();
             return;
         }
         c.setWorkspaceMode (WorkbenchMode::braxel);
-        if (c.mode () == WorkbenchMode::braxel && c.switchToAudioOperation ())
-            chooseSourceWav ();
+        if (c.mode() == WorkbenchMode::braxel && c.switchToAudioOperation())
+            chooseSourceWav();
     };
-    const auto exportSelected = [this, &c]
-    {
-        if (c.mode () == WorkbenchMode::lab)
+    const auto exportSelected = [this, &c] {
+        if (c.mode() == WorkbenchMode::lab)
             return;
-        if (const auto selected = c.selectedSoundItem ())
+        if (const auto selected = c.selectedSoundItem())
             exportSoundWav (*selected);
     };
-    row[(size_t)C::exportIcon].onClick = [this, &c, exportSelected]
-    {
+    row[(size_t) C::exportIcon].onClick = [this, &c, exportSelected] {
         // In LAB the icon saves the project.
-        if (c.mode () == WorkbenchMode::lab)
-            lab->saveProject ();
+        if (c.mode() == WorkbenchMode::lab)
+            lab->saveProject();
         else
-            exportSelected ();
+            exportSelected();
     };
-    row[(size_t)C::exportButton].onClick = exportSelected;
+    row[(size_t) C::exportButton].onClick = exportSelected;
 
-    quickStartCard->onBrowse = [&c]
-    {
-        c.markQuickStartCompleted ();
+    quickStartCard->onBrowse = [&c] {
+        c.markQuickStartCompleted();
         c.setWorkspaceMode (WorkbenchMode::library);
     };
-    quickStartCard->onReconnect = [&c] { c.reconnectFromQuickStart (); };
+    quickStartCard->onReconnect = [&c] { c.reconnectFromQuickStart(); };
 
-    promptKeys = std::make_unique<PromptKeyListener> (
-        [this, &c] (const juce::KeyPress& key)
+    promptKeys = std::make_unique<PromptKeyListener> ([this, &c] (const juce::KeyPress& key) {
+        switch (promptKeyAction (key))
         {
-            switch (promptKeyAction (key))
-            {
-            case PromptKeyAction::undoPrompt:
-                c.apply (undoPromptEdit (c.flow (), c.flowContext ()));
-                return true;
-            case PromptKeyAction::workspaceKey:
-                keyPressed (key);
-                return true;
-            case PromptKeyAction::notConsumed:
-                break;
-            }
-            return false;
-        });
-    prompt.addKeyListener (promptKeys.get ());
+            case PromptKeyAction::undoPrompt: c.apply (undoPromptEdit (c.flow(), c.flowContext())); return true;
+            case PromptKeyAction::workspaceKey: keyPressed (key); return true;
+            case PromptKeyAction::notConsumed: break;
+        }
+        return false;
+    });
+    prompt.addKeyListener (promptKeys.get());
     // A click on the workspace's own surface takes the focus from the typing fields, so that its
     // keys (Space, Ctrl+Return) reach it.
     setWantsKeyboardFocus (true);
 }
 
-void Workbench::refreshCards ()
+void Workbench::refreshCards()
 {
-    const auto& view = ctl->view ();
-    if (quickStartCard->isVisible ())
+    const auto& view = ctl->view();
+    if (quickStartCard->isVisible())
     {
         if (const std::pair engine (view.ready, view.connected); quickStartEngineShown != engine)
         {
             quickStartEngineShown = engine;
             quickStartCard->setEngineState (view.ready, view.connected);
-            quickStartCard->repaint ();
+            quickStartCard->repaint();
         }
         quickStartCard->toFront (false);
     }
-    const auto caption =
-        marrowick::tileCaption (view, ctl->notices (), ctl->mode (), ctl->preview ().failed (), view.selectedId, ctl->now ());
-    if (caption != tileCaption.getText ())
+    const auto caption = marrowick::tileCaption (view, ctl->notices(), ctl->mode(), ctl->preview().failed(), view.selectedId, ctl->now());
+    if (caption != tileCaption.getText())
     {
         tileCaption.setText (caption, juce::dontSendNotification);
         tileCaption.setTitle (caption);
         tileCaption.setDescription (caption);
     }
     tileCaption.setColour (juce::Label::textColourId, visual::colour (visual::Role::muted));
-    tileCaption.setVisible (caption.isNotEmpty ());
+    tileCaption.setVisible (caption.isNotEmpty());
 }
 
 bool Workbench::keyPressed (const juce::KeyPress& key)
 {
     KeyContext c;
-    c.mode = ctl->mode ();
+    c.mode = ctl->mode();
     c.advancedVisible = advancedShown;
-    c.typingFocus = prompt.hasKeyboardFocus (true) || durationField.hasKeyboardFocus (true) ||
-                    candidatesBox.hasKeyboardFocus (true) || searchEditor.hasKeyboardFocus (true);
-    c.setupButtonShowing = setupButton.isVisible ();
-    c.generateEnabled = row[(size_t)C::generate].isVisible () && row[(size_t)C::generate].isEnabled ();
-    c.transportEnabled = row[(size_t)C::transport].isVisible () && row[(size_t)C::transport].isEnabled ();
+    c.typingFocus = prompt.hasKeyboardFocus (true) || durationField.hasKeyboardFocus (true)
+                    || candidatesBox.hasKeyboardFocus (true) || searchEditor.hasKeyboardFocus (true);
+    c.setupButtonShowing = setupButton.isVisible();
+    c.generateEnabled = row[(size_t) C::generate].isVisible() && row[(size_t) C::generate].isEnabled();
+    c.transportEnabled = row[(size_t) C::transport].isVisible() && row[(size_t) C::transport].isEnabled();
     switch (workspaceKeyAction (key, c))
     {
-    case KeyAction::notConsumed:
-        return false;
-    case KeyAction::closeAdvanced:
-        if (advancedPanel->onClose)
-            advancedPanel->onClose ();
-        return true;
-    case KeyAction::passToLab:
-        return lab->keyPressed (key);
-    case KeyAction::clickSetup:
-        setupButton.triggerClick ();
-        return true;
-    case KeyAction::clickGenerate:
-        row[(size_t)C::generate].triggerClick ();
-        return true;
-    case KeyAction::clickTransport:
-        row[(size_t)C::transport].triggerClick ();
-        return true;
-    case KeyAction::consumed:
-        return true;
+        case KeyAction::notConsumed: return false;
+        case KeyAction::closeAdvanced:
+            if (advancedPanel->onClose)
+                advancedPanel->onClose();
+            return true;
+        case KeyAction::passToLab: return lab->keyPressed (key);
+        case KeyAction::clickSetup: setupButton.triggerClick(); return true;
+        case KeyAction::clickGenerate: row[(size_t) C::generate].triggerClick(); return true;
+        case KeyAction::clickTransport: row[(size_t) C::transport].triggerClick(); return true;
+        case KeyAction::consumed: return true;
     }
     return false;
 }
 
-bool Workbench::isInterestedInFileDrag (const juce::StringArray& files)
-{
-    return acceptsFileDrop (ctl->mode (), files);
-}
+bool Workbench::isInterestedInFileDrag (const juce::StringArray& files) { return acceptsFileDrop (ctl->mode(), files); }
 
 void Workbench::filesDropped (const juce::StringArray& files, int, int)
 {
-    if (!acceptsFileDrop (ctl->mode (), files))
+    if (! acceptsFileDrop (ctl->mode(), files))
         return;
-    if (ctl->mode () == WorkbenchMode::lab)
+    if (ctl->mode() == WorkbenchMode::lab)
     {
         lab->addDroppedFiles (files);
         return;
     }
     ctl->setWorkspaceMode (WorkbenchMode::braxel);
-    if (ctl->mode () == WorkbenchMode::braxel && ctl->switchToAudioOperation ())
-        ctl->send ({droppedSourceCommand (files[0])});
+    if (ctl->mode() == WorkbenchMode::braxel && ctl->switchToAudioOperation())
+        ctl->send ({ droppedSourceCommand (files[0]) });
 }
 
 void Workbench::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
 {
-    const auto description = details.description.toString ();
-    ctl->send (dragStartCommands (ctl->view (), description, fileExists));
+    const auto description = details.description.toString();
+    ctl->send (dragStartCommands (ctl->view(), description, fileExists));
     // The copy is staged as the drag starts, so that it is there when the drag leaves the window.
-    if (const auto plan = planDragOut (ctl->view (), description, fileExists); plan.staging)
+    if (const auto plan = planDragOut (ctl->view(), description, fileExists); plan.staging)
         stageDragOutCopy (*plan.staging, false);
 }
 
@@ -186,11 +160,11 @@ bool Workbench::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTar
     // copy staged at the drag's start is dropped; one still being made (up to 256 MiB) is dragged
     // out once it is ready, as is one that no drag start staged.
     canMoveFiles = false;
-    const auto plan = planDragOut (ctl->view (), details.description.toString (), fileExists);
+    const auto plan = planDragOut (ctl->view(), details.description.toString(), fileExists);
     ctl->send (plan.result.commands);
-    if (plan.result.notice.isNotEmpty ())
+    if (plan.result.notice.isNotEmpty())
         ctl->showNotice (plan.result.notice);
-    if (!plan.staging)
+    if (! plan.staging)
         return false;
     auto* copy = dragOutCopies.find (*plan.staging);
     if (copy == nullptr || copy->state == DragOutCopies::Copy::State::failed)
@@ -206,13 +180,13 @@ bool Workbench::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTar
     }
     const auto out = stagedDragOut (*plan.staging, Outcome<juce::File>::success (copy->file), true);
     ctl->showNotice (out.notice);
-    files.add (out.file.getFullPathName ());
+    files.add (out.file.getFullPathName());
     return true;
 }
 
 void Workbench::stageDragOutCopy (const DragOutStaging& staging, bool dragWhenStaged)
 {
-    if (!services.runInBackground)
+    if (! services.runInBackground)
     {
         ctl->showNotice ("The sound could not be copied for dragging out.");
         return;
@@ -234,36 +208,36 @@ void Workbench::stageDragOutCopy (const DragOutStaging& staging, bool dragWhenSt
                     if (weak == nullptr)
                         return;
                     auto* copy = weak->dragOutCopies.finish (staging, ticket, *staged);
-                    if (copy == nullptr || !std::exchange (copy->dropWaits, false) || weak->latestDragOut != ticket)
+                    if (copy == nullptr || ! std::exchange (copy->dropWaits, false) || weak->latestDragOut != ticket)
                         return;
                     // The drag of a file goes on only while the button that started it is still held.
-                    const bool held = juce::ModifierKeys::getCurrentModifiersRealtime ().isAnyMouseButtonDown ();
+                    const bool held = juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
                     const auto out = stagedDragOut (staging, *staged, held);
                     weak->ctl->showNotice (out.notice);
-                    if (!out.dropsFile)
+                    if (! out.dropsFile)
                         return;
                     // As the framework does for a drag it turns into files: the drag's image goes, the
                     // system's drag shows. The receiver gets a copy; the Library keeps its own.
-                    weak->setDragImageForIndex (0, juce::ScaledImage ());
-                    juce::DragAndDropContainer::performExternalDragDropOfFiles ({out.file.getFullPathName ()}, false,
-                                                                                weak.getComponent ());
+                    weak->setDragImageForIndex (0, juce::ScaledImage());
+                    juce::DragAndDropContainer::performExternalDragDropOfFiles ({out.file.getFullPathName()}, false,
+                                                                                weak.getComponent());
                 });
             --*staging_;
-            juce::MessageManager::callAsync ([posts] { (void)posts->runNext (); });
+            juce::MessageManager::callAsync ([posts] { (void)posts->runNext(); });
         });
 }
 
 bool Workbench::finishDragOutCopies (int timeoutMs)
 {
-    const auto start = juce::Time::getMillisecondCounter ();
-    const auto elapsed = [start] { return (int)(juce::Time::getMillisecondCounter () - start); };
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto elapsed = [start] { return (int)(juce::Time::getMillisecondCounter() - start); };
     for (;;)
     {
-        const bool idle = dragOutsStaging->load () == 0;
-        const int ran = dragOutPosts->runAll ();
+        const bool idle = dragOutsStaging->load() == 0;
+        const int ran = dragOutPosts->runAll();
         if (idle && ran == 0)
             return true;
-        if (elapsed () >= timeoutMs)
+        if (elapsed() >= timeoutMs)
             return false;
         if (ran == 0)
             juce::Thread::sleep (10);

@@ -13,14 +13,14 @@ class PostedWork
 {
 public:
     // Any thread.
-    void add (std::function<void ()> work);
+    void add (std::function<void()> work);
     // Message thread: runs the oldest waiting completion; false when none was waiting.
-    bool runNext ();
+    bool runNext();
     // Message thread: runs every waiting completion, also those they post; how many ran.
-    int runAll ();
+    int runAll();
 
 private:
     std::mutex lock;
-    std::deque<std::function<void ()>> waiting;
+    std::deque<std::function<void()>> waiting;
 };
 } // namespace marrowick

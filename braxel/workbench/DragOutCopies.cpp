@@ -4,7 +4,7 @@ namespace marrowick
 {
 juce::String DragOutCopies::keyOf (const DragOutStaging& staging)
 {
-    return staging.source.getFullPathName () + "\n" + staging.baseName;
+    return staging.source.getFullPathName() + "\n" + staging.baseName;
 }
 
 juce::uint64 DragOutCopies::begin (const DragOutStaging& staging)
@@ -20,15 +20,15 @@ DragOutCopies::Copy* DragOutCopies::finish (const DragOutStaging& staging, juce:
     auto* copy = find (staging);
     if (copy == nullptr || copy->ticket != ticket)
         return nullptr;
-    if (staged.failed ())
+    if (staged.failed())
     {
         copy->state = Copy::State::failed;
-        copy->error = staged.getErrorMessage ();
+        copy->error = staged.getErrorMessage();
     }
     else
     {
         copy->state = Copy::State::staged;
-        copy->file = staged.value ();
+        copy->file = staged.value();
     }
     return copy;
 }
@@ -36,6 +36,6 @@ DragOutCopies::Copy* DragOutCopies::finish (const DragOutStaging& staging, juce:
 DragOutCopies::Copy* DragOutCopies::find (const DragOutStaging& staging)
 {
     const auto it = copies.find (keyOf (staging));
-    return it == copies.end () ? nullptr : &it->second;
+    return it == copies.end() ? nullptr : &it->second;
 }
 } // namespace marrowick

@@ -7,39 +7,39 @@ using namespace labtest;
 TEST_F (LabJobs, WaitingForJobsReturnsWhenIdleOrAtItsTimeoutAndRunsNoCompletion)
 {
     auto& w = makeWorkspace (1920, 1080, false);
-    auto& controller = w.controller ();
-    const auto elapsedMs = [] (juce::uint32 since) { return (int)(juce::Time::getMillisecondCounter () - since); };
+    auto& controller = w.controller();
+    const auto elapsedMs = [] (juce::uint32 since) { return (int) (juce::Time::getMillisecondCounter() - since); };
 
     // Idle: at once.
-    auto since = juce::Time::getMillisecondCounter ();
+    auto since = juce::Time::getMillisecondCounter();
     EXPECT_TRUE (controller.waitForJobs (20000));
     EXPECT_LT (elapsedMs (since), 1000);
 
     // A job that holds the thread: a timeout of 0 returns at once, a short one once it has passed.
     JobGate gate (w);
-    since = juce::Time::getMillisecondCounter ();
+    since = juce::Time::getMillisecondCounter();
     EXPECT_FALSE (controller.waitForJobs (0));
     EXPECT_LT (elapsedMs (since), 1000);
-    since = juce::Time::getMillisecondCounter ();
+    since = juce::Time::getMillisecondCounter();
     EXPECT_FALSE (controller.waitForJobs (150));
     EXPECT_GE (elapsedMs (since), 150);
-    EXPECT_EQ (w.pendingJobs (), 1u) << "the job still runs";
+    EXPECT_EQ (w.pendingJobs(), 1u) << "the job still runs";
 
     // A job that posts: the wait ends when it has run, its completion waits for the message loop.
     auto posted = std::make_shared<std::atomic<bool>> (false);
     w.addJob ([posted] (const std::atomic<bool>&) { juce::MessageManager::callAsync ([posted] { posted->store (true); }); });
-    gate.release ();
+    gate.release();
     EXPECT_TRUE (controller.waitForJobs (20000));
-    EXPECT_EQ (w.pendingJobs (), 0u);
-    EXPECT_FALSE (posted->load ());
-    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return posted->load (); }, std::chrono::seconds (10)));
+    EXPECT_EQ (w.pendingJobs(), 0u);
+    EXPECT_FALSE (posted->load());
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return posted->load(); }, std::chrono::seconds (10)));
 }
 
 TEST_F (LabJobs, FinishingJobsRunsTheirCompletionsInOrderOnceAndTheMessageLoopDoesNotRunThemAgain)
 {
     auto& w = makeWorkspace (1920, 1080, false);
-    auto& controller = w.controller ();
-    auto order = std::make_shared<juce::StringArray> ();
+    auto& controller = w.controller();
+    auto order = std::make_shared<juce::StringArray>();
 
     // A job posts a completion that queues a second job, which posts again: all of it runs here.
     JobGate gate (w);
@@ -55,18 +55,18 @@ TEST_F (LabJobs, FinishingJobsRunsTheirCompletionsInOrderOnceAndTheMessageLoopDo
                 });
         });
     controller.post ([order] { order->add ("before the jobs"); });
-    gate.release ();
+    gate.release();
     EXPECT_TRUE (controller.finishJobs (20000));
     EXPECT_EQ (order->joinIntoString (","), "before the jobs,first,second");
-    EXPECT_EQ (w.pendingJobs (), 0u);
+    EXPECT_EQ (w.pendingJobs(), 0u);
 
     // The messages the posts left behind find nothing more to run.
     qvtest::pumpMessagesFor (std::chrono::milliseconds (100));
-    EXPECT_EQ (order->size (), 3);
+    EXPECT_EQ (order->size(), 3);
 
     // A job that never ends: the wait gives up at its timeout and says so.
     JobGate held (w);
     EXPECT_FALSE (controller.finishJobs (100));
-    held.release ();
+    held.release();
     EXPECT_TRUE (controller.finishJobs (20000));
 }
