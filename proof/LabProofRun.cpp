@@ -10,7 +10,7 @@ namespace marrowick
 void ProofTally::recordCheck (bool ok, const juce::String& sentence)
 {
     ++checks;
-    if (!ok)
+    if (! ok)
         failures.add (sentence);
 }
 
@@ -28,23 +28,23 @@ void pageSnapshots (RunContext& run)
 }
 } // namespace
 
-std::vector<ProofStage> labProofStages ()
+std::vector<ProofStage> labProofStages()
 {
     return {
-        sourcingResultsStage (),
-        pitchTimeStage (),
-        editingStage (),
-        tempoStage (),
-        stretchStage (),
-        crossfadeStage (),
-        mixerStage (),
-        dragOutStage (),
-        effectsStage (),
-        waveOneStage (),
-        waveTwoStage (),
-        waveThreeStage (),
-        generationStage (),
-        appearanceStage (),
+        sourcingResultsStage(),
+        pitchTimeStage(),
+        editingStage(),
+        tempoStage(),
+        stretchStage(),
+        crossfadeStage(),
+        mixerStage(),
+        dragOutStage(),
+        effectsStage(),
+        waveOneStage(),
+        waveTwoStage(),
+        waveThreeStage(),
+        generationStage(),
+        appearanceStage(),
         {"page snapshots and report", [] (ProofRun& proof) { pageSnapshots (proof.run); }, true},
     };
 }
@@ -52,22 +52,22 @@ std::vector<ProofStage> labProofStages ()
 juce::StringArray notBuiltStages (const std::vector<ProofStage>& stages)
 {
     juce::StringArray names;
-    for (size_t i = 0; i < stages.size (); ++i)
-        if (!stages[i].body || !stages[i].checksBuilt)
+    for (size_t i = 0; i < stages.size(); ++i)
+        if (! stages[i].body || ! stages[i].checksBuilt)
             names.add (juce::String ((int)i + 1) + " " + stages[i].name + (stages[i].body ? " (its checks)" : ""));
     return names;
 }
 
 void runLabProof (RunContext& run)
 {
-    runLabProof (run, labProofStages ());
+    runLabProof (run, labProofStages());
 }
 
 void runLabProof (RunContext& run, const std::vector<ProofStage>& stages)
 {
     auto& state = run.state;
     if (state.labRunReport == nullptr)
-        state.labRunReport = new juce::DynamicObject ();
+        state.labRunReport = new juce::DynamicObject();
     ProofTally tally{state.labRunChecks, state.labRunFailures};
     AppearanceContext appearance{run.workbench, run.lab, state.labRunFolder};
     ProofRun proof{run, tally, appearance};
@@ -78,8 +78,8 @@ void runLabProof (RunContext& run, const std::vector<ProofStage>& stages)
 
     addProofSummary (*state.labRunReport, tally.checks, tally.failures, notBuiltStages (stages), state.fiveLaneBounce);
     (void)writeLabProofReport (state.labRunFolder, state.labRunReport);
-    if (!tally.failures.isEmpty ())
+    if (! tally.failures.isEmpty())
         run.ending.setReturnValue (1);
-    run.ending.requestQuit ();
+    run.ending.requestQuit();
 }
 } // namespace marrowick

@@ -22,11 +22,11 @@ juce::var projectValue (const lab::Project& project)
 juce::String graphFingerprint (const lab::Project& project)
 {
     auto value = projectValue (project);
-    if (auto* object = value.getDynamicObject ())
+    if (auto* object = value.getDynamicObject())
     {
         object->removeProperty ("revision");
         object->removeProperty ("updatedAt");
-        object->setProperty ("uiState", juce::var ());
+        object->setProperty ("uiState", juce::var());
     }
     return fingerprintText (value);
 }
@@ -38,10 +38,10 @@ juce::String tracksFingerprint (const lab::Project& project)
 
 juce::String stateFingerprint (Workbench& workbench, lab::LabWorkspace& lab)
 {
-    const auto& project = lab.editCycle ().project ();
+    const auto& project = lab.editCycle().project();
     return lab::writeProjectTextWithout (project, JsonLayout::singleLine, {"updatedAt"}) + "|" +
-           juce::String (lab.editCycle ().playheadFrame) + "|" + workbench.promptEditor ().getText () + "|" +
-           juce::String ((int)workbench.workspaceMode ()) + "|" + workbench.sessionView ().selectedId + "|" +
+           juce::String (lab.editCycle().playheadFrame) + "|" + workbench.promptEditor().getText() + "|" +
+           juce::String ((int)workbench.workspaceMode()) + "|" + workbench.sessionView().selectedId + "|" +
            juce::String (project.revision);
 }
 
@@ -49,26 +49,26 @@ int totalClipCount (const lab::Project& project)
 {
     int count = 0;
     for (const auto& track : project.tracks)
-        count += (int)track.clips.size ();
+        count += (int)track.clips.size();
     return count;
 }
 
 lab::BounceResult bounceToRenders (lab::LabWorkspace& lab, const juce::String& fileName)
 {
-    const auto target = lab.editCycle ().projectFolder ().getChildFile ("renders").getChildFile (fileName);
-    return lab::bounceWorkspaceProject (lab.editCycle (), target);
+    const auto target = lab.editCycle().projectFolder().getChildFile ("renders").getChildFile (fileName);
+    return lab::bounceWorkspaceProject (lab.editCycle(), target);
 }
 
 juce::String renderHash (lab::LabWorkspace& lab, const juce::String& fileName)
 {
     const auto bounce = bounceToRenders (lab, fileName);
-    return bounce.ok ? bounce.sha256 : juce::String ();
+    return bounce.ok ? bounce.sha256 : juce::String();
 }
 
 float atomicFloatMax (std::atomic<float>& cell, float value)
 {
-    auto found = cell.load ();
-    while (found < value && !cell.compare_exchange_weak (found, value))
+    auto found = cell.load();
+    while (found < value && ! cell.compare_exchange_weak (found, value))
     {
     }
     return found;
@@ -77,18 +77,18 @@ float atomicFloatMax (std::atomic<float>& cell, float value)
 juce::Array<juce::File> inputWavs (const RunState& state)
 {
     auto files = chainInputs (state).findChildFiles (juce::File::findFiles, false, "*.wav");
-    files.sort ();
+    files.sort();
     return files;
 }
 
 void proofStageSetup (RunContext& run)
 {
     auto& lab = run.lab;
-    if (lab.channelSettingsWindow ().isShowing () && lab.channelSettingsWindow ().onCloseRequested)
-        lab.channelSettingsWindow ().onCloseRequested ();
+    if (lab.channelSettingsWindow().isShowing() && lab.channelSettingsWindow().onCloseRequested)
+        lab.channelSettingsWindow().onCloseRequested();
     lab.setViewMode (lab::LabViewMode::edit);
-    if (auto* shelf = lab.candidateShelf (); shelf != nullptr && shelf->isVisible () && shelf->onClose)
-        shelf->onClose ();
+    if (auto* shelf = lab.candidateShelf(); shelf != nullptr && shelf->isVisible() && shelf->onClose)
+        shelf->onClose();
     layoutAt (run.workbench, 1920, 1080);
 }
 
@@ -97,9 +97,9 @@ bool makeFreshProject (RunContext& run, const juce::String& title, juce::String&
     proofStageSetup (run);
     run.lab.resetToNewProject (title);
     const auto inputs = inputWavs (run.state);
-    if (inputs.size () < 2)
+    if (inputs.size() < 2)
     {
-        error = "fewer than two input WAVs in " + chainInputs (run.state).getFullPathName ();
+        error = "fewer than two input WAVs in " + chainInputs (run.state).getFullPathName();
         return false;
     }
     return importAudioFile (run.lab, inputs[0], "First", 0, error) &&

@@ -5,8 +5,8 @@ namespace marrowick
 juce::MouseEvent proofMouseEvent (juce::Component& component, juce::Point<float> position, juce::Point<float> mouseDownPosition,
                                   int modifiers, bool dragged)
 {
-    const auto now = juce::Time::getCurrentTime ();
-    return juce::MouseEvent (juce::Desktop::getInstance ().getMainMouseSource (), position, juce::ModifierKeys (modifiers), 1.0f,
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys (modifiers), 1.0f,
                              0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, mouseDownPosition, now, 1, dragged);
 }
 
@@ -18,7 +18,7 @@ juce::MouseEvent synthesizeMouseEvent (juce::Component& component, juce::Point<f
 
 juce::MouseEvent centreMouseEvent (juce::Component& component, juce::Point<float> position, bool dragged)
 {
-    return synthesizeMouseEvent (component, position, component.getLocalBounds ().getCentre ().toFloat (), dragged);
+    return synthesizeMouseEvent (component, position, component.getLocalBounds().getCentre().toFloat(), dragged);
 }
 
 void simulateTimelineDrag (juce::Component& timeline, juce::Point<float> from, juce::Point<float> to)

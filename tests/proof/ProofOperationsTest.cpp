@@ -12,7 +12,7 @@ using qvtest::timeline::makeTimelineProject;
 
 TEST (ProofFingerprints, IgnoreViewStateAndBookkeepingButSeeEveryEdit)
 {
-    const auto base = makeTimelineProject ();
+    const auto base = makeTimelineProject();
     const auto graph = graphFingerprint (base);
     const auto tracks = tracksFingerprint (base);
 
@@ -45,9 +45,9 @@ TEST (ProofMeters, AtomicFloatMaxRaisesOnlyAndHoldsTheLargestAgainstAWriter)
 {
     std::atomic<float> cell{0.5f};
     EXPECT_FLOAT_EQ (atomicFloatMax (cell, 0.25f), 0.5f);
-    EXPECT_FLOAT_EQ (cell.load (), 0.5f);
+    EXPECT_FLOAT_EQ (cell.load(), 0.5f);
     EXPECT_FLOAT_EQ (atomicFloatMax (cell, 1.25f), 0.5f);
-    EXPECT_FLOAT_EQ (cell.load (), 1.25f);
+    EXPECT_FLOAT_EQ (cell.load(), 1.25f);
 
     // Two raisers at once: the larger wins whatever the order.
     std::atomic<float> shared{0.0f};
@@ -59,22 +59,22 @@ TEST (ProofMeters, AtomicFloatMaxRaisesOnlyAndHoldsTheLargestAgainstAWriter)
         });
     for (int i = 0; i < 10000; ++i)
         (void)atomicFloatMax (shared, 0.0005f * (float)(i % 3000));
-    other.join ();
-    EXPECT_FLOAT_EQ (shared.load (), 0.0005f * 2999.0f);
+    other.join();
+    EXPECT_FLOAT_EQ (shared.load(), 0.0005f * 2999.0f);
 }
 
 TEST (ProofInputs, AreTheWavFilesOfInputsByNameWithoutSubfoldersOrOtherFiles)
 {
     juce::TemporaryFile temp;
-    const auto folder = temp.getFile ().getChildFile ("inputs");
-    ASSERT_TRUE (folder.getChildFile ("deep").createDirectory ());
+    const auto folder = temp.getFile().getChildFile ("inputs");
+    ASSERT_TRUE (folder.getChildFile ("deep").createDirectory());
     for (const auto* name : {"sub_impact.wav", "air_layer.wav", "notes.txt", "deep/cand_a.wav"})
         ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("x"));
     RunState state;
-    state.labRunFolder = temp.getFile ();
+    state.labRunFolder = temp.getFile();
     const auto found = inputWavs (state);
-    ASSERT_EQ (found.size (), 2);
-    EXPECT_EQ (found[0].getFileName (), "air_layer.wav");
-    EXPECT_EQ (found[1].getFileName (), "sub_impact.wav");
-    (void)temp.getFile ().deleteRecursively ();
+    ASSERT_EQ (found.size(), 2);
+    EXPECT_EQ (found[0].getFileName(), "air_layer.wav");
+    EXPECT_EQ (found[1].getFileName(), "sub_impact.wav");
+    (void)temp.getFile().deleteRecursively();
 }

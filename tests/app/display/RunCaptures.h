@@ -13,7 +13,7 @@ inline juce::StringArray pngNamesIn (const juce::File& folder)
 {
     juce::StringArray names;
     for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*.png"))
-        names.add (f.getFileName ());
+        names.add (f.getFileName());
     names.sort (false);
     return names;
 }
@@ -22,10 +22,10 @@ inline juce::StringArray pngNamesIn (const juce::File& folder)
 inline bool isBlank (const juce::Image& image)
 {
     std::set<juce::uint32> colours;
-    for (int y = 0; y < image.getHeight () && colours.size () < 16; y += 7)
-        for (int x = 0; x < image.getWidth () && colours.size () < 16; x += 7)
-            colours.insert (image.getPixelAt (x, y).getARGB ());
-    return colours.size () < 16;
+    for (int y = 0; y < image.getHeight() && colours.size() < 16; y += 7)
+        for (int x = 0; x < image.getWidth() && colours.size() < 16; x += 7)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    return colours.size() < 16;
 }
 
 inline void expectCaptures (const juce::File& folder, const juce::StringArray& names)
@@ -33,10 +33,10 @@ inline void expectCaptures (const juce::File& folder, const juce::StringArray& n
     for (const auto& name : names)
     {
         const auto image = juce::ImageFileFormat::loadFrom (folder.getChildFile (name));
-        ASSERT_TRUE (image.isValid ()) << name;
+        ASSERT_TRUE (image.isValid()) << name;
         const auto size = name.fromLastOccurrenceOf ("-", false, false).upToFirstOccurrenceOf (".", false, false);
-        EXPECT_EQ (image.getWidth (), size.upToFirstOccurrenceOf ("x", false, false).getIntValue ()) << name;
-        EXPECT_EQ (image.getHeight (), size.fromFirstOccurrenceOf ("x", false, false).getIntValue ()) << name;
+        EXPECT_EQ (image.getWidth(), size.upToFirstOccurrenceOf ("x", false, false).getIntValue()) << name;
+        EXPECT_EQ (image.getHeight(), size.fromFirstOccurrenceOf ("x", false, false).getIntValue()) << name;
         EXPECT_FALSE (isBlank (image)) << name;
     }
 }
@@ -75,7 +75,7 @@ inline juce::StringArray appearanceOtherCaptures (const juce::String& theme, boo
 namespace apptest
 {
 // The keys "lab-proof.json" may hold, in the order its report adds them.
-inline const juce::StringArray& labProofKeyOrder ()
+inline const juce::StringArray& labProofKeyOrder()
 {
     static const juce::StringArray keys{"sources",
                                         "liveFiveLanePlayback",
@@ -105,8 +105,8 @@ inline void expectLabProofKeysInOrder (const juce::StringArray& keys)
     int last = -1;
     for (const auto& key : keys)
     {
-        const int at = labProofKeyOrder ().indexOf (key);
-        EXPECT_GT (at, last) << key.toStdString () << " unknown or out of order in " << keys.joinIntoString (",").toStdString ();
+        const int at = labProofKeyOrder().indexOf (key);
+        EXPECT_GT (at, last) << key.toStdString() << " unknown or out of order in " << keys.joinIntoString (",").toStdString();
         last = juce::jmax (last, at);
     }
     for (const auto* key : {"sources", "passed", "checks", "failures", "fiveLaneBounceSha256", "fiveLaneFrames", "fiveLanePeak"})
