@@ -7,7 +7,9 @@
 #include "braxel/WorkbenchPainting.h"
 #include "braxel/WorkbenchPaintedState.h"
 #include "braxel/recovery/ConnectionRecovery.h"
+#include "core/PostedWork.h"
 #include "braxel/workbench/ControlRules.h"
+#include "braxel/workbench/DragOutCopies.h"
 #include "braxel/workbench/SoundExport.h"
 #include "braxel/workbench/StartupOverlayTiming.h"
 #include "braxel/workbench/WorkbenchLayout.h"
@@ -119,6 +121,10 @@ public:
     bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&, juce::StringArray& files,
                                                bool& canMoveFiles) override;
     void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&) override;
+    // For the verification runs, which never return to the message loop while they drive the page:
+    // waits until the dragged-out copies being staged are done and runs their completions. True
+    // when none is left within the timeout.
+    bool finishDragOutCopies (int timeoutMs);
 
     // The Library as filtered, sorted and paged, and the filter it was made with.
     const std::vector<SoundItem>& libraryListing() const { return ctl->libraryListing(); }
@@ -170,8 +176,9 @@ private:
     // Repaints the whole workspace and notes what that paints.
     void repaintWorkspace();
     void refreshLibraryRows();
-    // Copies a dragged-out sound in the background, then drags the copy out of the window.
-    void stageDragOutCopy (const DragOutStaging& staging);
+    // Copies a dragged-out sound in the background; with `dragWhenStaged` the copy is then dragged
+    // out of the window (a drop that came before the copy was ready).
+    void stageDragOutCopy (const DragOutStaging& staging, bool dragWhenStaged);
 
     WorkbenchServices services;
     WorkbenchParts parts;
@@ -221,6 +228,10 @@ private:
 
     // The workspace's own state.
     juce::uint64 latestDragOut = 0;
+    DragOutCopies dragOutCopies;
+    // The staging jobs still running and their completions, in order.
+    std::shared_ptr<std::atomic<int>> dragOutsStaging = std::make_shared<std::atomic<int>> (0);
+    std::shared_ptr<PostedWork> dragOutPosts = std::make_shared<PostedWork>();
     bool chooserOpen = false;
     std::unique_ptr<juce::KeyListener> promptKeys;
     juce::Rectangle<float> stageWaveform;

@@ -146,50 +146,101 @@ void Workbench::filesDropped (const juce::StringArray& files, int, int)
 
 void Workbench::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
 {
-    ctl->send (dragStartCommands (ctl->view(), details.description.toString(), fileExists));
+    const auto description = details.description.toString();
+    ctl->send (dragStartCommands (ctl->view(), description, fileExists));
+    // The copy is staged as the drag starts, so that it is there when the drag leaves the window.
+    if (const auto plan = planDragOut (ctl->view(), description, fileExists); plan.staging)
+        stageDragOutCopy (*plan.staging, false);
 }
 
 bool Workbench::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
-                                                      juce::StringArray&, bool&)
+                                                      juce::StringArray& files, bool& canMoveFiles)
 {
-    // The framework asks once, as the drag leaves the window, and wants the files at once; the copy
-    // (up to 256 MiB) is staged in the background instead and the drag of the file starts from
-    // there. The copy is one staged file, reused when it is there.
+    // The framework asks once, as the drag leaves the window, and wants the files at once: the
+    // copy staged at the drag's start is dropped; one still being made (up to 256 MiB) is dragged
+    // out once it is ready, as is one that no drag start staged.
+    canMoveFiles = false;
     const auto plan = planDragOut (ctl->view(), details.description.toString(), fileExists);
     ctl->send (plan.result.commands);
     if (plan.result.notice.isNotEmpty())
         ctl->showNotice (plan.result.notice);
-    if (plan.staging)
-        stageDragOutCopy (*plan.staging);
-    return false;
+    if (! plan.staging)
+        return false;
+    auto* copy = dragOutCopies.find (*plan.staging);
+    if (copy == nullptr || copy->state == DragOutCopies::Copy::State::failed)
+    {
+        stageDragOutCopy (*plan.staging, true);
+        return false;
+    }
+    if (copy->state == DragOutCopies::Copy::State::staging)
+    {
+        copy->dropWaits = true;
+        latestDragOut = copy->ticket;
+        return false;
+    }
+    const auto out = stagedDragOut (*plan.staging, Outcome<juce::File>::success (copy->file), true);
+    ctl->showNotice (out.notice);
+    files.add (out.file.getFullPathName());
+    return true;
 }
 
-void Workbench::stageDragOutCopy (const DragOutStaging& staging)
+void Workbench::stageDragOutCopy (const DragOutStaging& staging, bool dragWhenStaged)
 {
     if (! services.runInBackground)
     {
         ctl->showNotice ("The sound could not be copied for dragging out.");
         return;
     }
+    const auto ticket = dragOutCopies.begin (staging);
+    if (dragWhenStaged)
+        dragOutCopies.find (staging)->dropWaits = true;
     // Only the latest drag's copy may start a drag.
-    const auto request = ++latestDragOut;
+    latestDragOut = ticket;
     juce::Component::SafePointer<Workbench> weak (this);
-    services.runInBackground ([weak, request, staging] {
-        auto staged = std::make_shared<Outcome<juce::File>> (lab::stageDragOut (staging.source, staging.baseName));
-        juce::MessageManager::callAsync ([weak, request, staging, staged] {
-            if (weak == nullptr || weak->latestDragOut != request)
-                return;
-            // The drag of a file goes on only while the button that started it is still held.
-            const bool held = juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
-            const auto out = stagedDragOut (staging, *staged, held);
-            weak->ctl->showNotice (out.notice);
-            if (! out.dropsFile)
-                return;
-            // As the framework does for a drag it turns into files: the drag's image goes, the
-            // system's drag shows. The receiver gets a copy; the Library keeps its own.
-            weak->setDragImageForIndex (0, juce::ScaledImage());
-            juce::DragAndDropContainer::performExternalDragDropOfFiles ({ out.file.getFullPathName() }, false, weak.getComponent());
+    ++*dragOutsStaging;
+    services.runInBackground (
+        [weak, ticket, staging, staging_ = dragOutsStaging, posts = dragOutPosts]
+        {
+            auto staged = std::make_shared<Outcome<juce::File>> (lab::stageDragOut (staging.source, staging.baseName));
+            posts->add (
+                [weak, ticket, staging, staged]
+                {
+                    if (weak == nullptr)
+                        return;
+                    auto* copy = weak->dragOutCopies.finish (staging, ticket, *staged);
+                    if (copy == nullptr || ! std::exchange (copy->dropWaits, false) || weak->latestDragOut != ticket)
+                        return;
+                    // The drag of a file goes on only while the button that started it is still held.
+                    const bool held = juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown();
+                    const auto out = stagedDragOut (staging, *staged, held);
+                    weak->ctl->showNotice (out.notice);
+                    if (! out.dropsFile)
+                        return;
+                    // As the framework does for a drag it turns into files: the drag's image goes, the
+                    // system's drag shows. The receiver gets a copy; the Library keeps its own.
+                    weak->setDragImageForIndex (0, juce::ScaledImage());
+                    juce::DragAndDropContainer::performExternalDragDropOfFiles ({out.file.getFullPathName()}, false,
+                                                                                weak.getComponent());
+                });
+            --*staging_;
+            juce::MessageManager::callAsync ([posts] { (void)posts->runNext(); });
         });
-    });
+}
+
+bool Workbench::finishDragOutCopies (int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto elapsed = [start] { return (int)(juce::Time::getMillisecondCounter() - start); };
+    for (;;)
+    {
+        const bool idle = dragOutsStaging->load() == 0;
+        const int ran = dragOutPosts->runAll();
+        if (idle && ran == 0)
+            return true;
+        if (elapsed() >= timeoutMs)
+            return false;
+        if (ran == 0)
+            juce::Thread::sleep (10);
+    }
 }
 } // namespace marrowick

@@ -182,6 +182,13 @@ void DragOutFiles::renderClip (const juce::String& clipId, std::function<void (c
 
 void DragOutFiles::dragStarted (const juce::String& description)
 {
+    if (description.startsWith (timeline::clipDragPrefix))
+    {
+        // Rendered as the drag starts, so that it is there when the drag leaves the window; the
+        // drop says what it finds.
+        renderClip (description.substring (timeline::clipDragPrefix.length()), {});
+        return;
+    }
     if (! description.startsWith (timeline::artifactDragPrefix))
         return;
     if (const auto* source = sources.find ? sources.find (description.substring (timeline::artifactDragPrefix.length())) : nullptr)

@@ -36,7 +36,8 @@ public:
     ~DragOutFiles();
 
     // A LAB drag began: a listed sound ("lab-artifact:") gets its copy in the Drag Out folder staged
-    // on the job thread, so that the drag can drop it if it leaves the window.
+    // and a clip ("lab-clip:") its render made on the job thread, so that the drag can drop it if it
+    // leaves the window.
     void dragStarted (const juce::String& description);
 
     // The answer to the framework's question; the status line says why nothing drops. Reads no file:

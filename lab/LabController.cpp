@@ -102,6 +102,21 @@ bool LabController::waitForJobs (int timeoutMs) const
     return true;
 }
 
+bool LabController::finishJobs (int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    for (;;)
+    {
+        const auto elapsed = (int) (juce::Time::getMillisecondCounter() - start);
+        const bool idle = waitForJobs (juce::jmax (0, timeoutMs - elapsed));
+        const int ran = posted->runAll();
+        if (idle && ran == 0 && pool.pendingJobs() == 0)
+            return true;
+        if ((int) (juce::Time::getMillisecondCounter() - start) >= timeoutMs)
+            return false;
+    }
+}
+
 WorkspaceReference LabController::reference()
 {
     std::weak_ptr<LabController*> weak = self;
@@ -124,12 +139,14 @@ void LabController::showAlert (const AlertRequest& request, std::function<void (
 
 void LabController::post (std::function<void()> work)
 {
-    // Called from the job thread too: only the weak reference is read here.
+    // Called from the job thread too: only the weak reference is read here. The queue keeps the
+    // order; each message runs the oldest completion still waiting (a run may have taken it).
     std::weak_ptr<LabController*> weak = self;
-    juce::MessageManager::callAsync ([weak, work = std::move (work)] {
+    posted->add ([weak, work = std::move (work)] {
         if (weak.lock() != nullptr)
             work();
     });
+    juce::MessageManager::callAsync ([queue = posted] { (void) queue->runNext(); });
 }
 
 void LabController::runInBackground (std::function<void()> job)

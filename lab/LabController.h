@@ -18,6 +18,7 @@
 #include "lab/ProjectChooser.h"
 #include "lab/TextEntryDialog.h"
 #include "lab/LabTransport.h"
+#include "core/PostedWork.h"
 #include "lab/RecoveryCadence.h"
 #include "lab/TimelineMedia.h"
 #include "lab/WorkspacePitchTime.h"
@@ -108,6 +109,10 @@ public:
     // timeout has passed since the call. Posted completions run only when the message loop runs next.
     // True when the thread is idle.
     bool waitForJobs (int timeoutMs) const;
+    // For the verification runs, which never return to the message loop while they drive the page:
+    // waits as above and runs what the jobs posted for this page, until no job is left and nothing
+    // waits to run, or the timeout has passed. True when both are done.
+    bool finishJobs (int timeoutMs);
     // Queues a job behind every job queued before it; its flag is set when the controller closes.
     LabJobPool::CancelFlag addJob (LabJobPool::Job job) { return pool.add (std::move (job)); }
 
@@ -294,5 +299,6 @@ private:
                                   } } };
     bool closed = false;
     std::shared_ptr<LabController*> self;
+    std::shared_ptr<PostedWork> posted = std::make_shared<PostedWork>();
 };
 } // namespace marrowick::lab

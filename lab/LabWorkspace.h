@@ -129,6 +129,7 @@ public:
     // For the verification runs; see LabController.
     bool openAndVerifyProject (const juce::File& folder) { return control.openAndVerifyProject (folder); }
     bool waitForJobs (int timeoutMs) { return control.waitForJobs (timeoutMs); }
+    bool finishJobs (int timeoutMs) { return control.finishJobs (timeoutMs); }
 
     // Renders and sounds leaving the page (LabWorkspaceRenders.cpp).
     void chooseExportTarget();

@@ -1,5 +1,5 @@
-// The wait the verification runs use: it returns once the job thread is idle or the timeout has
-// passed, and runs nothing that the jobs posted.
+// The waits the verification runs use: waitForJobs returns once the job thread is idle or the
+// timeout has passed and runs nothing the jobs posted; finishJobs also runs what they posted.
 #include "WorkspaceFixture.h"
 
 using namespace labtest;
@@ -33,4 +33,40 @@ TEST_F (LabJobs, WaitingForJobsReturnsWhenIdleOrAtItsTimeoutAndRunsNoCompletion)
     EXPECT_EQ (w.pendingJobs(), 0u);
     EXPECT_FALSE (posted->load());
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return posted->load(); }, std::chrono::seconds (10)));
+}
+
+TEST_F (LabJobs, FinishingJobsRunsTheirCompletionsInOrderOnceAndTheMessageLoopDoesNotRunThemAgain)
+{
+    auto& w = makeWorkspace (1920, 1080, false);
+    auto& controller = w.controller();
+    auto order = std::make_shared<juce::StringArray>();
+
+    // A job posts a completion that queues a second job, which posts again: all of it runs here.
+    JobGate gate (w);
+    w.addJob (
+        [&controller, order] (const std::atomic<bool>&)
+        {
+            controller.post (
+                [&controller, order]
+                {
+                    order->add ("first");
+                    controller.addJob ([&controller, order] (const std::atomic<bool>&)
+                                       { controller.post ([order] { order->add ("second"); }); });
+                });
+        });
+    controller.post ([order] { order->add ("before the jobs"); });
+    gate.release();
+    EXPECT_TRUE (controller.finishJobs (20000));
+    EXPECT_EQ (order->joinIntoString (","), "before the jobs,first,second");
+    EXPECT_EQ (w.pendingJobs(), 0u);
+
+    // The messages the posts left behind find nothing more to run.
+    qvtest::pumpMessagesFor (std::chrono::milliseconds (100));
+    EXPECT_EQ (order->size(), 3);
+
+    // A job that never ends: the wait gives up at its timeout and says so.
+    JobGate held (w);
+    EXPECT_FALSE (controller.finishJobs (100));
+    held.release();
+    EXPECT_TRUE (controller.finishJobs (20000));
 }

@@ -314,6 +314,13 @@ TEST_F (LabRenders, ClipDragOutGivesOneFilePerSound)
     EXPECT_EQ (drop ("lab-clip:" + b).files, first.files);
     EXPECT_EQ (wavsIn (dragOut()).size(), 1);
 
+    // A drag of the clip circle renders as it starts: once that is done the first drop carries it.
+    startDrag ("lab-clip:" + c);
+    ASSERT_TRUE (workspace->finishJobs (30000));
+    const auto started = drop ("lab-clip:" + c);
+    ASSERT_TRUE (started.drop) << status();
+    EXPECT_EQ (juce::File (started.files[0]).getFileName(), "Keys clip.wav");
+
     EXPECT_FALSE (drop ("lab-clip:nothing").drop);
     EXPECT_EQ (status(), "That clip no longer exists.");
 }

@@ -25,10 +25,16 @@ namespace apptest
 class ProofStageFixture : public WorkbenchLabFixture
 {
 protected:
+    // The workbench goes before the pool its background work runs on.
+    ~ProofStageFixture() override { window.reset(); }
+
     void openAtChainEnd (bool withClip, marrowick::visual::Theme theme = marrowick::visual::Theme::light)
     {
         using namespace marrowick;
-        open (theme);
+        // Background work runs on a pool, as in the program.
+        WorkbenchServices services;
+        services.runInBackground = [this] (std::function<void()> job) { pool.addJob (std::move (job)); };
+        open (theme, std::move (services));
         ASSERT_NO_FATAL_FAILURE (start (qvtest::readyViewWithLibrary (3)));
         bench().setWorkspaceMode (WorkbenchMode::lab);
         auto& state = bench().runState();
@@ -78,6 +84,7 @@ protected:
             (void) png.copyFileTo (folder.getChildFile (png.getFileName()));
     }
 
+    juce::ThreadPool pool { 1 };
     prooftest::FakeRunEnding ending;
     marrowick::ProofTally tally;
     std::optional<marrowick::RunContext> runContext;

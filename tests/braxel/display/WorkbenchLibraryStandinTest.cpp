@@ -171,6 +171,17 @@ TEST (WorkbenchLibraryStandin, AKeptSoundIsListedSortedFilteredDraggedOutAndExpo
     EXPECT_NE (staged, first.file);
     EXPECT_TRUE (bytesOf (staged) == bytesOf (first.file));
 
+    // A drag that starts stages its copy then: by the time the drag leaves the window the drop
+    // carries the file at once, the same copy, which the receiver may not move.
+    bench.dragOperationStarted (dragOf (first.artifactId, bench));
+    ASSERT_TRUE (bench.finishDragOutCopies (30000));
+    files.clear();
+    canMove = true;
+    EXPECT_TRUE (bench.shouldDropFilesWhenDraggedExternally (dragOf (first.artifactId, bench), files, canMove));
+    EXPECT_EQ (files, juce::StringArray (staged.getFullPathName()));
+    EXPECT_FALSE (canMove);
+    EXPECT_EQ (notice(), "Dropped as " + staged.getFileName() + " (a copy; your Library is unchanged).");
+
     // Exported through the sound menu: the chosen name takes ".wav" and holds the cached bytes.
     qvtest::TempDir out;
     chooser->answer = out / "take.aif";
