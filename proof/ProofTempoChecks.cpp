@@ -1,5 +1,3 @@
-#include "proof/ProofStages.h"
-
 #include "core/ValueText.h"
 #include "lab/LabSourcePanel.h"
 #include "lab/RenderNames.h"
@@ -9,6 +7,7 @@
 #include "model/TempoGrid.h"
 #include "proof/LabChainSteps.h"
 #include "proof/ProofOperations.h"
+#include "proof/ProofStages.h"
 #include "proof/RunSnapshots.h"
 #include "proof/SyntheticMouse.h"
 
@@ -21,13 +20,13 @@ namespace
 {
 using lab::LabWorkspace;
 
-// The project's musical grid as the checks count it: 4/4 when the project has no signature.
+// The project's bars as the checks count them: whole notes and frames at its tempo and metre.
 struct BarClock
 {
     lab::TempoGrid grid;
     double rate = 48000.0;
 
-    double barLength() const { return (double)grid.numerator / (double)grid.denominator; }
+    double barLength () const { return (double)grid.numerator / (double)grid.denominator; }
     int64_t frames (double wholeNotes) const { return lab::wholeNotesToFrames (grid, rate, wholeNotes); }
     int64_t bar (int n) const { return frames (n * barLength ()); }
 };
@@ -41,15 +40,30 @@ BarClock barClock (const lab::Project& project)
     return clock;
 }
 
-const lab::Project& projectOf (LabWorkspace& lab) { return lab.editCycle ().project (); }
+const lab::Project& projectOf (LabWorkspace& lab)
+{
+    return lab.editCycle ().project ();
+}
 
-bool tempoIs (const lab::Project& project, double bpm) { return project.tempoBpm.has_value () && *project.tempoBpm == bpm; }
+bool tempoIs (const lab::Project& project, double bpm)
+{
+    return project.tempoBpm.has_value () && *project.tempoBpm == bpm;
+}
 
-bool barsRulerShown (LabWorkspace& lab) { return lab.timeline ().view.barsRuler; }
+bool barsRulerShown (LabWorkspace& lab)
+{
+    return lab.timeline ().view.barsRuler;
+}
 
-const juce::String& statusText (LabWorkspace& lab) { return lab.controller ().statusLine ().text (); }
+const juce::String& statusText (LabWorkspace& lab)
+{
+    return lab.controller ().statusLine ().text ();
+}
 
-bool loopOn (const lab::Project& project) { return lab::loopEnabled (project) && project.renderRange.has_value (); }
+bool loopOn (const lab::Project& project)
+{
+    return lab::loopEnabled (project) && project.renderRange.has_value ();
+}
 
 bool rangeIs (const lab::Project& project, int64_t start, int64_t end)
 {
@@ -61,8 +75,14 @@ void pressKey (LabWorkspace& lab, int keyCode, juce::ModifierKeys modifiers = {}
     (void)lab.handleWorkspaceKey (juce::KeyPress (keyCode, modifiers, 0));
 }
 
-void undo (LabWorkspace& lab) { pressKey (lab, 'z', juce::ModifierKeys::ctrlModifier); }
-void redo (LabWorkspace& lab) { pressKey (lab, 'z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier); }
+void undo (LabWorkspace& lab)
+{
+    pressKey (lab, 'z', juce::ModifierKeys::ctrlModifier);
+}
+void redo (LabWorkspace& lab)
+{
+    pressKey (lab, 'z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier);
+}
 
 // The CREATE tab's tempo field of the ADD SOUND panel; empty when the page has no real panel.
 juce::String createTempoText (LabWorkspace& lab)
@@ -117,7 +137,7 @@ void dragLoopStrip (LabWorkspace& lab, float fromX, float toX)
 {
     auto& timeline = lab.timeline ();
     const auto y = timeline.view.rulerTop () + 8.0f;
-    const juce::Point<float> press {fromX, y}, step {fromX + 30.0f, y}, end {toX, y};
+    const juce::Point<float> press{fromX, y}, step{fromX + 30.0f, y}, end{toX, y};
     timeline.mouseDown (proofMouseEvent (timeline, press, press, 16, false));
     timeline.mouseDrag (proofMouseEvent (timeline, step, press, 16, true));
     timeline.mouseDrag (proofMouseEvent (timeline, end, press, 16, true));
@@ -172,8 +192,7 @@ void runTempoStage (ProofRun& proof)
     // Twelve seconds across the lane area, snapping on the bar grid.
     auto& timeline = lab.timeline ();
     timeline.view.viewStart = 0;
-    timeline.view.pixelsPerSecond =
-        (timeline.view.width - timeline.view.rightMargin () - timeline.view.headerWidth ()) / 12.0;
+    timeline.view.pixelsPerSecond = (timeline.view.width - timeline.view.rightMargin () - timeline.view.headerWidth ()) / 12.0;
     timeline.refresh ();
     if (!lab.transport ().view.snapEnabled)
         lab.button (LabWorkspace::Button::snap).onClick ();
@@ -201,7 +220,7 @@ void runTempoStage (ProofRun& proof)
            "T1: dragging the ruler's top strip sets the loop range on exact bar frames and turns loop on");
     check (lab::rendersRangeText (projectOf (lab)).startsWith ("RENDERS LOOP"),
            "T1: the footer says Render/Export render the loop");
-    const auto range = projectOf (lab).renderRange.value_or (lab::RenderRange {});
+    const auto range = projectOf (lab).renderRange.value_or (lab::RenderRange{});
     const auto loopBounce = bounceToRenders (lab, "t1-loop.wav");
     check (loopBounce.ok && loopBounce.frames == range.endFrame - range.startFrame,
            "T1: Render with loop on renders exactly the loop range");
@@ -221,7 +240,7 @@ void runTempoStage (ProofRun& proof)
     std::optional<lab::RenderRange> clipRange;
     if (const auto* clip = firstClip (projectOf (lab)))
     {
-        clipRange = lab::RenderRange {clip->timelineStartFrame, clip->timelineStartFrame + clip->timelineDurationFrames};
+        clipRange = lab::RenderRange{clip->timelineStartFrame, clip->timelineStartFrame + clip->timelineDurationFrames};
         if (timeline.onSelectClips)
             timeline.onSelectClips (juce::StringArray (clip->clipId));
         pressKey (lab, 'p');
