@@ -1,5 +1,6 @@
 #include "lab/LabSourcePanel.h"
 
+#include "core/ValueText.h"
 #include "visual/Fonts.h"
 #include "visual/Palette.h"
 
@@ -239,8 +240,18 @@ void LabSourcePanel::setRenderItems (const std::vector<SourceItem>& items) { ren
 
 void LabSourcePanel::setKnownTempo (double bpm)
 {
+    const auto followed = tempoKnown ? formatNumber (knownTempo) : juce::String();
     knownTempo = bpm;
     tempoKnown = bpm > 0.0;
+    // A tempo the user typed stays; an empty field, or one still showing the old project tempo,
+    // follows the project.
+    const auto shown = tempoField.getText();
+    const auto next = tempoKnown ? formatNumber (bpm) : juce::String();
+    if ((shown.isEmpty() || shown == followed) && shown != next)
+    {
+        tempoField.setText (next, false);
+        refreshGenerate();
+    }
 }
 
 void LabSourcePanel::filterLibrary()

@@ -462,6 +462,9 @@ void LabWorkspace::applyTransportView()
     t.loopOn = v.loopOn;
     t.snapOn = v.snapEnabled;
     t.gridLinesShown = v.gridLinesShown;
+    // The ADD SOUND panel's tempo field follows the project tempo it was handed last.
+    if (sourcePanelView != nullptr)
+        sourcePanelView->setKnownTempo (cycle.project().tempoBpm.value_or (0.0));
     button (Button::loop).setToggleState (v.loopOn, juce::dontSendNotification);
     button (Button::snap).setToggleState (v.snapEnabled, juce::dontSendNotification);
     timelineView.repaint();

@@ -79,6 +79,29 @@ TEST_F (SourcePanelWorkspace, FilesOpensTheChooserOnEveryPress)
     EXPECT_EQ (soundFiles->opened, 4);
 }
 
+// The CREATE tab's tempo field follows the project tempo while it is empty or still shows the
+// tempo it followed; a tempo the user typed stays through tempo changes, undo included.
+TEST_F (SourcePanelWorkspace, TheCreateTempoFieldFollowsTheProjectTempoUntilOneIsTyped)
+{
+    auto& w = page();
+    EXPECT_EQ (panel().tempoField.getText(), "");
+    w.transport().setTempoBoxes (128.0, 4, 4);
+    EXPECT_EQ (panel().tempoField.getText(), "128") << "without opening the panel";
+    w.transport().setTempoBoxes (97.5, 4, 4);
+    EXPECT_EQ (panel().tempoField.getText(), "97.5");
+    w.editCycle().undo();
+    EXPECT_EQ (panel().tempoField.getText(), "128");
+    w.editCycle().undo();
+    EXPECT_EQ (panel().tempoField.getText(), "") << "no tempo is invented";
+
+    w.transport().setTempoBoxes (128.0, 4, 4);
+    panel().tempoField.setText ("90", true);
+    w.transport().setTempoBoxes (100.0, 4, 4);
+    EXPECT_EQ (panel().tempoField.getText(), "90");
+    w.editCycle().undo();
+    EXPECT_EQ (panel().tempoField.getText(), "90");
+}
+
 TEST_F (SourcePanelWorkspace, AMovedOrResizedPanelStaysUntilADoubleClickOnItsTitle)
 {
     page();

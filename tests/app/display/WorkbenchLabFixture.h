@@ -72,6 +72,7 @@ protected:
             options.projectChooser = chooser;
             options.textEntry = textEntry;
             options.folderReveal = reveal;
+            options.panels = panels;
             auto made = std::make_unique<marrowick::WorkbenchLabPane> (*counting, devices, std::move (options));
             pane = made.get();
             return made;
