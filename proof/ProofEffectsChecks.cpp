@@ -371,7 +371,11 @@ void recoveryChecks (ProofRun& proof)
 void effectsChecks (ProofRun& proof)
 {
     EffectChecks (proof).run();
+    // The stages after this one work on the proof project, not on the recovery's one-track project.
+    const auto proofProject = proof.run.lab.editCycle().projectFolder();
     recoveryChecks (proof);
+    if (proofProject.getChildFile ("project.json").existsAsFile())
+        (void) proof.run.lab.openAndVerifyProject (proofProject);
 }
 } // namespace
 

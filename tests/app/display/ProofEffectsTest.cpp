@@ -3,7 +3,7 @@
 // stage needs. Its captures go to build/screenshots/lab-proof/effects-<theme>/.
 #include "ProofStageFixture.h"
 
-#include "model/ProjectOperations.h"
+#include "model/LabRoot.h"
 #include "proof/ProofStages.h"
 
 #include <gtest/gtest.h>
@@ -65,12 +65,17 @@ TEST_P (ProofEffects, DrivesTheEffectsChannelSettingsAndRecoveryWithoutAFailure)
         EXPECT_TRUE (output().getChildFile (name).existsAsFile()) << name;
     keepCaptures (GetParam() == visual::Theme::light ? "effects-light" : "effects-dark");
 
-    // The windows are closed again, the inspector hidden and the restored project saved in its folder.
+    // The windows are closed again and the inspector hidden.
     EXPECT_EQ (lab().effectWindows().openCount(), 0u);
     EXPECT_FALSE (lab().channelSettingsWindow().isShowing());
     EXPECT_FALSE (lab().isInspectorOn());
-    EXPECT_EQ (lab().editCycle().project().title, "Never saved");
-    EXPECT_TRUE (lab().editCycle().projectFolder().getChildFile ("project.json").existsAsFile());
+    // The proof project is back for the stages after this one, and the recovered one is saved.
+    const auto& project = lab().editCycle().project();
+    ASSERT_EQ (project.tracks.size(), 2u);
+    EXPECT_EQ (project.tracks[1].name, "B");
+    const auto recovered = lab::labRoot().findChildFiles (juce::File::findDirectories, false, "Never saved*");
+    ASSERT_EQ (recovered.size(), 1);
+    EXPECT_TRUE (recovered[0].getChildFile ("project.json").existsAsFile());
 }
 
 INSTANTIATE_TEST_SUITE_P (BothThemes, ProofEffects, ::testing::Values (visual::Theme::light, visual::Theme::dark),
