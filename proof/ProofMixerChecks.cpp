@@ -87,6 +87,8 @@ private:
     void openMixer()
     {
         layoutAt (proof.run.workbench, 1920, 1080);
+        // The page's own renders first, so that no two write the same cache file.
+        (void) lab.waitForJobs (30000);
         (void) rerenderMissingPitchTimeNow (cycle);
         lab.setViewMode (LabViewMode::mix);
         check (mixShown() && stripsMatchTracks(), "M1: MIXER replaces the timeline with one strip per track");

@@ -4,6 +4,9 @@
 #include "ProofStageFixture.h"
 
 #include "lab/ClipCommands.h"
+#include "model/PitchTimeEdits.h"
+#include "model/ProjectQueries.h"
+#include "proof/ProofMixerRerender.h"
 #include "proof/ProofOperations.h"
 #include "proof/ProofStages.h"
 #include "support/VirtualAudioDevice.h"
@@ -143,6 +146,28 @@ TEST_F (ProofMixer, WithoutAnOutputDeviceThePlaybackAndBothBenchmarksFailAndTheR
     ASSERT_NE (report, nullptr);
     expectBenchmark (report->getProperty ("mixerDeviceBenchmark"), "audibleClips,tracks,device,runs,note", false);
     expectBenchmark (report->getProperty ("effectsDeviceBenchmark"), "tracks,oskenInstances,device,runs,note", false);
+}
+
+TEST_F (ProofMixer, AClipWhosePitchTimeAudioIsMissingIsRenderedOnTheCallingThreadBeforeTheBounces)
+{
+    ASSERT_NO_FATAL_FAILURE (openWithTracks (visual::Theme::light, 2));
+    auto& cycle = lab().editCycle();
+    const auto clipId = project().tracks.front().clips.front().clipId;
+    lab::PitchTimeSettings settings;
+    settings.pitchSemitones = 5.0;
+    ASSERT_TRUE (lab::setPitchTime (cycle.project(), clipId, settings).wasOk());
+    // Nothing decoded for the clip: a bounce refuses it as missing media.
+    EXPECT_FALSE (bounceToRenders (lab(), "missing.wav").ok);
+
+    EXPECT_EQ (rerenderMissingPitchTimeNow (cycle), 1);
+    const auto* clip = lab::findClip (project(), clipId);
+    ASSERT_NE (clip, nullptr);
+    const auto audio = lab::clipAudioSha256 (*clip);
+    EXPECT_EQ (cycle.media.count (audio), 1u);
+    EXPECT_TRUE (bounceToRenders (lab(), "rendered.wav").ok);
+    // Once there, nothing is rendered again.
+    EXPECT_EQ (rerenderMissingPitchTimeNow (cycle), 0);
+    EXPECT_EQ (lab::clipAudioSha256 (*lab::findClip (project(), clipId)), audio);
 }
 
 // A project without the tracks the checks need: only their sentences fail (on the virtual device,
