@@ -22,6 +22,49 @@ namespace
 using lab::LabViewMode;
 using lab::LabWorkspace;
 
+// The check sentences, in the order the stage makes them.
+namespace said
+{
+constexpr const char* mixerShown = "M1: MIXER replaces the timeline with one strip per track";
+constexpr const char* stripFader = "M1: a strip fader sets its track's gain";
+constexpr const char* stripFaderUndone = "M1: undo restores the track gain";
+constexpr const char* stripMute = "M1: a strip's M mutes its track";
+constexpr const char* stripMuteUndone = "M1: undo unmutes";
+constexpr const char* masterFader = "M1: the master fader scales the render exactly (-6 dB) and is part of the project";
+constexpr const char* speaker = "M1: SPEAKER at 25 % leaves the render byte-identical (monitor only)";
+constexpr const char* meters = "M1: meters show the peaks (a clip latches over 0 dBFS) and are drained after reading";
+constexpr const char* masterUndone = "M1: undo restores the master gain";
+constexpr const char* editButton = "M1: EDIT in the mode group shows the timeline";
+constexpr const char* mixButton = "M1: MIX in the mode group (EDIT | MIX | PROCESS) shows the console";
+constexpr const char* typedGain = "M1: typing -4.8 in the dB readout sets the gain";
+constexpr const char* upArrow = "M1: the up arrow raises the fader by 0.5 dB";
+constexpr const char* pan = "M1: the rotary pan sets L 12";
+constexpr const char* dragRevision = "M1: a fader drag over many values is exactly one revision";
+constexpr const char* dragUndone = "M1: one undo restores the whole drag";
+constexpr const char* emptyTrackStrip = "M1: a new (empty) track gets a strip immediately";
+constexpr const char* emptyTrackSelected = "M1: selecting an empty track's strip selects the track; the clip selection stays";
+constexpr const char* editSelection = "M1: EDIT shows the same selected track";
+constexpr const char* headerClick = "M1: clicking a track header in EDIT selects that track only";
+constexpr const char* emptyTrackUndone = "M1: undo removes the empty track and its strip";
+constexpr const char* playback
+    = "M1: playback on the real output device lights the track and master meters (real feed, monitor muted)";
+constexpr const char* scrolling = "M1: 22 strips scroll horizontally with MASTER pinned";
+constexpr const char* narrow = "M1: NARROW density shows more strips";
+constexpr const char* mixerBenchmark
+    = "M1: 24 audible tracks ran on the real device at each requested buffer size (timings in lab-proof.json)";
+constexpr const char* effectsBenchmark
+    = "F4: 24 tracks with OSKEN on each and on MASTER ran on the real device at each buffer size (timings in lab-proof.json)";
+constexpr const char* timelineBack = "M1: F3 / EDIT brings the timeline back";
+} // namespace said
+
+// The mixer checks after the first, which a page without a track strip cannot make.
+constexpr const char* skipped[] = {
+    said::stripFader, said::stripFaderUndone, said::stripMute, said::stripMuteUndone, said::masterFader, said::speaker,
+    said::meters, said::masterUndone, said::editButton, said::mixButton, said::typedGain, said::upArrow, said::pan,
+    said::dragRevision, said::dragUndone, said::emptyTrackStrip, said::emptyTrackSelected, said::editSelection,
+    said::headerClick, said::emptyTrackUndone, said::playback, said::scrolling, said::narrow
+};
+
 constexpr int benchmarkTracks = 24;
 constexpr int scrollingStrips = 22;
 
@@ -59,7 +102,10 @@ public:
 
 private:
     lab::Project& project() { return cycle.project(); }
-    const lab::Track* track (int index) { return index < (int) project().tracks.size() ? &project().tracks[(size_t) index] : nullptr; }
+    const lab::Track* track (int index)
+    {
+        return index < (int) project().tracks.size() ? &project().tracks[(size_t) index] : nullptr;
+    }
     double trackGain (int index) { return track (index) != nullptr ? track (index)->gainDb : std::nan (""); }
     void check (bool ok, const char* sentence) { proof.tally.recordCheck (ok, sentence); }
     void click (LabWorkspace::Button b)
@@ -91,25 +137,13 @@ private:
         (void) lab.waitForJobs (30000);
         (void) rerenderMissingPitchTimeNow (cycle);
         lab.setViewMode (LabViewMode::mix);
-        check (mixShown() && stripsMatchTracks(), "M1: MIXER replaces the timeline with one strip per track");
+        check (mixShown() && stripsMatchTracks(), said::mixerShown);
     }
 
     // The sentences of the mixer checks a stage without a mixer or a track cannot make.
     void skipMixerChecks()
     {
-        for (const auto* sentence :
-             { "M1: a strip fader sets its track's gain", "M1: undo restores the track gain", "M1: a strip's M mutes its track",
-               "M1: undo unmutes", "M1: the master fader scales the render exactly (-6 dB) and is part of the project",
-               "M1: SPEAKER at 25 % leaves the render byte-identical (monitor only)",
-               "M1: meters show the peaks (a clip latches over 0 dBFS) and are drained after reading", "M1: undo restores the master gain",
-               "M1: EDIT in the mode group shows the timeline", "M1: MIX in the mode group (EDIT | MIX | PROCESS) shows the console",
-               "M1: typing -4.8 in the dB readout sets the gain", "M1: the up arrow raises the fader by 0.5 dB",
-               "M1: the rotary pan sets L 12", "M1: a fader drag over many values is exactly one revision",
-               "M1: one undo restores the whole drag", "M1: a new (empty) track gets a strip immediately",
-               "M1: selecting an empty track's strip selects the track; the clip selection stays", "M1: EDIT shows the same selected track",
-               "M1: clicking a track header in EDIT selects that track only", "M1: undo removes the empty track and its strip",
-               "M1: playback on the real output device lights the track and master meters (real feed, monitor muted)",
-               "M1: 22 strips scroll horizontally with MASTER pinned", "M1: NARROW density shows more strips" })
+        for (const auto* sentence : skipped)
             check (false, sentence);
     }
 
@@ -122,17 +156,17 @@ private:
         auto mark = editMark();
         if (auto& report = strip (0)->gainFader().onChange)
             report (-6.0, true);
-        check (trackGain (0) == -6.0, "M1: a strip fader sets its track's gain");
+        check (trackGain (0) == -6.0, said::stripFader);
         undoEditSince (mark);
-        check (trackGain (0) == g0, "M1: undo restores the track gain");
+        check (trackGain (0) == g0, said::stripFaderUndone);
 
         mark = editMark();
         auto* second = strip (1);
         if (second != nullptr && second->muteButton().onClick)
             second->muteButton().onClick();
-        check (track (1) != nullptr && track (1)->mute, "M1: a strip's M mutes its track");
+        check (track (1) != nullptr && track (1)->mute, said::stripMute);
         undoEditSince (mark);
-        check (track (1) != nullptr && ! track (1)->mute, "M1: undo unmutes");
+        check (track (1) != nullptr && ! track (1)->mute, said::stripMuteUndone);
     }
 
     // Steps 5 to 8.
@@ -146,12 +180,12 @@ private:
         const double g = lab::gainFromDb (-6.0);
         check (project().masterGainDb == -6.0 && before.ok && scaled.ok && scaled.frames == before.frames
                    && std::abs ((double) scaled.peak - g * (double) before.peak) <= 1e-6 * (double) before.peak,
-               "M1: the master fader scales the render exactly (-6 dB) and is part of the project");
+               said::masterFader);
 
         engine.setMonitorGain (0.25f);
         const auto monitored = bounceToRenders (lab, "m1-speaker-quarter.wav");
         check (monitored.ok && scaled.ok && monitored.sha256 == scaled.sha256,
-               "M1: SPEAKER at 25 % leaves the render byte-identical (monitor only)");
+               said::speaker);
 
         auto& cells = engine.peakArray();
         mixer->updateMeters (engine, false);
@@ -160,13 +194,14 @@ private:
         mixer->updateMeters (engine, true);
         const auto& first = strip (0)->meter;
         const bool drained = lab::takePeak (cells[(size_t) lab::masterMeterIndex]) == 0.0f;
-        check (first.clipped && first.levelLeft > 1.9f && std::abs (master.meter.levelLeft - 20.0 * std::log10 (0.5)) <= 0.01 && drained,
-               "M1: meters show the peaks (a clip latches over 0 dBFS) and are drained after reading");
+        const bool masterRead = std::abs (master.meter.levelLeft - 20.0 * std::log10 (0.5)) <= 0.01;
+        check (first.clipped && first.levelLeft > 1.9f && masterRead && drained,
+               said::meters);
         for (auto* meter : { &strip (0)->meter, &master.meter })
             *meter = lab::MeterState {};
 
         undoEditSince (mark);
-        check (project().masterGainDb == 0.0, "M1: undo restores the master gain");
+        check (project().masterGainDb == 0.0, said::masterUndone);
     }
 
     // Step 9.
@@ -176,10 +211,10 @@ private:
         auto& mix = lab.button (LabWorkspace::Button::mix);
         click (LabWorkspace::Button::edit);
         check (! lab.mixer().isVisible() && lab.timeline().isVisible() && ! mix.getToggleState(),
-               "M1: EDIT in the mode group shows the timeline");
+               said::editButton);
         click (LabWorkspace::Button::mix);
         check (lab.mixer().isVisible() && mix.getToggleState() && ! edit.getToggleState(),
-               "M1: MIX in the mode group (EDIT | MIX | PROCESS) shows the console");
+               said::mixButton);
     }
 
     // Steps 10 to 12.
@@ -187,18 +222,18 @@ private:
     {
         auto mark = editMark();
         strip (0)->gainReadout().setText ("-4.8", juce::sendNotification);
-        check (trackGain (0) == -4.8, "M1: typing -4.8 in the dB readout sets the gain");
+        check (trackGain (0) == -4.8, said::typedGain);
         undoEditSince (mark);
 
         mark = editMark();
         (void) strip (0)->gainFader().keyPressed (juce::KeyPress (juce::KeyPress::upKey));
-        check (std::abs (trackGain (0) - (g0 + 0.5)) <= 1e-9, "M1: the up arrow raises the fader by 0.5 dB");
+        check (std::abs (trackGain (0) - (g0 + 0.5)) <= 1e-9, said::upArrow);
         undoEditSince (mark);
 
         mark = editMark();
         if (auto& report = strip (0)->panKnob().onChange)
             report (-0.12, true);
-        check (track (0)->pan == -0.12, "M1: the rotary pan sets L 12");
+        check (track (0)->pan == -0.12, said::pan);
         undoEditSince (mark);
     }
 
@@ -213,9 +248,9 @@ private:
         for (int move = 1; move <= 12; ++move)
             fader.mouseDrag (centreMouseEvent (fader, press.translated (0.0f, -4.0f * (float) move), true));
         fader.mouseUp (centreMouseEvent (fader, press.translated (0.0f, -48.0f), true));
-        check (project().revision == revision + 1 && trackGain (0) != g0, "M1: a fader drag over many values is exactly one revision");
+        check (project().revision == revision + 1 && trackGain (0) != g0, said::dragRevision);
         undoEditSince (mark);
-        check (trackGain (0) == g0, "M1: one undo restores the whole drag");
+        check (trackGain (0) == g0, said::dragUndone);
     }
 
     // Steps 14 to 18.
@@ -224,15 +259,15 @@ private:
         const auto selection = project().uiState.selectedClipIds;
         const auto added = lab::addTrack (project(), "Empty Bus Test").trackId;
         cycle.commitEdit (true);
-        check (stripsMatchTracks(), "M1: a new (empty) track gets a strip immediately");
+        check (stripsMatchTracks(), said::emptyTrackStrip);
 
         if (auto* last = strip (mixer->stripCount() - 1); last != nullptr && last->onSelect)
             last->onSelect();
         check (cycle.focusedTrackIdText() == added && project().uiState.selectedClipIds == selection,
-               "M1: selecting an empty track's strip selects the track; the clip selection stays");
+               said::emptyTrackSelected);
 
         click (LabWorkspace::Button::edit);
-        check (lab.timeline().selectedTrackId == added, "M1: EDIT shows the same selected track");
+        check (lab.timeline().selectedTrackId == added, said::editSelection);
 
         auto& timeline = lab.timeline();
         timeline.view.scrollY = 0.0f;
@@ -240,10 +275,10 @@ private:
         const juce::Point<float> header (140.0f, timeline.view.laneTop (0) + 0.2f * timeline.view.laneHeight());
         timeline.mouseDown (proofMouseEvent (timeline, header, header, 16, false));
         check (cycle.focusedTrackIdText() == project().tracks.front().trackId && project().uiState.selectedClipIds == selection,
-               "M1: clicking a track header in EDIT selects that track only");
+               said::headerClick);
 
         cycle.undo();
-        check (stripsMatchTracks() && lab::findTrack (project(), added) == nullptr, "M1: undo removes the empty track and its strip");
+        check (stripsMatchTracks() && lab::findTrack (project(), added) == nullptr, said::emptyTrackUndone);
     }
 
     // Step 19: the project played on the device for a moment, heard by nobody.
@@ -261,7 +296,7 @@ private:
         for (int i = 0; i < mixer->stripCount(); ++i)
             trackLit = trackLit || level (strip (i)->meter) > -100.0f;
         check (trackLit && level (mixer->masterStrip().meter) > -100.0f,
-               "M1: playback on the real output device lights the track and master meters (real feed, monitor muted)");
+               said::playback);
     }
 
     // Steps 20 to 22.
@@ -284,16 +319,17 @@ private:
         mixer->scrollToX (lab::scrollTrack (mixer->currentLayout()).getRight());
         const auto viewWidth = mixer->currentLayout().viewport.getWidth();
         const auto* last = strip (mixer->stripCount() - 1);
-        const bool lastInView = last != nullptr && last->getX() >= mixer->scrollX() && last->getRight() <= mixer->scrollX() + viewWidth;
+        const bool lastInView
+            = last != nullptr && last->getX() >= mixer->scrollX() && last->getRight() <= mixer->scrollX() + viewWidth;
         check (mixer->stripCount() == scrollingStrips && lab.getLocalArea (&master, master.getLocalBounds()) == masterBounds
                    && mixer->scrollX() > 0 && lastInView,
-               "M1: 22 strips scroll horizontally with MASTER pinned");
+               said::scrolling);
 
         captureWorkspaceSnapshots (workbench, "lab-m1-mixer-22-tracks", false, false);
         const auto density = lab::viewSetting (project(), "mixDensity");
         chooseDensity (true);
         layoutAt (workbench, 1920, 1080);
-        check (mixer->visibleStripCount() > 8, "M1: NARROW density shows more strips");
+        check (mixer->visibleStripCount() > 8, said::narrow);
         captureWorkspaceSnapshots (workbench, "lab-m1-mixer-narrow", false, false);
         // Back to the density the project had: its view settings say which (NARROW when none).
         if (density.has_value())
@@ -345,7 +381,8 @@ private:
         (void) lab::addInsert (project(), lab::masterChannelId, "osken", -1, nullptr);
         cycle.commitEdit (true);
         const auto& effectsMix = cycle.playingMix();
-        const bool effectsReady = effectsMix != nullptr && effectsMix->graph && (int) effectsMix->strips.size() >= benchmarkTracks;
+        const bool effectsReady
+            = effectsMix != nullptr && effectsMix->graph && (int) effectsMix->strips.size() >= benchmarkTracks;
         sweepCallbackTiming (workbench, effectsRuns);
         cycle.undo();
         (void) devices.setAudioDeviceSetup (savedSetup, true);
@@ -358,12 +395,13 @@ private:
             mixerBenchmark->setProperty ("tracks", tracks);
             mixerBenchmark->setProperty ("device", device);
             mixerBenchmark->setProperty ("runs", mixerRuns);
-            mixerBenchmark->setProperty ("note", "LAB output callback wall time with meters on, 24 audible tracks, monitor muted. "
-                                                 "maxUnderBudget = the slowest callback finished within one buffer period.");
+            mixerBenchmark->setProperty ("note",
+                                         "LAB output callback wall time with meters on, 24 audible tracks, monitor muted. "
+                                         "maxUnderBudget = the slowest callback finished within one buffer period.");
             report->setProperty ("mixerDeviceBenchmark", juce::var (mixerBenchmark));
         }
         check (everyRunCalledBack (mixerRuns) && audibleClips > benchmarkTracks - 1,
-               "M1: 24 audible tracks ran on the real device at each requested buffer size (timings in lab-proof.json)");
+               said::mixerBenchmark);
 
         if (auto* report = proof.run.state.labRunReport.get())
         {
@@ -372,18 +410,19 @@ private:
             effectsBenchmark->setProperty ("oskenInstances", benchmarkTracks + 1);
             effectsBenchmark->setProperty ("device", device);
             effectsBenchmark->setProperty ("runs", effectsRuns);
-            effectsBenchmark->setProperty ("note", "F4: the same 24-track run with OSKEN on every track and on MASTER (lab-fx-1 path), "
-                                                   "meters on, monitor muted.");
+            effectsBenchmark->setProperty ("note",
+                                           "F4: the same 24-track run with OSKEN on every track and on MASTER (lab-fx-1 path), "
+                                           "meters on, monitor muted.");
             report->setProperty ("effectsDeviceBenchmark", juce::var (effectsBenchmark));
         }
         check (effectsReady && everyRunCalledBack (effectsRuns),
-               "F4: 24 tracks with OSKEN on each and on MASTER ran on the real device at each buffer size (timings in lab-proof.json)");
+               said::effectsBenchmark);
 
         cycle.undo();
         if (layersRecorded)
             cycle.undo();
         lab.setViewMode (LabViewMode::edit);
-        check (lab.timeline().isVisible() && ! lab.mixer().isVisible(), "M1: F3 / EDIT brings the timeline back");
+        check (lab.timeline().isVisible() && ! lab.mixer().isVisible(), said::timelineBack);
     }
 
     static bool everyRunCalledBack (const juce::Array<juce::var>& runs)

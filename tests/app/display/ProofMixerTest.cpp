@@ -21,7 +21,8 @@ namespace
 {
 constexpr int mixerStageChecks = 27;
 
-const char* const playbackSentence = "M1: playback on the real output device lights the track and master meters (real feed, monitor muted)";
+const char* const playbackSentence
+    = "M1: playback on the real output device lights the track and master meters (real feed, monitor muted)";
 const char* const mixerBenchmarkSentence
     = "M1: 24 audible tracks ran on the real device at each requested buffer size (timings in lab-proof.json)";
 const char* const effectsBenchmarkSentence
@@ -178,6 +179,11 @@ struct MissingTracks
     std::vector<const char*> failures;
 };
 
+void PrintTo (const MissingTracks& row, std::ostream* os)
+{
+    *os << row.tracks << " track(s)";
+}
+
 class ProofMixerMissingTracks : public ProofMixer, public ::testing::WithParamInterface<MissingTracks>
 {
 };
@@ -204,8 +210,9 @@ INSTANTIATE_TEST_SUITE_P (
         MissingTracks { 1, { "M1: a strip's M mutes its track", "M1: undo unmutes" } },
         // No strip at all: every strip check fails, and no sound loads the benchmark's tracks.
         MissingTracks { 0,
-                        { "M1: a strip fader sets its track's gain", "M1: undo restores the track gain", "M1: a strip's M mutes its track",
-                          "M1: undo unmutes", "M1: the master fader scales the render exactly (-6 dB) and is part of the project",
+                        { "M1: a strip fader sets its track's gain", "M1: undo restores the track gain",
+                          "M1: a strip's M mutes its track", "M1: undo unmutes",
+                          "M1: the master fader scales the render exactly (-6 dB) and is part of the project",
                           "M1: SPEAKER at 25 % leaves the render byte-identical (monitor only)",
                           "M1: meters show the peaks (a clip latches over 0 dBFS) and are drained after reading",
                           "M1: undo restores the master gain", "M1: EDIT in the mode group shows the timeline",
@@ -218,4 +225,6 @@ INSTANTIATE_TEST_SUITE_P (
                           "M1: undo removes the empty track and its strip", playbackSentence,
                           "M1: 22 strips scroll horizontally with MASTER pinned", "M1: NARROW density shows more strips",
                           mixerBenchmarkSentence, effectsBenchmarkSentence } }),
-    [] (const ::testing::TestParamInfo<MissingTracks>& row) { return std::string (row.param.tracks == 0 ? "NoTrack" : "OneTrack"); });
+    [] (const ::testing::TestParamInfo<MissingTracks>& row) {
+        return std::string (row.param.tracks == 0 ? "NoTrack" : "OneTrack");
+    });
