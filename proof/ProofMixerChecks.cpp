@@ -184,8 +184,7 @@ private:
 
         engine.setMonitorGain (0.25f);
         const auto monitored = bounceToRenders (lab, "m1-speaker-quarter.wav");
-        check (monitored.ok && scaled.ok && monitored.sha256 == scaled.sha256,
-               said::speaker);
+        check (monitored.ok && scaled.ok && monitored.sha256 == scaled.sha256, said::speaker);
 
         auto& cells = engine.peakArray();
         mixer->updateMeters (engine, false);
@@ -195,8 +194,7 @@ private:
         const auto& first = strip (0)->meter;
         const bool drained = lab::takePeak (cells[(size_t) lab::masterMeterIndex]) == 0.0f;
         const bool masterRead = std::abs (master.meter.levelLeft - 20.0 * std::log10 (0.5)) <= 0.01;
-        check (first.clipped && first.levelLeft > 1.9f && masterRead && drained,
-               said::meters);
+        check (first.clipped && first.levelLeft > 1.9f && masterRead && drained, said::meters);
         for (auto* meter : { &strip (0)->meter, &master.meter })
             *meter = lab::MeterState {};
 
@@ -210,11 +208,9 @@ private:
         auto& edit = lab.button (LabWorkspace::Button::edit);
         auto& mix = lab.button (LabWorkspace::Button::mix);
         click (LabWorkspace::Button::edit);
-        check (! lab.mixer().isVisible() && lab.timeline().isVisible() && ! mix.getToggleState(),
-               said::editButton);
+        check (! lab.mixer().isVisible() && lab.timeline().isVisible() && ! mix.getToggleState(), said::editButton);
         click (LabWorkspace::Button::mix);
-        check (lab.mixer().isVisible() && mix.getToggleState() && ! edit.getToggleState(),
-               said::mixButton);
+        check (lab.mixer().isVisible() && mix.getToggleState() && ! edit.getToggleState(), said::mixButton);
     }
 
     // Steps 10 to 12.
@@ -263,8 +259,7 @@ private:
 
         if (auto* last = strip (mixer->stripCount() - 1); last != nullptr && last->onSelect)
             last->onSelect();
-        check (cycle.focusedTrackIdText() == added && project().uiState.selectedClipIds == selection,
-               said::emptyTrackSelected);
+        check (cycle.focusedTrackIdText() == added && project().uiState.selectedClipIds == selection, said::emptyTrackSelected);
 
         click (LabWorkspace::Button::edit);
         check (lab.timeline().selectedTrackId == added, said::editSelection);
@@ -295,8 +290,7 @@ private:
         bool trackLit = false;
         for (int i = 0; i < mixer->stripCount(); ++i)
             trackLit = trackLit || level (strip (i)->meter) > -100.0f;
-        check (trackLit && level (mixer->masterStrip().meter) > -100.0f,
-               said::playback);
+        check (trackLit && level (mixer->masterStrip().meter) > -100.0f, said::playback);
     }
 
     // Steps 20 to 22.
@@ -400,8 +394,7 @@ private:
                                          "maxUnderBudget = the slowest callback finished within one buffer period.");
             report->setProperty ("mixerDeviceBenchmark", juce::var (mixerBenchmark));
         }
-        check (everyRunCalledBack (mixerRuns) && audibleClips > benchmarkTracks - 1,
-               said::mixerBenchmark);
+        check (everyRunCalledBack (mixerRuns) && audibleClips > benchmarkTracks - 1, said::mixerBenchmark);
 
         if (auto* report = proof.run.state.labRunReport.get())
         {
@@ -415,8 +408,7 @@ private:
                                            "meters on, monitor muted.");
             report->setProperty ("effectsDeviceBenchmark", juce::var (effectsBenchmark));
         }
-        check (effectsReady && everyRunCalledBack (effectsRuns),
-               said::effectsBenchmark);
+        check (effectsReady && everyRunCalledBack (effectsRuns), said::effectsBenchmark);
 
         cycle.undo();
         if (layersRecorded)
