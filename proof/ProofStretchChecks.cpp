@@ -123,14 +123,26 @@ bool pitchTimePanelShows (LabWorkspace& lab, const lab::Clip& clip)
            && shown.followTempo == stored.followTempo && ! lab.button (LabWorkspace::Button::apply).isEnabled();
 }
 
+// What both stages drive; each begins with the workspace laid out at 1920x1080.
+struct StageParts
+{
+    explicit StageParts (ProofRun& proof)
+        : workbench (proof.run.workbench), lab (proof.run.lab), tally (proof.tally), cycle (lab.editCycle()), timeline (lab.timeline())
+    {
+        layoutAt (workbench, 1920, 1080);
+    }
+
+    Workbench& workbench;
+    LabWorkspace& lab;
+    ProofTally& tally;
+    lab::LabEditCycle& cycle;
+    lab::LabTimeline& timeline;
+};
+
 void stretchFitAndFollow (ProofRun& proof)
 {
-    auto& run = proof.run;
-    auto& lab = run.lab;
-    auto& tally = proof.tally;
-    auto& cycle = lab.editCycle();
-    auto& timeline = lab.timeline();
-    layoutAt (run.workbench, 1920, 1080);
+    StageParts parts (proof);
+    auto& [workbench, lab, tally, cycle, timeline] = parts;
 
     const auto lane = plainClipTrack (projectOf (lab), 0);
     tally.recordCheck (lane.has_value(), "W1: a plain clip alone on its track exists");
@@ -199,7 +211,7 @@ void stretchFitAndFollow (ProofRun& proof)
 
     lab.setLowerTab (lab::LowerTab::pitchTime);
     rerenderPitchTime (lab);
-    captureWorkspaceSnapshots (run.workbench, "lab-w1-fit", false, false);
+    captureWorkspaceSnapshots (workbench, "lab-w1-fit", false, false);
 
     // The other clip: the first that does not follow the tempo, whose frames must stay.
     std::optional<std::pair<juce::String, std::pair<int64_t, int64_t>>> other;
@@ -250,7 +262,7 @@ void stretchFitAndFollow (ProofRun& proof)
     tally.recordCheck (! lab.pitchTime().panel().info.contains ("failed"),
                        "W1: no pitch/time failure while the background and proof renders share a cache key");
 
-    captureWorkspaceSnapshots (run.workbench, "lab-w1-follow", false, false);
+    captureWorkspaceSnapshots (workbench, "lab-w1-follow", false, false);
     undo (lab);
     {
         const auto& project = projectOf (lab);
@@ -279,12 +291,8 @@ size_t crossfadesOn (const lab::Project& project, const juce::String& trackId)
 
 void crossfades (ProofRun& proof)
 {
-    auto& run = proof.run;
-    auto& lab = run.lab;
-    auto& tally = proof.tally;
-    auto& cycle = lab.editCycle();
-    auto& timeline = lab.timeline();
-    layoutAt (run.workbench, 1920, 1080);
+    StageParts parts (proof);
+    auto& [workbench, lab, tally, cycle, timeline] = parts;
     lab.setLowerTab (lab::LowerTab::clip);
     rerenderPitchTime (lab);
 
@@ -375,7 +383,7 @@ void crossfades (ProofRun& proof)
     const auto position = moved.has_value() ? moved->startFrame : Px;
     const auto from = position - 2 * Lx;
     showSeconds (timeline, from < 1 ? 0 : from, (double) Lx / (double) rate * 6.0);
-    captureWorkspaceSnapshots (run.workbench, "lab-x1-crossfade", false, false);
+    captureWorkspaceSnapshots (workbench, "lab-x1-crossfade", false, false);
 
     const auto removed = lab::commands::removeCrossfade (cycle, aId, bId);
     tally.recordCheck (removed.wasOk() && crossfadesOn (projectOf (lab), trackId) == 0 && clipA() != nullptr && clipB() != nullptr
