@@ -395,11 +395,11 @@ void crossfades (ProofRun& proof)
 }
 } // namespace
 
-ProofStage stretchStage ()
+ProofStage stretchStage()
 {
     return {"W1 stretch, fit and follow tempo", stretchFitAndFollow, true};
 }
-ProofStage crossfadeStage ()
+ProofStage crossfadeStage()
 {
     return {"X1 crossfades", crossfades, true};
 }
