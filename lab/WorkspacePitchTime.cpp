@@ -29,6 +29,35 @@ bool sameSource (const Clip& clip, const PitchTimeClipRequest& request)
     return clip.assetSha256 == request.assetSha256 && clip.sourceInFrame == request.sourceIn
            && clip.sourceOutFrame == request.sourceOut;
 }
+
+// The package's cache takes a decoded render's staged file; the render then names the cached file.
+bool commitToCache (PitchTimeRender& render, const DecodeResult& decode, const juce::File& packageFolder)
+{
+    if (! render.ok || decode.status != DecodeResult::loaded)
+        return false;
+    const auto cached = pitchTimeCacheFile (packageFolder, render.cacheKey);
+    if (! commitContentAddressed (render.file, cached, render.sha256))
+        return false;
+    render.file = cached;
+    return true;
+}
+
+// What the clip may take of a render: a failed decoding fails it, and one the cache refused comes
+// without an error text.
+PitchTimeRender usableRender (PitchTimeRender render, const DecodeResult& decode, bool committed)
+{
+    if (render.ok && decode.status != DecodeResult::loaded)
+    {
+        render.ok = false;
+        render.error = decode.message;
+    }
+    else if (render.ok && ! committed)
+    {
+        render.ok = false;
+        render.error = {};
+    }
+    return render;
+}
 } // namespace
 
 struct WorkspacePitchTime::Finished
@@ -152,14 +181,7 @@ void WorkspacePitchTime::queue (Kind kind, const PitchTimeClipRequest& request, 
             return;
         // The package's cache takes the staged file and the decoding happened here, so the message
         // thread never waits on either; the stage then goes, also here.
-        auto& render = result->completion.render;
-        if (render.ok && result->completion.decode.status == DecodeResult::loaded)
-        {
-            const auto cached = pitchTimeCacheFile (job.packageFolder, render.cacheKey);
-            result->committed = commitContentAddressed (render.file, cached, render.sha256);
-            if (result->committed)
-                render.file = cached;
-        }
+        result->committed = commitToCache (result->completion.render, result->completion.decode, job.packageFolder);
         result->completion.stage.reset();
         poster.post ([owner, result] {
             if (const auto alive = owner.lock())
@@ -187,18 +209,23 @@ void WorkspacePitchTime::finished (const Finished& result)
         return;
     }
 
-    PitchTimeRender render = done.render;
-    if (render.ok && done.decode.status != DecodeResult::loaded)
-    {
-        render.ok = false;
-        render.error = done.decode.message;
-    }
-    else if (render.ok && ! result.committed)
-    {
-        render.ok = false;
-        render.error = {};  // empty: the cache refused the file
-    }
-    renderFinished (result.kind, result.request, render, done.decode.asset);
+    renderFinished (result.kind, result.request, usableRender (done.render, done.decode, result.committed), done.decode.asset);
+}
+
+int WorkspacePitchTime::renderMissingNow()
+{
+    if (cycle.projectFolder() == juce::File() && ! (cycle.hooks.ensureProjectFolder && cycle.hooks.ensureProjectFolder()))
+        return 0;
+    const auto folder = cycle.projectFolder();
+    const auto generation = cycle.generation();
+    // A copy: each render taken changes the clips of the project.
+    const auto project = cycle.project();
+    return rerenderMissingPitchTime (project, folder, cycle.media, [this, &folder, generation] (const RerenderedClip& done) {
+        auto render = done.render;
+        const bool committed = commitToCache (render, done.decode, folder);
+        if (generation == cycle.generation())
+            renderFinished (Kind::reproduction, done, usableRender (render, done.decode, committed), done.decode.asset);
+    });
 }
 
 void WorkspacePitchTime::renderFinished (Kind kind, const PitchTimeClipRequest& request, PitchTimeRender render,

@@ -224,37 +224,72 @@ juce::Result setCrossfadeCurve (Project& project, const juce::String& firstClipI
     return juce::Result::ok();
 }
 
+namespace
+{
+// The project with the outgoing clip's end and the incoming clip's start moved by the frames, each
+// trimmed with the other out of the way, so only third clips can stop it (commitWorkCopy checks).
+Outcome<Project> crossfadeEdgesMoved (const Project& project, const juce::String& firstClipId, const juce::String& secondClipId,
+                                      int64_t frameDelta)
+{
+    const Track* firstTrack = nullptr;
+    const Track* secondTrack = nullptr;
+    const auto* first = findClip (project, firstClipId, &firstTrack);
+    const auto* second = findClip (project, secondClipId, &secondTrack);
+
+    auto outgoing = project;
+    removeFromTrack (outgoing, firstTrack->trackId, secondClipId);
+    if (const auto trimmed = trimClipEnd (outgoing, firstClipId, saturatingAdd (clipEndFrame (*first), frameDelta)); trimmed.failed())
+        return Outcome<Project>::failure ("The outgoing clip cannot reach there: " + trimmed.getErrorMessage());
+
+    auto incoming = project;
+    removeFromTrack (incoming, secondTrack->trackId, firstClipId);
+    if (const auto trimmed = trimClipStart (incoming, secondClipId, saturatingAdd (second->timelineStartFrame, frameDelta));
+        trimmed.failed())
+        return Outcome<Project>::failure ("The incoming clip cannot reach there: " + trimmed.getErrorMessage());
+
+    auto work = project;
+    putBack (work, *findClip (outgoing, firstClipId));
+    putBack (work, *findClip (incoming, secondClipId));
+    return Outcome<Project>::success (std::move (work));
+}
+
+int64_t overlapFrames (const Project& project, const juce::String& firstClipId, const juce::String& secondClipId)
+{
+    return clipEndFrame (*findClip (project, firstClipId)) - findClip (project, secondClipId)->timelineStartFrame;
+}
+} // namespace
+
 juce::Result moveCrossfade (Project& project, const juce::String& firstClipId, const juce::String& secondClipId,
                             int64_t frameDelta)
 {
     if (frameDelta == 0)
         return juce::Result::ok();
-
-    const Track* firstTrack = nullptr;
-    const Track* secondTrack = nullptr;
-    const auto* first = findClip (project, firstClipId, &firstTrack);
-    const auto* second = findClip (project, secondClipId, &secondTrack);
-    if (first == nullptr || second == nullptr)
+    if (findClip (project, firstClipId) == nullptr || findClip (project, secondClipId) == nullptr)
         return refuse ("Clip no longer exists.");
 
-    const auto newEnd = saturatingAdd (clipEndFrame (*first), frameDelta);
-    const auto newStart = saturatingAdd (second->timelineStartFrame, frameDelta);
-
-    // Each clip is trimmed with the other out of the way, so only third clips can stop it.
-    auto outgoing = project;
-    removeFromTrack (outgoing, firstTrack->trackId, secondClipId);
-    if (const auto trimmed = trimClipEnd (outgoing, firstClipId, newEnd); trimmed.failed())
-        return refuse ("The outgoing clip cannot reach there: " + trimmed.getErrorMessage());
-
-    auto incoming = project;
-    removeFromTrack (incoming, secondTrack->trackId, firstClipId);
-    if (const auto trimmed = trimClipStart (incoming, secondClipId, newStart); trimmed.failed())
-        return refuse ("The incoming clip cannot reach there: " + trimmed.getErrorMessage());
-
-    auto work = project;
-    putBack (work, *findClip (outgoing, firstClipId));
-    putBack (work, *findClip (incoming, secondClipId));
-    return commitWorkCopy (project, work, "The crossfade cannot move there: it would overlap a third clip.");
+    auto asked = crossfadeEdgesMoved (project, firstClipId, secondClipId, frameDelta);
+    if (asked.failed())
+        return refuse (asked.getErrorMessage());
+    // A trim lands on a source frame, so with a source at another rate an edge can miss the asked
+    // frame by one or more: of the moves nearest the asked one, the first that keeps the length
+    // exactly is taken.
+    const auto length = overlapFrames (project, firstClipId, secondClipId);
+    auto* chosen = &asked.value();
+    std::optional<Project> nudged;
+    for (int64_t step = 1; step <= 8 && overlapFrames (*chosen, firstClipId, secondClipId) != length; ++step)
+        for (const auto delta : { frameDelta - step, frameDelta + step })
+        {
+            if (delta == 0)
+                continue;
+            auto near = crossfadeEdgesMoved (project, firstClipId, secondClipId, delta);
+            if (near.wasOk() && overlapFrames (near.value(), firstClipId, secondClipId) == length)
+            {
+                nudged = std::move (near.value());
+                chosen = &*nudged;
+                break;
+            }
+        }
+    return commitWorkCopy (project, *chosen, "The crossfade cannot move there: it would overlap a third clip.");
 }
 
 juce::Result replaceUnder (Project& project, const juce::String& clipId, const juce::String& targetTrackId,

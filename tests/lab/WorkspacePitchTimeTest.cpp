@@ -208,6 +208,33 @@ TEST_F (WorkspacePitchTimeTest, AReopenedProjectRendersWhatItsClipsMiss)
     }
 }
 
+TEST_F (WorkspacePitchTimeTest, RenderingMissingClipsNowStoresTheirRendersBeforeTheCallReturns)
+{
+    ASSERT_NO_FATAL_FAILURE (openOneClipPackage ("Now", tone ("now")));
+    auto& w = *workspace;
+    w.timeline().onStretchClip (clipId, 36000);
+    const auto steps = w.editCycle().history.size();
+    ASSERT_FALSE (clipAudioPresent());
+
+    // No message runs in between: the background render of the stretch cannot have landed yet.
+    EXPECT_EQ (w.pitchTime().renderMissingNow(), 1);
+    EXPECT_TRUE (clipAudioPresent());
+    const auto settings = pitchTimeSettings (pageClip()).value();
+    EXPECT_EQ (settings.processedFrames, 36000);
+    EXPECT_TRUE (pitchTimeCacheFile (package, settings.cacheKey).existsAsFile());
+    EXPECT_TRUE (bounce ("now").ok);
+    EXPECT_EQ (w.editCycle().history.size(), steps);
+    EXPECT_TRUE (w.editCycle().history.hasUnsavedChanges());
+    EXPECT_EQ (w.pitchTime().renderMissingNow(), 0);
+
+    // The background render of the same key lands later and finds the clip playing it already.
+    ASSERT_TRUE (waitUntilNoRenderPending());
+    EXPECT_FALSE (w.editCycle().status.isProblem()) << status();
+    EXPECT_FALSE (panel().info.contains ("failed")) << panel().info;
+    EXPECT_EQ (clipAudioSha256 (pageClip()), settings.processedSha256);
+    EXPECT_TRUE (stagingFolders().isEmpty()) << stagingFolders().joinIntoString (", ");
+}
+
 namespace
 {
 using Slider = LabWorkspace::Slider;

@@ -407,6 +407,39 @@ TEST (ClipEdits, MovingACrossfadeKeepsItsLength)
     EXPECT_EQ (projectText (f.project), withThird);
 }
 
+TEST (ClipEdits, MovingACrossfadeBetweenSourcesOfOtherRatesKeepsItsLengthExactly)
+{
+    // 44.1 kHz on the timeline; the outgoing sound at 48 kHz, the incoming one at 22.05 kHz, whose
+    // source frames lie two timeline frames apart.
+    auto project = makeProject (44100, 1);
+    addAsset (project, 'a', 48000, 480000);
+    addAsset (project, 'b', 22050, 220500);
+    const auto a = placeClip (project, 0, 'a', 0, 1001, 96001);
+    auto& clips = project.tracks[0].clips;
+    const auto b = placeClip (project, 0, 'b', clipEndFrame (clips[0]) - 4411, 5001, 60001);
+    const auto length = clipEndFrame (clips[0]) - clips[1].timelineStartFrame;
+    clips[0].fadeOutFrames = clips[1].fadeInFrames = length;
+    clips[0].fadeCurve = clips[1].fadeCurve = "equal-power";
+    juce::String error;
+    ASSERT_TRUE (qvtest::succeeded (validateProject (project), error)) << error;
+
+    for (const int64_t delta : { 1, 2, 7, 123, 1001, -5, -333, -2048 })
+    {
+        SCOPED_TRACE (delta);
+        const auto startBefore = clipWithId (project, b).timelineStartFrame;
+        ASSERT_TRUE (qvtest::succeeded (moveCrossfade (project, a, b, delta), error)) << error;
+        const auto& outgoing = clipWithId (project, a);
+        const auto& incoming = clipWithId (project, b);
+        EXPECT_EQ (clipEndFrame (outgoing) - incoming.timelineStartFrame, length);
+        EXPECT_EQ (outgoing.fadeOutFrames, length);
+        EXPECT_EQ (incoming.fadeInFrames, length);
+        // Where the asked frame cannot keep the length, a frame or two beside it does.
+        EXPECT_LE (std::abs (incoming.timelineStartFrame - startBefore - delta), 2);
+        EXPECT_NE (incoming.timelineStartFrame, startBefore);
+        expectValid (project);
+    }
+}
+
 TEST (ClipEdits, ReplaceUnderCutsWhatLiesBeneath)
 {
     auto project = makeProject (48000, 2);
