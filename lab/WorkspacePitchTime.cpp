@@ -24,6 +24,18 @@ int32_t jobKind (WorkspacePitchTime::Kind kind)
     return PitchTimeJob::reopen;
 }
 
+// The package's cache takes the staged render file; true when it stands verified there.
+bool commitToCache (PitchTimeRender& render, const DecodeResult& decode, const juce::File& packageFolder)
+{
+    if (! render.ok || decode.status != DecodeResult::loaded)
+        return false;
+    const auto cached = pitchTimeCacheFile (packageFolder, render.cacheKey);
+    if (! commitContentAddressed (render.file, cached, render.sha256))
+        return false;
+    render.file = cached;
+    return true;
+}
+
 bool sameSource (const Clip& clip, const PitchTimeClipRequest& request)
 {
     return clip.assetSha256 == request.assetSha256 && clip.sourceInFrame == request.sourceIn
@@ -60,6 +72,25 @@ void WorkspacePitchTime::renderMissing()
     for (const auto& track : cycle.project().tracks)
         for (const auto& clip : track.clips)
             reproduce (clip);
+}
+
+int WorkspacePitchTime::renderMissingNow()
+{
+    const auto folder = cycle.projectFolder();
+    if (folder == juce::File())
+        return 0;
+    const auto project = cycle.project();
+    return rerenderMissingPitchTime (project, folder, cycle.media, [this, &folder] (const RerenderedClip& clip) {
+        Finished result;
+        result.kind = Kind::reproduction;
+        result.request = clip;
+        result.generation = cycle.generation();
+        result.revision = cycle.project().revision;
+        result.completion.render = clip.render;
+        result.completion.decode = clip.decode;
+        result.committed = commitToCache (result.completion.render, result.completion.decode, folder);
+        finished (result);
+    });
 }
 
 bool WorkspacePitchTime::isPending (const juce::String& clipId) const
@@ -152,14 +183,7 @@ void WorkspacePitchTime::queue (Kind kind, const PitchTimeClipRequest& request, 
             return;
         // The package's cache takes the staged file and the decoding happened here, so the message
         // thread never waits on either; the stage then goes, also here.
-        auto& render = result->completion.render;
-        if (render.ok && result->completion.decode.status == DecodeResult::loaded)
-        {
-            const auto cached = pitchTimeCacheFile (job.packageFolder, render.cacheKey);
-            result->committed = commitContentAddressed (render.file, cached, render.sha256);
-            if (result->committed)
-                render.file = cached;
-        }
+        result->committed = commitToCache (result->completion.render, result->completion.decode, job.packageFolder);
         result->completion.stage.reset();
         poster.post ([owner, result] {
             if (const auto alive = owner.lock())

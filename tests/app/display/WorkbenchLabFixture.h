@@ -8,6 +8,7 @@
 #include "../../braxel/display/WorkbenchWindow.h"
 #include "../../visual/display/ShellDisplay.h"
 
+#include "app/ProcessWorkbenchServices.h"
 #include "app/WorkbenchLab.h"
 #include "braxel/WorkbenchRealParts.h"
 
@@ -72,6 +73,8 @@ protected:
             options.projectChooser = chooser;
             options.textEntry = textEntry;
             options.folderReveal = reveal;
+            if (programPanels)
+                options.panels = marrowick::programLabOptions().panels;
             auto made = std::make_unique<marrowick::WorkbenchLabPane> (*counting, devices, std::move (options));
             pane = made.get();
             return made;
@@ -103,6 +106,9 @@ protected:
     }
 
     double benchNow = 0.0;
+    // The program's own ADD SOUND panel and review shelf in place of the plain ones, for the tests
+    // that drive them as the proof run does; set before open().
+    bool programPanels = false;
     std::unique_ptr<CountingHost> counting;
     marrowick::WorkbenchLabPane* pane = nullptr;
     std::unique_ptr<qvtest::WorkbenchWindow> window;
