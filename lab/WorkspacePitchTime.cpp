@@ -86,6 +86,10 @@ int WorkspacePitchTime::renderMissingNow()
         result.request = clip;
         result.generation = cycle.generation();
         result.revision = cycle.project().revision;
+        // A background render of the same request is done with as well: the clip no longer waits.
+        result.key = pitchTimeCacheKey (clip);
+        if (const auto it = running.find (result.key); it != running.end())
+            result.completion.jobId = it->second.jobId;
         result.completion.render = clip.render;
         result.completion.decode = clip.decode;
         result.committed = commitToCache (result.completion.render, result.completion.decode, folder);
