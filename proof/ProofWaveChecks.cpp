@@ -21,6 +21,23 @@ namespace
 {
 using lab::LabWorkspace;
 
+// What every step of the waves works on.
+struct Wave
+{
+    explicit Wave (ProofRun& proof) : run (proof.run), lab (proof.run.lab), cycle (proof.run.lab.editCycle ()), tally (proof.tally) {}
+
+    RunContext& run;
+    LabWorkspace& lab;
+    lab::LabEditCycle& cycle;
+    ProofTally& tally;
+
+    // B2, then the three parts of W2.
+    void waveOne ();
+    void waveTwoChannels (const juce::String& trackA, const juce::String& trackB);
+    void waveTwoStems (const juce::String& trackA, const juce::String& trackB);
+    void waveTwoRenders (const juce::String& trackA, const juce::String& trackB);
+};
+
 const lab::Clip* clipById (LabWorkspace& lab, const juce::String& clipId, const lab::Track** holder = nullptr)
 {
     return clipId.isEmpty () ? nullptr : lab::findClip (lab.editCycle ().project (), clipId, holder);
@@ -140,12 +157,8 @@ WavFacts readWavFacts (const juce::File& file)
 
 // Paste into a selected track at the playhead, reverse with its render and undo, and where the
 // ADD SOUND panel stays once the user placed it.
-void waveOne (ProofRun& proof)
+void Wave::waveOne ()
 {
-    auto& run = proof.run;
-    auto& lab = run.lab;
-    auto& cycle = lab.editCycle ();
-    auto& tally = proof.tally;
 
     juce::String error;
     const bool imported = makeFreshProject (run, "Wave 1 Check", error);
@@ -226,12 +239,8 @@ void waveOne (ProofRun& proof)
 }
 
 // The FX badges and a strip's name, the effect editors' dimmed controls and the filter handle.
-void waveTwoChannels (ProofRun& proof, const juce::String& trackA, const juce::String& trackB)
+void Wave::waveTwoChannels (const juce::String& trackA, const juce::String& trackB)
 {
-    auto& run = proof.run;
-    auto& lab = run.lab;
-    auto& cycle = lab.editCycle ();
-    auto& tally = proof.tally;
     auto& actions = lab.channelActions ();
     const auto folder = run.state.labRunFolder;
 
@@ -328,12 +337,8 @@ void waveTwoChannels (ProofRun& proof, const juce::String& trackA, const juce::S
 }
 
 // A's stem before and after it is rendered, its cache across edits.
-void waveTwoStems (ProofRun& proof, const juce::String& trackA, const juce::String& trackB)
+void Wave::waveTwoStems (const juce::String& trackA, const juce::String& trackB)
 {
-    auto& run = proof.run;
-    auto& lab = run.lab;
-    auto& cycle = lab.editCycle ();
-    auto& tally = proof.tally;
     auto& stems = lab.controller ().stems ();
 
     const bool cachedBefore = stemCached (lab, trackA);
@@ -366,12 +371,8 @@ void waveTwoStems (ProofRun& proof, const juce::String& trackA, const juce::Stri
 }
 
 // Bounce in place (sources muted or kept), the PROCESS shelf and SEND TO BRAXEL.
-void waveTwoRenders (ProofRun& proof, const juce::String& trackA, const juce::String& trackB)
+void Wave::waveTwoRenders (const juce::String& trackA, const juce::String& trackB)
 {
-    auto& run = proof.run;
-    auto& lab = run.lab;
-    auto& cycle = lab.editCycle ();
-    auto& tally = proof.tally;
     auto& renders = lab.controller ().rendering ();
     const auto muted = [&] (const juce::String& id) {
         const auto* track = lab::findTrack (cycle.project (), id);
@@ -441,24 +442,24 @@ void waveTwoRenders (ProofRun& proof, const juce::String& trackA, const juce::St
 
 void waveTwo (ProofRun& proof)
 {
-    auto& run = proof.run;
-    auto& cycle = run.lab.editCycle ();
+    Wave wave (proof);
     juce::String error;
-    const bool imported = makeFreshProject (run, "Wave 2 Check", error);
-    proof.tally.recordCheck (imported && cycle.project ().tracks.size () == 2, "W2: the wave 2 check project imports two WAVs");
-    if (!imported || cycle.project ().tracks.size () < 2)
+    const bool imported = makeFreshProject (proof.run, "Wave 2 Check", error);
+    const auto& tracks = wave.cycle.project ().tracks;
+    proof.tally.recordCheck (imported && tracks.size () == 2, "W2: the wave 2 check project imports two WAVs");
+    if (!imported || tracks.size () < 2)
         return;
-    const auto trackA = cycle.project ().tracks[0].trackId;
-    const auto trackB = cycle.project ().tracks[1].trackId;
-    waveTwoChannels (proof, trackA, trackB);
-    waveTwoStems (proof, trackA, trackB);
-    waveTwoRenders (proof, trackA, trackB);
+    const auto trackA = tracks[0].trackId;
+    const auto trackB = tracks[1].trackId;
+    wave.waveTwoChannels (trackA, trackB);
+    wave.waveTwoStems (trackA, trackB);
+    wave.waveTwoRenders (trackA, trackB);
 }
 } // namespace
 
 ProofStage waveOneStage ()
 {
-    return {"B2 (project \"Wave 1 Check\")", waveOne, true};
+    return {"B2 (project \"Wave 1 Check\")", [] (ProofRun& proof) { Wave (proof).waveOne (); }, true};
 }
 ProofStage waveTwoStage ()
 {
