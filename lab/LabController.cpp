@@ -50,6 +50,15 @@ void LabController::bindOwnHooks()
     transportCommands.hooks.isAuditionPlaying = [this] { return handOff.onIsPreviewPlaying && handOff.onIsPreviewPlaying(); };
     transportCommands.hooks.stopAudition = [this] { call (handOff.onStopPreview); };
     projectRenders.hooks.addRender = [this] (const SourceItem& render, int64_t frame) { addSourceItem (render, {}, frame); };
+    // Its sources are muted as it is placed, so that one undo step takes both back.
+    projectRenders.hooks.placeRenderNow = [this] (const SourceItem& render, int64_t frame) {
+        const auto muted = projectRenders.muteBounceSources (render.file);
+        juce::String message;
+        if (importIntoProject (render.file, render.title, frame, message))
+            return;
+        projectRenders.restoreMutes (muted);
+        setStatus (message, StatusKind::error);
+    };
     // A new render joins the ADD SOUND panel's list of the project's renders.
     projectRenders.hooks.rendersChanged = [this] {
         call (hooks.sourceEntriesChanged);

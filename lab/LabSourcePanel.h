@@ -26,6 +26,8 @@ public:
     void setRenderItems (const std::vector<SourceItem>& items) override;
     void setKnownTempo (double bpm) override;
     bool placedByUser() const override { return userPlaced; }
+    // As a drag or a resize of the panel sets it, and a double-click on its title band clears it.
+    void setPlacedByUser (bool placed) { userPlaced = placed; }
 
     // The form as the controls hold it, the request it makes, and GENERATE's state.
     SourceForm form() const;

@@ -142,9 +142,12 @@ void LabWorkspace::resized()
     const int w = getWidth(), h = getHeight();
     effectsBrowser->setBounds (getLocalBounds().withSizeKeepingCentre (
         std::min (w - 40, 640), std::min (h - 24, 148 + 64 * (int) effectCatalogue().size())));
-    // A panel the user dragged or resized stays where it is until a double-click on its title.
+    // A panel the user dragged or resized stays where it is (kept on screen) until a double-click
+    // on its title.
     if (! sourcePanelView->placedByUser())
         sourcePanelView->setBounds (sourcePanelBounds (w, h, l.scale.sx, l.timelineFrame.getY()));
+    else
+        sourcePanelView->setBounds (userPlacedPanelBounds (sourcePanelView->getBounds(), w, h));
 
     if (! viewRestored && timelineView.getWidth() > 0)
     {

@@ -149,6 +149,11 @@ juce::Rectangle<int> sourcePanelBounds (int width, int height, float sx, int tim
     return { (width - w) / 2, centreY - h / 2, w, h };
 }
 
+juce::Rectangle<int> userPlacedPanelBounds (juce::Rectangle<int> bounds, int width, int height)
+{
+    return bounds.constrainedWithin (juce::Rectangle<int> (width, height).reduced (4));
+}
+
 bool messageShown (const juce::String& text, bool problem, double stampedAtMs, double nowMs, bool unsavedChanges)
 {
     if (problem || unsavedChanges || nowMs - stampedAtMs < 5000.0)

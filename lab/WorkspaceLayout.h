@@ -102,6 +102,9 @@ WorkspaceLayout layoutWorkspace (const WorkspaceLayoutInput& input);
 // Where the ADD SOUND panel sits until the user moves it: centred across, its centre at the
 // timeline frame's top plus half its height, but no lower than the bottom margin allows.
 juce::Rectangle<int> sourcePanelBounds (int width, int height, float sx, int timelineFrameTop);
+// Where a panel the user moved or sized stays: its bounds, moved (and shrunk where they are larger)
+// into the workspace inset by 4 pixels on every side, so that it never ends up off screen.
+juce::Rectangle<int> userPlacedPanelBounds (juce::Rectangle<int> bounds, int width, int height);
 
 // Whether the bottom bar still shows an information message that only confirms a save, an open
 // or an export: not once 5000 ms have passed since it was stamped, unless edits are unsaved.

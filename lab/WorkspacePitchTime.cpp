@@ -24,13 +24,7 @@ int32_t jobKind (WorkspacePitchTime::Kind kind)
     return PitchTimeJob::reopen;
 }
 
-bool sameSource (const Clip& clip, const PitchTimeClipRequest& request)
-{
-    return clip.assetSha256 == request.assetSha256 && clip.sourceInFrame == request.sourceIn
-           && clip.sourceOutFrame == request.sourceOut;
-}
-
-// The package's cache takes a decoded render's staged file; the render then names the cached file.
+// The package's cache takes the staged render file; true when it stands verified there.
 bool commitToCache (PitchTimeRender& render, const DecodeResult& decode, const juce::File& packageFolder)
 {
     if (! render.ok || decode.status != DecodeResult::loaded)
@@ -40,6 +34,12 @@ bool commitToCache (PitchTimeRender& render, const DecodeResult& decode, const j
         return false;
     render.file = cached;
     return true;
+}
+
+bool sameSource (const Clip& clip, const PitchTimeClipRequest& request)
+{
+    return clip.assetSha256 == request.assetSha256 && clip.sourceInFrame == request.sourceIn
+           && clip.sourceOutFrame == request.sourceOut;
 }
 
 // What the clip may take of a render: a failed decoding fails it, and one the cache refused comes
@@ -89,6 +89,29 @@ void WorkspacePitchTime::renderMissing()
     for (const auto& track : cycle.project().tracks)
         for (const auto& clip : track.clips)
             reproduce (clip);
+}
+
+int WorkspacePitchTime::renderMissingNow()
+{
+    if (cycle.projectFolder() == juce::File() && ! (cycle.hooks.ensureProjectFolder && cycle.hooks.ensureProjectFolder()))
+        return 0;
+    const auto folder = cycle.projectFolder();
+    const auto project = cycle.project();
+    return rerenderMissingPitchTime (project, folder, cycle.media, [this, &folder] (const RerenderedClip& clip) {
+        Finished result;
+        result.kind = Kind::reproduction;
+        result.request = clip;
+        result.generation = cycle.generation();
+        result.revision = cycle.project().revision;
+        // A background render of the same request is done with as well: the clip no longer waits.
+        result.key = pitchTimeCacheKey (clip);
+        if (const auto it = running.find (result.key); it != running.end())
+            result.completion.jobId = it->second.jobId;
+        result.completion.render = clip.render;
+        result.completion.decode = clip.decode;
+        result.committed = commitToCache (result.completion.render, result.completion.decode, folder);
+        finished (result);
+    });
 }
 
 bool WorkspacePitchTime::isPending (const juce::String& clipId) const
@@ -210,22 +233,6 @@ void WorkspacePitchTime::finished (const Finished& result)
     }
 
     renderFinished (result.kind, result.request, usableRender (done.render, done.decode, result.committed), done.decode.asset);
-}
-
-int WorkspacePitchTime::renderMissingNow()
-{
-    if (cycle.projectFolder() == juce::File() && ! (cycle.hooks.ensureProjectFolder && cycle.hooks.ensureProjectFolder()))
-        return 0;
-    const auto folder = cycle.projectFolder();
-    const auto generation = cycle.generation();
-    // A copy: each render taken changes the clips of the project.
-    const auto project = cycle.project();
-    return rerenderMissingPitchTime (project, folder, cycle.media, [this, &folder, generation] (const RerenderedClip& done) {
-        auto render = done.render;
-        const bool committed = commitToCache (render, done.decode, folder);
-        if (generation == cycle.generation())
-            renderFinished (Kind::reproduction, done, usableRender (render, done.decode, committed), done.decode.asset);
-    });
 }
 
 void WorkspacePitchTime::renderFinished (Kind kind, const PitchTimeClipRequest& request, PitchTimeRender render,

@@ -103,9 +103,8 @@ public:
     void renderClip (const juce::String& clipId);
     // The same for every clip of the project.
     void renderMissing();
-    // For the verification runs, which never return to the message loop between their steps: every
-    // active clip without its audio is rendered here, on the calling thread, and takes its render
-    // as a finished background render would. Answers how many clips were rendered.
+    // For the verification runs: every clip whose active pitch/time has no decoded audio is
+    // rendered on this thread and taken as its background render would be; how many were rendered.
     int renderMissingNow();
     // A render the clip waits for (an apply or a rebuild) is queued or running.
     bool isPending (const juce::String& clipId) const;

@@ -329,8 +329,8 @@ void WorkspaceRenders::bounceInPlace (const Project& partial, const juce::String
         item.kind = SourceItem::projectRender;
         item.file = result.file;
         item.title = name;
-        if (hooks.addRender)
-            hooks.addRender (item, rangeStart);
+        if (hooks.placeRenderNow)
+            hooks.placeRenderNow (item, rangeStart);
         return;
     }
 

@@ -35,6 +35,8 @@ public:
         std::function<void (const BounceResult& result, const std::vector<float>& peaks)> showRenderResult;
         // A committed bounce goes into the project as a render at that frame.
         std::function<void (const SourceItem& render, int64_t frame)> addRender;
+        // The same at once, for a bounce that cannot wait: placed before the call returns.
+        std::function<void (const SourceItem& render, int64_t frame)> placeRenderNow;
         // A finished render joins the source lists.
         std::function<void()> rendersChanged;
     };

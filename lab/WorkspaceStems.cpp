@@ -231,6 +231,27 @@ WorkspaceStems::Resolved WorkspaceStems::resolveStemDrag (const juce::String& tr
     return resolved;
 }
 
+WorkspaceStems::Resolved WorkspaceStems::resolveStemFile (const StemPlan& plan)
+{
+    Resolved resolved;
+    if (plan.file == juce::File() || ! isCachedStem (plan.file, plan.cacheKey))
+    {
+        resolved.message = stem_text::notPrepared;
+        resolved.failed = true;
+        return resolved;
+    }
+    const auto outcome = stageDragOut (plan.file, plan.title);
+    if (outcome.failed())
+    {
+        resolved.message = outcome.getErrorMessage();
+        resolved.failed = true;
+        return resolved;
+    }
+    stagedStems[plan.cacheKey] = outcome.value();
+    resolved.file = outcome.value();
+    return resolved;
+}
+
 void WorkspaceStems::awaitStemForTile (const juce::String& trackId)
 {
     tileKey = stemKey (trackId);

@@ -55,6 +55,9 @@ public:
     void stemExportChosen (const juce::String& trackId, const juce::File& chosen);
     // A "lab-stem:" drag dropped outside the LAB.
     Resolved resolveStemDrag (const juce::String& trackId);
+    // For the verification runs: the plan's rendered stem staged for dragging out on this thread,
+    // as the job stages it once a render is done, so that the next drag of its track drops it.
+    Resolved resolveStemFile (const StemPlan& plan);
     // The track menu's float (mode 0) and copy as file (mode 1) of a stem not ready yet: the stem
     // renders and the tile or the clipboard takes it when it is.
     void awaitStemForTile (const juce::String& trackId);

@@ -25,7 +25,7 @@ static_assert (sizeof (marrowick::lab::LabProjectOpening::Hooks) == 1 * hook);
 static_assert (sizeof (marrowick::lab::ChannelActions) == 17 * hook);
 static_assert (sizeof (marrowick::lab::LabHandOffCallbacks) == 13 * hook);
 static_assert (sizeof (marrowick::lab::LabController::Services) == 3 * sizeof (std::shared_ptr<int>));
-static_assert (sizeof (marrowick::lab::WorkspaceRenders::Hooks) == 3 * hook);
+static_assert (sizeof (marrowick::lab::WorkspaceRenders::Hooks) == 4 * hook);
 static_assert (sizeof (marrowick::lab::WorkspaceStems::Hooks) == 2 * hook);
 } // namespace hookcheck
 
@@ -136,6 +136,7 @@ inline juce::StringArray unboundLabHooks (marrowick::lab::LabWorkspace& w)
         { "folderReveal", c.services.folderReveal != nullptr },
         { "showRenderResult", bool (renders.showRenderResult) },
         { "addRender", bool (renders.addRender) },
+        { "placeRenderNow", bool (renders.placeRenderNow) },
         { "rendersChanged", bool (renders.rendersChanged) },
         { "tileReady", bool (stems.tileReady) },
         { "copyAsFile", bool (stems.copyAsFile) },

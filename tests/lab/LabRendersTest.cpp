@@ -192,6 +192,37 @@ TEST_F (LabRenders, BounceInPlacePlacesTheRenderWhereTheClipsBegin)
     EXPECT_EQ (project().tracks.back().name, "Selection bounce");
 }
 
+// The bounce that cannot wait (the verification runs') is in the project when the call returns,
+// its sources muted in the same undo step; nothing is left queued.
+TEST_F (LabRenders, ASynchronousBounceInPlaceIsPlacedAtOnce)
+{
+    auto& w = pageWithStandardProject();
+    auto& cycle = w.editCycle();
+    const auto drums = project().tracks[0].trackId;
+    const auto tracksBefore = project().tracks.size();
+    commands::setSelection (cycle, { a });
+    w.controller().rendering().bounceSelectionInPlace (true, true);
+    EXPECT_EQ (w.pendingJobs(), 0u);
+    ASSERT_EQ (project().tracks.size(), tracksBefore + 1) << status();
+    const auto& added = project().tracks.back();
+    EXPECT_EQ (added.name, "Drums bounce");
+    ASSERT_EQ (added.clips.size(), 1u);
+    EXPECT_EQ (added.clips[0].timelineStartFrame, findClip (project(), a)->timelineStartFrame);
+    const auto* asset = findAsset (project(), added.clips[0].assetSha256);
+    ASSERT_NE (asset, nullptr);
+    EXPECT_EQ (asset->kind, "render");
+    EXPECT_TRUE (findTrack (project(), drums)->mute);
+
+    cycle.undo();
+    EXPECT_EQ (project().tracks.size(), tracksBefore);
+    EXPECT_FALSE (findTrack (project(), drums)->mute) << "the mute goes with the same undo step";
+
+    commands::setSelection (cycle, { a });
+    w.controller().rendering().bounceSelectionInPlace (false, true);
+    EXPECT_EQ (project().tracks.size(), tracksBefore + 1) << status();
+    EXPECT_FALSE (findTrack (project(), drums)->mute);
+}
+
 TEST_F (LabRenders, AnEditDuringTheBounceDropsItWithoutAWord)
 {
     auto& w = pageWithStandardProject();
@@ -265,6 +296,30 @@ TEST_F (LabRenders, StemDragRendersFirstThenDropsTheFile)
 
     EXPECT_FALSE (drop ("lab-stem:gone").drop);
     EXPECT_EQ (status(), "That track no longer exists.");
+}
+
+// A stem rendered on the caller's thread is staged there too: the next drag of its track drops it
+// without waiting for the job thread. A plan whose stem is not rendered stages nothing.
+TEST_F (LabRenders, AStemRenderedOnTheCallersThreadIsStagedForTheNextDrag)
+{
+    auto& w = pageWithStandardProject();
+    auto& stems = w.controller().stems();
+    const auto drums = project().tracks[0].trackId;
+    const auto plan = planStem (project(), drums, w.editCycle().media, stems.stemCacheFolder());
+    ASSERT_FALSE (plan.alreadyRendered);
+    const auto early = stems.resolveStemFile (plan);
+    EXPECT_TRUE (early.failed);
+    EXPECT_EQ (early.file, juce::File());
+
+    ASSERT_TRUE (renderStem (plan, nullptr).ok);
+    const auto staged = stems.resolveStemFile (plan);
+    ASSERT_FALSE (staged.failed) << staged.message;
+    EXPECT_EQ (staged.file.getFileName(), "Edits - Drums stem.wav");
+    EXPECT_EQ (stems.resolveStemDrag (drums).file, staged.file);
+    EXPECT_FALSE (stems.isRendering());
+    const auto answer = drop ("lab-stem:" + drums);
+    ASSERT_TRUE (answer.drop);
+    EXPECT_EQ (juce::File (answer.files[0]), staged.file);
 }
 
 TEST_F (LabRenders, AnotherStemOrEscCancelsTheRunningOne)

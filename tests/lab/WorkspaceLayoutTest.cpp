@@ -108,6 +108,23 @@ TEST (WorkspaceLayout, TheSourcePanelIsCentredAndKeptInsideThePage)
     EXPECT_EQ (small.getBottom(), 468);
 }
 
+// A panel the user placed keeps its bounds while they fit; past an edge it moves back inside the
+// page inset by 4 px, and one larger than that area shrinks to it.
+TEST (WorkspaceLayout, AUserPlacedPanelStaysOnThePage)
+{
+    const struct
+    {
+        R placed, kept;
+    } cases[] = {
+        { R (140, 10, 700, 510), R (140, 10, 700, 510) },
+        { R (1800, 1000, 700, 510), R (1216, 566, 700, 510) },
+        { R (-300, -50, 700, 510), R (4, 4, 700, 510) },
+        { R (100, 100, 2500, 1500), R (4, 4, 1912, 1072) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (userPlacedPanelBounds (c.placed, 1920, 1080), c.kept) << c.placed.toString();
+}
+
 TEST (WorkspaceLayout, MeterLevelsFallPeaksHoldAndTheClipFlagStays)
 {
     MeterState m;

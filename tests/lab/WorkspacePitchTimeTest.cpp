@@ -125,6 +125,29 @@ TEST_F (WorkspacePitchTimeTest, AReversedClipPlaysItsSourceBackwards)
     expectClipPlaysBackwards();
 }
 
+// The verification runs render what is missing on their own thread: the clip plays its render as
+// the call returns, the background render of the same clip no longer pending; its late completion
+// changes nothing, and a second call finds nothing to render.
+TEST_F (WorkspacePitchTimeTest, MissingRendersAreMadeOnTheCallersThreadWhenAsked)
+{
+    ASSERT_NO_FATAL_FAILURE (openOneClipPackage ("Now", tone ("now")));
+    {
+        JobGate gate (*workspace);
+        chooseFromClipMenu (reverseItem);
+        EXPECT_TRUE (renderPending());
+        EXPECT_EQ (workspace->pitchTime().renderMissingNow(), 1);
+        EXPECT_FALSE (renderPending());
+        ASSERT_TRUE (clipAudioPresent());
+        EXPECT_EQ (pitchTimeSettings (pageClip())->processedSha256.length(), 64);
+        expectClipPlaysBackwards();
+        EXPECT_EQ (workspace->pitchTime().renderMissingNow(), 0);
+    }
+    const auto rendered = clipAudioSha256 (pageClip());
+    ASSERT_TRUE (waitUntilNoRenderPending());
+    EXPECT_EQ (clipAudioSha256 (pageClip()), rendered);
+    EXPECT_FALSE (workspace->editCycle().status.isProblem()) << status();
+}
+
 TEST_F (WorkspacePitchTimeTest, ARenderThatNoLongerFitsTheClipIsDropped)
 {
     ASSERT_NO_FATAL_FAILURE (openOneClipPackage ("Stale", tone ("stale")));

@@ -8,6 +8,7 @@
 #include "../../braxel/display/WorkbenchWindow.h"
 #include "../../visual/display/ShellDisplay.h"
 
+#include "app/ProcessWorkbenchServices.h"
 #include "app/WorkbenchLab.h"
 #include "braxel/WorkbenchRealParts.h"
 
@@ -73,6 +74,8 @@ protected:
             options.textEntry = textEntry;
             options.folderReveal = reveal;
             options.panels = panels;
+            if (programPanels)
+                options.panels = marrowick::programLabOptions().panels;
             auto made = std::make_unique<marrowick::WorkbenchLabPane> (*counting, devices, std::move (options));
             pane = made.get();
             return made;
@@ -104,6 +107,9 @@ protected:
     }
 
     double benchNow = 0.0;
+    // The program's own ADD SOUND panel and review shelf in place of the plain ones, for the tests
+    // that drive them as the proof run does; set before open().
+    bool programPanels = false;
     std::unique_ptr<CountingHost> counting;
     marrowick::WorkbenchLabPane* pane = nullptr;
     std::unique_ptr<qvtest::WorkbenchWindow> window;
