@@ -58,8 +58,9 @@ protected:
     {
         const auto clips = totalClipCount (project());
         lab().importSources ({ item }, trackId, frame);
+        ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return totalClipCount (project()) == clips + 1; }, std::chrono::seconds (30)))
+            << lab().controller().statusLine().text();
         settleLab();
-        ASSERT_EQ (totalClipCount (project()), clips + 1) << lab().controller().statusLine().text();
     }
 
     const lab::Project& project() { return lab().editCycle().project(); }
