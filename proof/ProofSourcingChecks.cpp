@@ -40,14 +40,6 @@ const lab::Track* trackWithOneClip (const lab::Project& project)
     return nullptr;
 }
 
-int trackIndexOf (const lab::Project& project, const juce::String& trackId)
-{
-    for (size_t i = 0; i < project.tracks.size(); ++i)
-        if (project.tracks[i].trackId == trackId)
-            return (int) i;
-    return -1;
-}
-
 bool isSelected (const lab::Project& project, const juce::String& clipId)
 {
     const auto& selected = project.uiState.selectedClipIds;
@@ -279,7 +271,7 @@ void checkSelectionGestures (ProofRun& proof, TimelineGestures& gestures)
     const auto* first = selection.empty() ? nullptr : lab::findClip (project, selection.front(), &track);
     if (first != nullptr)
     {
-        const auto from = gestures.clipPoint (*first, trackIndexOf (project, track->trackId));
+        const auto from = gestures.clipPoint (*first, lab::trackIndex (project, track->trackId));
         const auto firstId = first->clipId;
         gestures.press (from, leftWithAlt);
         gestures.dragTo (from, from + juce::Point<float> (20.0f, 0.0f), leftWithAlt);
@@ -305,8 +297,8 @@ void checkClipboardEdits (ProofRun& proof, const juce::String& plainId)
     const auto graphBeforePaste = graphFingerprint (project);
     const lab::Track* track = nullptr;
     (void) lab::findClip (project, plainId, &track);
-    const auto trackIndex = track != nullptr ? trackIndexOf (project, track->trackId) : 0;
-    const auto paste = lab::commands::startPaste (cycle, lab.clipboard(), trackIndex, lab::projectEndFrame (project) + 44100);
+    const auto pasteTrack = track != nullptr ? lab::trackIndex (project, track->trackId) : 0;
+    const auto paste = lab::commands::startPaste (cycle, lab.clipboard(), pasteTrack, lab::projectEndFrame (project) + 44100);
     proof.tally.recordCheck (paste.result.wasOk() && ! paste.job.has_value() && totalClipCount (project) == clips + 1,
                              "paste adds the copied clip");
     cycle.undo();
