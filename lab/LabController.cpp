@@ -101,14 +101,7 @@ void LabController::tick (double nowMs)
 
 bool LabController::waitForJobs (int timeoutMs) const
 {
-    const auto start = juce::Time::getMillisecondCounter();
-    while (pool.pendingJobs() > 0)
-    {
-        if ((int64_t) (juce::Time::getMillisecondCounter() - start) >= (int64_t) timeoutMs)
-            return false;
-        juce::Thread::sleep (10);
-    }
-    return true;
+    return pool.waitUntilIdle (timeoutMs);
 }
 
 bool LabController::finishJobs (int timeoutMs)

@@ -204,7 +204,8 @@ public:
     void showPanEntry (const juce::String& trackId);
     // The track menu's choice; `actions` carry what other parts do, the rename dialog is added here.
     void handleTrackMenuResult (int id, const juce::String& trackId, TrackMenuActions actions);
-    // Opens the package and verifies each medium on this thread; false when it could not be read.
+    // Opens the package, verifies each medium and makes the missing pitch/time renders on this
+    // thread; false when it could not be read.
     bool openAndVerifyProject (const juce::File& folder);
 
     // The dialogs and desktop services the project commands ask; the page hands them in.

@@ -167,7 +167,8 @@ bool LabController::openAndVerifyProject (const juce::File& folder)
         cycle.rebuildEngineGraph();
         cycle.refreshControls();
     }
-    renders.renderMissing();
+    // The run goes on before the message loop runs again: missing pitch/time renders are made here.
+    (void) renders.renderMissingNow();
     if (! cycle.status.isProblem())
         setStatus ("Project opened. All recordings verified.", StatusKind::information);
     return true;

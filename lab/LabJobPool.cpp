@@ -70,6 +70,18 @@ size_t LabJobPool::pendingJobs() const
     return waiting.size() + (running != nullptr ? 1 : 0);
 }
 
+bool LabJobPool::waitUntilIdle (int timeoutMs) const
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (pendingJobs() > 0)
+    {
+        if ((int64_t) (juce::Time::getMillisecondCounter() - start) >= (int64_t) timeoutMs)
+            return false;
+        juce::Thread::sleep (10);
+    }
+    return true;
+}
+
 void LabJobPool::run()
 {
     juce::Thread::setCurrentThreadName ("LAB jobs");

@@ -40,6 +40,9 @@ public:
 
     // Jobs queued or running.
     size_t pendingJobs() const;
+    // Sleeps in steps of 10 ms until no job is queued or running, or the timeout has passed; true
+    // when the thread is idle. Only the verification runs' synchronous steps wait so.
+    bool waitUntilIdle (int timeoutMs) const;
 
 private:
     struct Entry

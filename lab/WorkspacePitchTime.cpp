@@ -91,6 +91,18 @@ void WorkspacePitchTime::renderMissing()
             reproduce (clip);
 }
 
+bool WorkspacePitchTime::applyNow (const juce::String& clipId, const PitchTimeSettings& settings)
+{
+    const auto request = pitchTimeRequestFor (cycle.project(), findClip (cycle.project(), clipId), settings);
+    if (! request.has_value())
+        return false;
+    const auto revision = cycle.project().revision;
+    startRender (Kind::apply, settings, request, true);
+    const auto* clip = findClip (cycle.project(), clipId);
+    const auto stored = clip != nullptr ? pitchTimeSettings (*clip) : std::nullopt;
+    return cycle.project().revision != revision && stored.has_value() && pitchTimeSettingsEqual (*stored, settings);
+}
+
 int WorkspacePitchTime::renderMissingNow()
 {
     if (cycle.projectFolder() == juce::File() && ! (cycle.hooks.ensureProjectFolder && cycle.hooks.ensureProjectFolder()))
@@ -135,7 +147,8 @@ void WorkspacePitchTime::reproduce (const Clip& clip)
         startRender (Kind::reproduction, request->settings, request);
 }
 
-void WorkspacePitchTime::startRender (Kind kind, const PitchTimeSettings& settings, std::optional<PitchTimeClipRequest> request)
+void WorkspacePitchTime::startRender (Kind kind, const PitchTimeSettings& settings, std::optional<PitchTimeClipRequest> request,
+                                      bool synchronous)
 {
     if (! request.has_value())
         request = pitchTimeRequestFor (cycle.project(), cycle.selectedClip(), settings);
@@ -154,7 +167,8 @@ void WorkspacePitchTime::startRender (Kind kind, const PitchTimeSettings& settin
         runningGeneration = cycle.generation();
     }
     const auto key = pitchTimeCacheKey (*request) + (kind == Kind::original ? ":source" : "");
-    if (running.count (key) != 0)
+    // A synchronous render cannot wait for a background one's posted result: it takes its place.
+    if (running.count (key) != 0 && ! synchronous)
         return;
 
     if (kind != Kind::reproduction)
@@ -166,10 +180,21 @@ void WorkspacePitchTime::startRender (Kind kind, const PitchTimeSettings& settin
                                               : "Rendering preview...";
         changed();
     }
-    queue (kind, *request, key);
+    queue (kind, *request, key, synchronous);
 }
 
-void WorkspacePitchTime::queue (Kind kind, const PitchTimeClipRequest& request, const juce::String& key)
+void WorkspacePitchTime::renderAndCommit (const PitchTimeJob& job, Finished& result)
+{
+    result.completion = runPitchTimeJob (job);
+    if (job.cancelFlag != nullptr && job.cancelFlag->load())
+        return;
+    // The package's cache takes the staged file and the decoding happened here, so the message
+    // thread never waits on either; the stage then goes, also here.
+    result.committed = commitToCache (result.completion.render, result.completion.decode, job.packageFolder);
+    result.completion.stage.reset();
+}
+
+void WorkspacePitchTime::queue (Kind kind, const PitchTimeClipRequest& request, const juce::String& key, bool synchronous)
 {
     const auto& project = cycle.project();
     PitchTimeJob job;
@@ -192,6 +217,15 @@ void WorkspacePitchTime::queue (Kind kind, const PitchTimeClipRequest& request, 
     result->revision = project.revision;
     result->key = key;
 
+    if (synchronous)
+    {
+        // The renders queued before finish first, so that two never commit one cache file at once.
+        (void) pool.waitUntilIdle (30000);
+        renderAndCommit (job, *result);
+        finished (*result);
+        return;
+    }
+
     const std::weak_ptr<WorkspacePitchTime*> owner = self;
     pool.add ([owner, job, result, &poster = poster] (const std::atomic<bool>& cancelled) {
         if (cancelled.load())
@@ -199,13 +233,9 @@ void WorkspacePitchTime::queue (Kind kind, const PitchTimeClipRequest& request, 
         auto stoppable = job;
         // The pool's own flag, set only when the page shuts down: a render nobody will take stops.
         stoppable.cancelFlag = std::shared_ptr<const std::atomic<bool>> (std::shared_ptr<const std::atomic<bool>> {}, &cancelled);
-        result->completion = runPitchTimeJob (stoppable);
+        renderAndCommit (stoppable, *result);
         if (cancelled.load())
             return;
-        // The package's cache takes the staged file and the decoding happened here, so the message
-        // thread never waits on either; the stage then goes, also here.
-        result->committed = commitToCache (result->completion.render, result->completion.decode, job.packageFolder);
-        result->completion.stage.reset();
         poster.post ([owner, result] {
             if (const auto alive = owner.lock())
                 (*alive)->finished (*result);
@@ -314,9 +344,13 @@ void WorkspacePitchTime::storeRender (Kind kind, const PitchTimeClipRequest& req
     }
     if (kind == Kind::apply)
     {
-        state.edited = stored;
-        state.preview = Staged { request, render, decoded };
-        setInfo (pitchTimeRenderSummary ("Applied", render, rate), renderSummaryIsProblem (render));
+        // The panel takes the render only when it shows this clip (a run may apply to another).
+        if (request.clipId == state.clipId)
+        {
+            state.edited = stored;
+            state.preview = Staged { request, render, decoded };
+            setInfo (pitchTimeRenderSummary ("Applied", render, rate), renderSummaryIsProblem (render));
+        }
         cycle.commitEdit (true);
         return;
     }

@@ -98,7 +98,10 @@ public:
     bool panelMatchesClip() const;
 
     // Starts a render; the request is the one for the settings and the selected clip unless given.
-    void startRender (Kind kind, const PitchTimeSettings& settings, std::optional<PitchTimeClipRequest> request = {});
+    // Synchronous (the verification runs, which never return to the message loop in between): the
+    // jobs queued before it finish, then it renders on this thread and is taken at once.
+    void startRender (Kind kind, const PitchTimeSettings& settings, std::optional<PitchTimeClipRequest> request = {},
+                      bool synchronous = false);
     // Starts the clip's render unless its audio is there or its render is already running.
     void renderClip (const juce::String& clipId);
     // The same for every clip of the project.
@@ -106,6 +109,10 @@ public:
     // For the verification runs: every clip whose active pitch/time has no decoded audio is
     // rendered on this thread and taken as its background render would be; how many were rendered.
     int renderMissingNow();
+    // The verification runs' apply of settings to a clip, rendered synchronously and stored as
+    // APPLY stores it (a stretch into the next clip crossfades or is refused); true when the clip
+    // then holds the settings.
+    bool applyNow (const juce::String& clipId, const PitchTimeSettings& settings);
     // A render the clip waits for (an apply or a rebuild) is queued or running.
     bool isPending (const juce::String& clipId) const;
 
@@ -121,7 +128,9 @@ private:
     };
 
     void reproduce (const Clip& clip);
-    void queue (Kind kind, const PitchTimeClipRequest& request, const juce::String& key);
+    void queue (Kind kind, const PitchTimeClipRequest& request, const juce::String& key, bool synchronous);
+    // The job's work wherever it runs: the render, its decoding and the file committed into the cache.
+    static void renderAndCommit (const PitchTimeJob& job, Finished& result);
     void finished (const Finished& result);
     void renderFinished (Kind kind, const PitchTimeClipRequest& request, PitchTimeRender render,
                          const std::shared_ptr<const DecodedAsset>& decoded);

@@ -7,7 +7,6 @@
 #include "model/ProjectQueries.h"
 #include "proof/CallbackSweep.h"
 #include "proof/LabChainSteps.h"
-#include "proof/ProofMixerRerender.h"
 #include "proof/ProofOperations.h"
 #include "proof/RunSnapshots.h"
 #include "proof/SyntheticMouse.h"
@@ -135,7 +134,7 @@ private:
         layoutAt (proof.run.workbench, 1920, 1080);
         // The page's own renders first, so that no two write the same cache file.
         (void) lab.waitForJobs (30000);
-        (void) rerenderMissingPitchTimeNow (cycle);
+        (void) lab.pitchTime().renderMissingNow();
         lab.setViewMode (LabViewMode::mix);
         check (mixShown() && stripsMatchTracks(), said::mixerShown);
     }

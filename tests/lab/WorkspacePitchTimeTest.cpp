@@ -580,3 +580,44 @@ TEST_F (PitchTimePanelTest, AbGoesOnFromWhereThePlayingSideHadReached)
     EXPECT_EQ (auditioned.size(), 8);
     EXPECT_EQ (auditionStarts.back(), 0.0);
 }
+
+// The verification runs never return to the message loop between their steps: their apply and
+// their reopen render on the calling thread, and the clip plays at once.
+TEST_F (WorkspacePitchTimeTest, ApplyNowAndTheVerifiedReopenRenderWithoutTheMessageLoop)
+{
+    ASSERT_NO_FATAL_FAILURE (openOneClipPackage ("At once", tone ("at once")));
+    auto& w = *workspace;
+    const auto steps = w.editCycle().history.size();
+    const auto length = pageClip().timelineDurationFrames;
+    PitchTimeSettings settings;
+    settings.pitchSemitones = 5.0;
+    settings.timeRatio = 1.25;
+    ASSERT_TRUE (w.pitchTime().applyNow (clipId, settings)) << status();
+    EXPECT_FALSE (renderPending());
+    EXPECT_TRUE (clipAudioPresent());
+    EXPECT_EQ (pageClip().timelineDurationFrames, length * 5 / 4);
+    EXPECT_EQ (w.editCycle().history.size(), steps + 1);
+    const auto applied = pitchTimeSettings (pageClip()).value();
+    EXPECT_TRUE (pitchTimeCacheFile (package, applied.cacheKey).existsAsFile());
+    const auto before = bounce ("before");
+    ASSERT_TRUE (before.ok) << before.error;
+    EXPECT_FALSE (w.pitchTime().applyNow ("no such clip", settings));
+
+    w.saveProject();
+    ASSERT_TRUE (w.waitForJobs (20000));
+    ASSERT_TRUE (package.getChildFile ("cache").deleteRecursively());
+    w.resetToNewProject ("Other");
+    ASSERT_TRUE (w.openAndVerifyProject (package));
+    EXPECT_EQ (status(), "Project opened. All recordings verified.");
+    EXPECT_FALSE (renderPending());
+    ASSERT_TRUE (clipAudioPresent());
+    EXPECT_EQ (clipAudioSha256 (pageClip()), applied.processedSha256);
+    EXPECT_TRUE (pitchTimeCacheFile (package, applied.cacheKey).existsAsFile());
+    EXPECT_EQ (bounce ("after").sha256, before.sha256);
+
+    // The render the adoption queued in the background arrives later and changes nothing.
+    ASSERT_TRUE (waitUntilNoRenderPending());
+    EXPECT_FALSE (w.editCycle().status.isProblem()) << status();
+    EXPECT_EQ (clipAudioSha256 (pageClip()), applied.processedSha256);
+    EXPECT_TRUE (stagingFolders().isEmpty()) << stagingFolders().joinIntoString (", ");
+}

@@ -6,7 +6,6 @@
 #include "lab/ClipCommands.h"
 #include "model/PitchTimeEdits.h"
 #include "model/ProjectQueries.h"
-#include "proof/ProofMixerRerender.h"
 #include "proof/ProofOperations.h"
 #include "proof/ProofStages.h"
 #include "support/VirtualAudioDevice.h"
@@ -160,14 +159,14 @@ TEST_F (ProofMixer, AClipWhosePitchTimeAudioIsMissingIsRenderedOnTheCallingThrea
     // Nothing decoded for the clip: a bounce refuses it as missing media.
     EXPECT_FALSE (bounceToRenders (lab(), "missing.wav").ok);
 
-    EXPECT_EQ (rerenderMissingPitchTimeNow (cycle), 1);
+    EXPECT_EQ (lab().pitchTime().renderMissingNow(), 1);
     const auto* clip = lab::findClip (project(), clipId);
     ASSERT_NE (clip, nullptr);
     const auto audio = lab::clipAudioSha256 (*clip);
     EXPECT_EQ (cycle.media.count (audio), 1u);
     EXPECT_TRUE (bounceToRenders (lab(), "rendered.wav").ok);
     // Once there, nothing is rendered again.
-    EXPECT_EQ (rerenderMissingPitchTimeNow (cycle), 0);
+    EXPECT_EQ (lab().pitchTime().renderMissingNow(), 0);
     EXPECT_EQ (lab::clipAudioSha256 (*lab::findClip (project(), clipId)), audio);
 }
 
