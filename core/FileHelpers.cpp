@@ -64,6 +64,19 @@ VerifiedCopy copyVerified (const juce::File& source, const juce::File& target, c
     return VerifiedCopy::placed;
 }
 
+namespace
+{
+bool makeFolderShared (const juce::File& folder)
+{
+    // Another writer may make the same folder, or one above it, in the same moment: JUCE then fails
+    // on the folder the other made, and the next try finds it there and goes on below it.
+    for (int attempt = 0; attempt < 8; ++attempt)
+        if (folder.createDirectory() || folder.isDirectory())
+            return true;
+    return false;
+}
+} // namespace
+
 bool commitContentAddressed (const juce::File& source, const juce::File& target, const juce::String& expectedHash)
 {
     // An unreadable file hashes as empty text, so a malformed expected id must never be compared.
@@ -75,17 +88,20 @@ bool commitContentAddressed (const juce::File& source, const juce::File& target,
         return target.existsAsFile() && sha256OfFile (target) == expectedHash;
     if (sha256OfFile (source) != expectedHash)
         return false;
-    if (! target.getParentDirectory().createDirectory())
+    if (! makeFolderShared (target.getParentDirectory()))
         return false;
+    // Two writers of one content id (a render made twice at once) race to place it: the loser
+    // finds the same bytes there, which is success.
+    const auto placedByAnother = [&] { return target.existsAsFile() && sha256OfFile (target) == expectedHash; };
     const auto link = platform::createHardLink (source, target);
     if (link == platform::HardLinkOutcome::failed)
-        return false;
+        return placedByAnother();
     if (link == platform::HardLinkOutcome::linked)
         (void) platform::flushToDisk (target.getParentDirectory()); // a failed flush only weakens durability
     // Where links are impossible the copy is made beside the target and moved there whole, so a
     // copy cut short (a kill, a full disk) never stands under the content id and blocks that sound.
     else if (copyVerified (source, target, expectedHash) != VerifiedCopy::placed)
-        return false;
-    return target.existsAsFile() && sha256OfFile (target) == expectedHash;
+        return placedByAnother();
+    return placedByAnother();
 }
 } // namespace marrowick

@@ -1,4 +1,5 @@
 #include "core/ContentId.h"
+#include "core/WavChecks.h"
 #include "model/DragOut.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectQueries.h"
@@ -47,9 +48,8 @@ bool liesIn (const juce::String& path, const juce::File& folder)
 
 int64_t wavFrames (const juce::File& file)
 {
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-    return reader != nullptr ? (int64_t)reader->lengthInSamples : -1;
+    const auto reader = openWavReader (file);
+    return reader != nullptr ? (int64_t) reader->lengthInSamples : -1;
 }
 
 juce::String statusOf (lab::LabWorkspace& lab)

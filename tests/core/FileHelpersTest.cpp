@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace marrowick;
@@ -156,6 +158,33 @@ TEST_F (FileHelpersTest, CommitFallsBackToACopyWhenLinksAreImpossible)
     platform::injectFileFault (FileStep::hardLink, platform::FileFault::accessDenied);
     EXPECT_FALSE (commitContentAddressed (source, temp / "refused", id));
     EXPECT_FALSE ((temp / "refused").exists());
+}
+
+// One content id committed by several writers at once (a render made twice in parallel): each
+// finds the same bytes in place, so none reports a failure.
+TEST_F (FileHelpersTest, WritersRacingToCommitOneContentIdAllSucceed)
+{
+    auto source = write ("source", juce::String::repeatedString ("sound", 20000));
+    const auto id = sha256OfFile (source);
+    for (int round = 0; round < 20; ++round)
+    {
+        // Folders above the target are missing too: the writers make them at once.
+        const auto target = temp / ("round" + juce::String (round) + "/cache/pt/" + id + ".wav");
+        std::atomic<int> ready { 0 };
+        std::atomic<int> committed { 0 };
+        std::vector<std::thread> writers;
+        for (int w = 0; w < 6; ++w)
+            writers.emplace_back ([&] {
+                ++ready;
+                while (ready.load() < 6)
+                    std::this_thread::yield();
+                if (commitContentAddressed (source, target, id))
+                    ++committed;
+            });
+        for (auto& writer : writers)
+            writer.join();
+        ASSERT_EQ (committed.load(), 6) << "round " << round;
+    }
 }
 
 // Without links the copy is made beside the target and moved there whole: a copy that never got
