@@ -3,6 +3,7 @@
 #include "model/ProjectQueries.h"
 #include "proof/AppearanceRun.h"
 #include "proof/ProofOperations.h"
+#include "proof/ProofGenerationChecks.h"
 #include "proof/ProofStages.h"
 #include "proof/Readability.h"
 #include "proof/RunRecorders.h"
@@ -223,6 +224,10 @@ void labAiModelChecks (ProofRun& proof)
     const auto clipId = firstClipId (lab.editCycle().project());
     if (clipId.isEmpty())
         return;
+    // The LAB sends only to a ready engine: it stands ready for these sends, as for the edits above.
+    auto& workbench = proof.run.workbench;
+    const auto savedView = workbench.controller().view();
+    markEngine (workbench, true, true);
     {
         GenerationRecord record;
         auto recorder = recordGeneration (lab, record);
@@ -248,29 +253,10 @@ void labAiModelChecks (ProofRun& proof)
         else
             tally.recordCheck (false, "W5: the LAB AI window offers Sound (default) and Music");
     }
+    workbench.controller().sessionViewCopy() = savedView;
+    workbench.refreshControls();
     hideReviewShelf (lab);
     (void) lab.waitForJobs (30000);
-}
-
-// An OSKEN insert on the first track for the appearance run's effect editor; empty without a track.
-juce::String addOskenInsert (lab::LabWorkspace& lab)
-{
-    const auto& project = lab.editCycle().project();
-    auto& actions = lab.channelActions();
-    if (project.tracks.empty() || ! actions.addInsert)
-        return {};
-    const auto trackId = project.tracks.front().trackId;
-    juce::StringArray before;
-    for (const auto& slot : project.tracks.front().inserts)
-        before.add (slot.instanceId);
-    actions.addInsert (trackId, "osken");
-    for (const auto& slot : lab.editCycle().project().tracks.front().inserts)
-        if (! before.contains (slot.instanceId))
-        {
-            (void) lab.effectWindows().close (slot.instanceId);
-            return slot.instanceId;
-        }
-    return {};
 }
 
 // White text on a white field is flagged; once the text follows the theme it passes.
@@ -337,6 +323,26 @@ void generationChecks (ProofRun& proof)
     readabilityAudit (proof);
 }
 } // namespace
+
+juce::String addOskenInsert (lab::LabWorkspace& lab)
+{
+    const auto& project = lab.editCycle().project();
+    auto& actions = lab.channelActions();
+    if (project.tracks.empty() || ! actions.addInsert)
+        return {};
+    const auto trackId = project.tracks.front().trackId;
+    juce::StringArray before;
+    for (const auto& slot : project.tracks.front().inserts)
+        before.add (slot.instanceId);
+    actions.addInsert (trackId, "osken");
+    for (const auto& slot : lab.editCycle().project().tracks.front().inserts)
+        if (! before.contains (slot.instanceId))
+        {
+            (void) lab.effectWindows().close (slot.instanceId);
+            return slot.instanceId;
+        }
+    return {};
+}
 
 ProofStage generationStage() { return { "W4 and W5 generation workspace, readability audit", generationChecks, true }; }
 } // namespace marrowick
