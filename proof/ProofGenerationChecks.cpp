@@ -84,13 +84,27 @@ void reportFromRecipe (Workbench& workbench, const GenerationOptions& options, d
         panel->onChange (options, seconds, variants);
 }
 
+// The session view copy and the page, noted before the checks change them and put back after.
+struct NotedWorkspace
+{
+    explicit NotedWorkspace (Workbench& w) : workbench (w), view (w.controller().view()), page (w.workspaceMode()) {}
+    void putBack()
+    {
+        workbench.controller().sessionViewCopy() = view;
+        showPage (workbench, page);
+    }
+
+    Workbench& workbench;
+    const SessionView view;
+    const WorkbenchMode page;
+};
+
 void recipeAndModelChecks (ProofRun& proof)
 {
     auto& workbench = proof.run.workbench;
     auto& ctl = workbench.controller();
     auto& tally = proof.tally;
-    const auto savedView = ctl.view();
-    const auto page = workbench.workspaceMode();
+    NotedWorkspace noted (workbench);
     closeChannelSettings (proof.run.lab);
 
     markEngine (workbench, true, true);
@@ -143,8 +157,7 @@ void recipeAndModelChecks (ProofRun& proof)
                        "W4: BRAXEL Text to Audio shows BRAXEL's own recipe");
 
     chooseOperation (workbench, b0.mode);
-    ctl.sessionViewCopy() = savedView;
-    showPage (workbench, page);
+    noted.putBack();
 }
 
 // The model a source edit's request carries (the source's own when known).
@@ -160,8 +173,7 @@ void sourceModelChecks (ProofRun& proof)
     auto& workbench = proof.run.workbench;
     auto& ctl = workbench.controller();
     auto& tally = proof.tally;
-    const auto savedView = ctl.view();
-    const auto page = workbench.workspaceMode();
+    NotedWorkspace noted (workbench);
     const auto savedOptions = ctl.flow().composer.options;
 
     markEngine (workbench, true, true);
@@ -200,13 +212,11 @@ void sourceModelChecks (ProofRun& proof)
     ctl.setMusicModel (false);
     tally.recordCheck (modelOf (options()) == modelBefore, "W5: a known source model cannot be overridden");
 
-    ctl.sessionViewCopy() = savedView;
-    ctl.flow().composer.options = savedOptions;
+    ctl.sessionViewCopy() = noted.view;
     chooseOperation (workbench, savedOperation);
     ctl.flow().composer.options = savedOptions;
     workbench.syncRecipeControls();
-    showPage (workbench, page);
-    workbench.refreshControls();
+    noted.putBack();
 }
 
 juce::String firstClipId (const lab::Project& project)
@@ -226,7 +236,7 @@ void labAiModelChecks (ProofRun& proof)
         return;
     // The LAB sends only to a ready engine: it stands ready for these sends, as for the edits above.
     auto& workbench = proof.run.workbench;
-    const auto savedView = workbench.controller().view();
+    NotedWorkspace noted (workbench);
     markEngine (workbench, true, true);
     {
         GenerationRecord record;
@@ -253,8 +263,7 @@ void labAiModelChecks (ProofRun& proof)
         else
             tally.recordCheck (false, "W5: the LAB AI window offers Sound (default) and Music");
     }
-    workbench.controller().sessionViewCopy() = savedView;
-    workbench.refreshControls();
+    noted.putBack();
     hideReviewShelf (lab);
     (void) lab.waitForJobs (30000);
 }
