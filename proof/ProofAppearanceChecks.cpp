@@ -94,7 +94,8 @@ void appearanceChecks (ProofRun& proof)
                            && promptFollowsInk (workbench) && fingerprint() == s0,
                        "APPEARANCE: back to Light, saved, nothing else changed");
 
-    const auto runtime = clientStateDirectory().getChildFile ("marrowick-runtime.json");
+    const auto stateFolder = clientStateDirectory();
+    const auto runtime = stateFolder == juce::File() ? juce::File() : stateFolder.getChildFile ("marrowick-runtime.json");
     if (runtime.existsAsFile())
         tally.recordCheck (! runtime.loadFileAsString().contains ("appearance"), "APPEARANCE: the engine runtime file carries no appearance");
 
