@@ -48,6 +48,8 @@ WorkbenchServices processWorkbenchServices()
         return diagnosticsReport (showLocalPaths, view, buildRevision);
     };
     services.saveAppearance = [] (visual::Theme theme) { (void) writeUiPreferences (theme); };
+    services.loadAppearance = [] { return readUiPreferences(); };
+    services.appearanceFile = [] { return uiPreferencesFile(); };
     services.libraryFolder = [] { return libraryDirectory(); };
     services.folders = makeDesktopFolderService();
     // The connection recovery reads this machine's files and the process environment.

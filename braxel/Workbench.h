@@ -84,6 +84,9 @@ public:
     void refreshControls();
     // The verification runs' requests and findings (read and written by the runs only).
     RunState& runState() { return runs; }
+    // The services the workbench was given; the verification runs call the appearance's file work
+    // through them directly (their tests answer for the program's).
+    WorkbenchServices& runServices() { return services; }
     // For the verification runs: the recipe controls and audio fields show the composer's options;
     // the advanced card shows a copy of options (custom profiles when the engine lists some) or hides.
     void syncRecipeControls() { syncRecipe(); }

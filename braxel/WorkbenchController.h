@@ -167,6 +167,7 @@ public:
     };
     void setModeDirectly (WorkbenchMode newMode) { mode_ = newMode; }
     GenerationSource& sessionSourceCopy() { return view_.source; }
+    SessionView& sessionViewCopy() { return view_; }
     SourceViewState sourceViewState() const { return { showsSource, sourceFromRecord, previewSourceView }; }
     void setSourceViewState (const SourceViewState& state);
 

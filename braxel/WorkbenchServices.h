@@ -25,6 +25,9 @@ struct WorkbenchServices : WorkbenchControllerServices
     std::function<juce::String (bool showLocalPaths, const SessionView&)> diagnosticsReport;
     // Saves the chosen appearance (file work).
     std::function<void (visual::Theme)> saveAppearance;
+    // The saved appearance as the program reads it at start, and the file it lives in (file work).
+    std::function<visual::Theme()> loadAppearance;
+    std::function<juce::File()> appearanceFile;
     // The Library folder as the saved connection names it (file work).
     std::function<juce::File()> libraryFolder;
     // The native folder choosers (the connection recovery's too) and the file browser.

@@ -157,6 +157,9 @@ public:
     // Checks the prompt and the engine's access, remembers the settings, renders the clip alone
     // on the job thread and then sends the request. True when the run was started.
     bool runClipAi (const juce::String& clipId, const LabClipAi& settings);
+    // For the verification runs: the same run with the clip rendered at once on the calling
+    // thread, so that the request has gone out when it returns.
+    bool runClipAiNow (const juce::String& clipId, const LabClipAi& settings);
     // Plays a source (a Library sound is fetched first), or stops it when it is the one playing.
     void auditionSource (const SourceItem& item);
     bool isAuditioning (const SourceItem& item) const;
@@ -250,6 +253,8 @@ private:
     void importRetrievedSounds();
     void bindGenerationHooks();
     void startPendingAudition();
+    bool startClipAi (const juce::String& clipId, const LabClipAi& settings, bool renderNow);
+    void takeClipAiSource (const BounceResult& result, const juce::String& clipId, const LabClipAi& settings, double clipSec);
     void sendClipAi (const juce::String& clipId, const LabClipAi& settings, const juce::File& source, double clipSec);
     // A sound imported for a candidate that is to replace a clip: put in its place. False when it
     // is not such a sound (it is placed as usual).

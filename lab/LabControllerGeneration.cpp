@@ -77,7 +77,11 @@ bool LabController::placeInsteadOfClip (const Asset& asset, const SourceItem& it
     return true;
 }
 
-bool LabController::runClipAi (const juce::String& clipId, const LabClipAi& settings)
+bool LabController::runClipAi (const juce::String& clipId, const LabClipAi& settings) { return startClipAi (clipId, settings, false); }
+
+bool LabController::runClipAiNow (const juce::String& clipId, const LabClipAi& settings) { return startClipAi (clipId, settings, true); }
+
+bool LabController::startClipAi (const juce::String& clipId, const LabClipAi& settings, bool renderNow)
 {
     const Track* holder = nullptr;
     const auto* clip = findClip (cycle.project(), clipId, &holder);
@@ -108,29 +112,41 @@ bool LabController::runClipAi (const juce::String& clipId, const LabClipAi& sett
     auto snapshot = buildMixSnapshot (source, cycle.media, nullptr, false);
     const auto target = clipSourceTarget (cycle.projectFolder(), holder->name, cycle.project().revision);
     std::weak_ptr<LabController*> weak = self;
-    setStatus ("Preparing the clip for the engine...", StatusKind::information);
-    pool.add ([weak, source, snapshot, target, clipId, settings, clipSec, generation = cycle.generation()] (const std::atomic<bool>& cancelled) {
-        auto result = std::make_shared<BounceResult>();
+    const auto render = [source, snapshot, target] (const std::atomic<bool>* cancelled) {
+        BounceResult result;
         if (snapshot == nullptr)
-            result->error = "The clip could not be prepared.";
+            result.error = "The clip could not be prepared.";
         else if (! target.getParentDirectory().createDirectory())
-            result->error = bounce_text::noFolder;
+            result.error = bounce_text::noFolder;
         else
-            *result = bounceOffline (source, *snapshot, target, &cancelled);
+            result = bounceOffline (source, *snapshot, target, cancelled);
+        return result;
+    };
+    if (renderNow)
+    {
+        takeClipAiSource (render (nullptr), clipId, settings, clipSec);
+        return true;
+    }
+    setStatus ("Preparing the clip for the engine...", StatusKind::information);
+    pool.add ([weak, render, clipId, settings, clipSec, generation = cycle.generation()] (const std::atomic<bool>& cancelled) {
+        auto result = std::make_shared<BounceResult> (render (&cancelled));
         juce::MessageManager::callAsync ([weak, result, clipId, settings, clipSec, generation] {
             const auto alive = weak.lock();
-            if (alive == nullptr || (*alive)->cycle.generation() != generation)
-                return;
-            auto& c = **alive;
-            if (! result->ok || result->file == juce::File())
-            {
-                c.setStatus (result->error, StatusKind::error);
-                return;
-            }
-            c.sendClipAi (clipId, settings, result->file, clipSec);
+            if (alive != nullptr && (*alive)->cycle.generation() == generation)
+                (*alive)->takeClipAiSource (*result, clipId, settings, clipSec);
         });
     });
     return true;
+}
+
+void LabController::takeClipAiSource (const BounceResult& result, const juce::String& clipId, const LabClipAi& settings, double clipSec)
+{
+    if (! result.ok || result.file == juce::File())
+    {
+        setStatus (result.error, StatusKind::error);
+        return;
+    }
+    sendClipAi (clipId, settings, result.file, clipSec);
 }
 
 void LabController::sendClipAi (const juce::String& clipId, const LabClipAi& settings, const juce::File& source, double clipSec)

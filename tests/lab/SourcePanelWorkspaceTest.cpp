@@ -267,6 +267,30 @@ TEST_F (SourcePanelWorkspace, ReplaceAfterTheSourceClipWasDeletedAddsNothing)
     EXPECT_EQ (writeProjectText (workspace->editCycle().project(), marrowick::JsonLayout::singleLine), before);
 }
 
+// The verification runs' form renders the clip before it returns: the request has gone out, with
+// the same source as the job thread's form makes, and the same refusals hold.
+TEST_F (SourcePanelWorkspace, AClipAiRunRenderedAtOnceHasSentItsRequestWhenItReturns)
+{
+    page();
+    adoptStandardProject();
+    workspace->editCycle().adoptProject (cycle.project(), folder, cycle.media);
+    workspace->setGenerationStatus (ready ("j0", "succeeded", false));
+    const auto clipId = workspace->editCycle().project().tracks[0].clips[0].clipId;
+    auto s = workspace->clipAiStartSettings (clipId);
+    s.model = "small-music";
+    ASSERT_TRUE (workspace->controller().runClipAiNow (clipId, s)) << status();
+    ASSERT_EQ (sent.size(), 1u) << "sent before the message loop ran";
+    EXPECT_EQ (sent[0].options.operation, "variation");
+    EXPECT_EQ (sent[0].options.modelId, "small-music");
+    EXPECT_TRUE (juce::File (sent[0].options.sourcePath).existsAsFile());
+    EXPECT_EQ (juce::File (sent[0].options.sourcePath).getParentDirectory().getFileName(), "ai-sources");
+
+    s.prompt.clear();
+    EXPECT_FALSE (workspace->controller().runClipAiNow (clipId, s));
+    EXPECT_EQ (status(), "Enter a prompt.");
+    EXPECT_EQ (sent.size(), 1u);
+}
+
 TEST_F (SourcePanelWorkspace, ClipAiRefusalsSayWhy)
 {
     page();

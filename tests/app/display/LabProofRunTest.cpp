@@ -1,10 +1,12 @@
 // The LAB proof run on the workbench with the program's LAB page, the chain's earlier runs stood
 // in for by the state they leave: its stage table, the appearance run in both themes, the page
 // PNGs and lab-proof.json. Its captures go to build/screenshots/lab-proof/.
+#include "ProofPreferences.h"
 #include "ProofStageFixture.h"
 #include "RunCaptures.h"
 
 #include "core/ContentId.h"
+#include "proof/ProofGenerationChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +18,33 @@ class LabProofRun : public apptest::ProofStageFixture
 {
 protected:
     // The run's own table with the check stages before the appearance stage left without their
-    // bodies: the frame, the appearance captures and the end over a project of one clip.
+    // bodies, the generation stage only adding the OSKEN insert its audit leaves for the
+    // appearance captures: the frame, the appearance stage and the end over a project of one clip.
     static std::vector<ProofStage> frameStages()
     {
         auto stages = labProofStages();
-        for (size_t i = 0; i + 2 < stages.size(); ++i)
+        for (size_t i = 0; i + 3 < stages.size(); ++i)
             stages[i].body = {};
+        stages[stages.size() - 3] = { stages[stages.size() - 3].name,
+                                      [] (ProofRun& proof) { proof.appearance.oskenInsertId = addOskenInsert (proof.run.lab); } };
         return stages;
     }
+
+    // The appearance stage's preference file in the run's own state folder.
+    void openFrame (bool withClip)
+    {
+        ASSERT_NO_FATAL_FAILURE (preferences.isolate (dir / "state", dir / "home"));
+        ASSERT_NO_FATAL_FAILURE (openAtChainEnd (withClip));
+        preferences.bind (bench());
+    }
+
+    apptest::ProofPreferences preferences;
 };
 } // namespace
 
 TEST_F (LabProofRun, RunsItsStagesInOrderAndReportsTheNotBuiltOnesWithoutFailingOrPassingThem)
 {
-    ASSERT_NO_FATAL_FAILURE (openAtChainEnd (true));
+    ASSERT_NO_FATAL_FAILURE (openFrame (true));
     const auto track = lab().editCycle().project().tracks.front();
     auto run = context();
     runLabProof (run, frameStages());
@@ -39,7 +54,8 @@ TEST_F (LabProofRun, RunsItsStagesInOrderAndReportsTheNotBuiltOnesWithoutFailing
                "sources,liveFiveLanePlayback,contrast,renderedText,accentButtonText,renderedTextMeasured,notBuilt,passed,checks,"
                "failures,fiveLaneBounceSha256,fiveLaneFrames,fiveLanePeak");
     EXPECT_EQ (written["passed"], juce::var (true));
-    EXPECT_EQ ((int) written["checks"], 35);
+    // The chain's 35 and the appearance stage's ten (its preference file, state, readability and palette).
+    EXPECT_EQ ((int) written["checks"], 45);
     EXPECT_EQ (written["failures"].toString(), "");
     EXPECT_EQ (written["fiveLaneBounceSha256"].toString(), "5ha");
     EXPECT_EQ ((juce::int64) written["fiveLaneFrames"], 1234567);
@@ -50,14 +66,13 @@ TEST_F (LabProofRun, RunsItsStagesInOrderAndReportsTheNotBuiltOnesWithoutFailing
     // The run state keeps the chain's tally; the proof run reports its own only in the file.
     EXPECT_EQ (bench().runState().labRunChecks, 35);
 
-    // Thirteen stages not built, the appearance stage's checks, in stage order; never the end.
+    // Twelve stages not built and the generation stage's checks, in stage order; never the end.
     juce::StringArray notBuilt;
     for (const auto& name : *written["notBuilt"].getArray())
         notBuilt.add (name.toString());
-    ASSERT_EQ (notBuilt.size(), 14);
+    ASSERT_EQ (notBuilt.size(), 13);
     EXPECT_EQ (notBuilt[1], "2 PITCH / TIME");
-    EXPECT_EQ (notBuilt[12], "13 W4 and W5 generation workspace, readability audit");
-    EXPECT_EQ (notBuilt[13], "14 APPEARANCE and A4 (its checks)");
+    EXPECT_EQ (notBuilt[12], "13 W4 and W5 generation workspace, readability audit (its checks)");
 
     // Two palette reports, light first; the audit measured the pages and popups of both themes.
     const auto* contrast = written["contrast"].getArray();
@@ -87,6 +102,9 @@ TEST_F (LabProofRun, RunsItsStagesInOrderAndReportsTheNotBuiltOnesWithoutFailing
         EXPECT_EQ (at150.getHeight(), 1200);
     }
     keepCaptures ("with-clip");
+    // Light again at the end, saved only in the run's own state folder.
+    EXPECT_EQ (juce::JSON::parse (preferences.file())["appearance"].toString(), "light");
+    EXPECT_TRUE (preferences.homeUntouched());
 
     // Back in light; the windows closed; the OSKEN insert the run added is gone again.
     EXPECT_EQ (visual::currentTheme(), visual::Theme::light);
@@ -99,7 +117,7 @@ TEST_F (LabProofRun, RunsItsStagesInOrderAndReportsTheNotBuiltOnesWithoutFailing
 
 TEST_F (LabProofRun, AChainThatFailedEarlierEndsWithOneItsSentencesFirstAndAnEmptyProjectSkipsTheTrackCaptures)
 {
-    ASSERT_NO_FATAL_FAILURE (openAtChainEnd (false));
+    ASSERT_NO_FATAL_FAILURE (openFrame (false));
     bench().runState().labRunFailures = { "five-lane bounce", "LIBRARY search filters immediately" };
     auto run = context();
     runLabProof (run, frameStages());
@@ -107,7 +125,8 @@ TEST_F (LabProofRun, AChainThatFailedEarlierEndsWithOneItsSentencesFirstAndAnEmp
     const auto written = report();
     EXPECT_EQ (written["passed"], juce::var (false));
     EXPECT_EQ (written["failures"].toString(), "five-lane bounce; LIBRARY search filters immediately");
-    EXPECT_EQ ((int) written["checks"], 35);
+    // The chain's 35 and the appearance stage's ten (its preference file, state, readability and palette).
+    EXPECT_EQ ((int) written["checks"], 45);
     EXPECT_EQ (ending.returnValues, std::vector<int> { 1 });
     EXPECT_EQ (ending.quitRequests, 1);
     // Without a track: everything up to the rename dialog, nothing of the clip or channel popups.

@@ -35,7 +35,7 @@ static_assert (sizeof (WorkbenchControllerServices) == 4 * hook);
 static_assert (sizeof (WorkbenchParts) == 9 * hook);
 static_assert (sizeof (RecoveryProbes) == 7 * hook);
 static_assert (sizeof (WorkbenchServices)
-               == sizeof (WorkbenchControllerServices) + 6 * hook + 3 * shared + sizeof (std::optional<RecoveryProbes>)
+               == sizeof (WorkbenchControllerServices) + 8 * hook + 3 * shared + sizeof (std::optional<RecoveryProbes>)
                       + sizeof (WorkbenchParts));
 static_assert (sizeof (WorkbenchHooks) == 11 * hook);
 
@@ -50,6 +50,8 @@ juce::StringArray unsetServices (const WorkbenchServices& s)
         { "reducedMotion", bool (s.reducedMotion) },
         { "diagnosticsReport", bool (s.diagnosticsReport) },
         { "saveAppearance", bool (s.saveAppearance) },
+        { "loadAppearance", bool (s.loadAppearance) },
+        { "appearanceFile", bool (s.appearanceFile) },
         { "libraryFolder", bool (s.libraryFolder) },
         { "environment", bool (s.environment) },
         { "folders", s.folders != nullptr },
