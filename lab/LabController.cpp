@@ -124,12 +124,36 @@ void LabController::showAlert (const AlertRequest& request, std::function<void (
 
 void LabController::post (std::function<void()> work)
 {
-    // Called from the job thread too: only the weak reference is read here.
+    // Called from the job thread too: only the weak reference and the queue are read here.
     std::weak_ptr<LabController*> weak = self;
-    juce::MessageManager::callAsync ([weak, work = std::move (work)] {
-        if (weak.lock() != nullptr)
-            work();
+    {
+        const std::scoped_lock hold (posted->lock);
+        posted->work.push_back (std::move (work));
+    }
+    juce::MessageManager::callAsync ([weak, queue = posted] {
+        if (weak.lock() == nullptr)
+            return;
+        if (auto oldest = queue->takeOldest())
+            oldest();
     });
+}
+
+std::function<void()> LabController::PostedResults::takeOldest()
+{
+    const std::scoped_lock hold (lock);
+    if (work.empty())
+        return {};
+    auto oldest = std::move (work.front());
+    work.pop_front();
+    return oldest;
+}
+
+void LabController::runPostedResults()
+{
+    if (closed)
+        return;
+    while (auto oldest = posted->takeOldest())
+        oldest();
 }
 
 void LabController::runInBackground (std::function<void()> job)

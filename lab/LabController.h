@@ -24,8 +24,10 @@
 #include "lab/WorkspaceRender.h"
 #include "lab/WorkspaceStems.h"
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -108,6 +110,9 @@ public:
     // timeout has passed since the call. Posted completions run only when the message loop runs next.
     // True when the thread is idle.
     bool waitForJobs (int timeoutMs) const;
+    // For the verification runs, which never return to the message loop: the results the job
+    // thread posted through post() that have not been delivered yet run now, in order.
+    void runPostedResults();
     // Queues a job behind every job queued before it; its flag is set when the controller closes.
     LabJobPool::CancelFlag addJob (LabJobPool::Job job) { return pool.add (std::move (job)); }
 
@@ -138,6 +143,8 @@ public:
     // file becomes an asset named `name`, is decoded and placed at the frame on a new track. False
     // with the reason in `message` when there is no project folder or the file was refused.
     bool importIntoProject (const juce::File& file, const juce::String& name, int64_t frame, juce::String& message);
+    // The same for a listed item; a result that is to replace a clip takes its place.
+    bool importItemNow (const SourceItem& item, int64_t frame, juce::String& message);
     // The LAB's own generation (LabControllerGeneration.cpp): the ADD SOUND form and a clip's AI
     // panel start it, the review shelf shows its candidates.
     bool startLabGeneration (const LabGenerationRequest& request);
@@ -145,13 +152,15 @@ public:
     void dismissReviewShelf() { labRun.dismissShelf(); }
     // + ADD AS TRACK: a new track at the playhead of the request (a clip's start for its results).
     void addCandidateAsTrack (const SourceItem& item);
-    // REPLACE: the candidate goes in place of the clip it was made from, once it is imported.
-    void replaceWithCandidate (const SourceItem& item);
+    // REPLACE: the candidate goes in place of the clip it was made from, once it is imported;
+    // `synchronous` (the verification runs) imports and places it on this thread.
+    void replaceWithCandidate (const SourceItem& item, bool synchronous = false);
     // The settings of the last clip AI run; each new panel starts from them.
     const LabClipAi& clipAiSettings() const { return lastClipAi; }
     // Checks the prompt and the engine's access, remembers the settings, renders the clip alone
-    // on the job thread and then sends the request. True when the run was started.
-    bool runClipAi (const juce::String& clipId, const LabClipAi& settings);
+    // on the job thread and then sends the request. True when the run was started. `synchronous`
+    // (the verification runs) renders on this thread and sends before returning.
+    bool runClipAi (const juce::String& clipId, const LabClipAi& settings, bool synchronous = false);
     // Plays a source (a Library sound is fetched first), or stops it when it is the one playing.
     void auditionSource (const SourceItem& item);
     bool isAuditioning (const SourceItem& item) const;
@@ -293,6 +302,14 @@ private:
                                           handOff.onSelectSoundForPlay (id);
                                   } } };
     bool closed = false;
+    // What post() queued; each posted message runs the oldest, unless runPostedResults ran it.
+    struct PostedResults
+    {
+        std::mutex lock;
+        std::deque<std::function<void()>> work;
+        std::function<void()> takeOldest();
+    };
+    const std::shared_ptr<PostedResults> posted = std::make_shared<PostedResults>();
     std::shared_ptr<LabController*> self;
 };
 } // namespace marrowick::lab

@@ -42,7 +42,7 @@ bool LabController::startLabGeneration (const LabGenerationRequest& request)
 
 void LabController::addCandidateAsTrack (const SourceItem& item) { addSourceItem (item, {}, labRun.placementFrame()); }
 
-void LabController::replaceWithCandidate (const SourceItem& item)
+void LabController::replaceWithCandidate (const SourceItem& item, bool synchronous)
 {
     const Track* holder = nullptr;
     const auto* clip = labRun.sourceClipId().isNotEmpty() ? findClip (cycle.project(), labRun.sourceClipId(), &holder) : nullptr;
@@ -52,7 +52,17 @@ void LabController::replaceWithCandidate (const SourceItem& item)
         return;
     }
     labRun.addReplacement (item, clip->clipId, cycle.generation());
-    addSourceItem (item, {}, clip->timelineStartFrame);
+    if (! synchronous)
+    {
+        addSourceItem (item, {}, clip->timelineStartFrame);
+        return;
+    }
+    juce::String message;
+    if (! importItemNow (item, clip->timelineStartFrame, message))
+    {
+        (void) labRun.takeReplacement (item, cycle.generation());
+        setStatus (message, StatusKind::error);
+    }
 }
 
 bool LabController::placeInsteadOfClip (const Asset& asset, const SourceItem& item)
@@ -77,7 +87,7 @@ bool LabController::placeInsteadOfClip (const Asset& asset, const SourceItem& it
     return true;
 }
 
-bool LabController::runClipAi (const juce::String& clipId, const LabClipAi& settings)
+bool LabController::runClipAi (const juce::String& clipId, const LabClipAi& settings, bool synchronous)
 {
     const Track* holder = nullptr;
     const auto* clip = findClip (cycle.project(), clipId, &holder);
@@ -107,27 +117,37 @@ bool LabController::runClipAi (const juce::String& clipId, const LabClipAi& sett
     const auto source = clipSourceProject (cycle.project(), clipId);
     auto snapshot = buildMixSnapshot (source, cycle.media, nullptr, false);
     const auto target = clipSourceTarget (cycle.projectFolder(), holder->name, cycle.project().revision);
-    std::weak_ptr<LabController*> weak = self;
     setStatus ("Preparing the clip for the engine...", StatusKind::information);
-    pool.add ([weak, source, snapshot, target, clipId, settings, clipSec, generation = cycle.generation()] (const std::atomic<bool>& cancelled) {
-        auto result = std::make_shared<BounceResult>();
+    const auto render = [source, snapshot, target] (const std::atomic<bool>* cancelled) {
+        BounceResult result;
         if (snapshot == nullptr)
-            result->error = "The clip could not be prepared.";
+            result.error = "The clip could not be prepared.";
         else if (! target.getParentDirectory().createDirectory())
-            result->error = bounce_text::noFolder;
+            result.error = bounce_text::noFolder;
         else
-            *result = bounceOffline (source, *snapshot, target, &cancelled);
-        juce::MessageManager::callAsync ([weak, result, clipId, settings, clipSec, generation] {
+            result = bounceOffline (source, *snapshot, target, cancelled);
+        return result;
+    };
+    const auto send = [clipId, settings, clipSec] (LabController& c, const BounceResult& result) {
+        if (! result.ok || result.file == juce::File())
+        {
+            c.setStatus (result.error, StatusKind::error);
+            return false;
+        }
+        c.sendClipAi (clipId, settings, result.file, clipSec);
+        return true;
+    };
+    if (synchronous)
+        return send (*this, render (nullptr));
+
+    std::weak_ptr<LabController*> weak = self;
+    pool.add ([weak, render, send, generation = cycle.generation()] (const std::atomic<bool>& cancelled) {
+        auto result = std::make_shared<BounceResult> (render (&cancelled));
+        juce::MessageManager::callAsync ([weak, result, send, generation] {
             const auto alive = weak.lock();
             if (alive == nullptr || (*alive)->cycle.generation() != generation)
                 return;
-            auto& c = **alive;
-            if (! result->ok || result->file == juce::File())
-            {
-                c.setStatus (result->error, StatusKind::error);
-                return;
-            }
-            c.sendClipAi (clipId, settings, result->file, clipSec);
+            (void) send (**alive, *result);
         });
     });
     return true;

@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <mutex>
+
 namespace marrowick::lab
 {
 namespace
@@ -28,6 +30,10 @@ struct DecayEnvelopeCache::State : std::enable_shared_from_this<State>
     std::vector<float> shown;
     std::function<void()>* onReady = nullptr;
     int renders = 0;
+    // Renders the job thread finished, until the message thread takes them: the posted message
+    // or the next paint, whichever comes first (a paint after the job thread went idle draws it).
+    std::mutex arrivedLock;
+    std::vector<std::pair<juce::String, std::vector<float>>> arrived;
 
     void startWanted()
     {
@@ -38,13 +44,26 @@ struct DecayEnvelopeCache::State : std::enable_shared_from_this<State>
         auto self = shared_from_this();
         runner.runInBackground ([self, key = wantedKey, parameters = wantedParameters, rate = wantedRate] {
             auto envelope = reverbDecayEnvelope (parameters, (double) rate, envelopeSeconds, windowMs);
-            juce::MessageManager::callAsync ([self, key, envelope = std::move (envelope)]() mutable {
-                self->finished (key, std::move (envelope));
-            });
+            {
+                const std::scoped_lock hold (self->arrivedLock);
+                self->arrived.emplace_back (key, std::move (envelope));
+            }
+            juce::MessageManager::callAsync ([self] { self->takeArrived (true); });
         });
     }
 
-    void finished (const juce::String& key, std::vector<float> envelope)
+    void takeArrived (bool notify)
+    {
+        std::vector<std::pair<juce::String, std::vector<float>>> taken;
+        {
+            const std::scoped_lock hold (arrivedLock);
+            taken.swap (arrived);
+        }
+        for (auto& [key, envelope] : taken)
+            finished (key, std::move (envelope), notify);
+    }
+
+    void finished (const juce::String& key, std::vector<float> envelope, bool notify)
     {
         runningKey.clear();
         if (! alive)
@@ -57,7 +76,7 @@ struct DecayEnvelopeCache::State : std::enable_shared_from_this<State>
             order.erase (order.begin());
         }
         startWanted();
-        if (onReady != nullptr && *onReady)
+        if (notify && onReady != nullptr && *onReady)
             (*onReady)();
     }
 };
@@ -77,6 +96,7 @@ DecayEnvelopeCache::~DecayEnvelopeCache()
 const std::vector<float>& DecayEnvelopeCache::envelopeFor (const std::vector<float>& parameters, int sampleRate)
 {
     auto& s = *state;
+    s.takeArrived (false);
     const auto key = decayKey (parameters, sampleRate);
     if (const auto found = s.envelopes.find (key); found != s.envelopes.end())
     {
@@ -101,6 +121,11 @@ const std::vector<float>& DecayEnvelopeCache::envelopeFor (const std::vector<flo
 bool DecayEnvelopeCache::isCurrent() const
 {
     return state->shownKey.isNotEmpty() && state->shownKey == state->wantedKey;
+}
+
+const std::vector<float>& DecayEnvelopeCache::shownEnvelope() const
+{
+    return state->shown;
 }
 
 int DecayEnvelopeCache::renderCount() const

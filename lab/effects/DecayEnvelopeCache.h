@@ -31,6 +31,9 @@ public:
     // On the message thread when a render finished.
     std::function<void()> onReady;
 
+    // The envelope envelopeFor last returned.
+    const std::vector<float>& shownEnvelope() const;
+
     // Renders started so far.
     int renderCount() const;
 

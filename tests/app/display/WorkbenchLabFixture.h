@@ -69,6 +69,7 @@ protected:
             marrowick::lab::LabWorkspace::Options options;
             options.alerts = &alerts;
             options.reopenLastProject = false;
+            options.panels = labPanels;
             options.projectChooser = chooser;
             options.textEntry = textEntry;
             options.folderReveal = reveal;
@@ -104,6 +105,8 @@ protected:
 
     double benchNow = 0.0;
     std::unique_ptr<CountingHost> counting;
+    // The LAB page's panels; plain ones for the empty members.
+    marrowick::lab::LabPanelFactory labPanels;
     marrowick::WorkbenchLabPane* pane = nullptr;
     std::unique_ptr<qvtest::WorkbenchWindow> window;
 };
