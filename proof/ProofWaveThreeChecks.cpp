@@ -169,6 +169,7 @@ void reverbChecks (ProofRun& proof)
         // The first paint asks for the decay; once it is measured the next one draws it.
         writeComponentPng (proof.run.state.labRunFolder, plot, "w3-reverb-editor");
         (void) lab.waitForJobs (30000);
+        plot->decayCache().takeFinished();
         writeComponentPng (proof.run.state.labRunFolder, plot, "w3-reverb-editor");
         curve = plot->decayCache().shownEnvelope();
     }

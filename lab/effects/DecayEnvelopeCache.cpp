@@ -30,8 +30,8 @@ struct DecayEnvelopeCache::State : std::enable_shared_from_this<State>
     std::vector<float> shown;
     std::function<void()>* onReady = nullptr;
     int renders = 0;
-    // Renders the job thread finished, until the message thread takes them: the posted message
-    // or the next paint, whichever comes first (a paint after the job thread went idle draws it).
+    // Renders the job thread finished, until the message thread takes them: by the posted message,
+    // or earlier by takeFinished().
     std::mutex arrivedLock;
     std::vector<std::pair<juce::String, std::vector<float>>> arrived;
 
@@ -48,11 +48,11 @@ struct DecayEnvelopeCache::State : std::enable_shared_from_this<State>
                 const std::scoped_lock hold (self->arrivedLock);
                 self->arrived.emplace_back (key, std::move (envelope));
             }
-            juce::MessageManager::callAsync ([self] { self->takeArrived (true); });
+            juce::MessageManager::callAsync ([self] { self->takeArrived(); });
         });
     }
 
-    void takeArrived (bool notify)
+    void takeArrived()
     {
         std::vector<std::pair<juce::String, std::vector<float>>> taken;
         {
@@ -60,10 +60,10 @@ struct DecayEnvelopeCache::State : std::enable_shared_from_this<State>
             taken.swap (arrived);
         }
         for (auto& [key, envelope] : taken)
-            finished (key, std::move (envelope), notify);
+            finished (key, std::move (envelope));
     }
 
-    void finished (const juce::String& key, std::vector<float> envelope, bool notify)
+    void finished (const juce::String& key, std::vector<float> envelope)
     {
         runningKey.clear();
         if (! alive)
@@ -76,7 +76,7 @@ struct DecayEnvelopeCache::State : std::enable_shared_from_this<State>
             order.erase (order.begin());
         }
         startWanted();
-        if (notify && onReady != nullptr && *onReady)
+        if (onReady != nullptr && *onReady)
             (*onReady)();
     }
 };
@@ -96,7 +96,6 @@ DecayEnvelopeCache::~DecayEnvelopeCache()
 const std::vector<float>& DecayEnvelopeCache::envelopeFor (const std::vector<float>& parameters, int sampleRate)
 {
     auto& s = *state;
-    s.takeArrived (false);
     const auto key = decayKey (parameters, sampleRate);
     if (const auto found = s.envelopes.find (key); found != s.envelopes.end())
     {
@@ -121,6 +120,11 @@ const std::vector<float>& DecayEnvelopeCache::envelopeFor (const std::vector<flo
 bool DecayEnvelopeCache::isCurrent() const
 {
     return state->shownKey.isNotEmpty() && state->shownKey == state->wantedKey;
+}
+
+void DecayEnvelopeCache::takeFinished()
+{
+    state->takeArrived();
 }
 
 const std::vector<float>& DecayEnvelopeCache::shownEnvelope() const

@@ -34,3 +34,33 @@ TEST_F (LabJobs, WaitingForJobsReturnsWhenIdleOrAtItsTimeoutAndRunsNoCompletion)
     EXPECT_FALSE (posted->load());
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return posted->load(); }, std::chrono::seconds (10)));
 }
+
+TEST_F (LabJobs, PostedResultsRunOnceInOrderWhetherTakenEarlyOrByTheirMessages)
+{
+    auto& w = makeWorkspace (1920, 1080, false);
+    auto& controller = w.controller();
+    std::vector<int> ran;
+    // Each result posts from the job thread; the second also posts a third when it runs.
+    w.addJob ([&controller, &ran] (const std::atomic<bool>&) {
+        controller.post ([&ran] { ran.push_back (1); });
+        controller.post ([&controller, &ran] {
+            ran.push_back (2);
+            controller.post ([&ran] { ran.push_back (3); });
+        });
+    });
+    ASSERT_TRUE (controller.waitForJobs (20000));
+    EXPECT_TRUE (ran.empty()) << "nothing runs before it is taken";
+    controller.runPostedResults();
+    EXPECT_EQ (ran, (std::vector<int> { 1, 2, 3 }));
+    // Their messages find nothing left.
+    EXPECT_TRUE (qvtest::pumpPostedMessages());
+    EXPECT_EQ (ran.size(), 3u);
+
+    // Left to the message loop they run as before, once each.
+    w.addJob ([&controller, &ran] (const std::atomic<bool>&) { controller.post ([&ran] { ran.push_back (4); }); });
+    ASSERT_TRUE (controller.waitForJobs (20000));
+    ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return ran.size() == 4; }, std::chrono::seconds (10)));
+    controller.runPostedResults();
+    EXPECT_TRUE (qvtest::pumpPostedMessages());
+    EXPECT_EQ (ran, (std::vector<int> { 1, 2, 3, 4 }));
+}
