@@ -4,6 +4,7 @@
 #include "proof/AppearanceRun.h"
 #include "proof/ProofOperations.h"
 #include "proof/ProofStages.h"
+#include "proof/ProofWaveThreeAudio.h"
 #include "proof/RunContext.h"
 #include "proof/RunRecorders.h"
 #include "proof/RunSnapshots.h"
@@ -13,8 +14,6 @@
 #include "lab/ViewSettings.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectQueries.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 
@@ -75,23 +74,6 @@ void settle (LabWorkspace& lab)
 {
     (void) lab.waitForJobs (30000);
     lab.controller().runPostedResults();
-}
-
-struct AudioFileFacts
-{
-    bool opened = false;
-    juce::int64 frames = 0;
-    double sampleRate = 0.0;
-};
-
-AudioFileFacts readAudioFacts (const juce::File& file)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr)
-        return {};
-    return { true, reader->lengthInSamples, reader->sampleRate };
 }
 
 bool near (double a, double b, double tolerance) { return std::abs (a - b) <= tolerance; }

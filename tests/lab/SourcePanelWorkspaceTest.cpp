@@ -57,6 +57,19 @@ protected:
         return c;
     }
 
+    // A project "Beat" at 48 kHz with one second of tone on the track "Kick" at 0.5 s; the clip's id.
+    juce::String adoptKickClip()
+    {
+        auto project = newProject ("Beat", 48000);
+        addTrack (project, "Kick");
+        auto f = packageFolder ("Beat");
+        DecodedAssetMap media;
+        const auto asset = importInto (project, f, writeTone ("kick.wav", 48000, 48000, 110.0), media);
+        const auto clipId = place (project, 0, asset, 24000, 0, 48000);
+        workspace->editCycle().adoptProject (project, f, media);
+        return clipId;
+    }
+
     std::vector<LabGenerationRequest> sent;
 };
 } // namespace
@@ -183,13 +196,7 @@ TEST_F (SourcePanelWorkspace, ADismissedShelfStaysHidden)
 TEST_F (SourcePanelWorkspace, AVariationReplacesItsClipWithOneUndoStep)
 {
     page();
-    auto project = newProject ("Beat", 48000);
-    addTrack (project, "Kick");
-    auto f = packageFolder ("Beat");
-    DecodedAssetMap media;
-    const auto asset = importInto (project, f, writeTone ("kick.wav", 48000, 48000, 110.0), media);
-    const auto clipId = place (project, 0, asset, 24000, 0, 48000);
-    workspace->editCycle().adoptProject (project, f, media);
+    const auto clipId = adoptKickClip();
     workspace->setGenerationStatus (ready ("j0", "succeeded", false));
 
     LabClipAi s = workspace->clipAiStartSettings (clipId);
@@ -227,13 +234,7 @@ TEST_F (SourcePanelWorkspace, AVariationReplacesItsClipWithOneUndoStep)
 TEST_F (SourcePanelWorkspace, TheSynchronousClipAiAndReplaceFinishBeforeTheyReturn)
 {
     page();
-    auto project = newProject ("Beat", 48000);
-    addTrack (project, "Kick");
-    auto f = packageFolder ("Beat");
-    DecodedAssetMap media;
-    const auto asset = importInto (project, f, writeTone ("kick.wav", 48000, 48000, 110.0), media);
-    const auto clipId = place (project, 0, asset, 24000, 0, 48000);
-    workspace->editCycle().adoptProject (project, f, media);
+    const auto clipId = adoptKickClip();
 
     LabClipAi s = workspace->clipAiStartSettings (clipId);
     s.replace = true;
