@@ -143,6 +143,8 @@ public:
     // file becomes an asset named `name`, is decoded and placed at the frame on a new track. False
     // with the reason in `message` when there is no project folder or the file was refused.
     bool importIntoProject (const juce::File& file, const juce::String& name, int64_t frame, juce::String& message);
+    // The same for a listed item; a result that is to replace a clip takes its place.
+    bool importItemNow (const SourceItem& item, int64_t frame, juce::String& message);
     // The LAB's own generation (LabControllerGeneration.cpp): the ADD SOUND form and a clip's AI
     // panel start it, the review shelf shows its candidates.
     bool startLabGeneration (const LabGenerationRequest& request);
@@ -150,8 +152,9 @@ public:
     void dismissReviewShelf() { labRun.dismissShelf(); }
     // + ADD AS TRACK: a new track at the playhead of the request (a clip's start for its results).
     void addCandidateAsTrack (const SourceItem& item);
-    // REPLACE: the candidate goes in place of the clip it was made from, once it is imported.
-    void replaceWithCandidate (const SourceItem& item);
+    // REPLACE: the candidate goes in place of the clip it was made from, once it is imported;
+    // `synchronous` (the verification runs) imports and places it on this thread.
+    void replaceWithCandidate (const SourceItem& item, bool synchronous = false);
     // The settings of the last clip AI run; each new panel starts from them.
     const LabClipAi& clipAiSettings() const { return lastClipAi; }
     // Checks the prompt and the engine's access, remembers the settings, renders the clip alone

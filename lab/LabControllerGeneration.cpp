@@ -42,7 +42,7 @@ bool LabController::startLabGeneration (const LabGenerationRequest& request)
 
 void LabController::addCandidateAsTrack (const SourceItem& item) { addSourceItem (item, {}, labRun.placementFrame()); }
 
-void LabController::replaceWithCandidate (const SourceItem& item)
+void LabController::replaceWithCandidate (const SourceItem& item, bool synchronous)
 {
     const Track* holder = nullptr;
     const auto* clip = labRun.sourceClipId().isNotEmpty() ? findClip (cycle.project(), labRun.sourceClipId(), &holder) : nullptr;
@@ -52,7 +52,17 @@ void LabController::replaceWithCandidate (const SourceItem& item)
         return;
     }
     labRun.addReplacement (item, clip->clipId, cycle.generation());
-    addSourceItem (item, {}, clip->timelineStartFrame);
+    if (! synchronous)
+    {
+        addSourceItem (item, {}, clip->timelineStartFrame);
+        return;
+    }
+    juce::String message;
+    if (! importItemNow (item, clip->timelineStartFrame, message))
+    {
+        (void) labRun.takeReplacement (item, cycle.generation());
+        setStatus (message, StatusKind::error);
+    }
 }
 
 bool LabController::placeInsteadOfClip (const Asset& asset, const SourceItem& item)

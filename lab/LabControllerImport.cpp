@@ -147,24 +147,40 @@ void LabController::addRenderFromSidecar (const SourceItem& render, bool checkEx
 
 bool LabController::importIntoProject (const juce::File& file, const juce::String& name, int64_t frame, juce::String& message)
 {
+    SourceItem item;
+    item.file = file;
+    item.title = name;
+    return importItemNow (item, frame, message);
+}
+
+bool LabController::importItemNow (const SourceItem& item, int64_t frame, juce::String& message)
+{
     if (! ensureProjectFolder (*this))
     {
         message = cycle.status.text();
         return false;
     }
     const auto folder = cycle.projectFolder();
-    SourceItem item;
-    item.file = file;
-    item.title = name;
-    item.kind = file.isAChildOf (folder.getChildFile ("renders")) ? SourceItem::projectRender : SourceItem::plainFile;
+    auto placed = item;
+    // A file of the project's "renders" folder is taken as a render there.
+    if (placed.kind == SourceItem::plainFile && placed.file.isAChildOf (folder.getChildFile ("renders")))
+        placed.kind = SourceItem::projectRender;
 
-    const auto outcome = importIntoFolder (item, folder, folder, cycle.project().projectSampleRate);
+    const auto outcome = importIntoFolder (placed, folder, folder, cycle.project().projectSampleRate);
     if (! outcome.imported.ok)
     {
         message = outcome.imported.error;
         return false;
     }
-    if (! placeImportedSound (cycle, outcome.asset, outcome.decoded, item, {}, frame, importHooks()))
+    const auto completion = importHooks();
+    if (labRun.hasReplacement (placed, cycle.generation()))
+    {
+        completion.recordMediaStatus (outcome.asset.sha256, outcome.decoded.status);
+        if (outcome.decoded.asset != nullptr)
+            cycle.media[outcome.asset.sha256] = outcome.decoded.asset;
+        (void) placeInsteadOfClip (outcome.asset, placed);
+    }
+    else if (! placeImportedSound (cycle, outcome.asset, outcome.decoded, placed, {}, frame, completion))
     {
         message = cycle.status.text();
         return false;

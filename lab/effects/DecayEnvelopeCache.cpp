@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <mutex>
+
 namespace marrowick::lab
 {
 namespace
@@ -28,6 +30,10 @@ struct DecayEnvelopeCache::State : std::enable_shared_from_this<State>
     std::vector<float> shown;
     std::function<void()>* onReady = nullptr;
     int renders = 0;
+    // Renders the job thread finished, until the message thread takes them: by the posted message,
+    // or earlier by takeFinished().
+    std::mutex arrivedLock;
+    std::vector<std::pair<juce::String, std::vector<float>>> arrived;
 
     void startWanted()
     {
@@ -38,10 +44,23 @@ struct DecayEnvelopeCache::State : std::enable_shared_from_this<State>
         auto self = shared_from_this();
         runner.runInBackground ([self, key = wantedKey, parameters = wantedParameters, rate = wantedRate] {
             auto envelope = reverbDecayEnvelope (parameters, (double) rate, envelopeSeconds, windowMs);
-            juce::MessageManager::callAsync ([self, key, envelope = std::move (envelope)]() mutable {
-                self->finished (key, std::move (envelope));
-            });
+            {
+                const std::scoped_lock hold (self->arrivedLock);
+                self->arrived.emplace_back (key, std::move (envelope));
+            }
+            juce::MessageManager::callAsync ([self] { self->takeArrived(); });
         });
+    }
+
+    void takeArrived()
+    {
+        std::vector<std::pair<juce::String, std::vector<float>>> taken;
+        {
+            const std::scoped_lock hold (arrivedLock);
+            taken.swap (arrived);
+        }
+        for (auto& [key, envelope] : taken)
+            finished (key, std::move (envelope));
     }
 
     void finished (const juce::String& key, std::vector<float> envelope)
@@ -101,6 +120,16 @@ const std::vector<float>& DecayEnvelopeCache::envelopeFor (const std::vector<flo
 bool DecayEnvelopeCache::isCurrent() const
 {
     return state->shownKey.isNotEmpty() && state->shownKey == state->wantedKey;
+}
+
+void DecayEnvelopeCache::takeFinished()
+{
+    state->takeArrived();
+}
+
+const std::vector<float>& DecayEnvelopeCache::shownEnvelope() const
+{
+    return state->shown;
 }
 
 int DecayEnvelopeCache::renderCount() const

@@ -31,6 +31,12 @@ public:
     // On the message thread when a render finished.
     std::function<void()> onReady;
 
+    // For the verification runs, which never return to the message loop: the renders finished on
+    // the job thread are taken now, as their posted message would (onReady included).
+    void takeFinished();
+    // The envelope envelopeFor last returned.
+    const std::vector<float>& shownEnvelope() const;
+
     // Renders started so far.
     int renderCount() const;
 

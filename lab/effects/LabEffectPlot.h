@@ -29,6 +29,7 @@ public:
     // The handle gesture at a point of the plot; `final` once it ends.
     void dragFilterHandle (juce::Point<float> position, bool final);
     const DecayEnvelopeCache& decayCache() const { return decay; }
+    DecayEnvelopeCache& decayCache() { return decay; }
 
     void paint (juce::Graphics&) override;
     void mouseMove (const juce::MouseEvent&) override;

@@ -94,3 +94,23 @@ TEST_F (DecayCacheTest, ACacheGoneBeforeItsRenderFinishedIsLeftAlone)
     EXPECT_TRUE (qvtest::pumpPostedMessages());
     EXPECT_FALSE (called);
 }
+
+TEST_F (DecayCacheTest, FinishedRendersCanBeTakenBeforeTheirMessageArrives)
+{
+    (void) cache.envelopeFor (reverb (0.6f), 44100);
+    std::atomic<bool> done { false };
+    pool.runInBackground ([&] { done = true; });
+    while (! done.load())
+        juce::Thread::sleep (5);
+    EXPECT_EQ (ready, 0) << "nothing delivered before it is taken or its message runs";
+
+    cache.takeFinished();
+    EXPECT_EQ (ready, 1);
+    EXPECT_EQ (cache.envelopeFor (reverb (0.6f), 44100).size(), 300u);
+    EXPECT_TRUE (cache.isCurrent());
+    EXPECT_EQ (cache.shownEnvelope().size(), 300u);
+    // The posted message finds nothing left to deliver.
+    EXPECT_TRUE (qvtest::pumpPostedMessages());
+    EXPECT_EQ (ready, 1);
+    EXPECT_EQ (cache.renderCount(), 1);
+}

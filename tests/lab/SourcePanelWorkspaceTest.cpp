@@ -57,6 +57,19 @@ protected:
         return c;
     }
 
+    // A project "Beat" at 48 kHz with one second of tone on the track "Kick" at 0.5 s; the clip's id.
+    juce::String adoptKickClip()
+    {
+        auto project = newProject ("Beat", 48000);
+        addTrack (project, "Kick");
+        auto f = packageFolder ("Beat");
+        DecodedAssetMap media;
+        const auto asset = importInto (project, f, writeTone ("kick.wav", 48000, 48000, 110.0), media);
+        const auto clipId = place (project, 0, asset, 24000, 0, 48000);
+        workspace->editCycle().adoptProject (project, f, media);
+        return clipId;
+    }
+
     std::vector<LabGenerationRequest> sent;
 };
 } // namespace
@@ -206,13 +219,7 @@ TEST_F (SourcePanelWorkspace, ADismissedShelfStaysHidden)
 TEST_F (SourcePanelWorkspace, AVariationReplacesItsClipWithOneUndoStep)
 {
     page();
-    auto project = newProject ("Beat", 48000);
-    addTrack (project, "Kick");
-    auto f = packageFolder ("Beat");
-    DecodedAssetMap media;
-    const auto asset = importInto (project, f, writeTone ("kick.wav", 48000, 48000, 110.0), media);
-    const auto clipId = place (project, 0, asset, 24000, 0, 48000);
-    workspace->editCycle().adoptProject (project, f, media);
+    const auto clipId = adoptKickClip();
     workspace->setGenerationStatus (ready ("j0", "succeeded", false));
 
     LabClipAi s = workspace->clipAiStartSettings (clipId);
@@ -245,6 +252,51 @@ TEST_F (SourcePanelWorkspace, AVariationReplacesItsClipWithOneUndoStep)
     workspace->editCycle().undo();
     ASSERT_EQ (workspace->editCycle().project().tracks[0].clips.size(), 1u);
     EXPECT_EQ (workspace->editCycle().project().tracks[0].clips[0].clipId, clipId);
+}
+
+TEST_F (SourcePanelWorkspace, TheSynchronousClipAiAndReplaceFinishBeforeTheyReturn)
+{
+    page();
+    const auto clipId = adoptKickClip();
+
+    LabClipAi s = workspace->clipAiStartSettings (clipId);
+    s.replace = true;
+    ASSERT_TRUE (workspace->controller().runClipAiNow (clipId, s));
+    ASSERT_EQ (sent.size(), 1u) << "sent before the call returned, with no message delivered";
+    EXPECT_EQ (workspace->pendingJobs(), 0u);
+    EXPECT_TRUE (juce::File (sent[0].options.sourcePath).existsAsFile());
+    EXPECT_EQ (status(), "Making variations of the clip: the first result replaces it.");
+
+    const auto undoBefore = workspace->editCycle().history.cursorIndex();
+    workspace->controller().replaceWithCandidate (candidateFile ("v1", 440.0), true);
+    const auto& clips = workspace->editCycle().project().tracks[0].clips;
+    ASSERT_EQ (clips.size(), 1u);
+    EXPECT_NE (clips[0].clipId, clipId);
+    EXPECT_EQ (clips[0].timelineStartFrame, 24000) << "in the clip's place";
+    EXPECT_EQ (workspace->editCycle().history.cursorIndex(), undoBefore + 1);
+    EXPECT_FALSE (workspace->controller().labGeneration().hasReplacement (candidateFile ("v1", 440.0), workspace->editCycle().generation()));
+
+    // Nothing is left to arrive later.
+    settle();
+    EXPECT_EQ (workspace->editCycle().project().tracks[0].clips.size(), 1u);
+    EXPECT_EQ (workspace->editCycle().project().tracks.size(), 1u);
+}
+
+TEST_F (SourcePanelWorkspace, ASynchronousReplaceOfAnUnreadableResultSaysWhyAndForgetsIt)
+{
+    page();
+    adoptStandardProject();
+    workspace->editCycle().adoptProject (cycle.project(), folder, cycle.media);
+    const auto clipId = workspace->editCycle().project().tracks[0].clips[0].clipId;
+    LabClipAi s = workspace->clipAiStartSettings (clipId);
+    ASSERT_TRUE (workspace->controller().runClipAiNow (clipId, s));
+    auto broken = candidateFile ("bad", 330.0);
+    ASSERT_TRUE (broken.file.replaceWithText ("not a sound"));
+    const auto before = writeProjectText (workspace->editCycle().project(), marrowick::JsonLayout::singleLine);
+    workspace->controller().replaceWithCandidate (broken, true);
+    EXPECT_EQ (writeProjectText (workspace->editCycle().project(), marrowick::JsonLayout::singleLine), before);
+    EXPECT_NE (status(), "");
+    EXPECT_FALSE (workspace->controller().labGeneration().hasReplacement (broken, workspace->editCycle().generation()));
 }
 
 TEST_F (SourcePanelWorkspace, ReplaceAfterTheSourceClipWasDeletedAddsNothing)
