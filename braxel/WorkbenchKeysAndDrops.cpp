@@ -223,14 +223,14 @@ void Workbench::stageDragOutCopy (const DragOutStaging& staging, bool dragWhenSt
                                                                                 weak.getComponent());
                 });
             --*staging_;
-            juce::MessageManager::callAsync ([posts] { (void)posts->runNext(); });
+            juce::MessageManager::callAsync ([posts] { (void) posts->runNext(); });
         });
 }
 
 bool Workbench::finishDragOutCopies (int timeoutMs)
 {
     const auto start = juce::Time::getMillisecondCounter();
-    const auto elapsed = [start] { return (int)(juce::Time::getMillisecondCounter() - start); };
+    const auto elapsed = [start] { return (int) (juce::Time::getMillisecondCounter() - start); };
     for (;;)
     {
         const bool idle = dragOutsStaging->load() == 0;

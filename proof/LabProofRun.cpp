@@ -54,7 +54,7 @@ juce::StringArray notBuiltStages (const std::vector<ProofStage>& stages)
     juce::StringArray names;
     for (size_t i = 0; i < stages.size(); ++i)
         if (! stages[i].body || ! stages[i].checksBuilt)
-            names.add (juce::String ((int)i + 1) + " " + stages[i].name + (stages[i].body ? " (its checks)" : ""));
+            names.add (juce::String ((int) i + 1) + " " + stages[i].name + (stages[i].body ? " (its checks)" : ""));
     return names;
 }
 
@@ -77,7 +77,7 @@ void runLabProof (RunContext& run, const std::vector<ProofStage>& stages)
             stage.body (proof);
 
     addProofSummary (*state.labRunReport, tally.checks, tally.failures, notBuiltStages (stages), state.fiveLaneBounce);
-    (void)writeLabProofReport (state.labRunFolder, state.labRunReport);
+    (void) writeLabProofReport (state.labRunFolder, state.labRunReport);
     if (! tally.failures.isEmpty())
         run.ending.setReturnValue (1);
     run.ending.requestQuit();

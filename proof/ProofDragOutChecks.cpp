@@ -25,7 +25,7 @@ DroppedFiles dragOutOfLab (lab::LabWorkspace& lab, const juce::String& descripti
 {
     const juce::DragAndDropTarget::SourceDetails details (description, nullptr, {});
     lab.dragOperationStarted (details);
-    (void)lab.finishJobs (30000);
+    (void) lab.finishJobs (30000);
     DroppedFiles dropped;
     dropped.offered = lab.shouldDropFilesWhenDraggedExternally (details, dropped.files, dropped.canMove);
     return dropped;
@@ -35,7 +35,7 @@ DroppedFiles dragOutOfWorkbench (Workbench& workbench, const juce::String& descr
 {
     const juce::DragAndDropTarget::SourceDetails details (description, nullptr, {});
     workbench.dragOperationStarted (details);
-    (void)workbench.finishDragOutCopies (30000);
+    (void) workbench.finishDragOutCopies (30000);
     DroppedFiles dropped;
     dropped.offered = workbench.shouldDropFilesWhenDraggedExternally (details, dropped.files, dropped.canMove);
     return dropped;
@@ -116,7 +116,7 @@ juce::File labDragOut (ProofRun& proof)
         }
     const auto before = lab::writeProjectText (project, JsonLayout::singleLine);
     const auto clipId = clip != nullptr ? clip->clipId : juce::String();
-    const auto clipFrames = clip != nullptr ? clip->timelineDurationFrames : (int64_t)-1;
+    const auto clipFrames = clip != nullptr ? clip->timelineDurationFrames : (int64_t) -1;
     const auto first = dragOutOfLab (lab, "lab-clip:" + clipId);
     check.recordCheck (clip != nullptr && first.offered && ! first.files.isEmpty() && liesIn (first.files[0], dragOutFolder) &&
                            wavFrames (juce::File (first.files[0])) == clipFrames &&

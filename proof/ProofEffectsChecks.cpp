@@ -379,7 +379,7 @@ void effectsChecks (ProofRun& proof)
 }
 } // namespace
 
-ProofStage effectsStage ()
+ProofStage effectsStage()
 {
     return {"G2 and F1 effects and Channel Settings, G2 recovery", effectsChecks, true};
 }

@@ -438,7 +438,7 @@ private:
 };
 } // namespace
 
-ProofStage mixerStage ()
+ProofStage mixerStage()
 {
     return {"M1 mixer and the two device benchmarks",
             [] (ProofRun& proof) {

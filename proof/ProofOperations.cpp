@@ -41,7 +41,7 @@ juce::String stateFingerprint (Workbench& workbench, lab::LabWorkspace& lab)
     const auto& project = lab.editCycle().project();
     return lab::writeProjectTextWithout (project, JsonLayout::singleLine, {"updatedAt"}) + "|" +
            juce::String (lab.editCycle().playheadFrame) + "|" + workbench.promptEditor().getText() + "|" +
-           juce::String ((int)workbench.workspaceMode()) + "|" + workbench.sessionView().selectedId + "|" +
+           juce::String ((int) workbench.workspaceMode()) + "|" + workbench.sessionView().selectedId + "|" +
            juce::String (project.revision);
 }
 
@@ -49,7 +49,7 @@ int totalClipCount (const lab::Project& project)
 {
     int count = 0;
     for (const auto& track : project.tracks)
-        count += (int)track.clips.size();
+        count += (int) track.clips.size();
     return count;
 }
 
@@ -105,4 +105,12 @@ bool makeFreshProject (RunContext& run, const juce::String& title, juce::String&
     return importAudioFile (run.lab, inputs[0], "First", 0, error) &&
            importAudioFile (run.lab, inputs[1], "Second", 22050, error);
 }
+void pressLabKey (lab::LabWorkspace& lab, int keyCode, juce::ModifierKeys modifiers)
+{
+    (void) lab.handleWorkspaceKey (juce::KeyPress (keyCode, modifiers, 0));
+}
+
+void undoByKey (lab::LabWorkspace& lab) { pressLabKey (lab, 'z', juce::ModifierKeys::ctrlModifier); }
+
+void redoByKey (lab::LabWorkspace& lab) { pressLabKey (lab, 'y', juce::ModifierKeys::ctrlModifier); }
 } // namespace marrowick

@@ -41,4 +41,10 @@ void proofStageSetup (RunContext& run);
 // on new tracks: "First" at frame 0, "Second" at 22050. False (the reason in `error`) when there are
 // fewer than two inputs or an import failed.
 bool makeFreshProject (RunContext& run, const juce::String& title, juce::String& error);
+
+// A key press as the page's window hands it to the workspace.
+void pressLabKey (lab::LabWorkspace& lab, int keyCode, juce::ModifierKeys modifiers = {});
+// Ctrl+Z, and redo by the other of its two shortcuts than Ctrl+Shift+Z: Ctrl+Y.
+void undoByKey (lab::LabWorkspace& lab);
+void redoByKey (lab::LabWorkspace& lab);
 } // namespace marrowick

@@ -352,7 +352,7 @@ void checkEditing (ProofRun& proof)
                              "undo restores the exact pre-split graph");
     cycle.redo();
     proof.tally.recordCheck (totalClipCount (project) == clips + 1, "redo re-applies the split");
-    (void) lab.handleWorkspaceKey (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+    undoByKey (lab);
     proof.tally.recordCheck (graphFingerprint (project) == graph, "Ctrl+Z undoes through the keyboard");
 
     TimelineGestures gestures { lab.timeline() };
@@ -365,15 +365,15 @@ void checkEditing (ProofRun& proof)
 }
 } // namespace
 
-ProofStage sourcingResultsStage ()
+ProofStage sourcingResultsStage()
 {
     return {"sourcing results (ADD AS TRACK, drop frame, retrieved sound, playback)", checkSourcingResults, true};
 }
-ProofStage pitchTimeStage ()
+ProofStage pitchTimeStage()
 {
     return {"PITCH / TIME", checkPitchTime, true};
 }
-ProofStage editingStage ()
+ProofStage editingStage()
 {
     return {"E1 editing", checkEditing, true};
 }

@@ -89,12 +89,6 @@ void timelineGesture (lab::LabTimeline& timeline, juce::Point<float> from, std::
     timeline.mouseUp (proofMouseEvent (timeline, last, from, modifiers, true));
 }
 
-void pressKey (LabWorkspace& lab, int keyCode, int modifiers = 0)
-{
-    (void) lab.handleWorkspaceKey (juce::KeyPress (keyCode, juce::ModifierKeys (modifiers), 0));
-}
-void undo (LabWorkspace& lab) { pressKey (lab, 'z', juce::ModifierKeys::ctrlModifier); }
-void redo (LabWorkspace& lab) { pressKey (lab, 'y', juce::ModifierKeys::ctrlModifier); }
 
 // The renders of active pitch/time clips whose audio is missing, made now. A render the job thread
 // was already making is let finish first, so that this one finds it in the package's cache.
@@ -184,7 +178,7 @@ void stretchFitAndFollow (ProofRun& proof)
     }
     tally.recordCheck (bounced (lab, "w1-stretch.wav"), "W1: the project renders with the stretched clip");
 
-    undo (lab);
+    undoByKey (lab);
     tally.recordCheck (graphFingerprint (projectOf (lab)) == graph && clip() != nullptr && clip()->timelineDurationFrames == L0,
                        "W1: undo restores the original clip exactly");
 
@@ -263,7 +257,7 @@ void stretchFitAndFollow (ProofRun& proof)
                        "W1: no pitch/time failure while the background and proof renders share a cache key");
 
     captureWorkspaceSnapshots (workbench, "lab-w1-follow", false, false);
-    undo (lab);
+    undoByKey (lab);
     {
         const auto& project = projectOf (lab);
         tally.recordCheck (project.tempoBpm.has_value() && *project.tempoBpm == 128.0 && clip() != nullptr
@@ -358,11 +352,11 @@ void crossfades (ProofRun& proof)
 
     const auto Px = made->startFrame;
     const auto Lx = made->lengthFrames;
-    undo (lab);
+    undoByKey (lab);
     tally.recordCheck (crossfadesOn (projectOf (lab), trackId) == 0 && clipA() != nullptr && clipB() != nullptr
                            && clipA()->fadeOutFrames == 0 && clipB()->fadeInFrames == 0,
                        "X1: undo separates the clips exactly (fades gone)");
-    redo (lab);
+    redoByKey (lab);
     tally.recordCheck (crossfadesOn (projectOf (lab), trackId) == 1, "X1: redo restores the crossfade");
 
     {
@@ -389,7 +383,7 @@ void crossfades (ProofRun& proof)
     tally.recordCheck (removed.wasOk() && crossfadesOn (projectOf (lab), trackId) == 0 && clipA() != nullptr && clipB() != nullptr
                            && lab::clipEndFrame (*clipA()) == clipB()->timelineStartFrame,
                        "X1: removing the crossfade makes the clips meet at its centre");
-    undo (lab);
+    undoByKey (lab);
     tally.recordCheck (crossfadesOn (projectOf (lab), trackId) == 1, "X1: undo brings the crossfade back");
     tally.recordCheck (lab::validateProject (projectOf (lab)).wasOk(), "X1: the project validates after every crossfade edit");
 }

@@ -387,7 +387,7 @@ void waveThreeChecks (ProofRun& proof)
 }
 } // namespace
 
-ProofStage waveThreeStage ()
+ProofStage waveThreeStage()
 {
     return {"W3 (project \"Wave 3 Check\")", waveThreeChecks, true};
 }

@@ -55,10 +55,10 @@ TEST (ProofMeters, AtomicFloatMaxRaisesOnlyAndHoldsTheLargestAgainstAWriter)
         [&]
         {
             for (int i = 0; i < 10000; ++i)
-                (void)atomicFloatMax (shared, 0.001f * (float)(i % 500));
+                (void) atomicFloatMax (shared, 0.001f * (float) (i % 500));
         });
     for (int i = 0; i < 10000; ++i)
-        (void)atomicFloatMax (shared, 0.0005f * (float)(i % 3000));
+        (void) atomicFloatMax (shared, 0.0005f * (float) (i % 3000));
     other.join();
     EXPECT_FLOAT_EQ (shared.load(), 0.0005f * 2999.0f);
 }
@@ -76,5 +76,5 @@ TEST (ProofInputs, AreTheWavFilesOfInputsByNameWithoutSubfoldersOrOtherFiles)
     ASSERT_EQ (found.size(), 2);
     EXPECT_EQ (found[0].getFileName(), "air_layer.wav");
     EXPECT_EQ (found[1].getFileName(), "sub_impact.wav");
-    (void)temp.getFile().deleteRecursively();
+    (void) temp.getFile().deleteRecursively();
 }

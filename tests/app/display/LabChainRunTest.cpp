@@ -6,6 +6,9 @@
 
 #include "core/ContentId.h"
 
+#include <cmath>
+#include <iostream>
+
 using namespace std::chrono_literals;
 
 namespace
@@ -31,6 +34,9 @@ juce::StringArray chainFiles()
     }
     return files;
 }
+
+// What a whole passing chain counts: its runs' checks, then those of the proof run's stages.
+constexpr int chainChecks = 16 + 9 + 3 + 7 + 222;
 
 const juce::StringArray fixtureNames { "metallic_hit.wav", "sub_impact.wav", "texture_bed.wav", "tail_reverb.wav", "air_layer.wav" };
 
@@ -72,24 +78,32 @@ TEST_F (LabChainRun, RunsThroughTheProofRunWithItsReportFixturesAndSnapshotsInBo
     keepSnapshots (output, "light");
 
     const auto report = juce::JSON::parse (output.getChildFile ("lab-proof.json"));
-    // The keys in the report's order: the runs' and stages' keys, the stages not built yet, the summary.
-    apptest::expectLabProofKeysInOrder (apptest::keysOf (report));
-    // Every built stage passed: exit code 0, and the summary says what its lists hold.
+    // Every stage is built and passed: the report holds the keys of a passing run, in its order,
+    // with no "notBuilt" list and no status the reverse steps keep only when they fail.
+    EXPECT_EQ (apptest::keysOf (report).joinIntoString (","),
+               "sources,liveFiveLanePlayback,mixerDeviceBenchmark,effectsDeviceBenchmark,stemFrames,projectFrames,contrast,"
+               "renderedText,accentButtonText,renderedTextMeasured,passed,checks,failures,fiveLaneBounceSha256,fiveLaneFrames,"
+               "fiveLanePeak");
     EXPECT_EQ (*run.exitCode, 0) << report["failures"].toString() << "\n" << run.stderrText;
     EXPECT_EQ (report["passed"], juce::var (true));
     EXPECT_EQ (report["failures"].toString(), "");
-    // The chain's runs made 16 + 9 + 3 + 7 checks; the proof run's stages add theirs. The stages not
-    // built yet are named by their place, in order.
-    EXPECT_GE ((int) report["checks"], 16 + 9 + 3 + 7);
-    int lastStage = 0;
-    if (const auto* notBuilt = report["notBuilt"].getArray())
-        for (const auto& name : *notBuilt)
+    // The chain's runs make 16 + 9 + 3 + 7 checks; the proof run's stages add theirs.
+    EXPECT_EQ ((int) report["checks"], chainChecks) << "a stage made more or fewer checks than it has";
+    std::cout << "LAB chain: " << (int) report["checks"] << " checks in " << run.seconds << " s" << std::endl;
+
+    // The two device benchmarks measured each buffer size on the virtual device.
+    for (const auto* key : { "mixerDeviceBenchmark", "effectsDeviceBenchmark" })
+    {
+        const auto* runs = report[key]["runs"].getArray();
+        ASSERT_NE (runs, nullptr) << key;
+        ASSERT_EQ (runs->size(), 3) << key;
+        for (const auto& sweep : *runs)
         {
-            const int stage = name.toString().getIntValue();
-            EXPECT_GT (stage, lastStage) << name.toString();
-            EXPECT_LT (stage, 15) << name.toString();
-            lastStage = stage;
+            EXPECT_GT ((juce::int64) sweep["callbacks"], 5) << key;
+            for (const auto* figure : { "deviceRate", "p50ms", "p95ms", "p99ms", "maxMs", "budgetMs" })
+                EXPECT_TRUE (std::isfinite ((double) sweep[figure]) && (double) sweep[figure] >= 0.0) << key << " " << figure;
         }
+    }
 
     // The five-lane bounce as the render run made it.
     EXPECT_EQ (report["fiveLaneBounceSha256"].toString(), marrowick::sha256OfFile (output.getChildFile ("five-lane-bounce.wav")));

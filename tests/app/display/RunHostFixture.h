@@ -20,6 +20,7 @@ struct HostRun
 {
     std::optional<int> exitCode;
     juce::String stderrText;
+    double seconds = 0.0;  // wall time from the start to the end (or the timeout)
 
     // The last run status the host printed, or what it printed last.
     juce::String lastStatus() const
@@ -75,7 +76,9 @@ protected:
             unset.push_back ("MW_LAUNCHER_PATH");
         qvtest::ChildProcess host ({ arguments, environment, unset, "/dev/null", errors.getFullPathName().toStdString() });
         HostRun run;
+        const auto started = std::chrono::steady_clock::now();
         run.exitCode = host.waitFor (timeout);
+        run.seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
         if (! run.exitCode)
             host.stop();
         run.stderrText = errors.loadFileAsString();
