@@ -126,8 +126,16 @@ void captureWindowSizes (juce::Component& window, juce::Component& component, co
 
 void writeComponentPng (const juce::File& folder, juce::Component* component, const juce::String& name)
 {
-    if (component != nullptr)
-        (void) writeComponentSnapshot (*component, folder.getChildFile (name + ".png"));
+    if (component == nullptr)
+        return;
+    // A panel that does not paint its own background is taken as it shows, over what is behind it.
+    auto* top = component->getTopLevelComponent();
+    if (! component->isOpaque() && top != component && component->isShowing())
+    {
+        (void) writeAreaSnapshot (*top, top->getLocalArea (component, component->getLocalBounds()), folder.getChildFile (name + ".png"));
+        return;
+    }
+    (void) writeComponentSnapshot (*component, folder.getChildFile (name + ".png"));
 }
 
 void captureAtScales (AppearanceContext& context, const juce::String& t)

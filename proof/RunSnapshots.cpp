@@ -54,7 +54,12 @@ juce::String snapshotFileName (const juce::String& name, int width, int height)
 
 bool writeComponentSnapshot (juce::Component& component, const juce::File& file, float scale)
 {
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+    return writeAreaSnapshot (component, component.getLocalBounds(), file, scale);
+}
+
+bool writeAreaSnapshot (juce::Component& component, juce::Rectangle<int> area, const juce::File& file, float scale)
+{
+    const auto image = component.createComponentSnapshot (area, true, scale);
     juce::MemoryOutputStream png;
     juce::PNGImageFormat format;
     if (! image.isValid() || ! format.writeImageToStream (image, png))

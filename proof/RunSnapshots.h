@@ -13,6 +13,8 @@ juce::String snapshotFileName (const juce::String& name, int width, int height);
 // writes it as PNG to the file, replacing it whole. A snapshot that cannot be written is skipped;
 // false says so.
 bool writeComponentSnapshot (juce::Component& component, const juce::File& file, float scale = 1.0f);
+// The same for an area of the component, in its own coordinates.
+bool writeAreaSnapshot (juce::Component& component, juce::Rectangle<int> area, const juce::File& file, float scale = 1.0f);
 
 // Three snapshots of the whole workspace into labRunFolder, at 1920x1080, 1440x900 and 1280x800:
 // at each size the workspace is laid out; with fitTimeline the LAB timeline shows the project

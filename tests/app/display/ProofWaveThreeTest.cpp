@@ -50,6 +50,16 @@ TEST_P (ProofWaveThree, MakesEveryCheckOfTheWaveOnItsOwnProjectAndLeavesNothingO
     for (const auto* name : { "w3-insert-rows-with-remove.png", "w3-reverb-editor.png", "w3-drag-tile.png", "w3-review-replace.png",
                               "w3-lower-panel-folded-1920x1080.png", "w3-render-card-library-1280x800.png" })
         EXPECT_TRUE (output().getChildFile (name).existsAsFile()) << name;
+    // The REVIEW shelf paints no background of its own: it is taken over the page behind it, so its
+    // light text stands on the dark theme's panel rather than on white.
+    const auto shelf = juce::ImageFileFormat::loadFrom (output().getChildFile ("w3-review-replace.png"));
+    ASSERT_TRUE (shelf.isValid());
+    const auto behind = shelf.getPixelAt (shelf.getWidth() / 2, shelf.getHeight() - 8);
+    EXPECT_EQ (behind.getAlpha(), 255);
+    if (GetParam() == visual::Theme::dark)
+        EXPECT_LT (behind.getPerceivedBrightness(), 0.3f) << behind.toDisplayString (true);
+    else
+        EXPECT_GT (behind.getPerceivedBrightness(), 0.7f) << behind.toDisplayString (true);
     const auto renders = lab().editCycle().projectFolder().getChildFile ("renders");
     EXPECT_TRUE (renders.getChildFile ("w3-library.wav").existsAsFile());
 }
