@@ -81,7 +81,10 @@ TEST_F (EffectWindowsTest, AddedEffectsOpenCascadedAtTheirSizesAndComeBackWhereT
     EXPECT_EQ (windows.editor (delay)->shownType(), "delay");
     EXPECT_EQ (windows.openCount(), 3u);
     ASSERT_TRUE (qvtest::pumpMessagesUntil ([&] { return third->isShowing(); }, 10s));
-    EXPECT_EQ (third->getBounds().getTopLeft(), expected.getTopLeft());
+    // A loaded window manager may report a passing position while it maps the window: the one it
+    // settles at is the one asked for.
+    (void) qvtest::pumpMessagesUntil ([&] { return third->getBounds().getTopLeft() == expected.getTopLeft(); }, 5s);
+    EXPECT_EQ (third->getBounds().getTopLeft(), expected.getTopLeft()) << third->getBounds().toString();
 
     // Closing remembers the bounds for the type; the next delay window opens there (plus the cascade).
     third->setBounds (third->getBounds().withPosition (usable.getX() + 40, usable.getY() + 30));
