@@ -1,12 +1,10 @@
 #include "core/ContentId.h"
-#include "core/WavChecks.h"
 #include "model/DragOut.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectQueries.h"
 #include "proof/ProofOperations.h"
 #include "proof/ProofStages.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 
 namespace marrowick
 {
@@ -44,12 +42,6 @@ DroppedFiles dragOutOfWorkbench (Workbench& workbench, const juce::String& descr
 bool liesIn (const juce::String& path, const juce::File& folder)
 {
     return folder != juce::File() && juce::File (path).getParentDirectory() == folder;
-}
-
-int64_t wavFrames (const juce::File& file)
-{
-    const auto reader = openWavReader (file);
-    return reader != nullptr ? (int64_t) reader->lengthInSamples : -1;
 }
 
 juce::String statusOf (lab::LabWorkspace& lab)
@@ -119,7 +111,7 @@ juce::File labDragOut (ProofRun& proof)
     const auto clipFrames = clip != nullptr ? clip->timelineDurationFrames : (int64_t) -1;
     const auto first = dragOutOfLab (lab, "lab-clip:" + clipId);
     check.recordCheck (clip != nullptr && first.offered && ! first.files.isEmpty() && liesIn (first.files[0], dragOutFolder) &&
-                           wavFrames (juce::File (first.files[0])) == clipFrames &&
+                           readAudioFacts (juce::File (first.files[0])).frames == clipFrames &&
                            lab::writeProjectText (lab.editCycle().project(), JsonLayout::singleLine) == before,
                        "DRAG-OUT: the shelf's clip circle drops a WAV of exactly the clip (frames as on the timeline); the "
                        "project is unchanged");

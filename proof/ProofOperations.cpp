@@ -1,5 +1,6 @@
 #include "proof/ProofOperations.h"
 
+#include "core/WavChecks.h"
 #include "lab/WorkspaceRender.h"
 #include "model/ProjectFile.h"
 #include "proof/LabChainSteps.h"
@@ -105,6 +106,14 @@ bool makeFreshProject (RunContext& run, const juce::String& title, juce::String&
     return importAudioFile (run.lab, inputs[0], "First", 0, error) &&
            importAudioFile (run.lab, inputs[1], "Second", 22050, error);
 }
+AudioFileFacts readAudioFacts (const juce::File& file)
+{
+    const auto reader = file.existsAsFile() ? openWavReader (file) : nullptr;
+    if (reader == nullptr)
+        return {};
+    return { true, reader->lengthInSamples, reader->sampleRate };
+}
+
 void pressLabKey (lab::LabWorkspace& lab, int keyCode, juce::ModifierKeys modifiers)
 {
     (void) lab.handleWorkspaceKey (juce::KeyPress (keyCode, modifiers, 0));

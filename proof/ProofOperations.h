@@ -42,6 +42,16 @@ void proofStageSetup (RunContext& run);
 // fewer than two inputs or an import failed.
 bool makeFreshProject (RunContext& run, const juce::String& title, juce::String& error);
 
+// What the stages read of a sound file the LAB wrote: whether it opens as a WAV, its length in
+// frames and its sample rate (0 both when it does not open).
+struct AudioFileFacts
+{
+    bool opened = false;
+    juce::int64 frames = 0;
+    double sampleRate = 0.0;
+};
+AudioFileFacts readAudioFacts (const juce::File& file);
+
 // A key press as the page's window hands it to the workspace.
 void pressLabKey (lab::LabWorkspace& lab, int keyCode, juce::ModifierKeys modifiers = {});
 // Ctrl+Z, and redo by the other of its two shortcuts than Ctrl+Shift+Z: Ctrl+Y.

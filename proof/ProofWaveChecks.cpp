@@ -2,7 +2,6 @@
 
 #include "audio/RenderPeaks.h"
 #include "audio/StemRender.h"
-#include "core/WavChecks.h"
 #include "lab/ClipCommands.h"
 #include "lab/LabSourcePanel.h"
 #include "lab/channel/LabProcessShelf.h"
@@ -145,18 +144,6 @@ lab::StemPlan stemPlanOf (LabWorkspace& lab, const juce::String& trackId)
 }
 
 bool stemCached (LabWorkspace& lab, const juce::String& trackId) { return stemPlanOf (lab, trackId).alreadyRendered; }
-
-struct WavFacts
-{
-    int64_t frames = 0;
-    double sampleRate = 0.0;
-};
-
-WavFacts readWavFacts (const juce::File& file)
-{
-    const auto reader = file.existsAsFile() ? openWavReader (file) : nullptr;
-    return reader != nullptr ? WavFacts { (int64_t) reader->lengthInSamples, reader->sampleRate } : WavFacts {};
-}
 
 // Paste into a selected track at the playhead, reverse with its render and undo, and where the
 // ADD SOUND panel stays once the user placed it.
@@ -360,7 +347,7 @@ void Wave::waveTwoStems (const juce::String& trackA, const juce::String& trackB)
     const auto rendered = lab::renderStem (plan, nullptr);
     (void) stems.resolveStemFile (plan);
     const auto dropped = stems.resolveStemDrag (trackA).file;
-    const auto facts = readWavFacts (dropped);
+    const auto facts = readAudioFacts (dropped);
     const auto projectFrames = lab::projectEndFrame (cycle.project());
     tally.recordCheck (rendered.ok && dropped.existsAsFile() && dropped.getFileName().contains ("First stem") &&
                            facts.frames >= projectFrames && facts.sampleRate == (double) cycle.project().projectSampleRate,

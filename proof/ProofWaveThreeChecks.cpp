@@ -4,7 +4,6 @@
 #include "proof/AppearanceRun.h"
 #include "proof/ProofOperations.h"
 #include "proof/ProofStages.h"
-#include "proof/ProofWaveThreeAudio.h"
 #include "proof/RunContext.h"
 #include "proof/RunRecorders.h"
 #include "proof/RunSnapshots.h"
