@@ -292,7 +292,6 @@ void LabTimeline::paintRulerTicks (juce::Graphics& g) const
         for (auto s : steps)
             if (px (s) >= v.minBarLabelSpacing()) { J = s; break; }
         const auto bar = static_cast<double> (tempo->numerator) / tempo->denominator;
-        const auto beat = 1.0 / tempo->denominator;
         const auto k = std::max<int64_t> (1, roundToFrames (J / I));
         const auto K = roundToFrames (bar / I);
         auto index = std::max<int64_t> (0, static_cast<int64_t> (std::floor (framesToWholeNotes (*tempo, rate, v.viewStart) / I)));
@@ -314,11 +313,7 @@ void LabTimeline::paintRulerTicks (juce::Graphics& g) const
             }
             if (labelled)
             {
-                auto text = formatBarBeatTick (*tempo, rate, frame);
-                if (J >= bar)
-                    text = text.upToFirstOccurrenceOf (".", false, false);
-                else if (J >= beat)
-                    text = text.upToLastOccurrenceOf (".", false, false);
+                const auto text = timeline::barRulerLabel (*tempo, rate, static_cast<double> (index) * I, J);
                 g.setColour (Colour (rulerLabel));
                 g.drawText (text, juce::Rectangle<float> (x + 3.0f, Ly, 80.0f, Lh), juce::Justification::centredLeft, false);
             }

@@ -98,6 +98,19 @@ juce::String playheadReadout (const Project& project, bool barsRuler, int64_t pl
     return timeText (&project, playheadFrame) + " / " + timeText (&project, projectEndFrame (project));
 }
 
+juce::String barRulerLabel (const TempoGrid& grid, double rate, double wholeNotes, double labelStep)
+{
+    // The first frame at or after the line: its bar, beat and tick are the line's own.
+    const auto frame = static_cast<int64_t> (std::ceil (wholeNotes * 240.0 * rate / grid.bpm - 1.0e-6));
+    auto text = formatBarBeatTick (grid, rate, frame);
+    const auto bar = static_cast<double> (grid.numerator) / grid.denominator;
+    if (labelStep >= bar)
+        return text.upToFirstOccurrenceOf (".", false, false);
+    if (labelStep >= 1.0 / grid.denominator)
+        return text.upToLastOccurrenceOf (".", false, false);
+    return text;
+}
+
 juce::String crossfadeCurveText (const juce::String& outgoingCurve, const juce::String& incomingCurve)
 {
     if (outgoingCurve != incomingCurve)

@@ -30,6 +30,11 @@ juce::String channelName (const Project& project, const juce::String& channelId,
 // The transport read-out: bars and beats and the time with the bars ruler and a tempo, else the
 // time of the playhead over the project's length.
 juce::String playheadReadout (const Project& project, bool barsRuler, int64_t playheadFrame);
+// The bars ruler's label of the grid line `wholeNotes` whole notes in, with labels every
+// `labelStep` whole notes: the bar alone when they are a bar or more apart, "bar.beat" when a beat
+// or more, else "bar.beat.tick". Read from the line's own position, not the frame it rounds to (a
+// line rounded down a frame would read as the beat before it).
+juce::String barRulerLabel (const TempoGrid& grid, double rate, double wholeNotes, double labelStep);
 // The curve name of a crossfade's label: both clips' shared curve, or "MIXED" when they differ.
 juce::String crossfadeCurveText (const juce::String& outgoingCurve, const juce::String& incomingCurve);
 // The label drawn on a crossfade of the given width in px: "XF " + its length in ms + " ms " + the

@@ -66,6 +66,34 @@ TEST (TimelineTexts, FormatsReadAsTheLabShowsThem)
     EXPECT_EQ (tl::playheadReadout (withTempo, true, sr), "1.3.000   0:01.000");
 }
 
+// At 128 BPM and 44.1 kHz a beat lasts 20671.875 frames: the fifth beat's line rounds down to the
+// frame before it, which reads as the end of the fourth. Its label is the line's own beat.
+TEST (TimelineTexts, BarsRulerLabelsReadTheirLinesOwnBeatWhereverTheFrameRounds)
+{
+    const marrowick::lab::TempoGrid grid { 128.0, 4, 4 };
+    const double rate = 44100.0;
+    juce::StringArray beats;
+    for (int line = 0; line < 9; ++line)
+        beats.add (tl::barRulerLabel (grid, rate, line * 0.25, 0.25));
+    EXPECT_EQ (beats.joinIntoString (" "), "1.1 1.2 1.3 1.4 2.1 2.2 2.3 2.4 3.1");
+
+    struct Case { double wholeNotes, labelStep; const char* expected; };
+    const Case cases[] = {
+        { 5.0, 1.0, "6" },           // a bar or more apart: the bar alone
+        { 5.0, 2.0, "6" },
+        { 1.25, 0.25, "2.2" },       // a beat apart: bar and beat
+        { 1.125, 0.125, "2.1.240" }, // under a beat: with the tick
+        { 0.0, 1.0, "1" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (tl::barRulerLabel (grid, rate, c.wholeNotes, c.labelStep), c.expected) << c.wholeNotes << " / " << c.labelStep;
+
+    // In 6/8 the bar is three quarters of a whole note and a beat an eighth.
+    const marrowick::lab::TempoGrid sixEight { 97.0, 6, 8 };
+    EXPECT_EQ (tl::barRulerLabel (sixEight, 48000.0, 0.75, 0.75), "2");
+    EXPECT_EQ (tl::barRulerLabel (sixEight, 48000.0, 0.875, 0.125), "2.2");
+}
+
 TEST (TimelineTexts, TrackColoursFollowTheirTokensAndTheTheme)
 {
     using marrowick::visual::Theme;
