@@ -163,8 +163,8 @@ void LabTimeline::paint (juce::Graphics& g)
         std::optional<RenderRange> loop = v.project->renderRange;
         if (live.kind == hitLoopBar && live.dragging)
             loop = RenderRange { live.loopStart, live.loopEnd };
-        clipImagesInUse = clipImages.beginPaint (g.getClipBounds(), viewKey (v, loop, backdrop))
-                          && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+        fadeSpritesInUse = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+        clipImagesInUse = clipImages.beginPaint (g.getClipBounds(), viewKey (v, loop, backdrop)) && fadeSpritesInUse;
         for (int i = 0; i < count; ++i)
         {
             const auto top = v.laneTop (i);
@@ -672,20 +672,40 @@ void LabTimeline::paintClipRun (juce::Graphics& g, Colour colour, const ClipLook
 
     const auto bright = colour.brighter (0.3f).withMultipliedAlpha (alpha);
     const auto shade = withAlpha (shadow, 0.55f * alpha);
+    // Each fade that has the shape of one drawn before is blended from that one's image; the
+    // others are filled together as below. The clips share no column, so either way each pixel
+    // gets its shading and lines in the same order.
+    auto fadeIn = [&] (const ClipLook& c) {
+        return TimelineFadeSprites::Fade { c.rect.getX(), c.xIn, c.rect.getY(), c.rect.getBottom(), shade, bright };
+    };
+    auto fadeOut = [&] (const ClipLook& c) {
+        return TimelineFadeSprites::Fade { c.rect.getRight(), c.xOut, c.rect.getY(), c.rect.getBottom(), shade, bright };
+    };
+    auto fromImage = [&] (const ClipLook& c) {
+        return fadeSpritesInUse && (! c.fadeIn || TimelineFadeSprites::fits (fadeIn (c))) && (! c.fadeOut || TimelineFadeSprites::fits (fadeOut (c)));
+    };
     for (auto* c = first; c != last; ++c)
-        if (c->fadeIn)
+        if (fromImage (*c))
+        {
+            if (c->fadeIn)
+                fadeSprites.draw (g, fadeIn (*c));
+            if (c->fadeOut)
+                fadeSprites.draw (g, fadeOut (*c));
+        }
+    for (auto* c = first; c != last; ++c)
+        if (c->fadeIn && ! fromImage (*c))
             layer.addTriangle (c->rect.getX(), c->rect.getY(), c->xIn, c->rect.getY(), c->rect.getX(), c->rect.getBottom());
     fillLayer (shade);
     for (auto* c = first; c != last; ++c)
-        if (c->fadeIn)
+        if (c->fadeIn && ! fromImage (*c))
             layer.addLineSegment ({ c->rect.getX(), c->rect.getBottom(), c->xIn, c->rect.getY() }, 1.2f);
     fillLayer (bright);
     for (auto* c = first; c != last; ++c)
-        if (c->fadeOut)
+        if (c->fadeOut && ! fromImage (*c))
             layer.addTriangle (c->xOut, c->rect.getY(), c->rect.getRight(), c->rect.getY(), c->rect.getRight(), c->rect.getBottom());
     fillLayer (shade);
     for (auto* c = first; c != last; ++c)
-        if (c->fadeOut)
+        if (c->fadeOut && ! fromImage (*c))
             layer.addLineSegment ({ c->xOut, c->rect.getY(), c->rect.getRight(), c->rect.getBottom() }, 1.2f);
     fillLayer (bright);
 
