@@ -163,8 +163,8 @@ void LabTimeline::paint (juce::Graphics& g)
         std::optional<RenderRange> loop = v.project->renderRange;
         if (live.kind == hitLoopBar && live.dragging)
             loop = RenderRange { live.loopStart, live.loopEnd };
-        fadeSpritesInUse = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
-        clipImagesInUse = clipImages.beginPaint (g.getClipBounds(), viewKey (v, loop, backdrop)) && fadeSpritesInUse;
+        clipEndsInUse = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+        clipImagesInUse = clipImages.beginPaint (g.getClipBounds(), viewKey (v, loop, backdrop)) && clipEndsInUse;
         for (int i = 0; i < count; ++i)
         {
             const auto top = v.laneTop (i);
@@ -672,25 +672,34 @@ void LabTimeline::paintClipRun (juce::Graphics& g, Colour colour, const ClipLook
 
     const auto bright = colour.brighter (0.3f).withMultipliedAlpha (alpha);
     const auto shade = withAlpha (shadow, 0.55f * alpha);
-    // Each fade that has the shape of one drawn before is blended from that one's image; the
-    // others are filled together as below. The clips share no column, so either way each pixel
-    // gets its shading and lines in the same order.
-    auto fadeIn = [&] (const ClipLook& c) {
-        return TimelineFadeSprites::Fade { c.rect.getX(), c.xIn, c.rect.getY(), c.rect.getBottom(), shade, bright };
+    const auto outline = colour.withMultipliedAlpha (0.82f * alpha);
+    // A clip's ends over its waveform, the fades and the outline's sides and corners, are blended
+    // from their images when both ends are kept as images and paint no pixel in common; the rest
+    // is filled layer by layer below. The clips share no column, so either way each pixel gets its
+    // layers in the same order. Between the corners the outline's edges are rectangles.
+    auto betweenCorners = [] (juce::Rectangle<float> q) {
+        const auto left = static_cast<int> (std::ceil (q.getX() + clipCorner)) + 1, right = static_cast<int> (std::floor (q.getRight() - clipCorner)) - 1;
+        return left < right ? juce::Range<int> (left, right) : juce::Range<int>();
     };
-    auto fadeOut = [&] (const ClipLook& c) {
-        return TimelineFadeSprites::Fade { c.rect.getRight(), c.xOut, c.rect.getY(), c.rect.getBottom(), shade, bright };
+    auto ends = [&] (const ClipLook& c) -> std::optional<std::pair<TimelineClipEnds::End, TimelineClipEnds::End>> {
+        const auto rows = straightRows (c.rect);
+        const auto columns = betweenCorners (c.rect.reduced (0.5f));
+        if (! clipEndsInUse || c.selected || rows.isEmpty() || columns.isEmpty())
+            return {};
+        const auto top = static_cast<int> (rows.getStart()), bottom = static_cast<int> (rows.getEnd());
+        const TimelineClipEnds::End left { true, c.rect, c.fadeIn, c.xIn, top, bottom, columns.getStart(), clipCorner, shade, bright, outline };
+        const TimelineClipEnds::End right { false, c.rect, c.fadeOut, c.xOut, top, bottom, columns.getEnd(), clipCorner, shade, bright, outline };
+        if (! TimelineClipEnds::fits (left) || ! TimelineClipEnds::fits (right)
+            || TimelineClipEnds::columns (left).getEnd() > TimelineClipEnds::columns (right).getStart())
+            return {};
+        return std::pair { left, right };
     };
-    auto fromImage = [&] (const ClipLook& c) {
-        return fadeSpritesInUse && (! c.fadeIn || TimelineFadeSprites::fits (fadeIn (c))) && (! c.fadeOut || TimelineFadeSprites::fits (fadeOut (c)));
-    };
+    auto fromImage = [&] (const ClipLook& c) { return ends (c).has_value(); };
     for (auto* c = first; c != last; ++c)
-        if (fromImage (*c))
+        if (const auto both = ends (*c))
         {
-            if (c->fadeIn)
-                fadeSprites.draw (g, fadeIn (*c));
-            if (c->fadeOut)
-                fadeSprites.draw (g, fadeOut (*c));
+            clipEnds.draw (g, both->first);
+            clipEnds.draw (g, both->second);
         }
     for (auto* c = first; c != last; ++c)
         if (c->fadeIn && ! fromImage (*c))
@@ -711,7 +720,6 @@ void LabTimeline::paintClipRun (juce::Graphics& g, Colour colour, const ClipLook
 
     // Outlines likewise: the straight sides' rows as the rectangles the stroke gives them, the
     // rounded ends stroked as open paths that stop on those rows.
-    const auto outline = colour.withMultipliedAlpha (0.82f * alpha);
     g.setColour (outline);
     for (auto* c = first; c != last; ++c)
     {
@@ -722,6 +730,14 @@ void LabTimeline::paintClipRun (juce::Graphics& g, Colour colour, const ClipLook
         if (rows.isEmpty())
         {
             layer.addRoundedRectangle (q, clipCorner);
+            continue;
+        }
+        if (fromImage (*c))
+        {
+            const auto columns = betweenCorners (q);
+            const auto left = static_cast<float> (columns.getStart()), right = static_cast<float> (columns.getEnd());
+            for (const auto edge : { q.getY(), q.getBottom() })
+                g.fillRect (juce::Rectangle<float>::leftTopRightBottom (left, edge - 0.6f, right, edge + 0.6f));
             continue;
         }
         addRoundedEnd (layer, q, rows.getStart(), true, false);
