@@ -8,8 +8,8 @@ namespace
 {
 // Shapes are placed in steps of 1/steps px, well under what an edge's anti-aliasing shows.
 constexpr float steps = 64.0f;
-// Room around the shapes for the lines' width and their square ends.
-constexpr int margin = 2;
+// Room around the shapes, whose lines reach 0.6 px past their corners.
+constexpr int margin = 1;
 constexpr float halfLine = 0.6f;
 // Longer fades and taller clips are rare and cost as much to blend as to fill: they are drawn
 // directly.
@@ -93,7 +93,7 @@ void TimelineClipEnds::draw (juce::Graphics& g, const End& e)
         const auto side = placed (m[1]), top = placed (m[2]), bottom = placed (m[3]), fadeX = placed (m[4]);
         const auto topRow = static_cast<float> (m[5]), bottomRow = static_cast<float> (m[6]), column = static_cast<float> (m[7]);
         const auto cs = placed (m[8]), cs45 = cs * 0.45f;
-        juce::Image image (juce::Image::ARGB, columns (e).getLength() + 2 * margin + 1, ceilOf (bottom + halfLine) + margin + 1, true,
+        juce::Image image (juce::Image::ARGB, columns (e).getLength() + 2 * margin, ceilOf (bottom + halfLine) + margin, true,
                            juce::SoftwareImageType());
         juce::Graphics s (image);
         if (e.fade)
