@@ -462,6 +462,10 @@ const juce::Image* LabTimeline::clipImage (const ClipLook& look, Colour colour, 
             paintBackdrop (image);
             paintLaneSeparator (image, laneTop);
         }
+        // A kept image is painted once, so the ends' images would save nothing here; made here,
+        // they only sat in memory among the clips' images and made the repaints blending those
+        // slower.
+        const juce::ScopedValueSetter<bool> direct (clipEndsInUse, false);
         paintClipRun (image, colour, &look, &look + 1);
     });
 }
