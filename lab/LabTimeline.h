@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lab/TimelineClipImages.h"
+#include "lab/TimelineClipEnds.h"
 #include "lab/TimelineGeometry.h"
 #include "lab/TimelineMedia.h"
 
@@ -177,6 +178,10 @@ private:
     mutable std::vector<ClipLook> clipLooks;
     mutable TimelineClipImages clipImages;
     mutable bool clipImagesInUse = false;
+    // The images of the clips' ends, kept across paints; used only where one image pixel is one
+    // pixel.
+    mutable TimelineClipEnds clipEnds;
+    mutable bool clipEndsInUse = false;
     mutable std::vector<bool> aloneInLane;
     mutable std::vector<size_t> byFirstColumn;
     mutable ClipPicture picture;

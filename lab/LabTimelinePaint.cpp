@@ -163,8 +163,8 @@ void LabTimeline::paint (juce::Graphics& g)
         std::optional<RenderRange> loop = v.project->renderRange;
         if (live.kind == hitLoopBar && live.dragging)
             loop = RenderRange { live.loopStart, live.loopEnd };
-        clipImagesInUse = clipImages.beginPaint (g.getClipBounds(), viewKey (v, loop, backdrop))
-                          && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+        clipEndsInUse = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+        clipImagesInUse = clipImages.beginPaint (g.getClipBounds(), viewKey (v, loop, backdrop)) && clipEndsInUse;
         for (int i = 0; i < count; ++i)
         {
             const auto top = v.laneTop (i);
@@ -457,6 +457,10 @@ const juce::Image* LabTimeline::clipImage (const ClipLook& look, Colour colour, 
             paintBackdrop (image);
             paintLaneSeparator (image, laneTop);
         }
+        // A kept image is painted once, so the ends' images would save nothing here; made here,
+        // they only sat in memory among the clips' images and made the repaints blending those
+        // slower.
+        const juce::ScopedValueSetter<bool> direct (clipEndsInUse, false);
         paintClipRun (image, colour, &look, &look + 1);
     });
 }
@@ -667,26 +671,54 @@ void LabTimeline::paintClipRun (juce::Graphics& g, Colour colour, const ClipLook
 
     const auto bright = colour.brighter (0.3f).withMultipliedAlpha (alpha);
     const auto shade = withAlpha (shadow, 0.55f * alpha);
+    const auto outline = colour.withMultipliedAlpha (0.82f * alpha);
+    // A clip's ends over its waveform, the fades and the outline's sides and corners, are blended
+    // from their images when both ends are kept as images and paint no pixel in common; the rest
+    // is filled layer by layer below. The clips share no column, so either way each pixel gets its
+    // layers in the same order. Between the corners the outline's edges are rectangles.
+    auto betweenCorners = [] (juce::Rectangle<float> q) {
+        const auto left = static_cast<int> (std::ceil (q.getX() + clipCorner)) + 1, right = static_cast<int> (std::floor (q.getRight() - clipCorner)) - 1;
+        return left < right ? juce::Range<int> (left, right) : juce::Range<int>();
+    };
+    auto ends = [&] (const ClipLook& c) -> std::optional<std::pair<TimelineClipEnds::End, TimelineClipEnds::End>> {
+        const auto rows = straightRows (c.rect);
+        const auto columns = betweenCorners (c.rect.reduced (0.5f));
+        if (! clipEndsInUse || c.selected || rows.isEmpty() || columns.isEmpty())
+            return {};
+        const auto top = static_cast<int> (rows.getStart()), bottom = static_cast<int> (rows.getEnd());
+        const TimelineClipEnds::End left { true, c.rect, c.fadeIn, c.xIn, top, bottom, columns.getStart(), clipCorner, shade, bright, outline };
+        const TimelineClipEnds::End right { false, c.rect, c.fadeOut, c.xOut, top, bottom, columns.getEnd(), clipCorner, shade, bright, outline };
+        if (! TimelineClipEnds::fits (left) || ! TimelineClipEnds::fits (right)
+            || TimelineClipEnds::columns (left).getEnd() > TimelineClipEnds::columns (right).getStart())
+            return {};
+        return std::pair { left, right };
+    };
+    auto fromImage = [&] (const ClipLook& c) { return ends (c).has_value(); };
     for (auto* c = first; c != last; ++c)
-        if (c->fadeIn)
+        if (const auto both = ends (*c))
+        {
+            clipEnds.draw (g, both->first);
+            clipEnds.draw (g, both->second);
+        }
+    for (auto* c = first; c != last; ++c)
+        if (c->fadeIn && ! fromImage (*c))
             layer.addTriangle (c->rect.getX(), c->rect.getY(), c->xIn, c->rect.getY(), c->rect.getX(), c->rect.getBottom());
     fillLayer (shade);
     for (auto* c = first; c != last; ++c)
-        if (c->fadeIn)
+        if (c->fadeIn && ! fromImage (*c))
             layer.addLineSegment ({ c->rect.getX(), c->rect.getBottom(), c->xIn, c->rect.getY() }, 1.2f);
     fillLayer (bright);
     for (auto* c = first; c != last; ++c)
-        if (c->fadeOut)
+        if (c->fadeOut && ! fromImage (*c))
             layer.addTriangle (c->xOut, c->rect.getY(), c->rect.getRight(), c->rect.getY(), c->rect.getRight(), c->rect.getBottom());
     fillLayer (shade);
     for (auto* c = first; c != last; ++c)
-        if (c->fadeOut)
+        if (c->fadeOut && ! fromImage (*c))
             layer.addLineSegment ({ c->xOut, c->rect.getY(), c->rect.getRight(), c->rect.getBottom() }, 1.2f);
     fillLayer (bright);
 
     // Outlines likewise: the straight sides' rows as the rectangles the stroke gives them, the
     // rounded ends stroked as open paths that stop on those rows.
-    const auto outline = colour.withMultipliedAlpha (0.82f * alpha);
     g.setColour (outline);
     for (auto* c = first; c != last; ++c)
     {
@@ -697,6 +729,14 @@ void LabTimeline::paintClipRun (juce::Graphics& g, Colour colour, const ClipLook
         if (rows.isEmpty())
         {
             layer.addRoundedRectangle (q, clipCorner);
+            continue;
+        }
+        if (fromImage (*c))
+        {
+            const auto columns = betweenCorners (q);
+            const auto left = static_cast<float> (columns.getStart()), right = static_cast<float> (columns.getEnd());
+            for (const auto edge : { q.getY(), q.getBottom() })
+                g.fillRect (juce::Rectangle<float>::leftTopRightBottom (left, edge - 0.6f, right, edge + 0.6f));
             continue;
         }
         addRoundedEnd (layer, q, rows.getStart(), true, false);
