@@ -219,7 +219,8 @@ void WorkspacePitchTime::queue (Kind kind, const PitchTimeClipRequest& request, 
 
     if (synchronous)
     {
-        // The renders queued before finish first, so that two never commit one cache file at once.
+        // The renders queued before finish first: one of them may be this very render, which is then
+        // found in the package's cache rather than made twice at once.
         (void) pool.waitUntilIdle (30000);
         renderAndCommit (job, *result);
         finished (*result);
